@@ -1,0 +1,42 @@
+// What a program sees of the monitor, the speaker and the keyboard. The terminal backend and
+// the in-memory backend for tests both implement it.
+#pragma once
+
+#include <string>
+
+#include "host/display.h"
+
+namespace host {
+
+class Screen {
+ public:
+  virtual ~Screen() = default;
+  // Makes what the display holds visible now.
+  virtual void Present(const Display& display) = 0;
+  virtual void Beep() = 0;
+  // One step of a growing window: show it, then pause for the animation setting.
+  virtual void AnimationStep(const Display& display) = 0;
+  // Hands the terminal to a child program and takes it back afterwards.
+  virtual void Suspend() = 0;
+  virtual void Resume() = 0;
+};
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // "" when no key is waiting, one character, or "\0" followed by the scan code of an
+  // extended key. With no key waiting it may block until one arrives or the clock's second
+  // changes, so polling loops idle.
+  virtual std::string ReadKey() = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual std::string Date() const = 0;  // "MM-DD-YYYY"
+  virtual std::string Time() const = 0;  // "HH:MM:SS"
+  // Blocks until the time text may have changed (about to the next second).
+  virtual void WaitForTick() = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,128 @@
+#include "host/display.h"
+
+#include <algorithm>
+
+namespace host {
+
+Display::Display() { cells_.fill(Cell{}); }
+
+static int Index(int row, int col) {
+  row = std::clamp(row, 1, kRows);
+  col = std::clamp(col, 1, kCols);
+  return (row - 1) * kCols + (col - 1);
+}
+
+const Cell& Display::At(int row, int col) const { return cells_[Index(row, col)]; }
+Cell& Display::At(int row, int col) {
+  ++version_;
+  return cells_[Index(row, col)];
+}
+
+std::string Display::RowText(int row) const { return Text(row, 1, kCols); }
+
+std::string Display::Text(int row, int col, int length) const {
+  std::string out;
+  for (int c = col; c < col + length && c <= kCols; ++c) out += static_cast<char>(At(row, c).ch);
+  return out;
+}
+
+Cell Display::MakeCell(unsigned char ch, int fg, int bg) {
+  Cell cell;
+  cell.ch = ch;
+  cell.blink = fg >= 16;
+  cell.fg = static_cast<unsigned char>(fg & 15);
+  cell.bg = static_cast<unsigned char>(bg & 15);
+  return cell;
+}
+
+Cell Display::FromAttribute(unsigned char ch, int attribute) {
+  Cell cell;
+  cell.ch = ch;
+  cell.fg = static_cast<unsigned char>(attribute & 15);
+  cell.bg = static_cast<unsigned char>((attribute >> 4) & 7);
+  cell.blink = (attribute & 128) != 0;
+  return cell;
+}
+
+void Display::SetColour(int fg, int bg) {
+  if (fg >= 0) fg_ = fg & 31;
+  if (bg >= 0) bg_ = bg & 15;
+}
+
+void Display::Locate(int row, int col) {
+  if (row > 0) row_ = std::clamp(row, 1, kRows);
+  if (col > 0) col_ = std::clamp(col, 1, kCols);
+  wrapped_ = false;
+  ++version_;
+}
+
+void Display::SetPrintWindow(int top, int bottom) {
+  windowTop_ = std::clamp(top, 1, kRows);
+  windowBottom_ = std::clamp(bottom, windowTop_, kRows);
+}
+
+void Display::Clear() {
+  FillRect(windowTop_, 1, windowBottom_, kCols, fg_, bg_);
+  row_ = windowTop_;
+  col_ = 1;
+  wrapped_ = false;
+}
+
+void Display::NewLine() {
+  col_ = 1;
+  wrapped_ = false;
+  if (row_ >= windowBottom_) {
+    if (row_ == windowBottom_) ScrollUp(windowTop_, windowBottom_);
+    return;
+  }
+  ++row_;
+}
+
+void Display::PutChar(unsigned char ch) {
+  cells_[Index(row_, col_)] = MakeCell(ch, fg_, bg_);
+  ++version_;
+  if (col_ < kCols) {
+    ++col_;
+    wrapped_ = false;
+  } else {
+    NewLine();
+    wrapped_ = true;
+  }
+}
+
+void Display::Print(std::string_view text, bool newline) {
+  for (char c : text) PutChar(static_cast<unsigned char>(c));
+  if (newline) {
+    if (!wrapped_ || text.empty()) NewLine();
+    wrapped_ = false;
+  }
+}
+
+void Display::WriteAttr(std::string_view text, int row, int col, int attribute) {
+  if (row < 1 || row > kRows || col < 1 || col > kCols) return;
+  int index = (row - 1) * kCols + (col - 1);
+  for (char c : text) {
+    if (index >= kRows * kCols) break;
+    cells_[index++] = FromAttribute(static_cast<unsigned char>(c), attribute);
+  }
+  ++version_;
+}
+
+void Display::FillRect(int top, int left, int bottom, int right, int fg, int bg) {
+  top = std::clamp(top, 1, kRows);
+  bottom = std::clamp(bottom, 1, kRows);
+  left = std::clamp(left, 1, kCols);
+  right = std::clamp(right, 1, kCols);
+  for (int r = top; r <= bottom; ++r)
+    for (int c = left; c <= right; ++c) cells_[Index(r, c)] = MakeCell(' ', fg, bg);
+  ++version_;
+}
+
+void Display::ScrollUp(int top, int bottom) {
+  for (int r = top; r < bottom; ++r)
+    for (int c = 1; c <= kCols; ++c) cells_[Index(r, c)] = cells_[Index(r + 1, c)];
+  for (int c = 1; c <= kCols; ++c) cells_[Index(bottom, c)] = MakeCell(' ', fg_, bg_);
+  ++version_;
+}
+
+}  // namespace host

@@ -1,0 +1,110 @@
+// DOS files, paths, drives and the directory search on the host file system.
+//
+// Paths stay in their DOS form ("C:\MAIL\OUT.BOX\OUT.007") everywhere above this layer:
+// "L:" names drive L (root from the settings), a path without a drive is relative to the
+// current directory, a path starting with "/" is a host path. "\" and "/" both separate
+// components; each component is matched case-insensitively against the disk, and a new file
+// or directory gets its name in capitals. Every failure is thrown as a DosError with the DOS
+// code (ENOENT -> 53 or 76, EEXIST -> 58, ENOSPC -> 61, EACCES/EROFS -> 70 or 75, ...).
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/dos_error.h"
+#include "host/settings.h"
+
+namespace host {
+
+enum class OpenMode {
+  Input,   // read; a missing file is 53
+  Output,  // create or truncate
+  Append,  // create when missing, write at the end
+  Update,  // create when missing, keep the contents (the "open without truncation")
+};
+
+// An open file or device. Text is read line by line: CR LF ends a line, and so does a lone
+// LF; a line is returned whole, whatever its length or bytes. Lines are written with CR LF.
+class DosFile {
+ public:
+  virtual ~DosFile() = default;
+  // False at end of file (line is then left empty).
+  virtual bool ReadLine(std::string& line) = 0;
+  // As ReadLine, but end of file is the error 62 (input past end of file).
+  std::string ReadLineOrFail();
+  virtual bool AtEnd() = 0;
+  virtual void Write(std::string_view bytes) = 0;
+  void WriteLine(std::string_view text);
+  virtual long long Length() = 0;
+  // Flushes and closes; a failed flush is thrown. Closing twice does nothing.
+  virtual void Close() = 0;
+};
+
+// One entry of a directory search, laid out as the 43-byte DOS search record: 21 reserved
+// bytes, attribute at 21, time at 22-23, date at 24-25, size at 26-29 (little-endian), and
+// the 8.3 name ended by a zero byte at 30-42.
+using DirRecord = std::array<unsigned char, 43>;
+
+struct FindResult {
+  int status = 0;      // 0: an entry is in record; 2: file not found; 18: no more files;
+                       // 3: path not found (the directory is missing)
+  int critical = 255;  // 255: none; 2: drive not ready; 3-11: other disk errors
+  DirRecord record{};
+};
+
+class DosFs {
+ public:
+  explicit DosFs(const Settings& settings);
+  ~DosFs();
+  DosFs(const DosFs&) = delete;
+  DosFs& operator=(const DosFs&) = delete;
+
+  // The host path a DOS path names (components matched case-insensitively; a component that
+  // does not exist yet keeps its DOS spelling in capitals).
+  std::string HostPath(std::string_view dosPath) const;
+
+  // Opens a file, or the printer device "LPTn" / "LPTn:" (settings WIREPOST_LPTn). Only
+  // regular files and directories are opened from a DOS path: anything else is 75.
+  std::unique_ptr<DosFile> Open(std::string_view dosPath, OpenMode mode);
+  // Closes every file this object opened that is still open ("CLOSE" with no argument).
+  void CloseAll();
+
+  bool Exists(std::string_view dosPath) const;
+  bool IsDirectory(std::string_view dosPath) const;
+  long long FileLength(std::string_view dosPath) const;  // 53 when missing
+  // Deletes a file, or every file matching a wildcard name ("*.*", "OUT.?0?"); 53 when
+  // nothing matched.
+  void Kill(std::string_view dosPath);
+  // Renames or moves a file; never replaces an existing file (58 when the name is taken).
+  void Rename(std::string_view from, std::string_view to);
+  void MkDir(std::string_view dosPath);
+  void RmDir(std::string_view dosPath);
+  // Writes a whole file by temporary file, fsync, rename over the old one and fsync of the
+  // directory, so a crash leaves the old or the new file. The file gets the given mode.
+  void WriteFileAtomically(std::string_view dosPath, std::string_view contents, int mode);
+
+  // The directory search over "DIR\PATTERN": entries that fit DOS 8.3 (directories, hidden
+  // files included; "." and ".." first, as DOS returns them), in the order they were made,
+  // then by name.
+  FindResult FindFirst(std::string_view dosPattern);
+  FindResult FindNext();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Decodes the fields of a search record.
+struct DirFields {
+  int hour, minute, second;
+  int year;  // years since 1900
+  int month, day;
+  unsigned long size;
+  std::string name;
+};
+DirFields DecodeDirRecord(const DirRecord& record);
+
+}  // namespace host

@@ -1,0 +1,35 @@
+// The bundle of host services a program runs on: one display and the backends behind it.
+// A program builds it once in main(); a test builds one in memory.
+#pragma once
+
+#include <string>
+
+#include "host/console.h"
+#include "host/display.h"
+#include "host/dosfs.h"
+#include "host/programs.h"
+#include "host/settings.h"
+
+namespace host {
+
+struct Host {
+  Display& display;
+  Screen& screen;
+  Keyboard& keyboard;
+  Clock& clock;
+  DosFs& fs;
+  Programs& programs;
+  const Settings& settings;
+
+  std::string ReadKey() { return keyboard.ReadKey(); }
+  void Beep() {
+    if (settings.beep) screen.Beep();
+  }
+  // Shows the display and waits for the clock's next second.
+  void WaitForTick() {
+    screen.Present(display);
+    clock.WaitForTick();
+  }
+};
+
+}  // namespace host

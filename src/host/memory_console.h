@@ -1,0 +1,82 @@
+// In-memory backends for tests: a screen that counts beeps, a keyboard that plays a key
+// script, and a clock that moves only when a poll waits.
+#pragma once
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/console.h"
+
+namespace host {
+
+// Thrown when a screen keeps polling after its key script has run out, so that a test ends
+// instead of hanging.
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("the key script ran out") {}
+};
+
+class FakeClock : public Clock {
+ public:
+  FakeClock(std::string date = "01-15-1988", std::string time = "10:30:00");
+  std::string Date() const override { return date_; }
+  std::string Time() const override;
+  void WaitForTick() override { Advance(1); }
+  void Set(const std::string& date, const std::string& time);
+  void Advance(int seconds);
+  long Ticks() const { return ticks_; }  // seconds advanced so far
+
+ private:
+  std::string date_;
+  long seconds_ = 0;  // seconds since midnight
+  long ticks_ = 0;
+};
+
+class MemoryScreen : public Screen {
+ public:
+  void Present(const Display&) override { ++presents; }
+  void Beep() override { ++beeps; }
+  void AnimationStep(const Display&) override { ++animationSteps; }
+  void Suspend() override { ++suspends; }
+  void Resume() override { ++resumes; }
+  int beeps = 0, presents = 0, animationSteps = 0, suspends = 0, resumes = 0;
+};
+
+// Keys as ReadKey gives them.
+namespace keys {
+std::string Extended(int scanCode);
+inline const std::string kEnter = "\r";
+inline const std::string kEsc = "\x1b";
+inline const std::string kTab = "\t";
+inline const std::string kBackspace = "\b";
+inline const std::string kSpace = " ";
+std::string F(int n);  // F1..F10
+extern const std::string kUp, kDown, kLeft, kRight, kPgDn, kDel, kAltS;
+}  // namespace keys
+
+// Plays a script of keys. A Wait(n) entry makes the next n polls find no key, each moving the
+// clock one second. After the script has run out, polls find no key and move the clock; past
+// a limit of idle polls in a row ScriptExhausted is thrown.
+class ScriptKeyboard : public Keyboard {
+ public:
+  explicit ScriptKeyboard(FakeClock& clock, int idleLimit = 400);
+  std::string ReadKey() override;
+  ScriptKeyboard& Key(const std::string& key);
+  ScriptKeyboard& Type(const std::string& text);  // one key per character
+  ScriptKeyboard& Wait(int seconds);
+  bool Empty() const { return script_.empty(); }
+  int polls = 0;
+
+ private:
+  struct Entry {
+    std::string key;
+    int wait = 0;
+  };
+  FakeClock& clock_;
+  std::deque<Entry> script_;
+  int idleLimit_;
+  int idle_ = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,23 @@
+// The two line editors: EditField for free text in a field of fixed width, ShortEntry for
+// short codes of capitals and digits.
+#pragma once
+
+#include <string>
+
+#include "host/host.h"
+#include "kit/program.h"
+
+namespace kit {
+
+// Edits `text` at (row, col) (col 0 means 19), at most maxLength characters. Ends on Enter,
+// Down or Right (fieldKey unchanged), or Tab, Up, F1, F2, F3, F10 (fieldKey "TAB", "UP", "F1",
+// "F2", "F3", "F10"). In the filing program F2 gives "END", there is no masking, and trailing
+// blanks are trimmed from a text of two or more characters. masked echoes character 178.
+void EditField(host::Host& host, Program program, int row, int col, int maxLength, bool masked,
+               std::string& text, std::string& fieldKey);
+
+// Takes a code of characters 48-90 (small letters made capitals) on the cursor's row at col
+// (0 or above 79 means 26). Returns the code, "" on Esc, "F1" or "F10" for those keys.
+std::string ShortEntry(host::Host& host, int col, int maxLength);
+
+}  // namespace kit

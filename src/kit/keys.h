@@ -1,0 +1,26 @@
+// Key texts as ReadKey returns them and the scan codes the screens act on.
+#pragma once
+
+#include <string>
+
+namespace kit {
+
+inline constexpr int kScanF1 = 59;  // F1..F10 are 59..68
+inline constexpr int kScanF10 = 68;
+inline constexpr int kScanAltS = 31;
+inline constexpr int kScanUp = 72;
+inline constexpr int kScanLeft = 75;
+inline constexpr int kScanRight = 77;
+inline constexpr int kScanDown = 80;
+inline constexpr int kScanPgDn = 81;
+inline constexpr int kScanDel = 83;
+
+inline bool IsExtended(const std::string& key) { return key.size() == 2 && key[0] == '\0'; }
+// The scan code of an extended key, else -1.
+inline int ScanCode(const std::string& key) {
+  return IsExtended(key) ? static_cast<unsigned char>(key[1]) : -1;
+}
+inline bool IsFunctionKey(const std::string& key, int n) { return ScanCode(key) == 58 + n; }
+inline bool IsChar(const std::string& key, char c) { return key.size() == 1 && key[0] == c; }
+
+}  // namespace kit

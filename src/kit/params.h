@@ -1,0 +1,65 @@
+// WPOST.PAR: the installation's settings, one value per line.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host.h"
+
+namespace kit {
+
+inline constexpr const char* kParameterFileName = "WPOST.PAR";
+inline constexpr int kParameterLinesWritten = 46;
+
+// Lines indexed from 1; a line that is not in the file reads as empty text.
+class ParameterList {
+ public:
+  explicit ParameterList(int capacity = 50) : capacity_(capacity) {}
+  const std::string& Line(int n) const;
+  void SetLine(int n, std::string value);
+  int Count() const { return static_cast<int>(lines_.size()); }
+  int Capacity() const { return capacity_; }
+  void Append(std::string value);  // ignored past the capacity
+
+ private:
+  int capacity_;
+  std::vector<std::string> lines_;
+};
+
+// Interpreted lines.
+namespace param {
+inline constexpr int kSystemDrive = 1;
+inline constexpr int kSystemDirectory = 2;
+inline constexpr int kPrinterNumber = 3;
+inline constexpr int kUserName = 12;
+inline constexpr int kPassword = 13;
+inline constexpr int kOutCounter = 33;
+inline constexpr int kMonochrome = 46;
+}  // namespace param
+
+// systemPath + "WPOST.PAR".
+std::string ParameterFilePath(std::string_view systemPath);
+// Reads every line up to the list's capacity (later lines are ignored). Throws DosError.
+ParameterList ReadParameterFile(host::Host& host, std::string_view systemPath, int capacity);
+// Creates an empty WPOST.PAR (mode 0600) when it is missing; an existing one is untouched.
+void CreateParameterFileIfMissing(host::Host& host, std::string_view systemPath);
+// Rewrites the file whole and atomically with exactly 46 lines: line 1 systemDrive, lines 2 to
+// 46 from the list. Keeps mode 0600.
+void RewriteParameterFile(host::Host& host, std::string_view systemPath,
+                          const ParameterList& list, std::string_view systemDrive);
+
+// The stored password: each character is the password character's code plus the password's
+// length plus the offset K. A stored character below L + K never matches (it decodes to a
+// character no typed password holds).
+std::string DecodePassword(std::string_view stored, int offset);
+std::string EncodePassword(std::string_view password, int offset);
+
+bool IsMonochrome(const ParameterList& list);  // line 46 exactly "YES"
+
+// "MM-DD-YYYY"-style number texts: decimal with one leading blank for values >= 0.
+std::string NumberText(long value);
+// The value of the decimal digits at the start of text, leading blanks skipped (0 if none).
+long LeadingNumber(std::string_view text);
+
+}  // namespace kit

@@ -1,0 +1,1 @@
+// Keeps the shared library of the outside programs non-empty.

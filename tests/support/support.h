@@ -1,0 +1,64 @@
+// A whole host in memory for screen tests: a temporary drive C:, a fake clock, a key script,
+// a screen that counts beeps, and a Programs that records every start.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "host/memory_console.h"
+#include "host/recording_programs.h"
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+class TestHost {
+ public:
+  // Makes an empty temporary directory as the root of drive C: and as the current directory
+  // (COMMON.PAR lives there). The working directory is restored by the destructor.
+  TestHost();
+  ~TestHost();
+  TestHost(const TestHost&) = delete;
+
+  // Host path of a path below drive C:'s root ("MAIL/IN.BOX/MSG1").
+  fs::path Path(const std::string& relative) const { return root / relative; }
+  // Writes lines with CR LF after each; creates the parent directories.
+  void WriteLines(const std::string& relative, const std::vector<std::string>& lines);
+  void WriteBytes(const std::string& relative, const std::string& bytes);
+  std::string ReadBytes(const std::string& relative) const;
+  // The lines of a file, split at CR LF (a last line without an ending is kept).
+  std::vector<std::string> ReadLines(const std::string& relative) const;
+  bool Exists(const std::string& relative) const { return fs::exists(Path(relative)); }
+
+  // Text of the display from (row, col), length characters (CP437 bytes).
+  std::string Text(int row, int col, int length) const { return display.Text(row, col, length); }
+  std::string Row(int row) const { return display.RowText(row); }
+  // Whether the display shows `text` starting at (row, col).
+  bool Shows(int row, int col, const std::string& text) const {
+    return display.Text(row, col, static_cast<int>(text.size())) == text;
+  }
+  const host::Cell& CellAt(int row, int col) const { return display.At(row, col); }
+  // Every row of the screen, for a failure message.
+  std::string Dump() const;
+
+  fs::path root;
+  fs::path oldCwd;
+  host::Settings settings;
+  host::Display display;
+  host::MemoryScreen screen;
+  host::FakeClock clock;
+  host::ScriptKeyboard keys{clock};
+  host::RecordingPrograms programs;
+  std::unique_ptr<host::DosFs> dosfs;
+  std::unique_ptr<host::Host> host;
+};
+
+// Asserts the cell colours of a run of cells.
+::testing::AssertionResult ColoursAre(const host::Display& d, int row, int col, int length,
+                                      int fg, int bg);
+
+}  // namespace testing_support
