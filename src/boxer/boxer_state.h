@@ -1,0 +1,87 @@
+// The filing program's program-wide data: the hand-off record, the parameter lines, the scan
+// tables, the out-box naming state and the reader's position, with the host beside them.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "host/host.h"
+#include "kit/handoff.h"
+#include "kit/params.h"
+
+namespace boxer {
+
+inline constexpr int kMaxEntries = 350;
+inline constexpr int kMaxFilingBoxes = 120;
+inline constexpr int kEntryRecordSize = 47;
+
+// The screens a flow can jump to. Each screen routine returns the next one; a jump out of a
+// deep call throws GoTo with it, and the dispatcher loop catches it.
+enum class Screen {
+  BoxMenu,               // the home screen
+  BoxActionMenu,         // the screen of the box BoxName
+  Reader,                // ReadMessage(reader.n)
+  ComposeFilingOptions,  // for the file named by MessagePath
+  ModifyContinuation,    // back from EDITOR after a modify
+  ForwardCompletion,     // back from EDITOR with forward comments
+  ReturnToMain,          // ChainTo WIREPOST
+  End,                   // the program ends
+};
+
+struct GoTo {
+  Screen next;
+};
+
+// Inputs and outputs of ScanDirectory.
+struct ScanState {
+  std::string ScanPattern;
+  std::string ScanMode = "LONG";  // "LONG" collects only; anything else also lists each row
+  std::string ScanTitle;
+  std::string PrintingOn;  // "ON": filename-scan heading and rows go to the printer
+  bool filingList = false;  // names go to FilingBoxNames instead of EntryNames
+  int EntryCount = 0;
+  std::array<std::string, kMaxEntries + 1> EntryNames;    // 1-based
+  std::array<std::string, kMaxEntries + 1> EntryRecords;  // 47 bytes each, 1-based
+  std::array<std::string, kMaxFilingBoxes + 1> FilingBoxNames;
+  int LinesShown = 0;
+};
+
+// State owned by AllocateOutName.
+struct OutNameState {
+  int currentNumber = 0;
+  std::string threeDigits;
+  std::string OutFilePath;
+  bool recomputeOnly = false;
+  int RenameRetryCount = 0;
+};
+
+// The reader's position and open message.
+struct ReaderState {
+  int n = 0;  // position of the message shown, 1..EntryCount
+  std::string messagePath;
+  bool popupShown = false;
+  int savedRow = 1, savedCol = 1;
+  std::unique_ptr<host::DosFile> channel;
+};
+
+struct BoxerState {
+  explicit BoxerState(host::Host& h) : host(h) {}
+  host::Host& host;
+  kit::HandoffRecord record;
+  kit::ParameterList params{kit::kParameterLinesWritten};
+  ScanState scan;
+  OutNameState out;
+  ReaderState reader;
+  std::unique_ptr<host::DosFile> printer;  // open while a print run lasts
+  bool unexpectedBoxShown = false;         // for the failure being handled
+
+  bool Monochrome() const { return kit::IsMonochrome(params); }
+  // DataPath + "\" + BoxName + "\*.*"
+  std::string BoxPattern() const { return record.DataPath + "\\" + record.BoxName + "\\*.*"; }
+  std::string MessagePathOf(int n) const {
+    return record.DataPath + "\\" + record.BoxName + "\\" + scan.EntryNames[n];
+  }
+};
+
+}  // namespace boxer

@@ -1,0 +1,46 @@
+// The main program's program-wide data: the hand-off record, the parameter lines and the
+// sign-on counters, with the host beside them.
+#pragma once
+
+#include <string>
+
+#include "host/host.h"
+#include "kit/handoff.h"
+#include "kit/params.h"
+
+namespace wirepost {
+
+// The screens a flow can jump to; each screen routine returns the next one.
+enum class Screen {
+  StartUp,
+  MainMenu,
+  MainMenuSignedOn,  // sets EntryAction "ON", then draws the main menu
+  ConnectMenu,
+  NowOrLater,
+  ScheduledConnection,
+  LogMenu,
+  UtilityLaunch,
+  OtherLaunch,
+  ConfigLaunch,
+  End,
+};
+
+struct GoTo {
+  Screen next;
+};
+
+struct WirepostState {
+  explicit WirepostState(host::Host& h) : host(h) {}
+  host::Host& host;
+  kit::HandoffRecord record;
+  kit::ParameterList params{50};
+  std::string FieldKey;
+  int failedAttempts = 0;
+  int timedWaitLength = 0;  // 0 counts as 1
+  std::string decodedPassword;
+  bool missingFlag = false;
+
+  bool Monochrome() const { return kit::IsMonochrome(params); }
+};
+
+}  // namespace wirepost
