@@ -14,7 +14,7 @@ void FakeClock::Set(const std::string& date, const std::string& time) {
 }
 
 std::string FakeClock::Time() const {
-  char buf[16];
+  char buf[64];
   std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", seconds_ / 3600, seconds_ / 60 % 60,
                 seconds_ % 60);
   return buf;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,10 +38,14 @@ class MemoryScreen : public Screen {
  public:
   void Present(const Display&) override { ++presents; }
   void Beep() override { ++beeps; }
-  void AnimationStep(const Display&) override { ++animationSteps; }
+  void AnimationStep(const Display& d) override {
+    ++animationSteps;
+    if (onAnimationStep) onAnimationStep(d);
+  }
   void Suspend() override { ++suspends; }
   void Resume() override { ++resumes; }
   int beeps = 0, presents = 0, animationSteps = 0, suspends = 0, resumes = 0;
+  std::function<void(const Display&)> onAnimationStep;  // sees every step of a growing box
 };
 
 // Keys as ReadKey gives them.

@@ -1,0 +1,105 @@
+#include "kit/errors.h"
+
+#include <map>
+
+#include "kit/screen.h"
+
+namespace kit {
+
+namespace {
+
+const std::map<int, std::string>& BoxerMessages() {
+  static const std::map<int, std::string> table = {
+      {24, "  PRINTER ERROR   "},
+      {25, "  PRINTER ERROR   "},
+      {27, "  PRINTER OUT OF PAPER "},
+      {52, "  BAD FILE NAME  "},
+      {53, "  FILE NOT FOUND  "},
+      {54, "  BAD FILE NAME  "},
+      {58, "  FILE ALREADY EXISTS  "},
+      {61, "  DISK FULL  "},
+      {63, "  BAD FILE NAME  "},
+      {64, "  BAD FILE NAME  "},
+      {67, "  TOO MANY FILES  "},
+      {68, "  PRINTER PORT NOT INSTALLED  "},
+      {70, "  DISK WRITE PROTECTED  "},
+      {71, "  DISK NOT READY  "},
+      {72, "  DISK PROBLEM  "},
+      {73, "  BAD FILE NAME  "},
+      {75, "  PATH / FILE ACCESS ERROR  "},
+      {76, "  PATH NOT FOUND  "},
+  };
+  return table;
+}
+
+const std::map<int, std::string>& WirepostMessages() {
+  static const std::map<int, std::string> table = {
+      {24, "DEVICE TIMEOUT"},
+      {25, "DEVICE FAULT"},
+      {27, "OUT OF PAPER"},
+      {52, "BAD FILE NUMBER"},
+      {53, "FILE NOT FOUND"},
+      {54, "BAD FILE MODE"},
+      {55, "FILE ALREADY OPEN"},
+      {57, "DEVICE I/O ERROR"},
+      {58, "FILE ALREADY EXISTS"},
+      {61, "DISK FULL"},
+      {63, "BAD RECORD NUMBER"},
+      {64, "BAD FILE NAME"},
+      {67, "SUB-DIRICTORY NOT FOUND"},
+      {68, "DEVICE UNAVAILABLE"},
+      {70, "DISK WRITE ERROR"},
+      {71, "DISK NOT READY"},
+      {72, "DISK PROBLEM"},
+      {73, "ADVANCED FEATURE"},
+      {74, "RENAME ACCROSS DISKS"},
+      {75, "PATH / FILE ACCESS ERROR"},
+      {76, "PATH NOT FOUND"},
+  };
+  return table;
+}
+
+}  // namespace
+
+std::optional<std::string> ErrorMessage(Program program, int code) {
+  if (program == Program::Quill) return std::nullopt;
+  const auto& table = program == Program::Boxer ? BoxerMessages() : WirepostMessages();
+  auto it = table.find(code);
+  if (it == table.end()) return std::nullopt;
+  return it->second;
+}
+
+void OneLineMessageScreen(host::Host& host, const std::string& message) {
+  host.display.Clear();
+  PrintAt(host, 1, 1, message, 0, 7);
+  host.display.SetColour(15, 0);
+}
+
+void UnexpectedErrorBox(host::Host& host, Program program, int code, int location) {
+  auto& d = host.display;
+  d.SetColour(15, 0);
+  d.Clear();
+  const std::string side = "\xBA";
+  const std::string empty = side + std::string(44, ' ') + side;
+  PrintAt(host, 6, 19, "\xC9" + DoubleRule(44) + "\xBB", 15, 0);
+  PrintAt(host, 7, 19, empty, 15, 0);
+  PrintAt(host, 8, 19, side + "      An Unexpected Error has Occured.      " + side, 15, 0);
+  PrintAt(host, 9, 19, empty, 15, 0);
+  PrintAt(host, 10, 19, side + "    Error Line =         Error Code =       " + side, 15, 0);
+  PrintAt(host, 11, 19, empty, 15, 0);
+  PrintAt(host, 12, 19, "\xC8" + DoubleRule(44) + "\xBC", 15, 0);
+  PrintAt(host, 10, 37, " " + std::to_string(location), 14, 0);
+  PrintAt(host, 10, 58, " " + std::to_string(code), 14, 0);
+  PrintAt(host, 14, 28, "PRESS ", 15, 0);
+  PrintColoured(host, "SPACE BAR", 0, 7);
+  PrintColoured(host, " TO CONTINUE.", 15, 0);
+  if (program == Program::Boxer) {
+    while (host.ReadKey() != " ") {
+    }
+  } else {
+    WaitForKey(host);
+  }
+  d.Locate(15, 1);
+}
+
+}  // namespace kit

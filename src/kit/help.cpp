@@ -1,0 +1,71 @@
+#include "kit/help.h"
+
+#include "kit/keys.h"
+#include "kit/screen.h"
+
+namespace kit {
+
+namespace {
+
+bool IsHeaderFor(const std::string& line, std::string_view key) {
+  return line.substr(0, 1) == key || line.substr(0, 2) == key;
+}
+
+}  // namespace
+
+void ShowHelp(host::Host& host, Program program, std::string_view systemPath,
+              std::string_view key) {
+  auto& d = host.display;
+  if (program != Program::Boxer) d.SetColour(15, 0);
+  d.Clear();
+  d.SetColour(0, 7);
+  PrintAt(host, 1, 33, "\xC9" + DoubleRule(11) + "\xBB", 0, 7);
+  PrintAt(host, 2, 33, "\xBA  H E L P  \xBA", 0, 7);
+  PrintAt(host, 3, 33, "\xC8" + DoubleRule(11) + "\xBC", 0, 7);
+  d.Locate(4, 1);
+  d.SetColour(14, 0);
+  host.fs.CloseAll();
+  auto file = host.fs.Open(std::string(systemPath) + kHelpFileName, host::OpenMode::Input);
+  bool showing = false;
+  std::string line;
+  while (file->ReadLine(line)) {
+    if (IsHeaderFor(line, key)) {
+      showing = true;
+    } else if (!line.empty() && static_cast<unsigned char>(line[0]) == 228 && showing) {
+      break;
+    } else if (showing) {
+      // One screen row per line: the rest of a line longer than a row is not shown.
+      d.Print(line.substr(0, 80), true);
+    }
+  }
+  PrintAt(host, 25, 26, "PRESS ", 15, 0);
+  PrintColoured(host, "SPACE BAR", 0, 7);
+  PrintColoured(host, " TO EXIT HELP", 15, 0);
+  if (program == Program::Boxer) {
+    WaitForKey(host);
+  } else {
+    while (host.ReadKey() != " ") {
+    }
+  }
+  file->Close();
+}
+
+bool MorePrompt(host::Host& host, ListPager& pager) {
+  PrintAt(host, 25, 1, "More...", kBlink + kLightCyan, 0);
+  PrintColoured(host, "            Press ", 15, 0);
+  PrintColoured(host, "SPACE BAR", 0, 7);
+  PrintColoured(host, " to continue, or Press ", 15, 0);
+  PrintColoured(host, "F10", 0, 7);
+  PrintColoured(host, " to Quit.", 15, 0);
+  std::string key = WaitForKey(host);
+  if (IsFunctionKey(key, 10)) {
+    host.fs.CloseAll();
+    return false;
+  }
+  WBLANK(host, pager.topRow, 1, 25, 80);
+  host.display.Locate(pager.topRow, 1);
+  pager.linesShown = 0;
+  return true;
+}
+
+}  // namespace kit
