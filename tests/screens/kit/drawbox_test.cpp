@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "kit/screen.h"
+#include "support/support.h"
+
+namespace {
+
+using testing_support::TestHost;
+
+struct Rect {
+  int left, top, right, bottom;
+  bool operator==(const Rect&) const = default;
+};
+
+// The frame's extent in a snapshot: the top-left corner and bottom-right corner of style 2.
+Rect FrameOf(const host::Display& d) {
+  Rect r{0, 0, 0, 0};
+  for (int row = 1; row <= 25; ++row)
+    for (int col = 1; col <= 80; ++col) {
+      if (d.At(row, col).ch == 0xC9) r.left = col + 1, r.top = row + 1;
+      if (d.At(row, col).ch == 0xBC) r.right = col - 1, r.bottom = row - 1;
+    }
+  return r;
+}
+
+TEST(DrawBox, GrowsFromTheCentreInTenDrawings) {
+  TestHost t;
+  std::vector<Rect> steps;
+  t.screen.onAnimationStep = [&](const host::Display& d) {
+    steps.push_back(FrameOf(d));
+    t.display.FillRect(1, 1, 25, 80, 7, 0);  // each snapshot shows only its own frame
+  };
+  kit::BoxRequest box{11, 6, 69, 17, 15, 0, 2, false, true};
+  kit::DrawBox(*t.host, box, kit::Program::Boxer);
+  ASSERT_EQ(steps.size(), 10u);
+  EXPECT_EQ(steps[0], (Rect{37, 10, 43, 13}));  // interior one step larger than the centre
+  EXPECT_EQ(steps[4].top, 6);
+  EXPECT_EQ(steps[4].bottom, 17);
+  EXPECT_NE(steps[3].top, 6);
+  EXPECT_EQ(steps[9], (Rect{11, 6, 69, 17}));
+  EXPECT_NE(steps[8].left, 11);
+  EXPECT_FALSE(box.grow);
+}
+
+TEST(DrawBox, OddAndEvenWidthsStartFromTheirCentreAndClampTheLastStep) {
+  struct Case {
+    int left, right, firstLeft, firstRight;
+  } cases[] = {
+      {10, 21, 12, 19},  // odd width (11): a centre two columns wide, 15..16
+      {10, 20, 12, 18},  // even width (10): a single centre column, 15
+  };
+  for (const auto& c : cases) {
+    TestHost t;
+    std::vector<Rect> steps;
+    t.screen.onAnimationStep = [&](const host::Display& d) {
+      steps.push_back(FrameOf(d));
+      t.display.FillRect(1, 1, 25, 80, 7, 0);
+    };
+    kit::BoxRequest box{c.left, 5, c.right, 8, 15, 0, 2, false, true};
+    kit::DrawBox(*t.host, box, kit::Program::Boxer);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front().left, c.firstLeft);
+    EXPECT_EQ(steps.front().right, c.firstRight);
+    EXPECT_EQ(steps.back(), (Rect{c.left, 5, c.right, 8}));
+  }
+}
+
+TEST(DrawBox, OneShotFlagsAreClearedSoTheNextRequestDrawsPlain) {
+  TestHost t;
+  kit::BoxRequest box{20, 5, 40, 10, 11, 0, 2, true, false};
+  kit::DrawBox(*t.host, box, kit::Program::Boxer);
+  EXPECT_FALSE(box.shadow);
+  // The shadow: a black band two columns wide left of the frame and one row below it.
+  EXPECT_EQ(t.CellAt(6, 17).bg, 0);
+  EXPECT_EQ(t.CellAt(6, 17).fg, 0);
+  t.display.FillRect(1, 1, 25, 80, 7, 1);
+  kit::DrawBox(*t.host, box, kit::Program::Boxer);
+  EXPECT_EQ(t.CellAt(6, 17).bg, 1) << "no shadow the second time";
+  EXPECT_EQ(t.screen.animationSteps, 0);
+}
+
+TEST(DrawBox, StylesAndTheMainProgramsDifferences) {
+  TestHost t;
+  kit::BoxRequest single{5, 5, 10, 6, 15, 0, 1, false, false};
+  kit::DrawBox(*t.host, single, kit::Program::Boxer);
+  EXPECT_EQ(t.CellAt(4, 4).ch, 0xDA);
+  EXPECT_EQ(t.CellAt(7, 11).ch, 0xD9);
+  // The main program has only the double frame, and a growing box there has no shadow.
+  t.display.FillRect(1, 1, 25, 80, 7, 1);
+  kit::BoxRequest grow{30, 10, 40, 12, 14, 0, 1, true, true};
+  kit::DrawBox(*t.host, grow, kit::Program::Wirepost);
+  EXPECT_EQ(t.CellAt(9, 29).ch, 0xC9);
+  EXPECT_EQ(t.CellAt(11, 27).bg, 1) << "no shadow band";
+  EXPECT_EQ(t.CellAt(11, 27).ch, ' ');
+  EXPECT_FALSE(grow.shadow);
+  // Interior and frame carry the box's attribute.
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 10, 29, 13, 14, 0));
+}
+
+TEST(ScreenRect, RestoreAfterSaveGivesTheScreenBackExactly) {
+  TestHost t;
+  for (int r = 1; r <= 25; ++r)
+    for (int c = 1; c <= 80; ++c)
+      t.display.At(r, c) = host::Display::MakeCell(static_cast<unsigned char>(r * 7 + c),
+                                                   (r + c) % 32, r % 8);
+  host::Display before = t.display;
+  kit::SaveScreenRect(*t.host, 1, 37, 15, 80);
+  kit::BoxRequest box{38, 4, 79, 14, 10, 0, 2, false, true};
+  kit::DrawBox(*t.host, box, kit::Program::Boxer);
+  kit::RestoreScreenRect(*t.host, 1, 37, 15, 80);
+  for (int r = 1; r <= 25; ++r)
+    for (int c = 1; c <= 80; ++c) ASSERT_EQ(t.CellAt(r, c), before.At(r, c)) << r << "," << c;
+}
+
+TEST(WriteTextAt, RunsOnIntoTheNextRowAndLeavesTheCursor) {
+  TestHost t;
+  t.display.Locate(3, 3);
+  kit::WriteTextAt(*t.host, "ABCD", 1, 79, 0x1E);
+  EXPECT_EQ(t.Text(1, 79, 2), "AB");
+  EXPECT_EQ(t.Text(2, 1, 2), "CD");
+  EXPECT_EQ(t.CellAt(2, 2).fg, 14);
+  EXPECT_EQ(t.CellAt(2, 2).bg, 1);
+  EXPECT_EQ(t.display.CursorRow(), 3);
+  kit::WriteTextAt(*t.host, "", 5, 5, 0x70);
+  EXPECT_EQ(t.CellAt(5, 5).bg, 0);
+}
+
+TEST(KeyCap, DrawsThreeRowsAndTheLabel) {
+  TestHost t;
+  kit::DrawKeyCap(*t.host, 6, 12, "F1", "Help");
+  EXPECT_TRUE(t.Shows(5, 12, "\xDA\xC4\xC4\xC4\xBF"));
+  EXPECT_TRUE(t.Shows(6, 12, "\xB3" "F1 \xB3 Help"));
+  EXPECT_TRUE(t.Shows(7, 12, "\xC0\xC4\xC4\xC4\xD9"));
+  kit::DrawKeyCap(*t.host, 10, 12, "F10", "Exit");
+  EXPECT_TRUE(t.Shows(10, 12, "\xB3" "F10\xB3 Exit"));
+}
+
+TEST(Waits, SpaceBarPromptIgnoresOtherKeysAndPauseCountsClockChanges) {
+  TestHost t;
+  t.keys.Type("ax").Key(host::keys::F(1)).Key(" ").Key("z");
+  kit::WaitForSpaceBar(*t.host);
+  EXPECT_TRUE(t.Shows(25, 1, "PRESS SPACE BAR TO CONTINUE."));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 25, 7, 9, 0, 7));
+  EXPECT_EQ(t.host->ReadKey(), "z");
+  long before = t.clock.Ticks();
+  kit::Pause(*t.host, 4);
+  EXPECT_EQ(t.clock.Ticks() - before, 4);
+}
+
+}  // namespace
