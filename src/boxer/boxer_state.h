@@ -19,6 +19,7 @@ inline constexpr int kEntryRecordSize = 47;
 // The screens a flow can jump to. Each screen routine returns the next one; a jump out of a
 // deep call throws GoTo with it, and the dispatcher loop catches it.
 enum class Screen {
+  StartUp,               // the check of the record, the parameter file and the dispatch
   BoxMenu,               // the home screen
   BoxActionMenu,         // the screen of the box BoxName
   Reader,                // ReadMessage(reader.n)

@@ -1,0 +1,77 @@
+#include "boxer/boxes/box_actions.h"
+#include "boxer/boxes/boxes.h"
+#include "boxer/error_handler.h"
+#include "boxer/messages/messages.h"
+#include "kit/help.h"
+#include "kit/keys.h"
+#include "kit/screen.h"
+
+namespace boxer {
+namespace {
+
+void DrawBoxActionMenu(BoxerState& state) {
+  auto& host = state.host;
+  auto& d = host.display;
+  const bool mono = state.Monochrome();
+  const int background = mono ? kit::kBlack : kit::kRed;
+  d.SetColour(-1, background);
+  d.SetBorder(background);
+  d.Clear();
+  d.ShowCursor(false);
+  state.scan.PrintingOn = "";
+
+  kit::BoxRequest window{11, 6, 69, 17, kit::kBrightWhite, kit::kBlack, 2, false, true};
+  kit::DrawBox(host, window, kit::Program::Boxer);
+  kit::PrintAt(host, 5, 12, "CURRENT BOX: " + DisplayName(state.record.BoxName), mono ? 15 : 0,
+               mono ? 0 : 7);
+
+  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  kit::DrawKeyCap(host, 7, 12, "F1", "Help", 2);
+  kit::DrawKeyCap(host, 7, 41, "F2", "Read Message(s)", 2);
+  kit::DrawKeyCap(host, 10, 12, "F3", "Display Scan Table", 2);
+  kit::DrawKeyCap(host, 10, 41, "F4", "Print Scan Table", 2);
+  kit::DrawKeyCap(host, 13, 12, "F5", "Print a Message", 2);
+  kit::DrawKeyCap(host, 13, 41, "F6", "Print all Messages", 2);
+  kit::DrawKeyCap(host, 16, 41, "F10", "Return Previous Menu", 2);
+}
+
+}  // namespace
+
+Screen BoxActionMenu(BoxerState& state) {
+  auto& host = state.host;
+  DrawBoxActionMenu(state);
+  for (;;) {
+    const std::string key = host.ReadKey();
+    switch (kit::ScanCode(key) - kit::kScanF1 + 1) {
+      case 1:
+        host.display.SetBorder(kit::kBlack);
+        AtLocation(Location::ShowHelp, [&] {
+          kit::ShowHelp(host, kit::Program::Boxer, state.record.SystemPath, "7");
+        });
+        host.display.Clear();
+        return Screen::BoxActionMenu;
+      case 2:
+        host.display.SetBorder(kit::kBlack);
+        state.scan.PrintingOn = "";
+        return ReadMessages(state);
+      case 3:
+        state.scan.PrintingOn = "";
+        return ScanTypeChoice(state);
+      case 4:
+        state.scan.PrintingOn = "ON";
+        host.display.SetBorder(kit::kBlack);
+        AtLocation(Location::OpenPrinter, [&] { OpenPrinter(state); });
+        return ScanTypeChoice(state);
+      case 5:
+        return PrintAMessage(state);
+      case 6:
+        return PrintAllMessages(state);
+      case 10:
+        return Screen::BoxMenu;
+      default:
+        break;  // only the function keys above count
+    }
+  }
+}
+
+}  // namespace boxer

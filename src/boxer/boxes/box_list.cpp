@@ -1,0 +1,66 @@
+#include "boxer/boxes/boxes.h"
+#include "boxer/boxes/scan_format.h"
+#include "kit/fields.h"
+#include "kit/help.h"
+#include "kit/params.h"
+#include "kit/screen.h"
+
+namespace boxer {
+namespace {
+
+constexpr int kTopRow = 3;
+constexpr int kRowsPerColumn = 20;
+constexpr int kPerPage = 60;
+
+// Three columns of 20 rows (columns 1, 25 and 50), 60 boxes to a page.
+void ListBoxes(BoxerState& state, bool filingList) {
+  auto& host = state.host;
+  auto& d = host.display;
+  auto& scan = state.scan;
+  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  for (int n = 1; n <= scan.EntryCount; ++n) {
+    const std::string& name = filingList ? scan.FilingBoxNames[n] : scan.EntryNames[n];
+    d.Print(LeftIn(BlankNumber(n), 6) + LeftIn(DisplayName(name), 16), true);
+    ++scan.LinesShown;
+    if (scan.LinesShown == kPerPage) {
+      kit::ListPager pager{kTopRow, scan.LinesShown};
+      bool more = kit::MorePrompt(host, pager);
+      scan.LinesShown = pager.linesShown;
+      if (!more) {
+        host.fs.CloseAll();
+        throw GoTo{Screen::BoxMenu};
+      }
+    }
+    if (scan.LinesShown > 2 * kRowsPerColumn) {
+      d.Locate(-1, 50);
+    } else if (scan.LinesShown > kRowsPerColumn) {
+      d.Locate(-1, 25);
+    }
+    if (scan.LinesShown == kRowsPerColumn) d.Locate(kTopRow, 25);
+    if (scan.LinesShown == 2 * kRowsPerColumn) d.Locate(kTopRow, 50);
+  }
+}
+
+}  // namespace
+
+int BoxList(BoxerState& state, std::string_view prompt, int column, bool filingList) {
+  auto& host = state.host;
+  auto& scan = state.scan;
+  scan.ScanTitle = "DIRECTORY OF ALL BOXES";
+  scan.LinesShown = 0;
+  scan.ScanPattern = state.record.DataPath + "\\*.BOX";
+  scan.ScanMode = "LONG";
+  scan.filingList = filingList;
+  ScanDirectory(state);
+  scan.filingList = false;
+  ListBoxes(state, filingList);
+
+  kit::PrintAt(host, 25, 1, prompt, kit::kBrightWhite, kit::kBlack);
+  const std::string entry = kit::ShortEntry(host, column, 4);
+  if (entry.empty() || entry == "F10") return 0;
+  long n = kit::LeadingNumber(entry);
+  if (n < 1 || n > scan.EntryCount) return 0;
+  return static_cast<int>(n);
+}
+
+}  // namespace boxer

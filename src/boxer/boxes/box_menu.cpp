@@ -1,0 +1,97 @@
+#include "boxer/boxes/box_management.h"
+#include "boxer/boxes/boxes.h"
+#include "boxer/boxes/frames.h"
+#include "boxer/error_handler.h"
+#include "kit/help.h"
+#include "kit/keys.h"
+#include "kit/screen.h"
+
+namespace boxer {
+namespace {
+
+void DrawBoxMenu(BoxerState& state) {
+  auto& host = state.host;
+  auto& d = host.display;
+  const bool mono = state.Monochrome();
+  const int background = mono ? kit::kBlack : kit::kRed;
+  d.SetColour(kit::kLightCyan, kit::kBlack);
+  d.Clear();
+  d.SetBorder(kit::kBlack);
+  d.ShowCursor(false);
+  d.SetColour(kit::kLightCyan, background);
+  d.SetBorder(background);
+  d.Clear();
+  state.scan.PrintingOn = "";
+
+  kit::BoxRequest window{11, 6, 69, 17, kit::kLightCyan, kit::kBlack, 2, true, false};
+  kit::DrawBox(host, window, kit::Program::Boxer);
+  kit::PrintAt(host, 5, 12, "Electronic Filing System", mono ? 15 : 0, mono ? 0 : 7);
+
+  d.SetColour(kit::kLightCyan, kit::kBlack);
+  kit::DrawKeyCap(host, 7, 12, "F1", "Help", 2);
+  kit::DrawKeyCap(host, 7, 41, "F2", "");
+  DrawFrame(host, 6, 47, 8, 67, false);
+  kit::PrintAt(host, 7, 54, "IN BOX", 11, 0);
+  kit::DrawKeyCap(host, 10, 12, "F3", "");
+  DrawFrame(host, 9, 19, 11, 36, false);
+  kit::PrintAt(host, 10, 24, "OUT BOX", 11, 0);
+  kit::DrawKeyCap(host, 10, 41, "F4", "");
+  DrawFrame(host, 9, 47, 11, 67, false);
+  kit::PrintAt(host, 10, 53, "SENT BOX", 11, 0);
+  kit::DrawKeyCap(host, 13, 12, "F5", "");
+  DrawFrame(host, 12, 19, 14, 36, false);
+  kit::PrintAt(host, 13, 23, "OTHER BOXES", 11, 0);
+  kit::DrawKeyCap(host, 13, 41, "F6", "");
+  kit::PrintAt(host, 13, 48, "Create a", 11, 0);
+  DrawFrame(host, 12, 57, 14, 63, false);
+  kit::PrintAt(host, 13, 59, "BOX", 11, 0);
+  kit::DrawKeyCap(host, 16, 12, "F9", "");
+  kit::PrintAt(host, 16, 20, "Purge a", 11, 0);
+  DrawFrame(host, 15, 28, 17, 34, false);
+  kit::PrintAt(host, 16, 30, "BOX", 11, 0);
+  kit::DrawKeyCap(host, 16, 41, "F10", "");
+  kit::PrintAt(host, 16, 48, "Return to Main Menu", 11, 0);
+  d.SetColour(kit::kBrightWhite, kit::kBlack);
+}
+
+Screen ChooseBox(BoxerState& state, const char* boxName) {
+  state.record.BoxName = boxName;
+  return Screen::BoxActionMenu;
+}
+
+}  // namespace
+
+Screen BoxMenu(BoxerState& state) {
+  auto& host = state.host;
+  DrawBoxMenu(state);
+  for (;;) {
+    const std::string key = host.ReadKey();
+    switch (kit::ScanCode(key) - kit::kScanF1 + 1) {
+      case 1:
+        AtLocation(Location::ShowHelp, [&] {
+          kit::ShowHelp(host, kit::Program::Boxer, state.record.SystemPath, "6");
+        });
+        host.display.Clear();
+        return Screen::BoxMenu;
+      case 2:
+        return ChooseBox(state, "IN.BOX");
+      case 3:
+        return ChooseBox(state, "OUT.BOX");
+      case 4:
+        return ChooseBox(state, "SENT.BOX");
+      case 5:
+        return OtherBoxes(state);
+      case 6:
+        return CreateBox(state);
+      case 9:
+        host.display.SetBorder(kit::kBlack);
+        return PurgeBox(state);
+      case 10:
+        return Screen::ReturnToMain;
+      default:
+        break;  // every other key is ignored
+    }
+  }
+}
+
+}  // namespace boxer

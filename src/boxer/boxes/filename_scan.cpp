@@ -1,0 +1,18 @@
+#include "boxer/boxes/box_actions.h"
+#include "boxer/boxes/boxes.h"
+#include "boxer/boxes/scan_table.h"
+#include "kit/screen.h"
+
+namespace boxer {
+
+Screen FilenameScan(BoxerState& state) {
+  auto& scan = state.scan;
+  scan.ScanTitle = "FILENAME SCAN OF " + DisplayName(state.record.BoxName);
+  state.host.display.SetBorder(kit::kBlack);
+  scan.ScanPattern = state.BoxPattern();
+  if (PrintingScanTable(state)) PrintPreface(state, "FILENAME SCAN");
+  ScanDirectory(state);  // in "SHORT" mode it lists every row itself
+  return EndScanTable(state);
+}
+
+}  // namespace boxer

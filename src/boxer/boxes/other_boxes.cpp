@@ -1,0 +1,14 @@
+#include "boxer/boxes/box_management.h"
+#include "boxer/boxes/boxes.h"
+
+namespace boxer {
+
+Screen OtherBoxes(BoxerState& state) {
+  int n = BoxList(state, "Enter number of box to use: ", 29);
+  if (n == 0) return Screen::BoxMenu;
+  state.record.BoxName = state.scan.EntryNames[n];
+  state.host.display.Clear();
+  return Screen::BoxActionMenu;
+}
+
+}  // namespace boxer

@@ -1,0 +1,37 @@
+#include "boxer/boxes/box_actions.h"
+#include "boxer/boxes/boxes.h"
+#include "boxer/boxes/message_number_prompt.h"
+#include "boxer/messages/messages.h"
+#include "kit/screen.h"
+
+namespace boxer {
+
+Screen PrintAMessage(BoxerState& state) {
+  state.host.display.SetBorder(kit::kBlack);
+  std::optional<int> n =
+      AskMessageNumber(state, "Enter the message number you wish to Print: ", 45);
+  if (!n) {
+    state.host.display.Clear();
+    return Screen::BoxActionMenu;
+  }
+  if (*n < 1 || *n > state.scan.EntryCount) return NoMoreMessages(state);
+  PrintMessage(state, *n);
+  state.host.display.Clear();
+  return Screen::BoxActionMenu;
+}
+
+Screen PrintAllMessages(BoxerState& state) {
+  auto& scan = state.scan;
+  scan.ScanTitle = "";
+  state.host.display.SetBorder(kit::kBlack);
+  scan.ScanPattern = state.BoxPattern();
+  scan.ScanMode = "LONG";
+  ScanDirectory(state);
+  for (int n = 1; n <= scan.EntryCount; ++n) {
+    if (!PrintMessage(state, n)) break;
+  }
+  state.host.display.Clear();
+  return Screen::BoxActionMenu;
+}
+
+}  // namespace boxer

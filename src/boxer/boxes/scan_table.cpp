@@ -1,0 +1,46 @@
+#include "boxer/boxes/scan_table.h"
+
+#include <string>
+
+#include "boxer/boxes/boxes.h"
+#include "boxer/error_handler.h"
+#include "kit/screen.h"
+
+namespace boxer {
+
+bool PrintingScanTable(const BoxerState& state) { return state.scan.PrintingOn == "ON"; }
+
+void PrintScanLine(BoxerState& state, std::string_view line) {
+  AtLocation(Location::PrintScanTable, [&] {
+    if (!state.printer) throw host::DosError(host::dos::kDeviceUnavailable);
+    state.printer->WriteLine(line);
+  });
+}
+
+void PrintPreface(BoxerState& state, std::string_view kind) {
+  const std::string rule(60, '-');
+  std::string dateLine = " DATE: " + state.host.clock.Date();
+  dateLine.resize(42, ' ');  // TIME: stands in column 43, the fourth print zone
+  PrintScanLine(state, rule);
+  PrintScanLine(state, " " + std::string(kind) + " OF " + DisplayName(state.record.BoxName));
+  PrintScanLine(state, dateLine + "TIME: " + state.host.clock.Time());
+  PrintScanLine(state, rule);
+  for (int i = 0; i < 3; ++i) PrintScanLine(state, "");
+}
+
+Screen EndScanTable(BoxerState& state) {
+  if (PrintingScanTable(state)) {
+    PrintScanLine(state, "\f");
+    AtLocation(Location::PrintScanTable, [&] {
+      state.printer->Close();
+      state.printer.reset();
+    });
+  } else {
+    kit::WaitForSpaceBar(state.host, true);
+  }
+  state.scan.PrintingOn = "";
+  state.host.display.Clear();
+  return Screen::BoxActionMenu;
+}
+
+}  // namespace boxer

@@ -1,0 +1,21 @@
+// What the two scan tables share: the printer lines, the printed preface and the table's end.
+#pragma once
+
+#include <string_view>
+
+#include "boxer/boxer_state.h"
+
+namespace boxer {
+
+// Whether the table goes to the printer (PrintingOn "ON").
+bool PrintingScanTable(const BoxerState& state);
+// One line of a scan table on the printer; a failure is the trap's printer group.
+void PrintScanLine(BoxerState& state, std::string_view line);
+// The four lines and three empty lines a printed table begins with; kind is "FILENAME SCAN"
+// or "NORMAL SCAN".
+void PrintPreface(BoxerState& state, std::string_view kind);
+// A form feed to the printer, or the space bar at row 25; then PrintingOn is emptied and the
+// screen cleared. Returns the box action menu.
+Screen EndScanTable(BoxerState& state);
+
+}  // namespace boxer
