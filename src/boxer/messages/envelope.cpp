@@ -1,0 +1,37 @@
+#include "boxer/messages/envelope.h"
+
+namespace boxer {
+
+namespace {
+constexpr std::size_t kValueColumn = 9;
+}
+
+bool HasLabel(std::string_view line, std::string_view label) {
+  return line.find(label) != std::string_view::npos;
+}
+
+std::string LabelValue(std::string_view line, std::size_t width) {
+  if (line.size() < kValueColumn) return "";
+  return std::string(line.substr(kValueColumn - 1, width));
+}
+
+std::string EnvelopeLine(std::string_view label, std::string_view value) {
+  std::string line(label);
+  line += value;
+  return line;
+}
+
+void WriteEnvelopeLine(host::DosFile& file, std::string_view label, std::string_view value) {
+  file.WriteLine(EnvelopeLine(label, value));
+}
+
+bool EndsWithComma(std::string_view line) {
+  return line.ends_with(",") || line.ends_with(", ");
+}
+
+std::string_view WithoutCommaBlank(std::string_view line) {
+  if (line.ends_with(", ")) line.remove_suffix(1);
+  return line;
+}
+
+}  // namespace boxer
