@@ -1,0 +1,102 @@
+// F6 in the reader: a reply to the author, or to the author and everyone addressed, written
+// into a new out-box file and handed to EDITOR for its text.
+#include "boxer/boxes/boxes.h"
+#include "boxer/error_handler.h"
+#include "boxer/messages/editor_handoff.h"
+#include "boxer/messages/envelope.h"
+#include "boxer/messages/menu_cells.h"
+#include "boxer/messages/message_actions.h"
+#include "boxer/messages/reply_scan.h"
+#include "kit/keys.h"
+#include "kit/screen.h"
+
+namespace boxer {
+
+namespace {
+
+void DrawAnswerMenu(host::Host& host) {
+  auto& d = host.display;
+  d.SetColour(15, 0);
+  d.SetBorder(0);
+  d.Clear();
+  d.ShowCursor(false);
+  const std::string rule = kit::DoubleRule(36);
+  const std::string blank(36, ' ');
+  kit::PrintAt(host, 1, 40, "\xC9" + rule + "\xBB", 15, 12);
+  for (int row = 2; row <= 12; ++row) kit::PrintAt(host, row, 40, "\xBA" + blank + "\xBA", 15, 12);
+  kit::PrintAt(host, 3, 40, "\xCC" + rule + "\xB9", 15, 12);
+  kit::PrintAt(host, 13, 40, "\xC8" + rule + "\xBC", 15, 12);
+  kit::PrintAt(host, 2, 43, "A N S W E R    A    M E S S A G E", 15, 12);
+  DrawKeyCell(host, 4, 42, "F3", "ANSWER AUTHOR");
+  DrawKeyCell(host, 7, 42, "F4", "ANSWER ALL");
+  DrawKeyCell(host, 10, 42, "F10", "RETURN TO MESSAGE");
+  d.SetColour(15, 0);
+}
+
+Screen SenderNotFound(BoxerState& state) {
+  auto& host = state.host;
+  host.display.Clear();
+  kit::PrintAt(host, 1, 1, "CAN NOT FIND WHO THE MESSAGE IS FROM.", 15, 0);
+  host.display.NewLine();
+  kit::WaitForSpaceBar(host, false);
+  host.display.SetColour(15, 0);
+  host.display.Clear();
+  return Screen::BoxActionMenu;
+}
+
+Screen Answer(BoxerState& state, bool answerAll) {
+  auto& host = state.host;
+  CloseMessageChannel(state);
+  AllocateOutName(state, false);
+  const std::string replyPath = state.out.OutFilePath;
+
+  ReplyScan scan(answerAll);
+  try {
+    auto source = host.fs.Open(state.reader.messagePath, host::OpenMode::Input);
+    std::string line;
+    while (source->ReadLine(line) && scan.Feed(line)) {
+    }
+    source->Close();
+  } catch (const host::DosError& e) {
+    return ErrorHandler(state, e.code, Location::AnswerOpenSource);
+  }
+  if (scan.Sender().empty()) return SenderNotFound(state);
+
+  try {
+    auto reply = host.fs.Open(replyPath, host::OpenMode::Output);
+    for (const auto& line :
+         ReplyEnvelope(scan, state.params.Line(kit::param::kUserName), answerAll))
+      reply->WriteLine(line);
+    reply->Close();
+  } catch (const host::DosError& e) {
+    return ErrorHandler(state, e.code, Location::AnswerCreateFile);
+  }
+
+  auto& record = state.record;
+  record.MessagePath = replyPath;
+  SaveReaderPosition(state);
+  record.EntryAction = "BOXER";
+  record.CallerMode = "COMPOSE";
+  ChainToEditor(state, Location::AnswerStartEditor);
+}
+
+}  // namespace
+
+Screen AnswerMenu(BoxerState& state) {
+  auto& host = state.host;
+  DrawAnswerMenu(host);
+  for (;;) {
+    switch (kit::ScanCode(host.ReadKey())) {
+      case kit::kScanF1 + 2:
+        return Answer(state, false);
+      case kit::kScanF1 + 3:
+        return Answer(state, true);
+      case kit::kScanF10:
+        return Screen::Reader;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace boxer

@@ -1,0 +1,40 @@
+#include "boxer/messages/editor_handoff.h"
+
+#include <algorithm>
+
+#include "kit/handoff.h"
+#include "kit/params.h"
+
+namespace boxer {
+
+void SaveReaderPosition(BoxerState& state) {
+  auto& record = state.record;
+  int count = std::clamp(state.scan.EntryCount, 0, kMaxEntries);
+  record.MessageNumber = kit::NumberText(state.reader.n);
+  record.MessageCount = kit::NumberText(count);
+  record.messageList.assign(state.scan.EntryNames.begin() + 1,
+                            state.scan.EntryNames.begin() + 1 + count);
+}
+
+void RestoreReaderPosition(BoxerState& state) {
+  const auto& record = state.record;
+  int carried = std::min(static_cast<int>(record.messageList.size()), kMaxEntries);
+  for (int i = 1; i <= carried; ++i) state.scan.EntryNames[i] = record.messageList[i - 1];
+  // Only names that came back can be shown.
+  state.scan.EntryCount =
+      static_cast<int>(std::clamp<long>(kit::LeadingNumber(record.MessageCount), 0, carried));
+  state.reader.n =
+      static_cast<int>(std::clamp<long>(kit::LeadingNumber(record.MessageNumber), 0, kMaxEntries));
+}
+
+void ChainToEditor(BoxerState& state, Location location) {
+  try {
+    kit::ChainTo(state.host, state.record, "EDITOR");
+  } catch (const host::DosError& e) {
+    throw GoTo{ErrorHandler(state, e.code, location)};
+  }
+  // A start that returns did not happen; the trap reports it as a start failure.
+  throw GoTo{ErrorHandler(state, host::dos::kFileNotFound, location)};
+}
+
+}  // namespace boxer

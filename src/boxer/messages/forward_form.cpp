@@ -1,0 +1,144 @@
+// F3 in the reader: the "ENVELOPE DATA" form of a forwarded message. The out-box file is
+// reserved first; the form ends in the envelope written there, or in the reader when the
+// user cancels.
+#include <string>
+
+#include "boxer/boxes/boxes.h"
+#include "boxer/error_handler.h"
+#include "boxer/messages/forward.h"
+#include "boxer/messages/forward_envelope.h"
+#include "boxer/messages/message_actions.h"
+#include "boxer/messages/message_files.h"
+#include "kit/fields.h"
+#include "kit/help.h"
+#include "kit/screen.h"
+
+namespace boxer {
+
+namespace {
+
+constexpr int kFieldCol = 10;
+constexpr int kFirstCc = kEnvelopeLines;  // fields 0-5 are To, 6-11 CC, 12 Subj
+constexpr int kSubj = 2 * kEnvelopeLines;
+constexpr int kFieldCount = kSubj + 1;
+
+struct FieldPlace {
+  std::string* text;
+  int row;
+  int maxLength;
+};
+
+FieldPlace PlaceOf(ForwardEnvelopeFields& f, int field) {
+  if (field < kFirstCc) return {&f.to[field], 5 + field, 68};
+  if (field < kSubj) return {&f.cc[field - kFirstCc], 12 + field - kFirstCc, 68};
+  return {&f.subject, 19, 55};
+}
+
+void DrawForm(BoxerState& state) {
+  auto& host = state.host;
+  auto& d = host.display;
+  d.SetColour(14, 0);
+  d.Clear();
+  const std::string rule = kit::DoubleRule(77);
+  kit::PrintAt(host, 3, 1, "\xC9" + rule + "\xBB", 14, 0);
+  for (int row = 4; row <= 20; ++row) {
+    kit::PrintAt(host, row, 1, "\xBA", 14, 0);
+    kit::PrintAt(host, row, 79, "\xBA", 14, 0);
+  }
+  kit::PrintAt(host, 21, 1, "\xC8" + rule + "\xBC", 14, 0);
+  kit::PrintAt(host, 1, 28, "FORWARD A WIREPOST MESSAGE", 15, 0);
+  kit::PrintAt(host, 3, 3, "ENVELOPE DATA", 0, 7);
+  kit::PrintAt(host, 25, 1,
+               "[F1] HELP   [F2] NEXT SCREEN                                [F10] EXIT/CANCEL", 15,
+               0);
+  kit::PrintAt(host, 4, 3, "From:  ", 15, 0);
+  kit::PrintAt(host, 4, 10, state.params.Line(kit::param::kUserName), 11, 0);
+  kit::PrintAt(host, 5, 3, "To:", 15, 0);
+  kit::PrintAt(host, 12, 3, "CC:", 15, 0);
+  kit::PrintAt(host, 19, 3, "Subj:", 15, 0);
+  constexpr int kFieldAttribute = 112;  // black on white
+  const std::string field(69, ' ');
+  for (int row = 5; row <= 10; ++row)
+    kit::WriteTextAt(host, field, row, kFieldCol, kFieldAttribute);
+  for (int row = 12; row <= 17; ++row)
+    kit::WriteTextAt(host, field, row, kFieldCol, kFieldAttribute);
+  kit::WriteTextAt(host, std::string(55, ' '), 19, kFieldCol, kFieldAttribute);
+  d.SetColour(0, 7);
+}
+
+// "TO: FIELD NOT SPECIFIED." on row 22 for three ticks of the clock.
+void MissingRecipientNotice(host::Host& host) {
+  kit::PrintAt(host, 22, 1, "TO: FIELD NOT SPECIFIED.", 14, 9);
+  host.Beep();
+  kit::Pause(host, 3);
+  kit::PrintAt(host, 22, 1, std::string(40, ' '), 15, 0);
+  host.display.SetColour(0, 7);
+}
+
+}  // namespace
+
+void DeleteForwardFile(BoxerState& state, const std::string& path) {
+  try {
+    DeleteMessageFile(state.host.fs, path);
+  } catch (const host::DosError& e) {
+    // Already gone is what the cancel wants.
+    if (e.code != host::dos::kFileNotFound)
+      throw GoTo{ErrorHandler(state, e.code, Location::ForwardWriteEnvelope)};
+  }
+}
+
+Screen ForwardMessage(BoxerState& state) {
+  auto& host = state.host;
+  CloseMessageChannel(state);
+  std::string fieldKey;
+  AllocateOutName(state, false);
+  const std::string forwardPath = state.out.OutFilePath;
+  const std::string sourcePath = state.reader.messagePath;
+
+  ForwardEnvelopeFields fields;
+  DrawForm(state);
+  int field = 0;
+  for (;;) {
+    FieldPlace place = PlaceOf(fields, field);
+    kit::EditField(host, kit::Program::Boxer, place.row, kFieldCol, place.maxLength, false,
+                   *place.text, fieldKey);
+    if (fieldKey == "TAB") {
+      fieldKey.clear();
+      field = field < kFirstCc ? kFirstCc : field < kSubj ? kSubj : 0;
+    } else if (fieldKey == "F1") {
+      fieldKey.clear();
+      host.display.SetColour(15, 0);
+      try {
+        kit::ShowHelp(host, kit::Program::Boxer, state.record.SystemPath, "9");
+      } catch (const host::DosError& e) {
+        return ErrorHandler(state, e.code, Location::ShowHelp);
+      }
+      host.display.Clear();
+      fields = ForwardEnvelopeFields{};
+      DrawForm(state);
+      field = 0;
+    } else if (fieldKey == "F10") {
+      fieldKey.clear();
+      host.display.SetColour(15, 0);
+      DeleteForwardFile(state, forwardPath);
+      return Screen::Reader;
+    } else if (fieldKey == "UP") {
+      fieldKey.clear();
+      field = field == 0 ? kSubj : field - 1;
+    } else if (fieldKey == "END") {
+      fieldKey.clear();
+      if (fields.to[0].empty()) {
+        MissingRecipientNotice(host);
+        field = 0;
+      } else {
+        return WriteForwardEnvelope(state, fields, forwardPath, sourcePath);
+      }
+    } else if (field == 0 && fields.to[0].empty()) {
+      host.Beep();  // the first To line may not be left empty
+    } else {
+      field = (field + 1) % kFieldCount;
+    }
+  }
+}
+
+}  // namespace boxer
