@@ -28,6 +28,10 @@ class Keyboard {
   // extended key. With no key waiting it may block until one arrives or the clock's second
   // changes, so polling loops idle.
   virtual std::string ReadKey() = 0;
+  // As ReadKey, but never waits: "" at once when no key is there. For loops that work between
+  // polls (printing a log while watching for F10). A backend that cannot tell falls back to
+  // ReadKey.
+  virtual std::string PollKey() { return ReadKey(); }
 };
 
 class Clock {

@@ -75,4 +75,18 @@ std::string ScriptKeyboard::ReadKey() {
   return "";
 }
 
+std::string ScriptKeyboard::PollKey() {
+  ++polls;
+  if (script_.empty()) return "";
+  Entry& head = script_.front();
+  if (head.wait == 0) {
+    std::string key = head.key;
+    script_.pop_front();
+    idle_ = 0;
+    return key;
+  }
+  if (--head.wait == 0) script_.pop_front();
+  return "";
+}
+
 }  // namespace host

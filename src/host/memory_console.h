@@ -67,6 +67,9 @@ class ScriptKeyboard : public Keyboard {
  public:
   explicit ScriptKeyboard(FakeClock& clock, int idleLimit = 400);
   std::string ReadKey() override;
+  // The next key when one is at the head of the script; a Wait entry counts one poll down
+  // without moving the clock; an empty script gives "" without counting as idle.
+  std::string PollKey() override;
   ScriptKeyboard& Key(const std::string& key);
   ScriptKeyboard& Type(const std::string& text);  // one key per character
   ScriptKeyboard& Wait(int seconds);
