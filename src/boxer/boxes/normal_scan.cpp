@@ -6,6 +6,7 @@
 #include "boxer/boxes/scan_format.h"
 #include "boxer/boxes/scan_table.h"
 #include "boxer/error_handler.h"
+#include "boxer/messages/envelope.h"
 #include "kit/screen.h"
 
 namespace boxer {
@@ -18,15 +19,6 @@ struct Envelope {
   std::string subject;
 };
 
-bool HasText(const std::string& line, std::string_view label) {
-  return line.find(label) != std::string::npos;
-}
-
-// The characters from column 9 on, at most width.
-std::string ValueFrom9(const std::string& line, size_t width) {
-  return line.size() < 9 ? std::string() : line.substr(8, width);
-}
-
 // Reads the message's lines up to its first "Subj: " line: the last name line before it gives
 // the name. Lines are taken whole whatever their bytes or length.
 Envelope ReadEnvelope(BoxerState& state, int n, std::string_view nameLabel) {
@@ -35,9 +27,9 @@ Envelope ReadEnvelope(BoxerState& state, int n, std::string_view nameLabel) {
     auto file = state.host.fs.Open(state.MessagePathOf(n), host::OpenMode::Input);
     std::string line;
     while (file->ReadLine(line)) {
-      if (HasText(line, nameLabel)) envelope.name = ValueFrom9(line, kValueWidth);
-      if (HasText(line, "Subj: ")) {
-        envelope.subject = ValueFrom9(line, kValueWidth);
+      if (HasLabel(line, nameLabel)) envelope.name = LabelValue(line, kValueWidth);
+      if (HasLabel(line, kSubjMark)) {
+        envelope.subject = LabelValue(line, kValueWidth);
         break;
       }
     }
@@ -78,7 +70,7 @@ Screen NormalScan(BoxerState& state) {
     d.Print(kit::DoubleRule(79), true);
     d.SetColour(kit::kBrightWhite, kit::kBlack);
   }
-  const std::string nameLabel = label == "From" ? "From: " : "To: ";
+  const std::string_view nameLabel = label == "From" ? kFromMark : kToMark;
   for (int n = 1; n <= scan.EntryCount; ++n) {
     Envelope envelope = ReadEnvelope(state, n, nameLabel);
     if (printing) {

@@ -1,0 +1,383 @@
+// The directory scan and the scan tables of the box action menu, on the screen and on paper.
+#include "boxer/boxes/boxes.h"
+#include "boxes_fixture.h"
+
+namespace boxer_tests {
+namespace {
+
+using boxer::Screen;
+
+class ScanTest : public BoxerTest {
+ protected:
+  ScanTest() {
+    printerFile = t.root / "printer.out";
+    t.settings.printers[1] = printerFile.string();
+  }
+  // Messages MSG01.. in the box, each with a sender and a subject of its own.
+  void Messages(const std::string& box, int count) {
+    for (int n = 1; n <= count; ++n) {
+      char name[16];
+      std::snprintf(name, sizeof name, "MSG%02d", n);
+      Message(box, name, {"From:   sender " + std::to_string(n), "To:     me",
+                          "Subj:   subject " + std::to_string(n), "Text: ", "body"});
+    }
+  }
+  // Opens the box's action menu and presses the keys.
+  Ended InBox(const std::string& box) {
+    state.record.BoxName = box;
+    return Run(Screen::BoxActionMenu);
+  }
+  void Scan(const std::string& pattern, const std::string& mode = "LONG") {
+    state.scan.ScanPattern = pattern;
+    state.scan.ScanMode = mode;
+    Call([&] {
+      boxer::ScanDirectory(state);
+      return Screen::End;
+    });
+  }
+  std::vector<std::string> Printed() const {
+    return fs::exists(printerFile) ? t.ReadLines("printer.out") : std::vector<std::string>{};
+  }
+  fs::path printerFile;
+};
+
+TEST_F(ScanTest, ABoxWithOnlyItsOwnEntriesIsEmptyWithoutFileNotFound) {
+  Scan("C:\\MAIL\\IN.BOX\\*.*");
+  EXPECT_EQ(state.scan.EntryCount, 0);
+  EXPECT_FALSE(ScreenHolds("File not found")) << t.Dump();
+}
+
+TEST_F(ScanTest, NoMatchShowsFileNotFound) {
+  Scan("C:\\MAIL\\*.XYZ");
+  EXPECT_EQ(state.scan.EntryCount, 0);
+  EXPECT_TRUE(ScreenHolds("File not found")) << t.Dump();
+}
+
+TEST_F(ScanTest, EntriesKeepTheirNamesAndThe47ByteRecordsInDirectoryOrder) {
+  Message("IN.BOX", "B", {"x"});
+  Message("IN.BOX", "A", std::vector<std::string>(100, "0123456789"));  // 1,200 bytes
+  fs::create_directories(Path("IN.BOX/SUB"));
+  SetTime("IN.BOX/A", 1988, 3, 5, 9, 7, 30);
+  Scan("C:\\MAIL\\IN.BOX\\*.*");
+  ASSERT_EQ(state.scan.EntryCount, 3);
+  EXPECT_EQ(state.scan.EntryNames[1], "B");
+  EXPECT_EQ(state.scan.EntryNames[2], "A");
+  EXPECT_EQ(state.scan.EntryNames[3], "SUB");  // a sub-directory is listed like a message
+  const std::string& record = state.scan.EntryRecords[2];
+  ASSERT_EQ(record.size(), 47u);
+  EXPECT_EQ(record.substr(0, 4), std::string("\xB0\x04\x00\x00", 4));  // 1200 little-endian
+  EXPECT_EQ(record.substr(30, 4), record.substr(0, 4));
+  // 9:07:30 and 5 March 1988 in the DOS encodings.
+  EXPECT_EQ(record.substr(26, 2), std::string("\xEF\x48", 2));
+  EXPECT_EQ(record.substr(28, 2), std::string("\x65\x10", 2));
+  EXPECT_EQ(record.substr(34, 2), std::string("A\0", 2));
+}
+
+TEST_F(ScanTest, HostNamesThatDoNotFit83ArePassedOver) {
+  Message("IN.BOX", "a-very-long-name.text", {"x"});
+  Message("IN.BOX", "OK.TXT", {"x"});
+  Scan("C:\\MAIL\\IN.BOX\\*.*");
+  ASSERT_EQ(state.scan.EntryCount, 1);
+  EXPECT_EQ(state.scan.EntryNames[1], "OK.TXT");
+}
+
+TEST_F(ScanTest, ABoxOf2000FilesStopsAt350AndTheFilingListAt120) {
+  for (int n = 0; n < 2000; ++n) t.WriteBytes("MAIL/BIG.BOX/F" + std::to_string(n), "x");
+  Scan("C:\\MAIL\\BIG.BOX\\*.*");
+  EXPECT_EQ(state.scan.EntryCount, 350);
+  EXPECT_FALSE(state.scan.EntryNames[350].empty());
+
+  state.scan.filingList = true;
+  Scan("C:\\MAIL\\BIG.BOX\\*.*");
+  EXPECT_EQ(state.scan.EntryCount, 120);
+  EXPECT_FALSE(state.scan.FilingBoxNames[120].empty());
+}
+
+TEST_F(ScanTest, ADriveThatIsNotReadyBeepsAndEndsTheScan) {
+  t.settings.drives['Q'] = (t.root / "no-such-drive").string();
+  Scan("Q:\\MAIL\\*.BOX");
+  EXPECT_EQ(state.scan.EntryCount, 0);
+  EXPECT_TRUE(ScreenHolds("Drive not ready")) << t.Dump();
+  EXPECT_EQ(t.screen.beeps, 1);
+}
+
+TEST_F(ScanTest, AMissingDirectoryEndsTheScan) {
+  Scan("C:\\MAIL\\GONE.BOX\\*.*");
+  EXPECT_EQ(state.scan.EntryCount, 0);
+  EXPECT_TRUE(t.keys.Empty());
+}
+
+// One filename-scan row, field by field.
+std::string FilenameRow(const std::string& number, const std::string& name,
+                        const std::string& size, const std::string& date,
+                        const std::string& time) {
+  auto left = [](std::string s, size_t w) { return s.resize(w, ' '), s; };
+  return left(number, 9) + left(name, 21) + std::string(11 - size.size(), ' ') + size + "  " +
+         std::string(10, ' ') + date + "  " + std::string(5, ' ') + time + "  ";
+}
+
+TEST_F(ScanTest, TheFilenameScanShowsSizeDateAndTimeWithBlankPaddedFields) {
+  t.WriteBytes("MAIL/IN.BOX/EMPTY.MSG", "");
+  SetTime("IN.BOX/EMPTY.MSG", 1999, 12, 31, 23, 59, 58);
+  t.WriteBytes("MAIL/IN.BOX/BIG", std::string(1234567, 'x'));
+  SetTime("IN.BOX/BIG", 1988, 3, 5, 9, 7, 30);
+  t.WriteBytes("MAIL/IN.BOX/NEW", "abc");
+  SetTime("IN.BOX/NEW", 2005, 6, 7, 8, 9, 10);
+  t.keys.Key(F(3)).Type("2");
+  InBox("IN.BOX");
+  EXPECT_TRUE(t.Shows(1, 1, "FILENAME SCAN OF IN BOX")) << t.Dump();
+  EXPECT_TRUE(
+      t.Shows(3, 1, "SCAN #   FILE NAME                   SIZE              DATE          TIME"));
+  EXPECT_TRUE(t.Shows(4, 1, std::string(79, '\xCD')));
+  EXPECT_EQ(t.Text(5, 1, 78), FilenameRow(" 1", "EMPTY MSG", "0", "12/31/99", "23:59:58"))
+      << t.Dump();
+  EXPECT_EQ(t.Text(6, 1, 78), FilenameRow(" 2", "BIG", "1,234,567", " 3/ 5/88", " 9: 7:30"));
+  // A year from 2000 on shows its last two digits.
+  EXPECT_EQ(t.Text(7, 1, 78), FilenameRow(" 3", "NEW", "3", " 6/ 7/05", " 8: 9:10"));
+  EXPECT_TRUE(t.Shows(25, 1, "PRESS SPACE BAR TO CONTINUE.")) << t.Dump();
+}
+
+// The normal scan: the label, the name and subject per message.
+struct LabelCase {
+  const char* box;
+  const char* label;
+  const char* name;
+};
+
+class NormalScanLabel : public ScanTest, public ::testing::WithParamInterface<LabelCase> {};
+
+TEST_P(NormalScanLabel, OutAndSentBoxesShowToOthersFrom) {
+  Message(GetParam().box, "M1", {"From:   the sender", "To:     the recipient", "Subj:   hi"});
+  t.keys.Key(F(3)).Type("1");
+  InBox(GetParam().box);
+  EXPECT_TRUE(t.Shows(3, 1,
+                      std::string("Scan #  ") + GetParam().label +
+                          "              Date      Subject                              Size"))
+      << t.Dump();
+  EXPECT_TRUE(t.Shows(5, 9, GetParam().name)) << t.Dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, NormalScanLabel,
+                         ::testing::Values(LabelCase{"OUT.BOX", "To  ", "the recipient"},
+                                           LabelCase{"SENT.BOX", "To  ", "the recipient"},
+                                           LabelCase{"IN.BOX", "From", "the sender"},
+                                           LabelCase{"MINE.BOX", "From", "the sender"}));
+
+TEST_F(ScanTest, NormalScanRowsTakeNameAndSubjectFromTheEnvelope) {
+  Message("IN.BOX", "A", {"From:   Ann", "Subj:   first", "Text: "});
+  SetTime("IN.BOX/A", 1999, 12, 31, 12, 0, 0);
+  Message("IN.BOX", "B", {"Subj:   subject first", "From:   not read"});
+  Message("IN.BOX", "C", {"From:   early", "Text: ", "From:   the last one wins"});
+  Message("IN.BOX", "D", {"From:   a sender with a very long name", "Subj:   s"});
+  t.keys.Key(F(3)).Type("1");
+  InBox("IN.BOX");
+  EXPECT_TRUE(t.Shows(1, 1, "NORMAL SCAN OF IN BOX")) << t.Dump();
+  EXPECT_TRUE(t.Shows(4, 1, std::string(79, '\xCD')));
+  auto row = [](const std::string& n, const std::string& name, const std::string& date,
+                const std::string& subject, const std::string& size) {
+    auto left = [](std::string s, size_t w) { return s.resize(w, ' '), s; };
+    return left(n, 8) + left(name, 16) + " " + date + "   " + left(subject, 30) +
+           std::string(11 - size.size(), ' ') + size + "  ";
+  };
+  EXPECT_EQ(t.Text(5, 1, 79), row(" 1", "Ann", "12/31/99", "first", "35")) << t.Dump();
+  EXPECT_TRUE(t.Shows(6, 9, std::string(16, ' ') + " ")) << t.Dump();  // Subj came first
+  EXPECT_TRUE(t.Shows(6, 35, "subject first"));
+  EXPECT_TRUE(t.Shows(7, 9, "the last one win ")) << t.Dump();  // no Subj: read to the end
+  EXPECT_TRUE(t.Shows(7, 35, std::string(30, ' ')));
+  EXPECT_TRUE(t.Shows(8, 9, "a sender with a  ")) << t.Dump();  // cut to 16
+  EXPECT_TRUE(t.Shows(25, 1, "PRESS SPACE BAR TO CONTINUE."));
+}
+
+TEST_F(ScanTest, AnEmptyBoxShowsTitleHeadingAndLineOnly) {
+  t.keys.Key(F(3)).Type("1");
+  InBox("IN.BOX");
+  EXPECT_TRUE(t.Shows(3, 1, "Scan #  From")) << t.Dump();
+  for (int row = 5; row <= 24; ++row) EXPECT_EQ(t.Row(row), std::string(80, ' ')) << row;
+}
+
+TEST_F(ScanTest, TwentyMessagesPageAfterTheNineteenth) {
+  Messages("IN.BOX", 20);
+  t.keys.Key(F(3)).Type("1");
+  InBox("IN.BOX");
+  EXPECT_TRUE(t.Shows(23, 1, " 19     sender 19")) << t.Dump();
+  EXPECT_TRUE(t.Shows(25, 1, "More...")) << t.Dump();
+
+  t.keys.Key(F(3)).Type("1").Key(kSpace);
+  InBox("IN.BOX");
+  EXPECT_TRUE(t.Shows(5, 1, " 20     sender 20")) << t.Dump();
+  EXPECT_TRUE(t.Shows(25, 1, "PRESS SPACE BAR TO CONTINUE.")) << t.Dump();
+}
+
+TEST_F(ScanTest, NineteenMessagesLeaveThePressSpacePromptAloneOnTheNextPage) {
+  Messages("IN.BOX", 19);
+  t.keys.Key(F(3)).Type("1").Key(kSpace);
+  InBox("IN.BOX");
+  for (int row = 5; row <= 24; ++row) EXPECT_EQ(t.Row(row), std::string(80, ' ')) << t.Dump();
+  EXPECT_TRUE(t.Shows(25, 1, "PRESS SPACE BAR TO CONTINUE.")) << t.Dump();
+}
+
+TEST_F(ScanTest, F10AtThePagePromptReturnsToTheBoxActionMenu) {
+  Messages("IN.BOX", 20);
+  t.keys.Key(F(3)).Type("2").Key(F(10));
+  InBox("IN.BOX");
+  EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: IN BOX")) << t.Dump();
+}
+
+TEST_F(ScanTest, BadMessageFilesStillScanAndStayAsTheyWere) {
+  const std::string nul = std::string("From:   a\0b", 11) + "\r\nSubj:   s\0t\r\n";
+  const std::string hugeLine = std::string(1 << 20, 'x') + "\r\nFrom:   after the long line\r\n";
+  const std::string noLineEnds = "From:   one line with no end";
+  std::string binary;
+  for (int i = 0; i < 4096; ++i) binary += static_cast<char>(i * 37 % 256);
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"NUL", nul}, {"HUGE", hugeLine}, {"NOEND", noLineEnds}, {"BINARY", binary}};
+  for (const auto& [name, bytes] : files) t.WriteBytes("MAIL/IN.BOX/" + name, bytes);
+  t.keys.Key(F(3)).Type("1");
+  InBox("IN.BOX");
+  EXPECT_TRUE(t.Shows(25, 1, "PRESS SPACE BAR TO CONTINUE.")) << t.Dump();
+  EXPECT_TRUE(t.Shows(5, 9, std::string("a\0b", 3))) << t.Dump();
+  EXPECT_TRUE(t.Shows(6, 9, "after the long l"));
+  EXPECT_TRUE(t.Shows(7, 9, "one line with no"));
+  EXPECT_TRUE(t.Shows(8, 1, " 4      "));
+  for (const auto& [name, bytes] : files) EXPECT_EQ(t.ReadBytes("MAIL/IN.BOX/" + name), bytes);
+}
+
+TEST_F(ScanTest, ASubDirectoryInTheBoxAbandonsTheNormalScan) {
+  Message("IN.BOX", "A", {"From:   a", "Subj:   s"});
+  fs::create_directories(Path("IN.BOX/SUB"));
+  t.keys.Key(F(3)).Type("1");
+  InBox("IN.BOX");
+  EXPECT_TRUE(t.Shows(3, 1, "Error opening Scan Table.")) << t.Dump();
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 2, 0, 7)) << t.Dump();  // the code's
+
+  t.keys.Key(F(3)).Type("1").Key(kSpace);
+  InBox("IN.BOX");
+  EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: IN BOX")) << t.Dump();
+}
+
+TEST_F(ScanTest, APrintedTableBeginsWithThePrefaceAndTheScreenShowsOnlyPrinting) {
+  Message("IN.BOX", "A", {"From:   Ann", "Subj:   hello"});
+  SetTime("IN.BOX/A", 1999, 12, 31, 12, 0, 0);
+  t.clock.Set("03-04-1990", "11:22:33");
+  t.keys.Key(F(4)).Type("1");
+  InBox("IN.BOX");
+  EXPECT_TRUE(t.Shows(1, 1, "PRINTING SCAN TABLE ")) << t.Dump();
+  for (int row = 2; row <= 25; ++row) EXPECT_EQ(t.Row(row), std::string(80, ' ')) << t.Dump();
+
+  std::vector<std::string> printed = Printed();
+  ASSERT_GE(printed.size(), 10u);
+  EXPECT_EQ(printed[0], std::string(60, '-'));
+  EXPECT_EQ(printed[1], " NORMAL SCAN OF IN BOX");
+  EXPECT_EQ(printed[2], " DATE: 03-04-1990" + std::string(25, ' ') + "TIME: 11:22:33");
+  EXPECT_EQ(printed[2].find("TIME: "), 42u);  // column 43
+  EXPECT_EQ(printed[3], std::string(60, '-'));
+  EXPECT_EQ(printed[4], "");
+  EXPECT_EQ(printed[5], "");
+  EXPECT_EQ(printed[6], "");
+  EXPECT_EQ(printed[7],
+            "Scan #  From             Date      Subject                               Size");
+  EXPECT_EQ(printed[8], " 1      Ann             12/31/99   hello" + std::string(25, ' ') +
+                            std::string(9, ' ') + "20  ");
+  EXPECT_EQ(printed[8].size(), 78u);
+  EXPECT_EQ(printed[9], "\f");
+}
+
+TEST_F(ScanTest, APrintedFilenameScanHasItsOwnHeading) {
+  t.WriteBytes("MAIL/IN.BOX/A", "");
+  t.keys.Key(F(4)).Type("2");
+  InBox("IN.BOX");
+  std::vector<std::string> printed = Printed();
+  ASSERT_GE(printed.size(), 10u);
+  EXPECT_EQ(printed[1], " FILENAME SCAN OF IN BOX");
+  EXPECT_EQ(printed[7], "SCAN #   FILE NAME             SIZE             DATE          TIME");
+  EXPECT_EQ(printed[8].substr(0, 25), " 1       A              ");
+  EXPECT_EQ(printed[9], "\f");
+  EXPECT_TRUE(t.Shows(1, 1, "PRINTING SCAN TABLE ")) << t.Dump();
+}
+
+TEST_F(ScanTest, EnterAtTheScanTypeChoicePrintsNothing) {
+  Messages("IN.BOX", 2);
+  t.keys.Key(F(4)).Key(kEnter);
+  InBox("IN.BOX");
+  EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: IN BOX")) << t.Dump();
+  for (const std::string& line : Printed()) EXPECT_EQ(line, "");
+}
+
+TEST_F(ScanTest, TheScanTypeChoiceIsDrawnOverTheMenu) {
+  t.keys.Key(F(3));
+  InBox("IN.BOX");
+  EXPECT_TRUE(t.Shows(6, 10, "\xC9" + std::string(20, '\xCD') + "\xBB")) << t.Dump();
+  EXPECT_TRUE(t.Shows(7, 17, "SCAN TYPE"));
+  EXPECT_TRUE(t.Shows(8, 10, "\xCC" + std::string(20, '\xCD') + "\xB9"));
+  EXPECT_TRUE(t.Shows(9, 13, "1 = NORMAL SCAN"));
+  EXPECT_TRUE(t.Shows(10, 13, "2 = FILENAME SCAN"));
+  EXPECT_TRUE(t.Shows(11, 10, "\xC8" + std::string(20, '\xCD') + "\xBC"));
+}
+
+TEST_F(ScanTest, APrinterThatFailsDuringATableGivesTheBarePromptThenTheBoxMenu) {
+  Messages("IN.BOX", 3);
+  t.settings.printers[1] = "/dev/full";
+  t.keys.Key(F(4)).Type("1");
+  InBox("IN.BOX");
+  EXPECT_TRUE(ScreenHolds("PRESS SPACE BAR TO CONTINUE.")) << t.Dump();
+  EXPECT_FALSE(ScreenHolds("PRINTER")) << t.Dump();
+
+  t.keys.Key(F(4)).Type("1").Key(kSpace);
+  InBox("IN.BOX");
+  EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System")) << t.Dump();
+}
+
+TEST_F(ScanTest, TheBoxActionMenuShowsTheBoxAndItsKeys) {
+  InBox("MY.BOX");
+  EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: MY BOX")) << t.Dump();
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 12, 19, 0, 7));
+  EXPECT_EQ(t.display.Border(), 4);
+  EXPECT_TRUE(t.Shows(7, 19, "Help"));
+  EXPECT_TRUE(t.Shows(7, 48, "Read Message(s)"));
+  EXPECT_TRUE(t.Shows(10, 19, "Display Scan Table"));
+  EXPECT_TRUE(t.Shows(10, 48, "Print Scan Table"));
+  EXPECT_TRUE(t.Shows(13, 19, "Print a Message"));
+  EXPECT_TRUE(t.Shows(13, 48, "Print all Messages"));
+  EXPECT_TRUE(t.Shows(16, 48, "Return Previous Menu"));
+  EXPECT_GT(t.screen.animationSteps, 0);  // the window grows
+
+  t.keys.Key(F(10));
+  InBox("MY.BOX");
+  EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System")) << t.Dump();
+}
+
+TEST_F(ScanTest, AMessageNumberOutOfRangeGivesNoMoreMessages) {
+  Messages("IN.BOX", 2);
+  for (const char* entry : {"3", "0", "X"}) {
+    t.keys.Key(F(2)).Type(entry).Key(kEnter);
+    InBox("IN.BOX");
+    EXPECT_TRUE(t.Shows(1, 1, "No more messages.")) << entry << t.Dump();
+  }
+}
+
+TEST_F(ScanTest, EnterOrEscAtTheMessageNumberStartsTheReaderAtTheFirstMessage) {
+  Messages("IN.BOX", 2);
+  for (const std::string& key : {kEnter, kEsc}) {
+    t.keys.Key(F(2)).Key(key);
+    InBox("IN.BOX");
+    EXPECT_EQ(state.reader.n, 1);
+    EXPECT_TRUE(ScreenHolds("READING MSG01")) << t.Dump();
+  }
+  t.keys.Key(F(2)).Key(F(10));
+  InBox("IN.BOX");
+  EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: IN BOX")) << t.Dump();
+}
+
+TEST_F(ScanTest, PrintAllMessagesPrintsEveryMessageOfTheBox) {
+  Messages("IN.BOX", 3);
+  t.keys.Key(F(6));
+  InBox("IN.BOX");
+  std::vector<std::string> printed = Printed();
+  int subjects = 0;
+  for (const std::string& line : printed) subjects += line.rfind("Subj:   subject", 0) == 0;
+  EXPECT_EQ(subjects, 3);
+  EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: IN BOX")) << t.Dump();
+}
+
+}  // namespace
+}  // namespace boxer_tests
