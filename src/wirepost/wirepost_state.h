@@ -13,6 +13,7 @@ namespace wirepost {
 // The screens a flow can jump to; each screen routine returns the next one.
 enum class Screen {
   StartUp,
+  Login,  // title screen, password and version screen
   MainMenu,
   MainMenuSignedOn,  // sets EntryAction "ON", then draws the main menu
   ConnectMenu,
@@ -32,6 +33,7 @@ struct GoTo {
 struct WirepostState {
   explicit WirepostState(host::Host& h) : host(h) {}
   host::Host& host;
+  std::string commandLine;  // the text after the program name
   kit::HandoffRecord record;
   kit::ParameterList params{50};
   std::string FieldKey;
@@ -42,5 +44,9 @@ struct WirepostState {
 
   bool Monochrome() const { return kit::IsMonochrome(params); }
 };
+
+// Waits for N+1 changes of the clock's seconds (N the timed-wait length, 0 taken as 1); a key
+// read before any of them ends the wait at once.
+void TimedWait(WirepostState& state);
 
 }  // namespace wirepost

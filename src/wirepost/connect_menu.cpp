@@ -1,0 +1,72 @@
+#include <string>
+
+#include "kit/keys.h"
+#include "kit/program.h"
+#include "kit/screen.h"
+#include "wirepost/screens.h"
+
+namespace wirepost {
+
+namespace {
+
+void DrawConnectMenu(WirepostState& state) {
+  auto& host = state.host;
+  bool mono = state.Monochrome();
+  int fg = mono ? 15 : 0, bg = mono ? 0 : kit::kCyan;
+  kit::BoxRequest box{4, 3, 56, 12, fg, bg, 2, false, true};
+  kit::DrawBox(host, box, kit::Program::Wirepost);
+  kit::PrintAt(host, 2, 5, " CONNECT TO WIREPOST ", 0, 7);
+  host.display.SetColour(fg, bg);
+  kit::DrawKeyCap(host, 4, 5, "F1", "Help");
+  kit::DrawKeyCap(host, 4, 32, "F2", "Interactive Session");
+  kit::DrawKeyCap(host, 7, 5, "F3", "Auto Send");
+  kit::DrawKeyCap(host, 7, 32, "F4", "Auto Receive");
+  kit::DrawKeyCap(host, 10, 5, "F5", "Auto Send & Receive");
+  kit::DrawKeyCap(host, 10, 32, "F10", "Return to Main Menu");
+  host.display.SetColour(15, 0);
+}
+
+// WPOST gets no box or message of the filing program's.
+void ClearFilingValues(kit::HandoffRecord& record) {
+  record.BoxName.clear();
+  record.MessageNumber.clear();
+  record.CommentsFlag.clear();
+  record.OutFileName.clear();
+  record.Spare10.clear();
+  record.Spare11.clear();
+  record.MessageCount.clear();
+}
+
+}  // namespace
+
+Screen ConnectMenu(WirepostState& state) {
+  DrawConnectMenu(state);
+  for (;;) {
+    std::string key = state.host.ReadKey();
+    ClearFilingValues(state.record);
+    switch (kit::ScanCode(key)) {
+      case kit::kScanF1:
+        Help(state, "2");
+        return Screen::ConnectMenu;
+      case kit::kScanF1 + 1:
+        state.record.CallerMode.clear();
+        state.record.EntryAction = "ON";
+        HandOverToWpost(state);
+      case kit::kScanF1 + 2:
+        state.record.EntryAction = "AUTO1";
+        return Screen::NowOrLater;
+      case kit::kScanF1 + 3:
+        state.record.EntryAction = "AUTO2";
+        return Screen::NowOrLater;
+      case kit::kScanF1 + 4:
+        state.record.EntryAction = "AUTO3";
+        return Screen::NowOrLater;
+      case kit::kScanF10:
+        return Screen::MainMenu;
+      default:
+        break;  // no beep here
+    }
+  }
+}
+
+}  // namespace wirepost

@@ -1,0 +1,61 @@
+#include <string>
+
+#include "kit/keys.h"
+#include "kit/program.h"
+#include "kit/screen.h"
+#include "wirepost/logs.h"
+#include "wirepost/screens.h"
+
+namespace wirepost {
+
+namespace {
+
+void DrawLogMenu(WirepostState& state) {
+  auto& host = state.host;
+  kit::BoxRequest box{20, 3, 72, 17, 14, 0, 2, false, true};
+  kit::DrawBox(host, box, kit::Program::Wirepost);
+  kit::PrintAt(host, 2, 21, " ACTIVITY & STATUS LOG ", 0, 7);
+  host.display.SetColour(kit::kLightCyan, kit::kBlack);
+  kit::DrawKeyCap(host, 4, 21, "F1", "Help");
+  kit::DrawKeyCap(host, 7, 21, "F3", "Display Activity Log");
+  kit::DrawKeyCap(host, 7, 48, "F4", "Display Status Log");
+  kit::DrawKeyCap(host, 10, 21, "F5", "Print Activity Log");
+  kit::DrawKeyCap(host, 10, 48, "F6", "Print Status Log");
+  kit::DrawKeyCap(host, 13, 21, "F7", "Purge Activity Log");
+  kit::DrawKeyCap(host, 13, 48, "F8", "Purge Status Log");
+  kit::DrawKeyCap(host, 16, 48, "F10", "Return to Main Menu");
+  host.display.SetColour(15, 0);
+}
+
+}  // namespace
+
+Screen LogMenu(WirepostState& state) {
+  DrawLogMenu(state);
+  for (;;) {
+    std::string key = state.host.ReadKey();
+    if (key.empty()) continue;
+    switch (kit::ScanCode(key)) {
+      case kit::kScanF1:
+        Help(state, "11");
+        return Screen::LogMenu;
+      case kit::kScanF1 + 2:
+        return ShowLog(state, Log::Activity);
+      case kit::kScanF1 + 3:
+        return ShowLog(state, Log::Status);
+      case kit::kScanF1 + 4:
+        return PrintLog(state, Log::Activity);
+      case kit::kScanF1 + 5:
+        return PrintLog(state, Log::Status);
+      case kit::kScanF1 + 6:
+        return PurgeLog(state, Log::Activity);
+      case kit::kScanF1 + 7:
+        return PurgeLog(state, Log::Status);
+      case kit::kScanF10:
+        return Screen::MainMenu;
+      default:
+        state.host.Beep();
+    }
+  }
+}
+
+}  // namespace wirepost

@@ -1,0 +1,172 @@
+#include <cctype>
+#include <string>
+
+#include "kit/fields.h"
+#include "kit/handoff.h"
+#include "kit/keys.h"
+#include "kit/program.h"
+#include "kit/screen.h"
+#include "wirepost/error_handler.h"
+#include "wirepost/screens.h"
+
+namespace wirepost {
+
+namespace {
+
+// A single-line frame `width` wide from (top, left) to row `bottom`, optionally with a word
+// in its top line.
+void SingleFrame(host::Host& host, int top, int left, int bottom, int width, int fg, int bg,
+                 const std::string& title = "") {
+  std::string topLine(width - 2, '\xC4');
+  if (!title.empty()) topLine.replace((topLine.size() - title.size()) / 2, title.size(), title);
+  kit::PrintAt(host, top, left, "\xDA" + topLine + "\xBF", fg, bg);
+  for (int row = top + 1; row < bottom; ++row)
+    kit::PrintAt(host, row, left, "\xB3" + std::string(width - 2, ' ') + "\xB3", fg, bg);
+  kit::PrintAt(host, bottom, left, "\xC0" + std::string(width - 2, '\xC4') + "\xD9", fg, bg);
+}
+
+void DrawEntryScreen(WirepostState& state) {
+  auto& host = state.host;
+  host.display.SetColour(15, 0);
+  host.display.Clear();
+  kit::PrintAt(host, 1, 1, "\xC9" + kit::DoubleRule(35) + "\xBB", 15, 0);
+  kit::PrintAt(host, 2, 1, "\xBA    ESTABLISH CONNECTION LATER     \xBA", 15, 0);
+  kit::PrintAt(host, 3, 1, "\xC8" + kit::DoubleRule(35) + "\xBC", 15, 0);
+  SingleFrame(host, 4, 1, 8, 47, 0, 7);
+  kit::PrintAt(host, 5, 2, "Current Time is:", 0, 7);
+  kit::PrintAt(host, 6, 36, "(HH:MM)", 0, 7);
+  kit::PrintAt(host, 7, 2, "Enter Time to Start Transmission:", 0, 7);
+}
+
+void DrawDateBox(WirepostState& state) {
+  auto& host = state.host;
+  SingleFrame(host, 10, 1, 14, 47, 0, 15);
+  kit::PrintAt(host, 11, 2, "Current Date is:", 0, 15);
+  kit::PrintAt(host, 12, 35, "(MM-DD-YYYY)", 0, 15);
+  kit::PrintAt(host, 13, 2, "Enter Date to Start Transmission:", 0, 15);
+}
+
+bool TwoDigits(const std::string& text, size_t at) {
+  return text.size() >= at + 2 && std::isdigit(static_cast<unsigned char>(text[at])) &&
+         std::isdigit(static_cast<unsigned char>(text[at + 1]));
+}
+
+int TwoDigitValue(const std::string& text, size_t at) {
+  return (text[at] - '0') * 10 + (text[at + 1] - '0');
+}
+
+// The minutes are not checked: a minute that never comes simply keeps the machine waiting.
+bool ValidTime(const std::string& time) {
+  return time.size() >= 8 && TwoDigits(time, 0) && TwoDigitValue(time, 0) <= 23 &&
+         time[2] == ':' && time[5] == ':';
+}
+
+// Neither the year nor the length of the month is checked.
+bool ValidDate(const std::string& date) {
+  if (date.size() < 10 || !TwoDigits(date, 0) || !TwoDigits(date, 3)) return false;
+  int month = TwoDigitValue(date, 0), day = TwoDigitValue(date, 3);
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31 && date[2] == '-' &&
+         date[5] == '-';
+}
+
+void ShowInvalid(WirepostState& state, const char* message) {
+  auto& host = state.host;
+  host.Beep();
+  host.display.ShowCursor(false);
+  kit::PrintAt(host, 1, 65, message, 15, 0);
+  TimedWait(state);
+  kit::PrintAt(host, 1, 65, std::string(14, ' '), 15, 0);
+}
+
+// Returns the accepted time as HH:MM:00; F10 goes to the main menu.
+std::string EnterTime(WirepostState& state) {
+  auto& host = state.host;
+  for (;;) {
+    std::string shown = host.clock.Time().substr(0, 5);
+    kit::PrintAt(host, 5, 20, shown, 15, 0);
+    kit::PrintAt(host, 7, 37, std::string(5, ' '), 15, 0);
+    host.display.ShowCursor(true);
+    std::string entry = shown;
+    kit::EditField(host, kit::Program::Wirepost, 7, 37, 5, false, entry, state.FieldKey);
+    if (state.FieldKey == "F10") {
+      state.FieldKey.clear();
+      throw GoTo{Screen::MainMenu};
+    }
+    bool unchanged = entry == shown;
+    entry += ":00";
+    if (!unchanged && ValidTime(entry)) return entry;
+    ShowInvalid(state, "INVALID TIME");
+  }
+}
+
+std::string EnterDate(WirepostState& state) {
+  auto& host = state.host;
+  for (;;) {
+    std::string today = host.clock.Date();
+    kit::PrintAt(host, 11, 20, today, 15, 0);
+    kit::PrintAt(host, 13, 36, std::string(10, ' '), 15, 0);
+    host.display.ShowCursor(true);
+    std::string entry = today;
+    kit::EditField(host, kit::Program::Wirepost, 13, 36, 10, false, entry, state.FieldKey);
+    if (state.FieldKey == "F10") {
+      state.FieldKey.clear();
+      throw GoTo{Screen::MainMenu};
+    }
+    if (ValidDate(entry)) return entry;
+    ShowInvalid(state, "INVALID DATE");
+  }
+}
+
+void DrawWaitingScreen(WirepostState& state, const std::string& time, const std::string& date) {
+  auto& host = state.host;
+  auto& d = host.display;
+  d.SetColour(kit::kYellow, kit::kBlack);
+  d.Clear();
+  d.SetBorder(kit::kLightBlue);
+  d.ShowCursor(false);
+  SingleFrame(host, 1, 2, 3, 14, 14, 0, "DATE");
+  SingleFrame(host, 1, 65, 3, 14, 14, 0, "TIME");
+  SingleFrame(host, 10, 15, 12, 54, 12, 0);
+  kit::PrintAt(host, 11, 16, " THIS MACHINE IS IN THE UNATTENDED TRANSMISSION MODE", 15, 0);
+  SingleFrame(host, 14, 20, 18, 44, 15, 0);
+  kit::PrintAt(host, 15, 23, "SCHEDULED CONNECT TIME IS: ", 15, 0);
+  kit::PrintColoured(host, time, 0, 7);
+  kit::PrintAt(host, 17, 23, "SCHEDULED CONNECT DATE IS: ", 15, 0);
+  kit::PrintColoured(host, date, 0, 7);
+  kit::PrintAt(host, 25, 20, "[F10]  =  ABORT AND RETURN TO MAIN MENU", 14, 0);
+}
+
+// Each poll idles until a key or the clock's next second, so the wait costs nothing.
+[[noreturn]] void WaitUnattended(WirepostState& state, const std::string& time,
+                                 const std::string& date) {
+  auto& host = state.host;
+  DrawWaitingScreen(state, time, date);
+  for (;;) {
+    if (host.clock.Time() == time && host.clock.Date() == date) {
+      host.Beep();
+      state.record.CallerMode = "AUTO";
+      host.display.SetColour(15, 0);
+      host.display.SetBorder(kit::kBlack);
+      HandOverToWpost(state);
+    }
+    kit::PrintAt(host, 2, 4, host.clock.Date(), 14, 0);
+    kit::PrintAt(host, 2, 68, host.clock.Time(), 14, 0);
+    if (kit::IsFunctionKey(host.ReadKey(), 10)) {
+      // The machine may have been left alone: the fresh start asks for the password again.
+      AtLocation(Location::RestartWirepost, [&] { kit::RunProgram(host, "WIREPOST"); });
+      throw GoTo{Screen::MainMenu};
+    }
+  }
+}
+
+}  // namespace
+
+Screen ScheduledConnection(WirepostState& state) {
+  DrawEntryScreen(state);
+  std::string time = EnterTime(state);
+  DrawDateBox(state);
+  std::string date = EnterDate(state);
+  WaitUnattended(state, time, date);
+}
+
+}  // namespace wirepost

@@ -1,0 +1,99 @@
+#include "wirepost/startup.h"
+
+#include "kit/keys.h"
+#include "kit/params.h"
+#include "kit/program.h"
+#include "kit/screen.h"
+#include "wirepost/error_handler.h"
+
+namespace wirepost {
+
+namespace {
+
+// A failed or short COMMON.PAR is a start without a hand-off: what was read stays.
+void ReceiveHandoffFile(WirepostState& state) {
+  try {
+    kit::ReadHandoffFile(state.host, state.record);
+  } catch (const host::DosError&) {
+  }
+}
+
+void ReadParameters(WirepostState& state) {
+  AtLocation(Location::OpenParameterFile, [&] {
+    kit::CreateParameterFileIfMissing(state.host, state.record.SystemPath);
+    state.params = kit::ReadParameterFile(state.host, state.record.SystemPath, 50);
+  });
+  state.record.SystemDrive = state.params.Line(kit::param::kSystemDrive);
+  state.record.PrinterPort = state.params.Line(kit::param::kPrinterNumber);
+}
+
+void MissingDefinition(WirepostState& state, const char* what) {
+  auto& d = state.host.display;
+  d.Print("You did not define your ");
+  d.SetColour(kit::kYellow);
+  d.Print(what, true);
+  d.SetColour(kit::kWhite);
+}
+
+// Writes the check's messages from the top line down; true when everything needed is there.
+bool ParametersConfigured(WirepostState& state) {
+  auto& d = state.host.display;
+  if (state.record.SystemDrive.empty()) {
+    d.Print("Parameters have not been Configured.", true);
+    d.Print("Or Invalid System Drive Specified.", true);
+    return false;
+  }
+  bool configured = true;
+  if (state.params.Line(kit::param::kUserName).empty()) {
+    MissingDefinition(state, "WIREPOST USER NAME ");
+    configured = false;
+  }
+  if (state.params.Line(kit::param::kPassword).empty()) {
+    MissingDefinition(state, "WIREPOST PASSWORD");
+    configured = false;
+  }
+  return configured;
+}
+
+// The main program is of no use until the configuration program has written what is missing.
+Screen ConfigurationChoice(WirepostState& state) {
+  auto& d = state.host.display;
+  d.NewLine();
+  d.Print("Press [RETURN] To Return To Configuration or [F10] to Exit.", true);
+  d.Print(kit::DoubleRule(59), true);
+  for (;;) {
+    std::string key = state.host.ReadKey();
+    if (kit::IsChar(key, '\r')) return Screen::ConfigLaunch;
+    if (kit::IsFunctionKey(key, 10)) throw kit::EndProgram{0};
+  }
+}
+
+std::string DataPathOf(const WirepostState& state) {
+  const std::string& directory = state.params.Line(kit::param::kSystemDirectory);
+  if (directory.empty()) return state.record.SystemDrive + ":";
+  return state.record.SystemDrive + ":\\" + directory;
+}
+
+}  // namespace
+
+std::string WithTrailingBackslash(std::string path) {
+  if (path.size() > 3 && path.back() != '\\') path += '\\';
+  return path;
+}
+
+Screen StartUp(WirepostState& state) {
+  auto& record = state.record;
+  if (record.SystemPath.empty()) record.SystemPath = state.commandLine;
+  record.SystemPath = WithTrailingBackslash(record.SystemPath);
+  ReceiveHandoffFile(state);
+  ReadParameters(state);
+  state.host.display.Clear();
+  if (!ParametersConfigured(state)) return ConfigurationChoice(state);
+  record.DataPath = DataPathOf(state);
+  if (!record.EntryAction.empty()) return Screen::MainMenuSignedOn;
+  state.decodedPassword = kit::DecodePassword(state.params.Line(kit::param::kPassword),
+                                              state.host.settings.passwordOffset);
+  return Screen::Login;
+}
+
+}  // namespace wirepost
