@@ -1,0 +1,82 @@
+// The terminal backend of the screen and the keyboard, on ncursesw.
+//
+// The terminal is taken over lazily: the first Present, ReadKey, Beep or AnimationStep
+// switches it to full-screen mode. A program that ends before that (one that prints
+// "ILLEGAL ACCESS" and stops) never leaves the normal screen; WriteAsLines then shows what it
+// printed, as plain lines. Stop (also run by the destructor and at exit) gives the terminal
+// back; a signal or a crash gives it back through terminal_restore.
+//
+// Drawing: the 80x25 cells are shown through their Unicode glyphs in the PC colours, centred
+// in a larger terminal with the margin in the border colour. A terminal smaller than 80x25
+// shows a notice instead until it is enlarged. Only one TerminalConsole may be started at a
+// time.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "host/console.h"
+#include "host/display.h"
+#include "host/key_decoder.h"
+#include "host/settings.h"
+
+namespace host {
+
+class TerminalConsole : public Screen, public Keyboard {
+ public:
+  // `display` is the one ReadKey shows before it waits; the settings give the animation pause.
+  TerminalConsole(const Display& display, const Settings& settings);
+  ~TerminalConsole() override;
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  // Draws the display when it changed since the last drawing (or the terminal's size did).
+  void Present(const Display& display) override;
+  void Beep() override;
+  void AnimationStep(const Display& display) override;
+  // Hands the terminal to a child program (normal screen, the modes the shell had) and back
+  // (full redraw, size checked again).
+  void Suspend() override;
+  void Resume() override;
+  // Shows the display, then waits for a key until the wall clock's next second: "" when none
+  // came. Ctrl-C gives the terminal back and ends the program with status 130.
+  std::string ReadKey() override;
+
+  // Switches the terminal to full-screen mode; nothing when it already is. Throws
+  // std::runtime_error when the terminal cannot be used (unknown TERM).
+  void Start();
+  // Gives the terminal back to the shell; a later Present starts it again.
+  void Stop();
+  // Whether the terminal was ever taken over.
+  bool EverStarted() const { return everStarted_; }
+
+  // Writes the rows of the display from the first through the last that is not blank, as
+  // UTF-8 lines without trailing blanks, to standard output: how a program's printing shows
+  // when it ended before it took over the terminal.
+  static void WriteAsLines(const Display& display);
+
+ private:
+  struct Curses;  // the curses screen and its colour pairs
+  void Draw(const Display& display);
+  void DrawNotice();
+  void ShowCursor(bool visible);
+  void HandleEvents(const std::vector<KeyEvent>& events);
+  [[noreturn]] void EndOnInterrupt();
+
+  const Display& display_;
+  const Settings& settings_;
+  std::unique_ptr<Curses> curses_;
+  KeyDecoder decoder_;
+  std::deque<std::string> keys_;  // decoded keys not yet returned
+  bool everStarted_ = false;
+  bool suspended_ = false;
+  bool redrawAll_ = true;
+  const Display* lastDisplay_ = nullptr;
+  std::uint64_t lastVersion_ = 0;
+  int lastLines_ = -1, lastCols_ = -1;
+  int cursorState_ = -1;  // what curs_set last got
+};
+
+}  // namespace host
