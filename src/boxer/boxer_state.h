@@ -39,7 +39,7 @@ struct ScanState {
   std::string ScanPattern;
   std::string ScanMode = "LONG";  // "LONG" collects only; anything else also lists each row
   std::string ScanTitle;
-  std::string PrintingOn;  // "ON": filename-scan heading and rows go to the printer
+  std::string PrintingOn;   // "ON": filename-scan heading and rows go to the printer
   bool filingList = false;  // names go to FilingBoxNames instead of EntryNames
   int EntryCount = 0;
   std::array<std::string, kMaxEntries + 1> EntryNames;    // 1-based

@@ -9,7 +9,7 @@ namespace boxer {
 // The operations the trap knows, numbered as the unexpected-error box shows them.
 enum class Location {
   Unknown = 0,
-  OpenParameterFile = 100,  // start-up
+  OpenParameterFile = 100,   // start-up
   WriteParameterFile = 110,  // AdvanceOutCounter / AllocateOutName rewrite
   OpenOutCandidate = 120,    // AllocateOutName
   CreateBox = 200,

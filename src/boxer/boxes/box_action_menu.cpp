@@ -45,9 +45,8 @@ Screen BoxActionMenu(BoxerState& state) {
     switch (kit::ScanCode(key) - kit::kScanF1 + 1) {
       case 1:
         host.display.SetBorder(kit::kBlack);
-        AtLocation(Location::ShowHelp, [&] {
-          kit::ShowHelp(host, kit::Program::Boxer, state.record.SystemPath, "7");
-        });
+        AtLocation(Location::ShowHelp,
+                   [&] { kit::ShowHelp(host, kit::Program::Boxer, state.record.SystemPath, "7"); });
         host.display.Clear();
         return Screen::BoxActionMenu;
       case 2:

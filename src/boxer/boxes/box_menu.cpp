@@ -68,9 +68,8 @@ Screen BoxMenu(BoxerState& state) {
     const std::string key = host.ReadKey();
     switch (kit::ScanCode(key) - kit::kScanF1 + 1) {
       case 1:
-        AtLocation(Location::ShowHelp, [&] {
-          kit::ShowHelp(host, kit::Program::Boxer, state.record.SystemPath, "6");
-        });
+        AtLocation(Location::ShowHelp,
+                   [&] { kit::ShowHelp(host, kit::Program::Boxer, state.record.SystemPath, "6"); });
         host.display.Clear();
         return Screen::BoxMenu;
       case 2:

@@ -65,8 +65,9 @@ Screen NormalScan(BoxerState& state) {
                              "             Date      Subject                               Size");
   } else {
     d.SetColour(kit::kYellow, kit::kBlack);
-    d.Print("Scan #  " + label + "              Date      Subject                              Size",
-            true);
+    d.Print(
+        "Scan #  " + label + "              Date      Subject                              Size",
+        true);
     d.Print(kit::DoubleRule(79), true);
     d.SetColour(kit::kBrightWhite, kit::kBlack);
   }

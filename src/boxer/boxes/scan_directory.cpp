@@ -15,7 +15,9 @@ constexpr int kFound = 0, kNoMatch = 2, kNoMoreFiles = 18;
 constexpr int kNoCriticalError = 255;
 constexpr int kPageRows = 19;
 
-bool Printing(const BoxerState& state) { return PrintingScanTable(state); }
+bool Printing(const BoxerState& state) {
+  return PrintingScanTable(state);
+}
 
 void ShowTitle(BoxerState& state) {
   auto& d = state.host.display;

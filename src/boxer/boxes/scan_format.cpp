@@ -47,6 +47,8 @@ host::DirFields DecodeEntryRecord(const std::string& entryRecord) {
   return host::DecodeDirRecord(record);
 }
 
-std::string BlankNumber(long n) { return n >= 0 ? " " + std::to_string(n) : std::to_string(n); }
+std::string BlankNumber(long n) {
+  return n >= 0 ? " " + std::to_string(n) : std::to_string(n);
+}
 
 }  // namespace boxer

@@ -8,7 +8,9 @@
 
 namespace boxer {
 
-bool PrintingScanTable(const BoxerState& state) { return state.scan.PrintingOn == "ON"; }
+bool PrintingScanTable(const BoxerState& state) {
+  return state.scan.PrintingOn == "ON";
+}
 
 void PrintScanLine(BoxerState& state, std::string_view line) {
   AtLocation(Location::PrintScanTable, [&] {

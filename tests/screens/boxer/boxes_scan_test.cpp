@@ -18,8 +18,9 @@ class ScanTest : public BoxerTest {
     for (int n = 1; n <= count; ++n) {
       char name[16];
       std::snprintf(name, sizeof name, "MSG%02d", n);
-      Message(box, name, {"From:   sender " + std::to_string(n), "To:     me",
-                          "Subj:   subject " + std::to_string(n), "Text: ", "body"});
+      Message(box, name,
+              {"From:   sender " + std::to_string(n), "To:     me",
+               "Subj:   subject " + std::to_string(n), "Text: ", "body"});
     }
   }
   // Opens the box's action menu and presses the keys.
@@ -108,9 +109,8 @@ TEST_F(ScanTest, AMissingDirectoryEndsTheScan) {
 }
 
 // One filename-scan row, field by field.
-std::string FilenameRow(const std::string& number, const std::string& name,
-                        const std::string& size, const std::string& date,
-                        const std::string& time) {
+std::string FilenameRow(const std::string& number, const std::string& name, const std::string& size,
+                        const std::string& date, const std::string& time) {
   auto left = [](std::string s, size_t w) { return s.resize(w, ' '), s; };
   return left(number, 9) + left(name, 21) + std::string(11 - size.size(), ' ') + size + "  " +
          std::string(10, ' ') + date + "  " + std::string(5, ' ') + time + "  ";
