@@ -7,10 +7,10 @@
 namespace host {
 
 struct Settings {
-  std::map<char, std::string> drives;       // drive letter (capital) -> host root directory
-  std::string defaultDriveRoot;             // root for a drive with no setting of its own
-  std::string programsDir;                  // where the suite's executables are
-  std::map<int, std::string> printers;      // n -> host file, or "|command"
+  std::map<char, std::string> drives;   // drive letter (capital) -> host root directory
+  std::string defaultDriveRoot;         // holds drive-l, the root of a drive with no setting
+  std::string programsDir;              // where the suite's executables are
+  std::map<int, std::string> printers;  // n -> host file, or "|command"
   int passwordOffset = 64;
   int animationMs = 10;
   bool beep = true;
@@ -19,7 +19,8 @@ struct Settings {
   // WIREPOST_ANIMATION_MS and WIREPOST_BEEP. argv0 locates the program directory by default.
   static Settings FromEnvironment(const char* argv0);
 
-  // Host root of drive L (a letter): its own setting, else the default under XDG_DATA_HOME.
+  // Host root of drive L (a letter): its own setting, else defaultDriveRoot + "/drive-l"
+  // (the letter in lower case).
   std::string DriveRoot(char letter) const;
 };
 

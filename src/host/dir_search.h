@@ -1,0 +1,39 @@
+// The directory search: a directory's entries that fit DOS 8.3 and match a wildcard pattern,
+// as 43-byte search records, in the order the entries were made.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/dosfs.h"
+
+namespace host {
+
+// When an entry was made, as far as the host can tell: its birth time where the file system
+// records one, else its modification time. Scans list entries in this order, then by name.
+struct EntryAge {
+  long long seconds = 0;
+  long nanoseconds = 0;
+  auto operator<=>(const EntryAge&) const = default;
+};
+// The age of a host path; false when it cannot be examined.
+bool AgeOf(const std::string& hostPath, EntryAge& age);
+
+// The search record of an entry: attribute, DOS time and date of the modification time (local
+// time, kept within the years DOS can hold), size (little-endian, at most 4 GB - 1) and the
+// name in capitals ended by a zero byte.
+DirRecord MakeDirRecord(const std::string& name, bool isDirectory, bool readOnly,
+                        long long mtimeSeconds, unsigned long long size);
+
+struct Listing {
+  int status = 0;      // 0, 2 (nothing matched), 3 (no such directory), 5 (refused)
+  int critical = 255;  // 11: the directory could not be read
+  std::vector<DirRecord> records;
+};
+
+// The entries of `directory` whose names fit 8.3 and match `pattern`: regular files and
+// directories, with "." and ".." first when `withDots` (all but a drive's root have them).
+// Names starting with "." are the layer's temporary files and never listed.
+Listing ListDirectory(const std::string& directory, const std::string& pattern, bool withDots);
+
+}  // namespace host

@@ -1,0 +1,126 @@
+#include "host/dos_path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <climits>
+
+#include "host/dos_names.h"
+
+namespace host {
+namespace {
+
+std::vector<std::string> SplitComponents(std::string_view path) {
+  std::vector<std::string> parts;
+  std::string current;
+  for (char c : path) {
+    if (c == '\\' || c == '/') {
+      if (!current.empty()) parts.push_back(std::move(current));
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  if (!current.empty()) parts.push_back(std::move(current));
+  return parts;
+}
+
+std::string CurrentDirectory() {
+  char buf[PATH_MAX];
+  if (getcwd(buf, sizeof buf)) return buf;
+  return ".";
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+std::string JoinHostPath(const std::string& directory, const std::string& name) {
+  if (directory.empty()) return name;
+  if (directory.back() == '/') return directory + name;
+  return directory + "/" + name;
+}
+
+std::optional<std::string> MatchEntry(const std::string& directory, const std::string& name) {
+  struct stat st;
+  if (lstat(JoinHostPath(directory, name).c_str(), &st) == 0) return name;
+  DIR* dir = opendir(directory.c_str());
+  if (!dir) return std::nullopt;
+  std::optional<std::string> best;
+  while (const dirent* entry = readdir(dir)) {
+    std::string_view candidate = entry->d_name;
+    // Of several spellings the smallest wins, so that the choice never depends on the
+    // order the directory happens to return them in.
+    if (EqualsIgnoringCase(candidate, name) && (!best || candidate < *best))
+      best = std::string(candidate);
+  }
+  closedir(dir);
+  return best;
+}
+
+HostLocation LocateDosPath(std::string_view dosPath, const Settings& settings) {
+  HostLocation loc;
+  std::string base;
+  std::string_view rest = dosPath;
+  if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
+    loc.onDrive = true;
+    loc.driveRoot = settings.DriveRoot(rest[0]);
+    loc.driveMissing = !IsDirectory(loc.driveRoot);
+    base = loc.driveRoot;
+    rest.remove_prefix(2);
+  } else if (!rest.empty() && rest[0] == '/') {
+    base = "/";
+    loc.nameIsDos = false;
+  } else {
+    base = CurrentDirectory();
+  }
+
+  std::vector<std::string> parts;  // components as found on disk (capitals when new)
+  std::vector<std::string> components = SplitComponents(rest);
+  size_t firstMissing = SIZE_MAX;
+  auto pathOf = [&](size_t count) {
+    std::string p = base;
+    for (size_t i = 0; i < count; ++i) p = JoinHostPath(p, parts[i]);
+    return p;
+  };
+  for (const std::string& component : components) {
+    if (component == ".") continue;
+    if (component == "..") {
+      if (!parts.empty() && parts.back() != "..") {
+        parts.pop_back();
+        if (firstMissing != SIZE_MAX && parts.size() <= firstMissing) firstMissing = SIZE_MAX;
+      } else if (!loc.onDrive) {
+        parts.push_back("..");
+      }
+      continue;
+    }
+    std::optional<std::string> found;
+    if (firstMissing == SIZE_MAX && !loc.driveMissing)
+      found = MatchEntry(pathOf(parts.size()), component);
+    if (found) {
+      parts.push_back(*found);
+    } else {
+      if (firstMissing == SIZE_MAX) firstMissing = parts.size();
+      parts.push_back(loc.nameIsDos ? ToUpperAscii(component) : component);
+    }
+  }
+
+  loc.path = pathOf(parts.size());
+  if (parts.empty()) {
+    loc.parent = loc.path;
+    loc.exists = !loc.driveMissing && IsDirectory(loc.path);
+    return loc;
+  }
+  loc.name = parts.back();
+  loc.parent = pathOf(parts.size() - 1);
+  loc.exists = firstMissing == SIZE_MAX && !loc.driveMissing;
+  loc.directoryMissing = loc.driveMissing || !IsDirectory(loc.parent);
+  return loc;
+}
+
+}  // namespace host

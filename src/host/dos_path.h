@@ -1,0 +1,37 @@
+// Turning a DOS path into the host path it names.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/settings.h"
+
+namespace host {
+
+// Where a DOS path leads on the host.
+struct HostLocation {
+  std::string path;               // the host path
+  std::string parent;             // the host path of the directory that holds it
+  std::string name;               // its last component as on disk (or in capitals when new)
+  bool onDrive = false;           // the path named a drive ("C:...")
+  std::string driveRoot;          // that drive's host root
+  bool driveMissing = false;      // ... and the root is not there
+  bool directoryMissing = false;  // a directory on the way does not exist
+  bool exists = false;            // the last component was found on disk
+  bool nameIsDos = true;  // the name came from a DOS path (not a host path), so DOS rules apply
+};
+
+// The entry of `directory` whose name equals `name` ignoring case; the exact spelling wins.
+std::optional<std::string> MatchEntry(const std::string& directory, const std::string& name);
+
+// Splits the path into its drive, host base and components and matches each component
+// against the disk. Relative paths start from the current directory; a leading "/" makes a
+// host path. "." and ".." work as in DOS; ".." never leaves a drive's root.
+HostLocation LocateDosPath(std::string_view dosPath, const Settings& settings);
+
+// Joins a host directory and a name.
+std::string JoinHostPath(const std::string& directory, const std::string& name);
+
+}  // namespace host

@@ -1,0 +1,143 @@
+#include "host/dosfs.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "host/dos_errno.h"
+#include "host/dos_names.h"
+#include "host/dosfs_impl.h"
+#include "host/printer.h"
+
+namespace host {
+namespace {
+
+// mkdir -p with private modes, for a default drive root.
+void MakeDirectories(const std::string& path) {
+  for (size_t at = 1; at <= path.size(); ++at) {
+    if (at == path.size() || path[at] == '/') mkdir(path.substr(0, at).c_str(), 0700);
+  }
+}
+
+int OpenFlags(OpenMode mode) {
+  switch (mode) {
+    case OpenMode::Input:
+      return O_RDONLY;
+    case OpenMode::Output:
+      return O_WRONLY | O_CREAT;  // truncated once known to be a file
+    case OpenMode::Append:
+      return O_WRONLY | O_CREAT | O_APPEND;
+    case OpenMode::Update:
+      return O_RDWR | O_CREAT;
+  }
+  return O_RDONLY;
+}
+
+}  // namespace
+
+HostLocation DosFs::Impl::Locate(std::string_view dosPath) const {
+  HostLocation loc = LocateDosPath(dosPath, settings);
+  if (loc.onDrive && loc.driveMissing) {
+    const char letter = static_cast<char>(ToUpperAscii(dosPath.substr(0, 1))[0]);
+    if (!settings.drives.count(letter)) {
+      MakeDirectories(loc.driveRoot);
+      loc = LocateDosPath(dosPath, settings);
+    }
+  }
+  return loc;
+}
+
+void RequireDirectory(const HostLocation& loc) {
+  if (loc.driveMissing)
+    throw DosError(dos::kDiskNotReady, loc.driveRoot + ": the drive's root is missing");
+  if (loc.directoryMissing) throw DosError(dos::kPathNotFound, loc.parent + ": no such directory");
+}
+
+DosFs::DosFs(const Settings& settings) : impl_(std::make_unique<Impl>(settings)) {}
+
+DosFs::~DosFs() {
+  CloseAll();
+}
+
+std::string DosFs::HostPath(std::string_view dosPath) const {
+  return impl_->Locate(dosPath).path;
+}
+
+std::unique_ptr<DosFile> DosFs::Open(std::string_view dosPath, OpenMode mode) {
+  if (auto n = PrinterNumber(dosPath)) {
+    if (mode == OpenMode::Input) throw DosError(dos::kBadFileMode, "the printer cannot be read");
+    auto it = impl_->settings.printers.find(*n);
+    return OpenPrinter(*n, it == impl_->settings.printers.end() ? "" : it->second, impl_->open);
+  }
+
+  const HostLocation loc = impl_->Locate(dosPath);
+  RequireDirectory(loc);
+  const Access access = mode == OpenMode::Input ? Access::Read : Access::Write;
+  if (!loc.exists && mode != OpenMode::Input && loc.nameIsDos && !IsValidNewName(loc.name))
+    throw DosError(dos::kBadFileName, loc.path + ": not a DOS file name");
+
+  // A symbolic link that leads nowhere would otherwise be created through, or fail as if
+  // simply missing.
+  struct stat st;
+  if (lstat(loc.path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && stat(loc.path.c_str(), &st) != 0)
+    throw HostError(dos::kPathFileAccess, errno, loc.path);
+
+  // Non-blocking, so that opening a FIFO or a device returns at once; only regular files are
+  // kept.
+  int fd = open(loc.path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  if (fd < 0) {
+    const int err = errno;
+    const int code =
+        err == ENXIO ? dos::kPathFileAccess : DosCodeForErrno(err, access, loc.directoryMissing);
+    throw HostError(code, err, loc.path);
+  }
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    throw DosError(dos::kPathFileAccess, loc.path + ": not a regular file");
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  if (mode == OpenMode::Output && ftruncate(fd, 0) != 0) {
+    const int err = errno;
+    close(fd);
+    throw HostError(DosCodeForErrno(err, Access::Write), err, loc.path);
+  }
+  return std::make_unique<HostFile>(fd, mode, loc.path, false, impl_->open);
+}
+
+void DosFs::CloseAll() {
+  const auto files = impl_->open->files;
+  for (DosFile* file : files) {
+    try {
+      file->Close();
+    } catch (const DosError&) {
+      // Closing everything goes on; the file is closed all the same.
+    }
+  }
+}
+
+bool DosFs::Exists(std::string_view dosPath) const {
+  const HostLocation loc = impl_->Locate(dosPath);
+  struct stat st;
+  return !loc.driveMissing && stat(loc.path.c_str(), &st) == 0;
+}
+
+bool DosFs::IsDirectory(std::string_view dosPath) const {
+  const HostLocation loc = impl_->Locate(dosPath);
+  struct stat st;
+  return !loc.driveMissing && stat(loc.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+long long DosFs::FileLength(std::string_view dosPath) const {
+  const HostLocation loc = impl_->Locate(dosPath);
+  RequireDirectory(loc);
+  struct stat st;
+  if (stat(loc.path.c_str(), &st) != 0)
+    throw HostError(DosCodeForErrno(errno, Access::Read, loc.directoryMissing), errno, loc.path);
+  if (!S_ISREG(st.st_mode)) throw DosError(dos::kPathFileAccess, loc.path + ": not a file");
+  return static_cast<long long>(st.st_size);
+}
+
+}  // namespace host

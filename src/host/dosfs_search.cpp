@@ -1,0 +1,77 @@
+// FindFirst / FindNext over a snapshot of the directory taken by FindFirst.
+#include <sys/stat.h>
+
+#include "host/dir_search.h"
+#include "host/dosfs.h"
+#include "host/dosfs_impl.h"
+
+namespace host {
+namespace {
+
+constexpr int kFound = 0;
+constexpr int kNoMoreFiles = 18;
+constexpr int kPathNotFoundStatus = 3;
+constexpr int kDriveNotReady = 2;
+
+bool SameEntry(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+FindResult DosFs::FindFirst(std::string_view dosPattern) {
+  impl_->searchRecords.clear();
+  impl_->searchNext = 0;
+  FindResult result;
+  const HostLocation loc = impl_->Locate(dosPattern);
+  if (loc.driveMissing) {
+    result.status = 21;  // DOS: drive not ready
+    result.critical = kDriveNotReady;
+    return result;
+  }
+  if (loc.name.empty() || loc.directoryMissing) {
+    result.status = kPathNotFoundStatus;
+    return result;
+  }
+  // A drive's root has no "." and ".." entries, as on DOS.
+  const bool withDots = !(loc.onDrive && SameEntry(loc.parent, loc.driveRoot));
+  Listing listing = ListDirectory(loc.parent, loc.name, withDots);
+  result.critical = listing.critical;
+  if (listing.critical != 255 || listing.status != kFound) {
+    result.status = listing.critical != 255 && listing.status == kFound ? 5 : listing.status;
+    return result;
+  }
+  impl_->searchRecords = std::move(listing.records);
+  return FindNext();
+}
+
+FindResult DosFs::FindNext() {
+  FindResult result;
+  if (impl_->searchNext >= impl_->searchRecords.size()) {
+    result.status = kNoMoreFiles;
+    return result;
+  }
+  result.status = kFound;
+  result.record = impl_->searchRecords[impl_->searchNext++];
+  return result;
+}
+
+DirFields DecodeDirRecord(const DirRecord& r) {
+  DirFields f;
+  const unsigned timeLow = r[22], timeHigh = r[23], dateLow = r[24], dateHigh = r[25];
+  f.hour = static_cast<int>((timeHigh & 0xF8) / 8);
+  f.minute = static_cast<int>((timeHigh & 7) * 8 + (timeLow & 0xE0) / 32);
+  f.second = static_cast<int>((timeLow & 0x1F) * 2);
+  f.year = static_cast<int>((dateHigh & 0xFE) / 2 + 80);
+  f.month = static_cast<int>((dateHigh & 1) * 8 + (dateLow & 0xE0) / 32);
+  f.day = static_cast<int>(dateLow & 0x1F);
+  f.size = r[26] + 256ul * r[27] + 65536ul * (r[28] + 256ul * r[29]);
+  size_t z = 0;
+  while (z < 13 && r[30 + z] != 0) ++z;
+  f.name.assign(reinterpret_cast<const char*>(r.data() + 30), z);
+  return f;
+}
+
+}  // namespace host
