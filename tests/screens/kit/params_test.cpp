@@ -71,8 +71,9 @@ TEST(ParameterFile, RewriteHasExactly46LinesAndKeepsTheOthers) {
 
 TEST(ParameterFile, CreatedEmptyWhenMissingAndUntouchedWhenThere) {
   TestHost t;
-  kit::CreateParameterFileIfMissing(*t.host, "C:\\MAIL\\");
-  ASSERT_FALSE(t.Exists("MAIL/WPOST.PAR")) << "the directory is missing";
+  EXPECT_THROW(kit::CreateParameterFileIfMissing(*t.host, "C:\\MAIL\\"), host::DosError)
+      << "the directory is missing";
+  ASSERT_FALSE(t.Exists("MAIL/WPOST.PAR"));
   std::filesystem::create_directories(t.Path("MAIL"));
   kit::CreateParameterFileIfMissing(*t.host, "C:\\MAIL\\");
   EXPECT_EQ(t.ReadBytes("MAIL/WPOST.PAR"), "");
