@@ -95,7 +95,7 @@ bool PrintMessage(BoxerState& state, int n) {
     std::string line;
     for (;;) {
       if (source->AtEnd()) break;
-      lastKey = host.ReadKey();
+      lastKey = host.keyboard.PollKey();  // printing goes on between polls
       if (kit::IsFunctionKey(lastKey, 10)) {
         ClosePrinter(state);
         source->Close();

@@ -1,0 +1,147 @@
+// F6 in the reader: the answer menu, the reply envelope written into a new out-box file, and
+// EDITOR started with the reply.
+#include "messages_fixture.h"
+
+namespace boxer_tests {
+namespace {
+
+using boxer::Screen;
+
+class Answering : public MessagesTest {
+ protected:
+  // Reads message 1 of IN.BOX and answers it with F3 (author) or F4 (all).
+  Ended Answer(const Lines& message, bool all, const Lines& then = {}) {
+    Box("IN.BOX", {{"MSG1", message}, {"MSG2", {"From:   X", "Subj:   y"}}});
+    t.keys.Key(F(6)).Key(F(all ? 4 : 3));
+    for (const auto& key : then) t.keys.Key(key);
+    return Read(1);
+  }
+  Lines ReplyLines() const { return MessageLines("OUT.BOX", "OUT.007"); }
+};
+
+TEST_F(Answering, TheMenuOffersTheTwoAnswersAndF10GoesBackToTheMessage) {
+  Box("IN.BOX", {{"MSG1", {"From:   BOB"}}});
+  t.keys.Key(F(6));
+  Read(1);
+  EXPECT_TRUE(t.Shows(2, 43, "A N S W E R    A    M E S S A G E")) << t.Dump();
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 40, 38, 15, 12));
+  EXPECT_EQ(static_cast<unsigned char>(t.CellAt(1, 40).ch), 201);
+  EXPECT_EQ(static_cast<unsigned char>(t.CellAt(3, 40).ch), 204);
+  EXPECT_EQ(static_cast<unsigned char>(t.CellAt(13, 77).ch), 188);
+  EXPECT_TRUE(t.Shows(5, 42,
+                      "\xB3"
+                      "F3 \xB3  ANSWER AUTHOR"));
+  EXPECT_TRUE(t.Shows(8, 42,
+                      "\xB3"
+                      "F4 \xB3  ANSWER ALL"));
+  EXPECT_TRUE(t.Shows(11, 42,
+                      "\xB3"
+                      "F10\xB3  RETURN TO MESSAGE"));
+  EXPECT_FALSE(t.display.CursorVisible());
+
+  t.keys.Key(F(6)).Key("x").Key(F(10));
+  EXPECT_EQ(Read(1).returned, Screen::Reader);
+  EXPECT_EQ(Files("OUT.BOX"), std::vector<std::string>{});  // nothing reserved
+}
+
+TEST_F(Answering, AnswerAuthorWritesTheEnvelopeAndChainsToEditor) {
+  Ended ended = Answer(
+      {"From:   BOB", "To:     ME", "CC:     SUE", "Subj:   lunch", "Text: ", "hello"}, false);
+  ASSERT_TRUE(ended.started) << t.Dump();
+  EXPECT_EQ(ended.start.program, "EDITOR");
+  EXPECT_EQ(ReplyLines(),
+            (Lines{"From:   ME", "To:     BOB", "CC:     ", "Subj:   RE: lunch", "Text: "}));
+  EXPECT_EQ(t.ReadBytes("MAIL/OUT.BOX/OUT.007"),
+            "From:   ME\r\nTo:     BOB\r\nCC:     \r\nSubj:   RE: lunch\r\nText: \r\n");
+  kit::HandoffRecord record = Handed(ended);
+  EXPECT_EQ(record.MessagePath, "C:\\MAIL\\OUT.BOX\\OUT.007");
+  EXPECT_EQ(record.OutFileName, "OUT.007");
+  EXPECT_EQ(record.MessageNumber, " 1");
+  EXPECT_EQ(record.MessageCount, " 2");
+  EXPECT_EQ(record.EntryAction, "BOXER");
+  EXPECT_EQ(record.CallerMode, "COMPOSE");
+  EXPECT_EQ(record.BoxName, "IN.BOX");
+  EXPECT_EQ(record.messageList, (std::vector<std::string>{"MSG1", "MSG2"}));
+  EXPECT_EQ(ended.start.messageHostPath, t.Path("MAIL/OUT.BOX/OUT.007").string());
+  EXPECT_EQ(Counter(), " 7");  // reserved; the return from EDITOR moves it on
+}
+
+TEST_F(Answering, AReplySubjectIsReadToTheEndAndTheLastFromWins) {
+  Answer({"From:   BOB", "Subj:   RE: lunch", "Text: ", "From:   EVE said"}, false);
+  EXPECT_EQ(ReplyLines(),
+            (Lines{"From:   ME", "To:     EVE said", "CC:     ", "Subj:   RE: lunch", "Text: "}));
+}
+
+TEST_F(Answering, ALongSubjectIsCutToFiftyBeforeReIsPutInFront) {
+  const std::string fifty(50, 's');
+  Answer({"From:   BOB", "Subj:   " + fifty + "TAIL"}, false);
+  EXPECT_EQ(ReplyLines().at(3), "Subj:   RE: " + fifty);
+}
+
+TEST_F(Answering, NoFromLineSaysSoAndLeavesTheReservedFileEmpty) {
+  for (bool all : {false, true}) {
+    Ended ended = Answer({"To:     ME", "Subj:   lunch"}, all);
+    EXPECT_TRUE(ended.scriptRanOut);
+    EXPECT_TRUE(t.Shows(1, 1, "CAN NOT FIND WHO THE MESSAGE IS FROM.")) << t.Dump();
+    EXPECT_TRUE(t.Shows(2, 1, "PRESS SPACE BAR TO CONTINUE."));
+    EXPECT_EQ(t.ReadBytes("MAIL/OUT.BOX/OUT.007"), "");
+    EXPECT_EQ(Answer({"no envelope at all"}, all, {kSpace}).returned, Screen::BoxActionMenu);
+    EXPECT_TRUE(t.programs.starts.empty());
+  }
+}
+
+TEST_F(Answering, AnswerAllCopiesRecipientsAndCopiesWithTheirContinuations) {
+  Ended ended = Answer(
+      {
+          "From:   BOB",
+          "To:     ANN, ",
+          "   CAROL, ",
+          "   DAVE",
+          "CC:     SUE, ",
+          "        TOM, ",
+          "UNA",
+          "Subj:   plan",
+          "Text: ",
+          "To: not read",
+      },
+      true);
+  ASSERT_TRUE(ended.started);
+  EXPECT_EQ(ReplyLines(), (Lines{"From:   ME", "To:     BOB,", "ANN, ", "   CAROL,", "   DAVE",
+                                 "CC:     SUE, ", "TOM,", "UNA", "Subj:   RE: plan", "Text: "}));
+}
+
+TEST_F(Answering, AnswerAllWithAPlainToLineAndNoCopyLine) {
+  Answer({"From:   BOB", "To:     ANN", "Subj:   plan"}, true);
+  EXPECT_EQ(ReplyLines(),
+            (Lines{"From:   ME", "To:     BOB,", "ANN", "CC:     ", "Subj:   RE: plan", "Text: "}));
+}
+
+TEST_F(Answering, AnswerAllKeepsTheFirstThirtyRecipientsAndFortyCopies) {
+  Lines message = {"From:   BOB", "To:     ANN,"};
+  for (int i = 1; i <= 34; ++i) message.push_back("R" + std::to_string(i) + ",");
+  message.push_back("R35");
+  message.push_back("CC:     SUE,");
+  for (int i = 1; i <= 49; ++i) message.push_back("C" + std::to_string(i) + ",");
+  message.push_back("C50");
+  message.push_back("Subj:   plan");
+  ASSERT_TRUE(Answer(message, true).started);
+  Lines reply = ReplyLines();
+  ASSERT_EQ(reply.size(), 1u + 2 + 30 + 1 + 40 + 2);
+  EXPECT_EQ(reply[4], "R2,");
+  EXPECT_EQ(reply[32], "R30,");
+  EXPECT_EQ(reply[33], "CC:     SUE,");
+  EXPECT_EQ(reply[73], "C40,");
+  EXPECT_EQ(reply[74], "Subj:   RE: plan");
+}
+
+TEST_F(Answering, AMissingEditorIsReportedAndTheMainProgramStarted) {
+  t.programs.installed = {"wirepost"};
+  Ended ended = Answer({"From:   BOB", "Subj:   x"}, false, {kSpace});
+  ASSERT_TRUE(ended.started);
+  EXPECT_EQ(ended.start.program, "WIREPOST");
+  EXPECT_TRUE(t.Shows(1, 1, "  FILE NOT FOUND  ")) << t.Dump();
+  EXPECT_TRUE(t.Shows(3, 1, "Could not find Module EDITOR.EXE"));
+}
+
+}  // namespace
+}  // namespace boxer_tests

@@ -1,0 +1,127 @@
+// Back from EDITOR: the modified message shown again, and the compose filing options for a new
+// reply or forward.
+#include "boxer/startup.h"
+#include "messages_fixture.h"
+
+namespace boxer_tests {
+namespace {
+
+using boxer::Screen;
+
+class AfterEditor : public MessagesTest {
+ protected:
+  AfterEditor() {
+    fs::create_directories(Path("ZZZ.BOX"));
+    t.WriteLines("HELP.FIL", {"8 filing help", "eight", "\xE4"});
+    Box("IN.BOX", {{"MSG1", {"From:   BOB", "Subj:   lunch", "Text: ", "hello"}},
+                   {"MSG2", {"From:   EVE", "Subj:   tea"}}});
+  }
+  // EDITOR's part: the file gets a line, and the filing program starts again with the record.
+  Ended EditorReturns(const Ended& started, const std::string& added) {
+    EXPECT_TRUE(started.started);
+    kit::HandoffRecord record = Handed(started);
+    const std::string path = started.start.messageHostPath;
+    std::string bytes = t.ReadBytes(fs::path(path).lexically_relative(t.root).string());
+    t.WriteBytes(fs::path(path).lexically_relative(t.root).string(), bytes + added + "\r\n");
+    state.record = record;
+    state.scan = boxer::ScanState{};
+    state.reader = boxer::ReaderState{};
+    return Run(Screen::StartUp);
+  }
+  // Answers message 1 to its author: the reply OUT.007 goes to EDITOR.
+  Ended Reply() {
+    t.keys.Key(F(6)).Key(F(3));
+    return Read(1);
+  }
+};
+
+TEST_F(AfterEditor, AModifiedMessageIsShownAgainFromItsTopAndTheCounterMovesOn) {
+  t.keys.Key(F(5));
+  Ended started = Read(1);
+  ASSERT_TRUE(started.started);
+  kit::HandoffRecord record = Handed(started);
+  EXPECT_EQ(started.start.program, "EDITOR");
+  EXPECT_EQ(record.EntryAction, "MODIFY");
+  EXPECT_EQ(record.CallerMode, "COMPOSE");
+  EXPECT_EQ(record.MessagePath, "C:\\MAIL\\IN.BOX\\MSG1");
+  EXPECT_EQ(record.MessageNumber, " 1");
+  EXPECT_EQ(record.MessageCount, " 2");
+
+  Ended shown = EditorReturns(started, "a modified line");
+  EXPECT_TRUE(shown.scriptRanOut);
+  EXPECT_TRUE(t.Shows(25, 35, "READING MSG1")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, "From:   BOB "));
+  EXPECT_TRUE(t.Shows(5, 1, "a modified line "));
+  EXPECT_EQ(state.record.EntryAction, "ON");
+  EXPECT_EQ(Counter(), " 8");
+}
+
+TEST_F(AfterEditor, TheOptionsAreOfferedForTheReply) {
+  Ended shown = EditorReturns(Reply(), "my answer");
+  EXPECT_TRUE(shown.scriptRanOut);
+  EXPECT_TRUE(t.Shows(5, 21, "COMPOSE FILING OPTIONS")) << t.Dump();
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 21, 22, 0, 7));
+  EXPECT_EQ(static_cast<unsigned char>(t.CellAt(5, 19).ch), 201);
+  EXPECT_EQ(static_cast<unsigned char>(t.CellAt(20, 68).ch), 188);
+  EXPECT_TRUE(t.Shows(8, 22,
+                      "\xB3"
+                      "F1 \xB3  HELP"));
+  EXPECT_TRUE(t.Shows(11, 22,
+                      "\xB3"
+                      "F2 \xB3  FILE IN OUT BOX"));
+  EXPECT_TRUE(t.Shows(14, 22,
+                      "\xB3"
+                      "F3 \xB3  FILE IN OTHER BOXES"));
+  EXPECT_TRUE(t.Shows(17, 22,
+                      "\xB3"
+                      "F10\xB3  EXIT/CANCEL THIS MESSAGE"));
+  EXPECT_FALSE(t.display.CursorVisible());
+  EXPECT_EQ(state.record.EntryAction, "ON");
+  EXPECT_EQ(state.reader.messagePath, "C:\\MAIL\\OUT.BOX\\OUT.007");
+  EXPECT_EQ(Counter(), " 8");
+}
+
+TEST_F(AfterEditor, F10DeletesTheReplyAndShowsTheMessageAnswered) {
+  Ended started = Reply();
+  t.keys.Key(F(10));
+  Ended shown = EditorReturns(started, "my answer");
+  EXPECT_TRUE(shown.scriptRanOut);
+  EXPECT_FALSE(t.Exists("MAIL/OUT.BOX/OUT.007"));
+  EXPECT_TRUE(t.Shows(25, 35, "READING MSG1")) << t.Dump();
+  EXPECT_EQ(state.reader.n, 1);
+  EXPECT_EQ(state.record.CallerMode, "");
+}
+
+TEST_F(AfterEditor, F2KeepsTheReplyInTheOutBox) {
+  Ended started = Reply();
+  t.keys.Key(F(2));
+  EditorReturns(started, "my answer");
+  EXPECT_TRUE(t.Shows(25, 35, "READING MSG1")) << t.Dump();
+  EXPECT_EQ(
+      MessageLines("OUT.BOX", "OUT.007"),
+      (Lines{"From:   ME", "To:     BOB", "CC:     ", "Subj:   RE: lunch", "Text: ", "my answer"}));
+}
+
+TEST_F(AfterEditor, F1ShowsHelpAndThenTheOptionsAgain) {
+  Ended started = Reply();
+  t.keys.Key(F(1));
+  EditorReturns(started, "x");
+  EXPECT_TRUE(ScreenHolds("eight")) << t.Dump();
+  started = Reply();
+  t.keys.Key(F(1)).Key(kSpace);
+  EditorReturns(started, "x");
+  EXPECT_TRUE(t.Shows(5, 21, "COMPOSE FILING OPTIONS")) << t.Dump();
+}
+
+TEST_F(AfterEditor, F3FilesTheReplyUnderItsOwnNameAndTheReaderMovesOn) {
+  Ended started = Reply();
+  t.keys.Key(F(3)).Key("4").Key(kEnter);
+  EditorReturns(started, "my answer");
+  EXPECT_TRUE(t.Shows(25, 35, "READING MSG2")) << t.Dump();
+  EXPECT_EQ(Files("ZZZ.BOX"), std::vector<std::string>{"OUT.007"});
+  EXPECT_FALSE(t.Exists("MAIL/OUT.BOX/OUT.007"));
+  EXPECT_EQ(Files("IN.BOX"), (std::vector<std::string>{"MSG1", "MSG2"}));
+}
+
+}  // namespace
+}  // namespace boxer_tests

@@ -1,0 +1,53 @@
+// The envelope rules every reader and writer of message files shares.
+#include <gtest/gtest.h>
+
+#include "boxer/messages/envelope.h"
+
+namespace {
+
+using boxer::HasLabel;
+using boxer::LabelValue;
+
+TEST(EnvelopeLabel, IsFoundAnywhereInTheLineAndCaseMatters) {
+  EXPECT_TRUE(HasLabel("From:   someone", "From: "));
+  EXPECT_TRUE(HasLabel("Reply-To: x", "To: "));  // inside a longer word
+  EXPECT_TRUE(HasLabel("text then CC: here", "CC: "));
+  EXPECT_FALSE(HasLabel("from: someone", "From: "));
+  EXPECT_FALSE(HasLabel("To:someone", "To: "));  // the trailing blank is part of the label
+  EXPECT_FALSE(HasLabel("", "Subj: "));
+}
+
+TEST(EnvelopeValue, IsTakenFromColumnNineUpToTheWidth) {
+  struct Case {
+    const char* line;
+    std::size_t width;
+    const char* value;
+  } cases[] = {
+      {"From:   JONES", 79, "JONES"},
+      {"From: ", 79, ""},                  // shorter than 9
+      {"From:   ", 79, ""},                // exactly 8
+      {"From:   X", 79, "X"},              // exactly 9
+      {"  To: far right", 79, "r right"},  // column 9, whatever column the label stood in
+      {"Subj:   0123456789", 4, "0123"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LabelValue(c.line, c.width), c.value) << c.line;
+}
+
+TEST(EnvelopeLine, IsTheLabelFollowedDirectlyByTheValue) {
+  EXPECT_EQ(boxer::EnvelopeLine(boxer::kToLabel, "SMITH"), "To:     SMITH");
+  EXPECT_EQ(boxer::EnvelopeLine(boxer::kCcLabel, ""), "CC:     ");
+  EXPECT_EQ(boxer::kFromLabel.size(), 8u);
+  EXPECT_EQ(boxer::kSubjLabel.size(), 8u);
+}
+
+TEST(EnvelopeContinuation, ACommaOrACommaAndBlankAnnounceIt) {
+  EXPECT_TRUE(boxer::EndsWithComma("To:     a,"));
+  EXPECT_TRUE(boxer::EndsWithComma("To:     a, "));
+  EXPECT_FALSE(boxer::EndsWithComma("To:     a,  "));
+  EXPECT_FALSE(boxer::EndsWithComma("To:     a"));
+  EXPECT_EQ(boxer::WithoutCommaBlank("a, "), "a,");
+  EXPECT_EQ(boxer::WithoutCommaBlank("a,"), "a,");
+  EXPECT_EQ(boxer::WithoutCommaBlank("a "), "a ");
+}
+
+}  // namespace
