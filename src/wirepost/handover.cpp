@@ -6,8 +6,7 @@ namespace wirepost {
 
 void HandOverToWpost(WirepostState& state) {
   state.host.fs.CloseAll();
-  AtLocation(Location::WriteHandoffFile,
-             [&] { kit::WriteHandoffFile(state.host, state.record); });
+  AtLocation(Location::WriteHandoffFile, [&] { kit::WriteHandoffFile(state.host, state.record); });
   AtLocation(Location::StartWpost, [&] { kit::RunProgram(state.host, "WPOST"); });
   throw Failure{host::dos::kFileNotFound, Location::StartWpost};  // RunProgram never returns
 }

@@ -46,7 +46,9 @@ Screen UtilityLaunch(WirepostState& state) {
   return Launch(state, {"UTILITY.EXE", "UTILITY", false});
 }
 
-Screen OtherLaunch(WirepostState& state) { return Launch(state, {"OTHER.EXE", "OTHER", false}); }
+Screen OtherLaunch(WirepostState& state) {
+  return Launch(state, {"OTHER.EXE", "OTHER", false});
+}
 
 Screen ConfigLaunch(WirepostState& state) {
   return Launch(state, {"CONFIG.EXE", "CONFIG", true});

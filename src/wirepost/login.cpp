@@ -18,10 +18,10 @@ void DrawTitleScreen(WirepostState& state) {
   d.SetBorder(kit::kBlack);
   d.Clear();
   kit::PrintAt(host, 7, 14, "\xC9" + kit::DoubleRule(50) + "\xBB", 11, 0);
-  kit::PrintAt(host, 8, 14,
-               "\xBA" + std::string(15, ' ') + "P C   W I R E P O S T" + std::string(14, ' ') +
-                   "\xBA",
-               11, 0);
+  kit::PrintAt(
+      host, 8, 14,
+      "\xBA" + std::string(15, ' ') + "P C   W I R E P O S T" + std::string(14, ' ') + "\xBA", 11,
+      0);
   kit::PrintAt(host, 9, 14, "\xC8" + kit::DoubleRule(50) + "\xBC", 11, 0);
   kit::PrintAt(host, 25, 16, kCopyrightLine, 11, 0);
   host.Beep();  // the short start-up tone

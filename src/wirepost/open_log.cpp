@@ -12,11 +12,10 @@ std::unique_ptr<host::DosFile> OpenLog(WirepostState& state, Log log, bool forPr
   Location create = log == Log::Activity ? Location::CreateActivityLog
                     : forPrinting        ? Location::CreateStatusLogToPrint
                                          : Location::CreateStatusLogToShow;
-  Location open = log == Log::Activity
-                      ? (forPrinting ? Location::OpenActivityLogToPrint
-                                     : Location::OpenActivityLogToShow)
-                      : (forPrinting ? Location::OpenStatusLogToPrint
-                                     : Location::OpenStatusLogToShow);
+  Location open =
+      log == Log::Activity
+          ? (forPrinting ? Location::OpenActivityLogToPrint : Location::OpenActivityLogToShow)
+          : (forPrinting ? Location::OpenStatusLogToPrint : Location::OpenStatusLogToShow);
   fs.CloseAll();
   AtLocation(create, [&] { fs.Open(path, host::OpenMode::Update)->Close(); });
   return AtLocation(open, [&] { return fs.Open(path, host::OpenMode::Input); });

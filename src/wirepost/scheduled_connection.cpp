@@ -57,16 +57,15 @@ int TwoDigitValue(const std::string& text, size_t at) {
 
 // The minutes are not checked: a minute that never comes simply keeps the machine waiting.
 bool ValidTime(const std::string& time) {
-  return time.size() >= 8 && TwoDigits(time, 0) && TwoDigitValue(time, 0) <= 23 &&
-         time[2] == ':' && time[5] == ':';
+  return time.size() >= 8 && TwoDigits(time, 0) && TwoDigitValue(time, 0) <= 23 && time[2] == ':' &&
+         time[5] == ':';
 }
 
 // Neither the year nor the length of the month is checked.
 bool ValidDate(const std::string& date) {
   if (date.size() < 10 || !TwoDigits(date, 0) || !TwoDigits(date, 3)) return false;
   int month = TwoDigitValue(date, 0), day = TwoDigitValue(date, 3);
-  return month >= 1 && month <= 12 && day >= 1 && day <= 31 && date[2] == '-' &&
-         date[5] == '-';
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31 && date[2] == '-' && date[5] == '-';
 }
 
 void ShowInvalid(WirepostState& state, const char* message) {

@@ -26,8 +26,7 @@ void DrawHeadings(WirepostState& state, Log log) {
   kit::PrintAt(host, 3, 1, kit::DoubleRule(79), 15, 0);
   if (log == Log::Activity) {
     kit::PrintAt(host, 4, 1,
-                 "SYSTEM NAME      DATE       TIME     CAP. NAME                  ACTIVITY", 14,
-                 0);
+                 "SYSTEM NAME      DATE       TIME     CAP. NAME                  ACTIVITY", 14, 0);
     kit::PrintAt(host, 5, 1,
                  "-----------   ----------  --------   ----------            "
                  "--------------------",
