@@ -192,7 +192,8 @@ TEST_F(BoxMenuTest, AnEmptyNameOrF10MakesNoBox) {
 TEST_F(BoxMenuTest, CreatingABoxThatExistsReportsTheCodeAndErrorCreatingBox) {
   t.keys.Key(F(6)).Type("IN").Key(kEnter);
   AtBoxMenu();
-  EXPECT_TRUE(t.Shows(1, 1, "  FILE ALREADY EXISTS  ")) << t.Dump();
+  // Making a directory that exists is a path/file access error, as DOS reports it.
+  EXPECT_TRUE(t.Shows(1, 1, "  PATH / FILE ACCESS ERROR  ")) << t.Dump();
   EXPECT_TRUE(t.Shows(3, 1, "Error Creating Box"));
   EXPECT_TRUE(t.Shows(4, 1, "PRESS SPACE BAR TO CONTINUE."));
 

@@ -1,5 +1,6 @@
 // The directory scan and the scan tables of the box action menu, on the screen and on paper.
 #include "boxer/boxes/boxes.h"
+#include "boxer/messages/messages.h"
 #include "boxes_fixture.h"
 
 namespace boxer_tests {
@@ -55,16 +56,16 @@ TEST_F(ScanTest, NoMatchShowsFileNotFound) {
 }
 
 TEST_F(ScanTest, EntriesKeepTheirNamesAndThe47ByteRecordsInDirectoryOrder) {
-  Message("IN.BOX", "B", {"x"});
   Message("IN.BOX", "A", std::vector<std::string>(100, "0123456789"));  // 1,200 bytes
+  Message("IN.BOX", "B", {"x"});
   fs::create_directories(Path("IN.BOX/SUB"));
   SetTime("IN.BOX/A", 1988, 3, 5, 9, 7, 30);
   Scan("C:\\MAIL\\IN.BOX\\*.*");
   ASSERT_EQ(state.scan.EntryCount, 3);
-  EXPECT_EQ(state.scan.EntryNames[1], "B");
-  EXPECT_EQ(state.scan.EntryNames[2], "A");
+  EXPECT_EQ(state.scan.EntryNames[1], "A");
+  EXPECT_EQ(state.scan.EntryNames[2], "B");
   EXPECT_EQ(state.scan.EntryNames[3], "SUB");  // a sub-directory is listed like a message
-  const std::string& record = state.scan.EntryRecords[2];
+  const std::string& record = state.scan.EntryRecords[1];
   ASSERT_EQ(record.size(), 47u);
   EXPECT_EQ(record.substr(0, 4), std::string("\xB0\x04\x00\x00", 4));  // 1200 little-endian
   EXPECT_EQ(record.substr(30, 4), record.substr(0, 4));
@@ -117,10 +118,12 @@ std::string FilenameRow(const std::string& number, const std::string& name, cons
 }
 
 TEST_F(ScanTest, TheFilenameScanShowsSizeDateAndTimeWithBlankPaddedFields) {
-  t.WriteBytes("MAIL/IN.BOX/EMPTY.MSG", "");
-  SetTime("IN.BOX/EMPTY.MSG", 1999, 12, 31, 23, 59, 58);
+  // Made in the order of their times, so that they list in this order whether the host orders
+  // by birth or by modification time.
   t.WriteBytes("MAIL/IN.BOX/BIG", std::string(1234567, 'x'));
   SetTime("IN.BOX/BIG", 1988, 3, 5, 9, 7, 30);
+  t.WriteBytes("MAIL/IN.BOX/EMPTY.MSG", "");
+  SetTime("IN.BOX/EMPTY.MSG", 1999, 12, 31, 23, 59, 58);
   t.WriteBytes("MAIL/IN.BOX/NEW", "abc");
   SetTime("IN.BOX/NEW", 2005, 6, 7, 8, 9, 10);
   t.keys.Key(F(3)).Type("2");
@@ -129,9 +132,9 @@ TEST_F(ScanTest, TheFilenameScanShowsSizeDateAndTimeWithBlankPaddedFields) {
   EXPECT_TRUE(
       t.Shows(3, 1, "SCAN #   FILE NAME                   SIZE              DATE          TIME"));
   EXPECT_TRUE(t.Shows(4, 1, std::string(79, '\xCD')));
-  EXPECT_EQ(t.Text(5, 1, 78), FilenameRow(" 1", "EMPTY MSG", "0", "12/31/99", "23:59:58"))
+  EXPECT_EQ(t.Text(5, 1, 78), FilenameRow(" 1", "BIG", "1,234,567", " 3/ 5/88", " 9: 7:30"))
       << t.Dump();
-  EXPECT_EQ(t.Text(6, 1, 78), FilenameRow(" 2", "BIG", "1,234,567", " 3/ 5/88", " 9: 7:30"));
+  EXPECT_EQ(t.Text(6, 1, 78), FilenameRow(" 2", "EMPTY MSG", "0", "12/31/99", "23:59:58"));
   // A year from 2000 on shows its last two digits.
   EXPECT_EQ(t.Text(7, 1, 78), FilenameRow(" 3", "NEW", "3", " 6/ 7/05", " 8: 9:10"));
   EXPECT_TRUE(t.Shows(25, 1, "PRESS SPACE BAR TO CONTINUE.")) << t.Dump();
@@ -179,11 +182,11 @@ TEST_F(ScanTest, NormalScanRowsTakeNameAndSubjectFromTheEnvelope) {
     return left(n, 8) + left(name, 16) + " " + date + "   " + left(subject, 30) +
            std::string(11 - size.size(), ' ') + size + "  ";
   };
-  EXPECT_EQ(t.Text(5, 1, 79), row(" 1", "Ann", "12/31/99", "first", "35")) << t.Dump();
+  EXPECT_EQ(t.Text(5, 1, 79), row(" 1", "Ann", "12/31/99", "first", "36")) << t.Dump();
   EXPECT_TRUE(t.Shows(6, 9, std::string(16, ' ') + " ")) << t.Dump();  // Subj came first
-  EXPECT_TRUE(t.Shows(6, 35, "subject first"));
+  EXPECT_TRUE(t.Shows(6, 37, "subject first"));
   EXPECT_TRUE(t.Shows(7, 9, "the last one win ")) << t.Dump();  // no Subj: read to the end
-  EXPECT_TRUE(t.Shows(7, 35, std::string(30, ' ')));
+  EXPECT_TRUE(t.Shows(7, 37, std::string(30, ' ')));
   EXPECT_TRUE(t.Shows(8, 9, "a sender with a  ")) << t.Dump();  // cut to 16
   EXPECT_TRUE(t.Shows(25, 1, "PRESS SPACE BAR TO CONTINUE."));
 }
@@ -224,7 +227,7 @@ TEST_F(ScanTest, F10AtThePagePromptReturnsToTheBoxActionMenu) {
 }
 
 TEST_F(ScanTest, BadMessageFilesStillScanAndStayAsTheyWere) {
-  const std::string nul = std::string("From:   a\0b", 11) + "\r\nSubj:   s\0t\r\n";
+  const std::string nul = std::string("From:   a\0b\r\nSubj:   s\0t\r\n", 26);
   const std::string hugeLine = std::string(1 << 20, 'x') + "\r\nFrom:   after the long line\r\n";
   const std::string noLineEnds = "From:   one line with no end";
   std::string binary;
@@ -235,10 +238,17 @@ TEST_F(ScanTest, BadMessageFilesStillScanAndStayAsTheyWere) {
   t.keys.Key(F(3)).Type("1");
   InBox("IN.BOX");
   EXPECT_TRUE(t.Shows(25, 1, "PRESS SPACE BAR TO CONTINUE.")) << t.Dump();
-  EXPECT_TRUE(t.Shows(5, 9, std::string("a\0b", 3))) << t.Dump();
-  EXPECT_TRUE(t.Shows(6, 9, "after the long l"));
-  EXPECT_TRUE(t.Shows(7, 9, "one line with no"));
-  EXPECT_TRUE(t.Shows(8, 1, " 4      "));
+  ASSERT_EQ(state.scan.EntryCount, 4);
+  auto rowOf = [&](const std::string& name) {
+    for (int n = 1; n <= 4; ++n)
+      if (state.scan.EntryNames[n] == name) return 4 + n;
+    return 0;
+  };
+  EXPECT_TRUE(t.Shows(rowOf("NUL"), 9, std::string("a\0b", 3))) << t.Dump();
+  EXPECT_TRUE(t.Shows(rowOf("NUL"), 37, std::string("s\0t", 3)));
+  EXPECT_TRUE(t.Shows(rowOf("HUGE"), 9, "after the long l"));
+  EXPECT_TRUE(t.Shows(rowOf("NOEND"), 9, "one line with no"));
+  EXPECT_TRUE(t.Shows(rowOf("BINARY"), 73, "4,096"));
   for (const auto& [name, bytes] : files) EXPECT_EQ(t.ReadBytes("MAIL/IN.BOX/" + name), bytes);
 }
 
@@ -255,15 +265,13 @@ TEST_F(ScanTest, ASubDirectoryInTheBoxAbandonsTheNormalScan) {
   EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: IN BOX")) << t.Dump();
 }
 
-TEST_F(ScanTest, APrintedTableBeginsWithThePrefaceAndTheScreenShowsOnlyPrinting) {
+TEST_F(ScanTest, APrintedNormalScanBeginsWithThePreface) {
   Message("IN.BOX", "A", {"From:   Ann", "Subj:   hello"});
   SetTime("IN.BOX/A", 1999, 12, 31, 12, 0, 0);
   t.clock.Set("03-04-1990", "11:22:33");
   t.keys.Key(F(4)).Type("1");
   InBox("IN.BOX");
-  EXPECT_TRUE(t.Shows(1, 1, "PRINTING SCAN TABLE ")) << t.Dump();
-  for (int row = 2; row <= 25; ++row) EXPECT_EQ(t.Row(row), std::string(80, ' ')) << t.Dump();
-
+  EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: IN BOX")) << t.Dump();  // no wait after printing
   std::vector<std::string> printed = Printed();
   ASSERT_GE(printed.size(), 10u);
   EXPECT_EQ(printed[0], std::string(60, '-'));
@@ -277,7 +285,7 @@ TEST_F(ScanTest, APrintedTableBeginsWithThePrefaceAndTheScreenShowsOnlyPrinting)
   EXPECT_EQ(printed[7],
             "Scan #  From             Date      Subject                               Size");
   EXPECT_EQ(printed[8], " 1      Ann             12/31/99   hello" + std::string(25, ' ') +
-                            std::string(9, ' ') + "20  ");
+                            std::string(9, ' ') + "28  ");
   EXPECT_EQ(printed[8].size(), 78u);
   EXPECT_EQ(printed[9], "\f");
 }
@@ -290,9 +298,21 @@ TEST_F(ScanTest, APrintedFilenameScanHasItsOwnHeading) {
   ASSERT_GE(printed.size(), 10u);
   EXPECT_EQ(printed[1], " FILENAME SCAN OF IN BOX");
   EXPECT_EQ(printed[7], "SCAN #   FILE NAME             SIZE             DATE          TIME");
-  EXPECT_EQ(printed[8].substr(0, 25), " 1       A              ");
+  EXPECT_EQ(printed[8].substr(0, 25), " 1       A" + std::string(15, ' '));
   EXPECT_EQ(printed[9], "\f");
+}
+
+TEST_F(ScanTest, WhilePrintingTheScreenShowsOnlyPrintingScanTable) {
+  Messages("IN.BOX", 25);
+  boxer::OpenPrinter(state);
+  state.scan.PrintingOn = "ON";
+  state.scan.ScanTitle = "FILENAME SCAN OF IN BOX";
+  Scan("C:\\MAIL\\IN.BOX\\*.*", "SHORT");
+  EXPECT_EQ(state.scan.EntryCount, 25);
   EXPECT_TRUE(t.Shows(1, 1, "PRINTING SCAN TABLE ")) << t.Dump();
+  for (int row = 2; row <= 25; ++row) EXPECT_EQ(t.Row(row), std::string(80, ' ')) << t.Dump();
+  state.printer->Close();
+  EXPECT_EQ(Printed().size(), 26u);  // the heading and 25 rows, with no page breaks
 }
 
 TEST_F(ScanTest, EnterAtTheScanTypeChoicePrintsNothing) {

@@ -113,12 +113,15 @@ class TrapOutcome : public BoxerTest, public ::testing::WithParamInterface<TrapC
 
 TEST_P(TrapOutcome, TheCodesMessageThenTheOperationsMessageThenWhereItLeads) {
   const TrapCase& c = GetParam();
-  t.keys.Key(kSpace);
-  Ended ended = Call([&] { return boxer::ErrorHandler(state, host::dos::kDiskFull, c.location); });
+  auto trap = [&] { return boxer::ErrorHandler(state, host::dos::kDiskFull, c.location); };
+  Call(trap);  // the script runs out at the space-bar prompt
   EXPECT_TRUE(t.Shows(1, 1, "  DISK FULL  ")) << t.Dump();
   EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 13, 0, 7));
   EXPECT_TRUE(t.Shows(3, 1, c.operationMessage)) << t.Dump();
-  EXPECT_TRUE(t.Shows(4, 1, "PRESS SPACE BAR TO CONTINUE.")) << t.Dump();
+  EXPECT_TRUE(ScreenHolds("PRESS SPACE BAR TO CONTINUE.")) << t.Dump();
+
+  t.keys.Key(kSpace);
+  Ended ended = Call(trap);
   if (c.then == Screen::ReturnToMain) {
     ASSERT_TRUE(ended.started);
     EXPECT_EQ(ended.start.program, "WIREPOST");
@@ -179,7 +182,8 @@ TEST_F(BoxerTest, AfterTheBoxAReturnToTheMainProgramAsksForNoSecondSpace) {
   });
   ASSERT_TRUE(ended.started) << t.Dump();
   EXPECT_EQ(ended.start.program, "WIREPOST");
-  EXPECT_FALSE(ScreenHolds("PRESS SPACE BAR TO CONTINUE.  ")) << t.Dump();
+  // Only the box's own prompt at row 14; nothing below it.
+  for (int row = 15; row <= 25; ++row) EXPECT_EQ(t.Row(row), std::string(80, ' ')) << t.Dump();
 }
 
 TEST_F(BoxerTest, APrinterFailureWhileATableOrAMessagePrintsGivesOnlyTheBarePrompt) {
