@@ -29,17 +29,6 @@ std::vector<KeyEvent> One(KeyEvent event) {
   return {std::move(event)};
 }
 
-// The first number among the parameters of a control sequence ("15;2" -> 15), else 0.
-int FirstParameter(const std::string& params) {
-  int n = 0;
-  for (char c : params) {
-    if (c < '0' || c > '9') break;
-    n = n * 10 + (c - '0');
-    if (n > 1000) break;
-  }
-  return n;
-}
-
 // Key codes wget_wch reports for the keys the suite knows; everything else is not a key.
 std::vector<KeyEvent> CodeToKey(unsigned code) {
   int c = static_cast<int>(code);
@@ -201,8 +190,19 @@ std::vector<KeyEvent> KeyDecoder::EndCsi(char final) {
   const std::string params = seq_.substr(1);
   state_ = State::Idle;
   seq_.clear();
+  // With a modifier (Shift, Ctrl, Alt: "\E[1;5A", "\E[15;2~") it is another key, one that the
+  // PC keyboard gives a scan code of its own, so it is not taken for the plain key.
+  if (params.find_first_not_of("0123456789") != std::string::npos) return {};
+  if (final == '~') {
+    int n = params.empty() ? 0 : std::stoi(params.substr(0, 4));
+    if (n == 3) return One(kDel);
+    if (n == 6) return One(kPgDn);
+    if (n >= 11 && n <= 15) return One(FunctionKey(n - 10));
+    if (n >= 17 && n <= 21) return One(FunctionKey(n - 11));
+    return {};
+  }
+  if (!params.empty() && params != "1") return {};
   switch (final) {
-    // Cursor keys and F1-F4 may carry modifiers ("\E[1;5A"); the key is the same.
     case 'A':
       return One(kUp);
     case 'B':
@@ -216,17 +216,9 @@ std::vector<KeyEvent> KeyDecoder::EndCsi(char final) {
     case 'R':
     case 'S':
       return One(FunctionKey(final - 'P' + 1));
-    case '~':
-      break;
     default:
       return {};
   }
-  int n = FirstParameter(params);
-  if (n == 3) return One(kDel);
-  if (n == 6) return One(kPgDn);
-  if (n >= 11 && n <= 15) return One(FunctionKey(n - 10));
-  if (n >= 17 && n <= 21) return One(FunctionKey(n - 11));
-  return {};
 }
 
 const std::vector<KeySequence>& FallbackKeySequences() {

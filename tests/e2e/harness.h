@@ -1,0 +1,164 @@
+// End-to-end test harness: runs a program in a pseudo-terminal and reads its screen back
+// through libvterm, as a user at an xterm would see it.
+//
+//   e2e::Options options;
+//   options.argv = {e2e::Binary("wirepost"), "C:\\MAIL"};
+//   options.env["WIREPOST_DRIVE_C"] = drive;
+//   e2e::Terminal term(options);
+//   ASSERT_TRUE(term.WaitForText("MAIN MENU"));
+//   term.Send(e2e::keys::F(10));
+//   auto status = term.WaitForExit();
+//   ASSERT_TRUE(status && status->code == 0);
+//   EXPECT_TRUE(term.Restored());
+//
+// Rows and columns are 1-based, as on the programs' screens. Text is UTF-8: a CP437 string
+// of the programs converts with host::Cp437ToUtf8. Every wait has a time-out (10 s unless
+// given) only so that a broken program fails the test instead of hanging it; waits return a
+// gtest AssertionResult whose failure message holds the screen.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace e2e {
+
+using Ms = std::chrono::milliseconds;
+inline constexpr Ms kTimeout{10000};
+
+// The path of a built program: $WIREPOST_BIN/name (WIREPOST_BIN is set by CTest).
+std::string Binary(const std::string& name);
+
+struct Options {
+  std::vector<std::string> argv;           // argv[0] is the program's path
+  std::map<std::string, std::string> env;  // set over the environment
+  std::vector<std::string> unsetEnv;       // removed from it
+  bool clearEnv = false;                   // start from an empty environment instead of ours
+  std::string cwd;                         // working directory; empty: this process's
+  int rows = 25, cols = 80;
+  // TERM unless env names one; LANG likewise, so that the program can show UTF-8.
+  std::string term = "xterm-256color";
+  std::string lang = "C.UTF-8";
+};
+
+// Bytes an xterm sends for the suite's keys.
+namespace keys {
+std::string F(int n);  // F1..F10: \EOP..\EOS, \E[15~, \E[17~..\E[21~
+inline const std::string kUp = "\x1b[A", kDown = "\x1b[B", kRight = "\x1b[C", kLeft = "\x1b[D";
+inline const std::string kPgDn = "\x1b[6~", kDel = "\x1b[3~", kAltS = "\x1bs";
+inline const std::string kEnter = "\r", kTab = "\t", kEsc = "\x1b", kSpace = " ";
+inline const std::string kBackspace = "\x7f";  // what xterm sends; ^H is "\b"
+inline const std::string kCtrlC = "\x03";
+}  // namespace keys
+
+// One cell of the terminal.
+struct ScreenCell {
+  char32_t ch = U' ';
+  std::string text = " ";  // ch as UTF-8
+  int fg = -1, bg = -1;    // palette index (0-255) as the program set it; -1 the default
+  bool bold = false, blink = false, reverse = false, underline = false;
+  // The PC colour number (0-15) of an ANSI palette index (0-15): 1 red -> 4, 4 blue -> 1,
+  // 3 yellow -> 6 (brown), 6 cyan -> 3, ...; -1 for the default and for indexes above 15.
+  static int PcColour(int paletteIndex);
+  int PcFg() const { return PcColour(fg); }
+  int PcBg() const { return PcColour(bg); }
+};
+
+struct ExitStatus {
+  int code = -1;   // the exit status when the program exited
+  int signal = 0;  // the signal that ended it, else 0
+};
+
+class Terminal {
+ public:
+  // Starts the program; throws std::runtime_error when the pseudo-terminal cannot be made.
+  // A program that cannot be executed ends with status 127 and prints why.
+  explicit Terminal(const Options& options);
+  // Kills the program (SIGKILL) when it still runs.
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Typing.
+  void Send(std::string_view bytes);
+
+  // Reads what the program wrote for up to `duration`: lets time pass with the screen kept up
+  // to date. Waits below do this themselves.
+  void Pump(Ms duration);
+  // Waits until the condition holds; `what` names it in the failure message.
+  testing::AssertionResult WaitUntil(const std::function<bool()>& condition,
+                                     const std::string& what, Ms timeout = kTimeout);
+  // Waits until the text shows anywhere on the screen, or on one row (row > 0).
+  testing::AssertionResult WaitForText(std::string_view text, Ms timeout = kTimeout);
+  testing::AssertionResult WaitForTextAt(int row, std::string_view text, Ms timeout = kTimeout);
+  // Waits until the text shows at exactly (row, col).
+  testing::AssertionResult WaitForTextAtCell(int row, int col, std::string_view text,
+                                             Ms timeout = kTimeout);
+  // Waits until the text no longer shows anywhere.
+  testing::AssertionResult WaitForTextGone(std::string_view text, Ms timeout = kTimeout);
+
+  // The screen as it is now.
+  int Rows() const { return rows_; }
+  int Cols() const { return cols_; }
+  ScreenCell Cell(int row, int col) const;
+  std::string ScreenText(int row) const;  // the whole row, trailing blanks kept
+  std::string Text(int row, int col, int length) const;
+  bool Shows(std::string_view text) const;  // anywhere on the screen
+  std::string Dump() const;                 // every row, numbered, for failure messages
+  int CursorRow() const;
+  int CursorCol() const;
+  bool CursorVisible() const { return cursorVisible_; }
+  bool AltScreen() const { return altScreen_; }          // the program's full-screen page is shown
+  bool AltScreenUsed() const { return altScreenUsed_; }  // it was at some time
+  int Bells() const { return bells_; }
+
+  // Changes the terminal's size; the kernel tells the program with SIGWINCH.
+  void Resize(int rows, int cols);
+
+  // The program.
+  pid_t Pid() const { return pid_; }
+  void Kill(int signal);
+  // Whether the program has ended (reaps it when it has).
+  bool Exited();
+  // Waits for the end of the program; nothing on time-out. The output it wrote last is read.
+  std::optional<ExitStatus> WaitForExit(Ms timeout = kTimeout);
+
+  // The tty modes now (the harness keeps the terminal open, so they can be read after the
+  // program ended) and as they were before the program started.
+  struct termios Modes() const;
+  const struct termios& ModesAtStart() const { return startModes_; }
+  // After the program ended: the terminal is as it was before, that is the tty modes the
+  // program changes (canonical input, echo, signals, CR/NL translation, output processing)
+  // are back, the cursor is visible and the normal screen is shown.
+  testing::AssertionResult Restored() const;
+
+ private:
+  friend struct VTermHooks;
+  // Reads what is there, waiting up to waitMs for it; whether anything came.
+  bool ReadOnce(int waitMs);
+
+  int master_ = -1, slave_ = -1;
+  pid_t pid_ = -1;
+  std::optional<ExitStatus> exit_;
+  int rows_, cols_;
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  struct termios startModes_ {};
+  bool cursorVisible_ = true;
+  bool altScreen_ = false;
+  bool altScreenUsed_ = false;
+  int bells_ = 0;
+};
+
+}  // namespace e2e

@@ -1,0 +1,312 @@
+// The terminal backend end to end: term_demo in a pseudo-terminal, keys as terminals send
+// them, colours and glyphs as the terminal shows them, sizes, and the terminal given back on
+// every way out.
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/harness.h"
+#include "host/cp437.h"
+
+namespace e2e {
+namespace {
+
+Options Demo(std::vector<std::string> args = {}) {
+  Options options;
+  options.argv = {Binary("term_demo")};
+  options.argv.insert(options.argv.end(), args.begin(), args.end());
+  return options;
+}
+
+// Starts the demo and waits for its first screen.
+#define START(term, options) \
+  Terminal term(options);    \
+  ASSERT_TRUE(term.WaitForText("X aborts"))
+
+struct KeyCase {
+  std::string bytes;
+  std::string name;
+};
+
+// The sequences for each key that the common terminals send.
+const std::vector<KeyCase> kKeys = {
+    {keys::F(1), "F1"},
+    {keys::F(2), "F2"},
+    {keys::F(3), "F3"},
+    {keys::F(4), "F4"},
+    {keys::F(5), "F5"},
+    {keys::F(6), "F6"},
+    {keys::F(7), "F7"},
+    {keys::F(8), "F8"},
+    {keys::F(9), "F9"},
+    {keys::F(10), "F10"},
+    {"\x1b[11~", "F1"},
+    {"\x1b[12~", "F2"},
+    {"\x1b[14~", "F4"},
+    {"\x1b[[A", "F1"},
+    {"\x1b[[E", "F5"},
+    {keys::kUp, "UP"},
+    {keys::kDown, "DOWN"},
+    {keys::kLeft, "LEFT"},
+    {keys::kRight, "RIGHT"},
+    {"\x1b[1;5A", ""},  // Ctrl+Up is no key of the suite
+    {keys::kPgDn, "PGDN"},
+    {keys::kDel, "DEL"},
+    {keys::kAltS, "ALT-S"},
+    {"\x1bS", "ALT-S"},
+    {"\x1b"
+     "1",
+     "F1"},
+    {"\x1b"
+     "0",
+     "F10"},
+    {"\x1b"
+     "7",
+     "F7"},
+    {"\x08", "BS"},
+    {"\x7f", "BS"},
+    {keys::kEnter, "ENTER"},
+    {"\n", "ENTER"},
+    {keys::kTab, "TAB"},
+    {"a", "CHAR 97"},
+    {"\xC3\xA9", "CHAR 130"},  // é typed as UTF-8
+    {"\x1b[24~", ""},          // F12 is no key of the suite: nothing is read
+    {"Z", "CHAR 90"},
+};
+
+class KeysOnTerminal : public testing::TestWithParam<const char*> {};
+
+TEST_P(KeysOnTerminal, DecodeToTheirKeyTexts) {
+  Options options = Demo();
+  options.term = GetParam();
+  START(term, options);
+  int count = 0;
+  for (const KeyCase& k : kKeys) {
+    term.Send(k.bytes);
+    if (k.name.empty()) continue;  // checked by the next key's number
+    std::string expected = "KEY " + std::to_string(++count) + ": " + k.name;
+    ASSERT_TRUE(term.WaitForTextAtCell(24, 1, expected + " ")) << "sent for " << k.name;
+  }
+  // Esc alone, after the short wait for a following byte.
+  term.Send(keys::kEsc);
+  ASSERT_TRUE(term.WaitForTextAtCell(24, 1, "KEY " + std::to_string(++count) + ": ESC "));
+  // Esc, a pause, then "s": Esc and then the letter, not Alt+S.
+  term.Send(keys::kEsc);
+  ASSERT_TRUE(term.WaitForTextAtCell(24, 1, "KEY " + std::to_string(++count) + ": ESC "));
+  term.Send("s");
+  ASSERT_TRUE(term.WaitForTextAtCell(24, 1, "KEY " + std::to_string(++count) + ": CHAR 115"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, KeysOnTerminal,
+                         testing::Values("xterm-256color", "xterm", "linux", "rxvt", "screen",
+                                         "tmux-256color", "vt220"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+TEST(TerminalScreen, GlyphsAndColoursOn256ColourTerminal) {
+  START(term, Demo());
+  // The heading in black on light grey.
+  ScreenCell heading = term.Cell(1, 2);
+  EXPECT_EQ(heading.text, "T");
+  EXPECT_EQ(heading.PcFg(), 0);
+  EXPECT_EQ(heading.PcBg(), 7);
+  // The box: yellow double lines on blue, control-code glyphs, shades, é.
+  EXPECT_EQ(term.Text(3, 2, 3), "\u2554\u2550\u2550");
+  EXPECT_EQ(term.Text(3, 23, 1), "\u2557");
+  EXPECT_EQ(term.Text(5, 2, 1), "\u255A");
+  EXPECT_EQ(term.Text(4, 2, 22),
+            host::Cp437ToUtf8("\xBA \x01\x02\x03\x04\x05\x06 \x7F \xB0\xB1\xB2\xDB \x82    \xBA"));
+  EXPECT_EQ(term.Text(4, 4, 6), "\u263A\u263B\u2665\u2666\u2663\u2660");
+  ScreenCell corner = term.Cell(3, 2);
+  EXPECT_EQ(corner.PcFg(), 14);
+  EXPECT_EQ(corner.PcBg(), 1);
+  // All sixteen foregrounds and backgrounds, bright ones as colours of their own.
+  for (int c = 0; c < 16; ++c) {
+    ScreenCell fg = term.Cell(7, 2 + c);
+    EXPECT_EQ(fg.ch, static_cast<char32_t>('A' + c));
+    EXPECT_EQ(fg.PcFg(), c) << "foreground " << c;
+    EXPECT_EQ(fg.PcBg(), 0);
+    EXPECT_FALSE(fg.bold);
+    EXPECT_EQ(term.Cell(8, 2 + c).PcBg(), c) << "background " << c;
+  }
+  ScreenCell blink = term.Cell(9, 2);
+  EXPECT_TRUE(blink.blink);
+  EXPECT_EQ(blink.PcFg(), 11);
+  EXPECT_FALSE(term.Cell(7, 2).blink);
+  EXPECT_FALSE(term.CursorVisible());
+  EXPECT_TRUE(term.AltScreen());
+}
+
+TEST(TerminalScreen, EightColourTerminalShowsBrightAsBold) {
+  Options options = Demo();
+  options.term = "xterm";
+  START(term, options);
+  for (int c = 0; c < 16; ++c) {
+    ScreenCell fg = term.Cell(7, 2 + c);
+    EXPECT_EQ(fg.PcFg(), c & 7) << "foreground " << c;
+    EXPECT_EQ(fg.bold, c >= 8) << "foreground " << c;
+    EXPECT_EQ(term.Cell(8, 2 + c).PcBg(), c & 7) << "background " << c;
+  }
+}
+
+TEST(TerminalScreen, NoColourShowsReverseAndBold) {
+  for (const char* how : {"NO_COLOR", "vt100"}) {
+    SCOPED_TRACE(how);
+    Options options = Demo();
+    if (std::string(how) == "NO_COLOR") {
+      options.env["NO_COLOR"] = "1";
+    } else {
+      options.term = "vt100";
+    }
+    START(term, options);
+    ScreenCell heading = term.Cell(1, 2);  // 0 on 7
+    EXPECT_TRUE(heading.reverse);
+    EXPECT_EQ(heading.fg, -1);
+    EXPECT_EQ(heading.bg, -1);
+    ScreenCell text = term.Cell(25, 1);  // 15 on 0
+    EXPECT_FALSE(text.reverse);
+    EXPECT_TRUE(text.bold);
+    EXPECT_EQ(text.fg, -1);
+    ScreenCell grey = term.Cell(7, 2 + 7);  // 7 on 0
+    EXPECT_FALSE(grey.reverse);
+    EXPECT_FALSE(grey.bold);
+    EXPECT_TRUE(term.Cell(3, 2).reverse);  // the box, 14 on 1
+    EXPECT_EQ(term.Text(3, 2, 1), "\u2554");
+  }
+}
+
+TEST(TerminalScreen, LargerTerminalCentresTheScreenInTheBorderColour) {
+  Options options = Demo({"--border", "4"});
+  options.rows = 30;
+  options.cols = 100;
+  START(term, options);
+  // 5 spare rows and 20 spare columns: the screen starts at row 3, column 11.
+  EXPECT_EQ(term.Text(3, 11, 11), " TERM DEMO ");
+  EXPECT_EQ(term.Cell(3, 11).PcBg(), 7);
+  EXPECT_EQ(term.Text(27, 11, 8), "q quits ");
+  for (auto [row, col] : std::vector<std::pair<int, int>>{
+           {1, 1}, {2, 50}, {3, 10}, {3, 91}, {28, 50}, {30, 100}, {15, 1}, {15, 100}}) {
+    ScreenCell margin = term.Cell(row, col);
+    EXPECT_EQ(margin.text, " ") << row << "," << col;
+    EXPECT_EQ(margin.PcBg(), 4) << row << "," << col;
+  }
+  EXPECT_EQ(term.Cell(4, 11).PcBg(), 0);  // inside the screen, black
+}
+
+TEST(TerminalScreen, SmallTerminalShowsANoticeUntilEnlarged) {
+  Options options = Demo();
+  options.rows = 20;
+  options.cols = 60;
+  Terminal term(options);
+  ASSERT_TRUE(term.WaitForText("at least 80 columns and 25 rows"));
+  EXPECT_FALSE(term.Shows("TERM DEMO"));
+  EXPECT_TRUE(term.Shows("60 columns and 20 rows"));
+  term.Resize(25, 80);
+  ASSERT_TRUE(term.WaitForTextAtCell(25, 1, "q quits"));
+  EXPECT_EQ(term.Text(1, 1, 11), " TERM DEMO ");
+  EXPECT_FALSE(term.Shows("at least 80 columns"));
+  // Keys still work, and shrinking again brings the notice back.
+  term.Send(keys::F(3));
+  ASSERT_TRUE(term.WaitForTextAtCell(24, 1, "KEY 1: F3"));
+  term.Resize(24, 80);
+  ASSERT_TRUE(term.WaitForText("at least 80 columns and 25 rows"));
+  term.Resize(30, 90);
+  ASSERT_TRUE(term.WaitForTextAtCell(27, 6, "q quits"));
+  EXPECT_EQ(term.Text(3, 6, 11), " TERM DEMO ");
+  EXPECT_EQ(term.Text(26, 6, 9), "KEY 1: F3");
+}
+
+TEST(TerminalScreen, ClockTicksWithoutKeys) {
+  START(term, Demo());
+  std::string first = term.Text(1, 71, 8);
+  ASSERT_TRUE(
+      term.WaitUntil([&] { return term.Text(1, 71, 8) != first; }, "the clock to move", Ms(5000)));
+  EXPECT_EQ(term.Text(1, 73, 1), ":");
+}
+
+TEST(TerminalScreen, BeepRingsTheBell) {
+  START(term, Demo());
+  EXPECT_EQ(term.Bells(), 0);
+  term.Send("b");
+  ASSERT_TRUE(term.WaitUntil([&] { return term.Bells() == 1; }, "the bell"));
+}
+
+TEST(TerminalScreen, ChildProgramGetsTheTerminalAndTheScreenComesBack) {
+  START(term, Demo());
+  ASSERT_TRUE((term.Modes().c_lflag & ICANON) == 0);
+  term.Send("!");
+  ASSERT_TRUE(term.WaitForText("CHILD RAN"));
+  // The child has the normal screen and the shell's modes.
+  EXPECT_FALSE(term.AltScreen());
+  EXPECT_TRUE(term.Restored());
+  term.Send("done\r");
+  ASSERT_TRUE(term.WaitForTextAtCell(25, 1, "q quits"));
+  EXPECT_EQ(term.Text(1, 1, 11), " TERM DEMO ");
+  EXPECT_TRUE(term.AltScreen());
+  EXPECT_EQ(term.Text(24, 1, 9), "KEY 1: CH");  // drawn again whole
+  EXPECT_TRUE((term.Modes().c_lflag & (ICANON | ECHO)) == 0);
+  term.Send(keys::F(2));
+  ASSERT_TRUE(term.WaitForTextAtCell(24, 1, "KEY 2: F2"));
+}
+
+TEST(TerminalScreen, PrintingBeforeTakingOverShowsPlainLines) {
+  Terminal term(Demo({"--print", "ILLEGAL ACCESS"}));
+  auto status = term.WaitForExit();
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->code, 0);
+  EXPECT_TRUE(term.Shows("ILLEGAL ACCESS")) << term.Dump();
+  EXPECT_EQ(term.Text(1, 1, 15), "ILLEGAL ACCESS ");
+  EXPECT_FALSE(term.AltScreenUsed());
+  EXPECT_TRUE(term.Restored());
+}
+
+struct Ending {
+  const char* name;
+  std::string keys;  // typed, or
+  int signal;        // sent
+  int code;          // exit status expected, or -1
+  int endedBy;       // signal expected, or 0; -1: any ending but a clean exit
+};
+
+class EndingTest : public testing::TestWithParam<Ending> {};
+
+TEST_P(EndingTest, LeavesTheTerminalAsItWas) {
+  const Ending& e = GetParam();
+  START(term, Demo());
+  // The program has the terminal in its own modes, so that restoring them means something.
+  ASSERT_TRUE((term.Modes().c_lflag & (ICANON | ECHO)) == 0);
+  ASSERT_TRUE(term.AltScreen());
+  ASSERT_FALSE(term.CursorVisible());
+  if (!e.keys.empty()) term.Send(e.keys);
+  if (e.signal) term.Kill(e.signal);
+  auto status = term.WaitForExit();
+  ASSERT_TRUE(status) << "still running";
+  if (e.code >= 0) {
+    EXPECT_EQ(status->code, e.code);
+  }
+  if (e.endedBy > 0) {
+    EXPECT_EQ(status->signal, e.endedBy);
+  }
+  if (e.endedBy < 0) {
+    EXPECT_FALSE(status->code == 0 && status->signal == 0);
+  }
+  EXPECT_TRUE(term.Restored());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, EndingTest,
+    testing::Values(Ending{"Quit", "q", 0, 0, 0}, Ending{"CtrlC", keys::kCtrlC, 0, 130, 0},
+                    Ending{"Sigterm", "", SIGTERM, -1, SIGTERM},
+                    Ending{"Sighup", "", SIGHUP, -1, SIGHUP},
+                    Ending{"Sigint", "", SIGINT, -1, SIGINT}, Ending{"Abort", "X", 0, -1, SIGABRT},
+                    // A crash: a sanitizer may report it and exit instead.
+                    Ending{"Sigsegv", "", SIGSEGV, -1, -1}),
+    [](const testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e

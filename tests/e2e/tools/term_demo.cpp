@@ -1,0 +1,133 @@
+// A small full-screen program on the terminal backend, for the end-to-end tests of that
+// backend and for the idle CPU benchmark. It draws glyphs and colours, shows the clock, and
+// names every key it reads on row 24 ("KEY 3: F1").
+//
+//   term_demo [--border N] [--print TEXT]
+//
+// Keys: q quits (status 0), b beeps, ! runs a child shell command with the terminal handed
+// over, X aborts. --print prints TEXT and ends before the terminal is taken over.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "host/display.h"
+#include "host/settings.h"
+#include "host/terminal_clock.h"
+#include "host/terminal_screen.h"
+
+namespace {
+
+std::string KeyName(const std::string& key) {
+  if (key.size() == 2 && key[0] == '\0') {
+    int scan = static_cast<unsigned char>(key[1]);
+    if (scan >= 59 && scan <= 68) return "F" + std::to_string(scan - 58);
+    switch (scan) {
+      case 72:
+        return "UP";
+      case 75:
+        return "LEFT";
+      case 77:
+        return "RIGHT";
+      case 80:
+        return "DOWN";
+      case 81:
+        return "PGDN";
+      case 83:
+        return "DEL";
+      case 31:
+        return "ALT-S";
+      default:
+        return "EXT " + std::to_string(scan);
+    }
+  }
+  switch (key[0]) {
+    case '\r':
+      return "ENTER";
+    case '\t':
+      return "TAB";
+    case '\b':
+      return "BS";
+    case '\x1b':
+      return "ESC";
+    default:
+      return "CHAR " + std::to_string(static_cast<unsigned char>(key[0]));
+  }
+}
+
+void Put(host::Display& d, int row, int col, const std::string& text, int fg, int bg) {
+  d.SetColour(fg, bg);
+  d.Locate(row, col);
+  d.Print(text);
+}
+
+void DrawScreen(host::Display& d) {
+  d.SetColour(15, 0);
+  d.Clear();
+  Put(d, 1, 1, " TERM DEMO ", 0, 7);
+  // A double-line box in yellow on blue, with the glyphs of control codes and shades inside.
+  Put(d, 3, 2, "\xC9" + std::string(20, '\xCD') + "\xBB", 14, 1);
+  Put(d, 4, 2, "\xBA \x01\x02\x03\x04\x05\x06 \x7F \xB0\xB1\xB2\xDB \x82    \xBA", 14, 1);
+  Put(d, 5, 2, "\xC8" + std::string(20, '\xCD') + "\xBC", 14, 1);
+  // Every foreground on black (letters A-P), then every background (blanks).
+  for (int c = 0; c < 16; ++c) {
+    Put(d, 7, 2 + c, std::string(1, static_cast<char>('A' + c)), c, 0);
+    d.At(8, 2 + c) = host::Display::MakeCell(' ', 7, c);
+  }
+  Put(d, 9, 2, "BLINK", 27, 0);
+  Put(d, 25, 1, "q quits  b beeps  ! child  X aborts", 15, 0);
+}
+
+// Runs a shell command as a child with the terminal handed over, as the programs do.
+void RunChild(host::TerminalConsole& console) {
+  console.Suspend();
+  pid_t pid = fork();
+  if (pid == 0) {
+    execl("/bin/sh", "sh", "-c", "echo CHILD RAN; read line", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status;
+  if (pid > 0) waitpid(pid, &status, 0);
+  console.Resume();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int border = 1;
+  const char* print = nullptr;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--border") == 0) border = std::atoi(argv[i + 1]);
+    if (std::strcmp(argv[i], "--print") == 0) print = argv[i + 1];
+  }
+
+  host::Settings settings;
+  host::Display display;
+  host::TerminalConsole console(display, settings);
+  host::SystemClock clock;
+
+  if (print) {
+    display.Print(print);
+    host::TerminalConsole::WriteAsLines(display);
+    return 0;
+  }
+
+  display.SetBorder(border);
+  DrawScreen(display);
+  int count = 0;
+  for (;;) {
+    Put(display, 1, 71, clock.Time(), 15, 0);
+    std::string key = console.ReadKey();
+    if (key.empty()) continue;
+    ++count;
+    display.FillRect(24, 1, 24, 80, 15, 0);
+    Put(display, 24, 1, "KEY " + std::to_string(count) + ": " + KeyName(key), 15, 0);
+    if (key == "q") return 0;
+    if (key == "b") console.Beep();
+    if (key == "!") RunChild(console);
+    if (key == "X") std::abort();
+  }
+}
