@@ -37,8 +37,12 @@ std::optional<Screen> AppendForwardedText(BoxerState& state, const std::string& 
     out->WriteLine("");
     out->WriteLine(kForwardPreamble);
     out->WriteLine("");
+    // Forwarding the out-box file that was itself reserved for the forward (an empty one
+    // left by an abandoned message) would copy the file into itself without end; what it
+    // held when the forward began was nothing.
+    const bool sameFile = fs.HostPath(forwardPath) == fs.HostPath(sourcePath);
     std::string line;
-    while (source->ReadLine(line)) out->WriteLine(line);
+    while (!sameFile && source->ReadLine(line)) out->WriteLine(line);
     out->Close();
     source->Close();
   } catch (const host::DosError& e) {

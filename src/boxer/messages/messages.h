@@ -16,9 +16,12 @@ Screen ComposeFilingOptions(BoxerState& state);
 Screen ModifyContinuation(BoxerState& state);
 // Back from EDITOR with forward comments: appends the forwarded message.
 Screen ForwardCompletion(BoxerState& state);
-// Opens "LPT" + PrinterPort into state.printer.
+// Opens "LPT" + PrinterPort (line 3 of WPOST.PAR when it is empty) into state.printer. A
+// failure goes to the error trap and its outcome is thrown as a GoTo.
 void OpenPrinter(BoxerState& state);
-// Prints message n; false when a "Print all Messages" run is to stop.
+// Prints message n under its heading and closes the printer, so the job goes out at once.
+// False when a "Print all Messages" run is to stop: F10 was pressed (the print stops at
+// once), or the last key polled was Esc. Failures are thrown as a GoTo.
 bool PrintMessage(BoxerState& state, int n);
 
 }  // namespace boxer

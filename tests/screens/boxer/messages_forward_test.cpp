@@ -222,3 +222,21 @@ TEST_F(Forwarding, CommentsTakeTwoRunsWithEditorBetween) {
 
 }  // namespace
 }  // namespace boxer_tests
+
+namespace boxer_tests {
+namespace {
+
+TEST_F(MessagesTest, ForwardingTheEmptyOutBoxFileReservedForItselfEnds) {
+  // An abandoned reply left OUT.007 empty; the counter hands it out again for the forward.
+  Box("OUT.BOX", {{"OUT.007", {}}});
+  t.keys.Key(F(3)).Key("A").Key(F(2)).Key(F(3));
+  Ended ended = Read(1);
+  EXPECT_TRUE(ended.scriptRanOut);
+  EXPECT_TRUE(t.Shows(5, 21, "COMPOSE FILING OPTIONS")) << t.Dump();
+  EXPECT_EQ(MessageLines("OUT.BOX", "OUT.007"),
+            (Lines{"From:   ME", "To:     A", "CC:     ", "Subj:   ", "Text: ", "",
+                   "Forwarded message from PC Wirepost:", ""}));
+}
+
+}  // namespace
+}  // namespace boxer_tests
