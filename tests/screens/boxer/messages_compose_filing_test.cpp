@@ -125,3 +125,27 @@ TEST_F(AfterEditor, F3FilesTheReplyUnderItsOwnNameAndTheReaderMovesOn) {
 
 }  // namespace
 }  // namespace boxer_tests
+
+namespace boxer_tests {
+namespace {
+
+TEST_F(MessagesTest, OptionsEnteredWithoutAReaderPositionEndInTheBoxMenu) {
+  // A program of the suite composed OUT.007 and started the filing program for it, with no
+  // box or message of its own.
+  Message("OUT.BOX", "OUT.007", {"From:   ME", "Text: "});
+  state.record = kit::HandoffRecord{};
+  state.record.EntryAction = "ON";
+  state.record.DataPath = "C:\\MAIL";
+  state.record.SystemPath = "C:\\";
+  state.record.MessagePath = "C:\\MAIL\\OUT.BOX\\OUT.007";
+  state.scan = boxer::ScanState{};
+  t.keys.Key(F(2));
+  Ended ended = Call([&] { return boxer::ComposeFilingOptions(state); });
+  EXPECT_EQ(ended.returned, boxer::Screen::Reader);
+  EXPECT_EQ(Call([&] { return boxer::ReadMessage(state, state.reader.n); }).returned,
+            boxer::Screen::BoxMenu);
+  EXPECT_TRUE(t.Exists("MAIL/OUT.BOX/OUT.007"));
+}
+
+}  // namespace
+}  // namespace boxer_tests

@@ -177,3 +177,19 @@ TEST_F(MessagesTest, PurgeAnsweredYesDeletesTheMessageAndMovesOn) {
 
 }  // namespace
 }  // namespace boxer_tests
+
+namespace boxer_tests {
+namespace {
+
+TEST_F(MessagesTest, PurgingANameThatLooksLikeAWildcardDeletesNothingElse) {
+  Box("IN.BOX", {{"A*", {"odd name"}}, {"AB", {"keep"}}, {"ABC", {"keep too"}}});
+  t.keys.Key(F(9)).Key("Y");
+  Ended ended = Read(1);
+  EXPECT_TRUE(ended.scriptRanOut);
+  EXPECT_TRUE(t.Shows(1, 1, "  BAD FILE NAME  ")) << t.Dump();
+  EXPECT_TRUE(t.Shows(3, 1, "Error purging file."));
+  EXPECT_EQ(Files("IN.BOX"), (std::vector<std::string>{"A*", "AB", "ABC"}));
+}
+
+}  // namespace
+}  // namespace boxer_tests
