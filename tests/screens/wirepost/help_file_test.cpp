@@ -1,0 +1,62 @@
+// The shipped HELP.FIL: every topic key shows its own topic under the prefix rule.
+#include <filesystem>
+
+#include "kit/help.h"
+#include "support/support.h"
+
+namespace {
+
+const std::filesystem::path kHelpFile =
+    std::filesystem::path(__FILE__).parent_path() / "../../../data/HELP.FIL";
+
+struct Topic {
+  std::string key;
+  std::vector<std::string> lines;
+};
+
+// The topics as written: a header "KEY TITLE", text lines, a closing line starting with 228.
+std::vector<Topic> TopicsOf(const std::vector<std::string>& lines) {
+  std::vector<Topic> topics;
+  bool inTopic = false;
+  for (const auto& line : lines) {
+    if (!line.empty() && static_cast<unsigned char>(line[0]) == 228) {
+      inTopic = false;
+    } else if (inTopic) {
+      topics.back().lines.push_back(line);
+    } else if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) {
+      topics.push_back({line.substr(0, line.find(' ')), {}});
+      inTopic = true;
+    }
+  }
+  return topics;
+}
+
+TEST(HelpFile, EveryKeyShowsItsOwnTopic) {
+  testing_support::TestHost t;
+  std::filesystem::copy_file(kHelpFile, t.Path("HELP.FIL"));
+  std::string bytes = t.ReadBytes("HELP.FIL");
+  for (size_t i = bytes.find('\n'); i != std::string::npos; i = bytes.find('\n', i + 1))
+    ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << "CR LF line ends";
+  std::vector<Topic> topics = TopicsOf(t.ReadLines("HELP.FIL"));
+  std::vector<std::string> keys;
+  for (const auto& topic : topics) keys.push_back(topic.key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"1", "10", "11", "14", "2", "6", "7", "8", "9"}));
+  for (const auto& topic : topics) {
+    SCOPED_TRACE(topic.key);
+    ASSERT_FALSE(topic.lines.empty());
+    EXPECT_LE(topic.lines.size(), 21u) << "fits rows 4 to 24";
+    for (const auto& line : topic.lines) {
+      EXPECT_LE(line.size(), 80u);
+      EXPECT_FALSE(!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) << line;
+    }
+    t.keys.Key(" ");
+    kit::ShowHelp(*t.host, kit::Program::Wirepost, "C:\\", topic.key);
+    for (size_t i = 0; i < topic.lines.size(); ++i) {
+      std::string expected = topic.lines[i];
+      expected.resize(80, ' ');
+      EXPECT_EQ(t.Row(4 + static_cast<int>(i)), expected);
+    }
+  }
+}
+
+}  // namespace
