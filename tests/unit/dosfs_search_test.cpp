@@ -1,0 +1,212 @@
+// The directory search: 43-byte records, DOS order, 8.3 names, the end and failure results.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "host/dir_search.h"
+#include "host/dosfs.h"
+#include "support/fs_helpers.h"
+#include "support/support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TestHost;
+
+// The names a whole search returns, and its last status.
+struct Scan {
+  std::vector<std::string> names;
+  int status = 0;
+  int critical = 255;
+};
+
+Scan ScanAll(host::DosFs& dos, const std::string& pattern) {
+  Scan scan;
+  host::FindResult r = dos.FindFirst(pattern);
+  for (int guard = 0; r.status == 0 && r.critical == 255 && guard < 1000; ++guard) {
+    scan.names.push_back(host::DecodeDirRecord(r.record).name);
+    r = dos.FindNext();
+  }
+  scan.status = r.status;
+  scan.critical = r.critical;
+  return scan;
+}
+
+using Names = std::vector<std::string>;
+
+TEST(DirSearch, ListsInTheOrderTheEntriesWereMadeAfterDotAndDotDot) {
+  TestHost t;
+  fs::create_directory(t.Path("BOX"));
+  const std::string dir = t.Path("BOX").string();
+  // Made in an order that is neither alphabetical nor its reverse.
+  for (const char* name : {"MSG2", "MSG9", "MSG1"}) {
+    t.WriteBytes(std::string("BOX/") + name, "x");
+    testing_support::WaitUntilNewerThan(dir, dir + "/" + name);
+  }
+  Scan scan = ScanAll(*t.dosfs, "C:\\BOX\\*.*");
+  EXPECT_EQ(scan.names, (Names{".", "..", "MSG2", "MSG9", "MSG1"}));
+  EXPECT_EQ(scan.status, 18);
+}
+
+TEST(DirSearch, EntriesMadeInTheSameInstantGoByName) {
+  TestHost t;
+  for (const char* name : {"B", "C", "A"}) t.WriteBytes(std::string("BOX/") + name, "x");
+  // Give all three one age where the file system records no birth time.
+  for (const char* name : {"B", "C", "A"})
+    testing_support::SetLocalMtime(t.Path(std::string("BOX/") + name).string(), 1990, 1, 1, 0, 0,
+                                   0);
+  host::EntryAge a, b, c;
+  ASSERT_TRUE(host::AgeOf(t.Path("BOX/A").string(), a));
+  ASSERT_TRUE(host::AgeOf(t.Path("BOX/B").string(), b));
+  ASSERT_TRUE(host::AgeOf(t.Path("BOX/C").string(), c));
+  if (!(a == b && b == c)) GTEST_SKIP() << "the file system tells these entries apart by age";
+  EXPECT_EQ(ScanAll(*t.dosfs, "C:\\BOX\\*.*").names, (Names{".", "..", "A", "B", "C"}));
+}
+
+TEST(DirSearch, ListsOnly83NamesInCapitalsWithDirectoriesButNoTemporaryFiles) {
+  TestHost t;
+  for (const char* name : {"msg1", "Out.007", "LONGNAME9.TXT", "TOO.LONG", "A.B.C", "SP ACE",
+                           ".WPOST.PAR.X1", "noext."})
+    t.WriteBytes(std::string("BOX/") + name, "x");
+  fs::create_directory(t.Path("BOX/Sub.Box"));
+  mkfifo(t.Path("BOX/FIFO").c_str(), 0600);
+  Scan scan = ScanAll(*t.dosfs, "C:\\BOX\\*.*");
+  std::sort(scan.names.begin(), scan.names.end());
+  EXPECT_EQ(scan.names, (Names{".", "..", "MSG1", "OUT.007", "SUB.BOX"}));
+}
+
+TEST(DirSearch, ThePatternChoosesTheEntries) {
+  TestHost t;
+  for (const char* name : {"IN.BOX", "OUT.BOX", "SENT.BOX", "WPOST.LOG"})
+    fs::create_directories(t.Path(std::string("MAIL/") + name));
+  t.WriteBytes("MAIL/NOTES.BOX", "a file named like a box is listed like one");
+  Scan boxes = ScanAll(*t.dosfs, "C:\\MAIL\\*.box");
+  std::sort(boxes.names.begin(), boxes.names.end());
+  // "." and ".." do not match a pattern with an extension.
+  EXPECT_EQ(boxes.names, (Names{"IN.BOX", "NOTES.BOX", "OUT.BOX", "SENT.BOX"}));
+  EXPECT_EQ(ScanAll(*t.dosfs, "C:\\MAIL\\?N.BOX").names, Names{"IN.BOX"});
+}
+
+TEST(DirSearch, AnEmptyBoxHasOnlyDotAndDotDot) {
+  TestHost t;
+  fs::create_directories(t.Path("MAIL/IN.BOX"));
+  Scan scan = ScanAll(*t.dosfs, "C:\\MAIL\\IN.BOX\\*.*");
+  EXPECT_EQ(scan.names, (Names{".", ".."}));
+  EXPECT_EQ(scan.status, 18);
+}
+
+TEST(DirSearch, NothingMatchingIsFileNotFound) {
+  TestHost t;
+  fs::create_directories(t.Path("MAIL"));
+  Scan scan = ScanAll(*t.dosfs, "C:\\MAIL\\*.BOX");
+  EXPECT_TRUE(scan.names.empty());
+  EXPECT_EQ(scan.status, 2);
+  // A drive's root has no "." and "..": a scan of it for everything can find nothing.
+  t.settings.drives['D'] = t.Path("MAIL").string();
+  EXPECT_EQ(ScanAll(*t.dosfs, "D:\\*.*").status, 2);
+}
+
+TEST(DirSearch, AMissingDirectoryEndsTheSearchWithPathNotFound) {
+  TestHost t;
+  host::FindResult r = t.dosfs->FindFirst("C:\\MAIL\\GONE.BOX\\*.*");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.critical, 255);
+  EXPECT_EQ(t.dosfs->FindNext().status, 18);
+}
+
+TEST(DirSearch, AMissingDriveRootIsDriveNotReady) {
+  TestHost t;
+  t.settings.drives['B'] = t.Path("no-disk").string();
+  host::FindResult r = t.dosfs->FindFirst("B:\\*.*");
+  EXPECT_EQ(r.critical, 2);
+  EXPECT_NE(r.status, 0);
+}
+
+TEST(DirSearch, TheRecordHoldsTimeDateSizeAndName) {
+  TestHost t;
+  t.WriteBytes("BOX/Y2K.MSG", std::string(70000, 'z'));
+  testing_support::SetLocalMtime(t.Path("BOX/Y2K.MSG").string(), 1999, 12, 31, 23, 59, 58);
+  host::FindResult r = t.dosfs->FindFirst("C:\\BOX\\y2k.msg");
+  ASSERT_EQ(r.status, 0);
+  host::DirFields f = host::DecodeDirRecord(r.record);
+  EXPECT_EQ(f.name, "Y2K.MSG");
+  EXPECT_EQ(f.size, 70000u);
+  EXPECT_EQ(f.year, 99);
+  EXPECT_EQ(f.month, 12);
+  EXPECT_EQ(f.day, 31);
+  EXPECT_EQ(f.hour, 23);
+  EXPECT_EQ(f.minute, 59);
+  EXPECT_EQ(f.second, 58);
+  // Size little-endian at 26-29, the name ended by a zero byte at 30.
+  EXPECT_EQ(r.record[26], 70000 & 0xFF);
+  EXPECT_EQ(r.record[27], (70000 >> 8) & 0xFF);
+  EXPECT_EQ(r.record[28], (70000 >> 16) & 0xFF);
+  EXPECT_EQ(r.record[29], 0);
+  EXPECT_EQ(r.record[30 + 7], 0);
+  EXPECT_EQ(r.record[21] & 0x10, 0);  // not a directory
+}
+
+TEST(DirSearch, AZeroByteFileAndADirectoryHaveSizeZero) {
+  TestHost t;
+  t.WriteBytes("BOX/EMPTY", "");
+  fs::create_directory(t.Path("BOX/SUB"));
+  host::FindResult r = t.dosfs->FindFirst("C:\\BOX\\EMPTY");
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(host::DecodeDirRecord(r.record).size, 0u);
+  r = t.dosfs->FindFirst("C:\\BOX\\SUB");
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(host::DecodeDirRecord(r.record).size, 0u);
+  EXPECT_EQ(r.record[21] & 0x10, 0x10);
+}
+
+struct DateCase {
+  int year, month, day, hour, minute, second;
+  host::DirFields expected;
+};
+
+class DirRecordDates : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(DirRecordDates, EncodeAndDecodeAsDosDoes) {
+  const DateCase& c = GetParam();
+  std::tm tm{};
+  tm.tm_year = c.year - 1900;
+  tm.tm_mon = c.month - 1;
+  tm.tm_mday = c.day;
+  tm.tm_hour = c.hour;
+  tm.tm_min = c.minute;
+  tm.tm_sec = c.second;
+  tm.tm_isdst = -1;
+  host::DirFields f = host::DecodeDirRecord(host::MakeDirRecord("A", false, false, mktime(&tm), 1));
+  EXPECT_EQ(f.year, c.expected.year);
+  EXPECT_EQ(f.month, c.expected.month);
+  EXPECT_EQ(f.day, c.expected.day);
+  EXPECT_EQ(f.hour, c.expected.hour);
+  EXPECT_EQ(f.minute, c.expected.minute);
+  EXPECT_EQ(f.second, c.expected.second);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DirRecordDates,
+    ::testing::Values(DateCase{1988, 3, 5, 9, 7, 30, {9, 7, 30, 88, 3, 5, 0, ""}},
+                      DateCase{1980, 1, 1, 0, 0, 0, {0, 0, 0, 80, 1, 1, 0, ""}},
+                      DateCase{
+                          1988, 3, 5, 9, 7, 31, {9, 7, 30, 88, 3, 5, 0, ""}},  // two-second steps
+                      DateCase{2026, 7, 15, 12, 0, 0, {12, 0, 0, 126, 7, 15, 0, ""}},
+                      // Before 1980 DOS cannot say: the first day it can.
+                      DateCase{1975, 6, 1, 10, 0, 0, {0, 0, 0, 80, 1, 1, 0, ""}}));
+
+TEST(DirRecord, SizesBeyondFourGigabytesStopAtTheLargest) {
+  host::DirFields f =
+      host::DecodeDirRecord(host::MakeDirRecord("BIG", false, false, 600000000, 5ull << 30));
+  EXPECT_EQ(f.size, 0xFFFFFFFFul);
+  EXPECT_EQ(f.name, "BIG");
+}
+
+TEST(DirRecord, ANameFieldWithoutZeroByteDecodesAllThirteen) {
+  host::DirRecord r{};
+  for (int i = 30; i < 43; ++i) r[i] = 'N';
+  EXPECT_EQ(host::DecodeDirRecord(r).name, std::string(13, 'N'));
+}
+
+}  // namespace
