@@ -1,0 +1,142 @@
+// The road of a typical event, answering a message, with the real programs in a terminal: the
+// main menu opens the filing program, message 1 of IN.BOX is answered, a stand-in EDITOR adds
+// the text, the compose filing options keep the reply and the way back ends in the main menu
+// without a second password.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/harness.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string CrLf(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const auto& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+class RoadAnswer : public ::testing::Test {
+ protected:
+  RoadAnswer() {
+    char tmpl[] = "/tmp/wirepost-road-XXXXXX";
+    root = mkdtemp(tmpl);
+    drive = root / "c";
+    programs = root / "programs";
+    fs::create_directories(programs);
+    for (const char* name : {"wirepost", "boxer"})
+      fs::create_symlink(Binary(name), programs / name);
+    // EDITOR: adds the reply's text and hands the record back to the filing program.
+    WriteFile(programs / "editor",
+              "#!/bin/sh\n"
+              "printf 'See you at noon.\\r\\n' >> \"$WIREPOST_MESSAGE_FILE\"\n"
+              "exec \"$WIREPOST_PROGRAMS/boxer\"\n");
+    fs::permissions(programs / "editor", fs::perms::owner_all);
+
+    std::vector<std::string> params(46);
+    params[0] = "C";
+    params[1] = "MAIL";
+    params[2] = "1";
+    params[11] = "ME";
+    params[12] = "\x92\x99";  // a stored password: WIREPOST_PASSWORD_OFFSET 64, "PW"
+    params[32] = " 7";
+    params[45] = "NO";
+    WriteFile(drive / "WPOST.PAR", CrLf(params));
+    for (const char* box : {"OUT.BOX", "SENT.BOX"}) fs::create_directories(drive / "MAIL" / box);
+    WriteFile(drive / "MAIL/IN.BOX/MSG1", CrLf({"From:   BOB", "To:     ME", "CC:     ",
+                                                "Subj:   lunch", "Text: ", "Lunch tomorrow?"}));
+    // As WPOST leaves it: signed on, so the main program opens its main menu at once.
+    WriteFile(drive / "COMMON.PAR",
+              CrLf({"ON", "C", "C:\\MAIL", "", "", "", "", "", "", "", "", "1", "C:\\"}));
+  }
+  ~RoadAnswer() override {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+
+  Options Wirepost() const {
+    Options options;
+    options.argv = {(programs / "wirepost").string(), "C:\\"};
+    options.env["WIREPOST_DRIVE_C"] = drive.string();
+    options.env["WIREPOST_PROGRAMS"] = programs.string();
+    options.env["WIREPOST_PASSWORD_OFFSET"] = "64";
+    options.env["WIREPOST_ANIMATION_MS"] = "0";
+    options.env["WIREPOST_BEEP"] = "off";
+    options.unsetEnv = {"WIREPOST_CHAIN", "WIREPOST_MESSAGE_FILE"};
+    options.cwd = drive.string();
+    return options;
+  }
+
+  fs::path root, drive, programs;
+};
+
+TEST_F(RoadAnswer, FromTheMainMenuToAReplyInTheOutBoxAndBack) {
+  Terminal term(Wirepost());
+  ASSERT_TRUE(term.WaitForText("Electronic Filing System"));
+  EXPECT_FALSE(fs::exists(drive / "COMMON.PAR"));
+  term.Send(keys::F(5));
+  ASSERT_TRUE(term.WaitForText("IN BOX"));
+  term.Send(keys::F(2));
+  ASSERT_TRUE(term.WaitForText("Read Message(s)"));
+  term.Send(keys::F(2));
+  ASSERT_TRUE(term.WaitForText("Enter starting message number:"));
+  term.Send("1");
+  term.Send(keys::kEnter);
+  ASSERT_TRUE(term.WaitForText("READING MSG1"));
+  ASSERT_TRUE(term.WaitForTextAtCell(6, 1, "Lunch tomorrow?"));
+  term.Send(keys::F(6));
+  ASSERT_TRUE(term.WaitForText("A N S W E R    A    M E S S A G E"));
+  term.Send(keys::F(3));
+
+  // EDITOR runs and chains back: the compose filing options for the reply.
+  ASSERT_TRUE(term.WaitForText("COMPOSE FILING OPTIONS"));
+  term.Send(keys::F(2));
+  ASSERT_TRUE(term.WaitForText("READING MSG1"));
+  ASSERT_TRUE(term.WaitForTextAtCell(1, 1, "From:   BOB"));
+
+  term.Send(keys::F(10));
+  ASSERT_TRUE(term.WaitForText("Read Message(s)"));
+  term.Send(keys::F(10));
+  ASSERT_TRUE(term.WaitForText("OTHER BOXES"));
+  term.Send(keys::F(10));
+  ASSERT_TRUE(term.WaitForText("Electronic Filing System"));
+  EXPECT_FALSE(term.Shows("Enter your Password")) << term.Dump();
+
+  EXPECT_EQ(ReadFile(drive / "MAIL/OUT.BOX/OUT.007"),
+            CrLf({"From:   ME", "To:     BOB", "CC:     ", "Subj:   RE: lunch",
+                  "Text: ", "See you at noon."}));
+  std::string params = ReadFile(drive / "WPOST.PAR");
+  std::vector<std::string> lines;
+  std::istringstream in(params);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_GE(lines.size(), 33u);
+  EXPECT_EQ(lines[32], " 8\r");
+  EXPECT_EQ(ReadFile(drive / "MAIL/IN.BOX/MSG1"),
+            CrLf({"From:   BOB", "To:     ME", "CC:     ", "Subj:   lunch",
+                  "Text: ", "Lunch tomorrow?"}));
+}
+
+}  // namespace
+}  // namespace e2e
