@@ -156,7 +156,12 @@ INSTANTIATE_TEST_SUITE_P(
         TrapCase{Location::FileMessageRename, "Error filing message.", Screen::BoxActionMenu},
         TrapCase{Location::PurgeMessage, "Error purging file.", Screen::BoxActionMenu},
         // Any other operation has no message of its own: the prompt follows at row 3.
-        TrapCase{Location::ModifyStartEditor, "PRESS SPACE BAR", Screen::ReturnToMain}));
+        TrapCase{Location::ModifyStartEditor, "PRESS SPACE BAR", Screen::ReturnToMain}),
+    // Named by location: the default name dumps the case's bytes, pointers included, which
+    // differ from run to run.
+    [](const ::testing::TestParamInfo<TrapCase>& info) {
+      return "Location" + std::to_string(static_cast<int>(info.param.location));
+    });
 
 TEST_F(BoxerTest, ACodeWithoutAMessageShowsTheBoxThenTheOperationsMessageAtRow15) {
   t.keys.Key(kSpace);  // leaves the box; the script then runs out at the second prompt
