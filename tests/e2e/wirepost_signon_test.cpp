@@ -1,0 +1,176 @@
+// The main program in a pseudo-terminal: the start-up check, the sign-on, the hand-off file,
+// a chain to the filing program and the DOS shell.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/harness.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kOffset = 64;
+
+// A drive C: and a program directory of their own, removed afterwards.
+class Wirepost : public ::testing::Test {
+ protected:
+  Wirepost() {
+    char tmpl[] = "/tmp/wirepost-e2e-XXXXXX";
+    root = mkdtemp(tmpl);
+    fs::create_directories(root / "drive" / "MAIL");
+    fs::create_directories(root / "programs");
+  }
+  ~Wirepost() override { fs::remove_all(root); }
+
+  void WriteLines(const fs::path& path, const std::vector<std::string>& lines) {
+    std::ofstream out(path, std::ios::binary);
+    for (const auto& line : lines) out << line << "\r\n";
+  }
+
+  // The scrambled form the configuration program stores.
+  static std::string Scrambled(const std::string& password) {
+    std::string out;
+    for (char c : password) out += static_cast<char>(c + password.size() + kOffset);
+    return out;
+  }
+
+  void Configure() {
+    std::vector<std::string> lines(46);
+    lines[0] = "C";
+    lines[1] = "MAIL";
+    lines[2] = "1";
+    lines[11] = "JSMITH";
+    lines[12] = Scrambled("SECRET");
+    WriteLines(root / "drive" / "WPOST.PAR", lines);
+  }
+
+  Options Start() {
+    Options options;
+    options.argv = {Binary("wirepost"), "C:\\"};
+    options.env["WIREPOST_DRIVE_C"] = (root / "drive").string();
+    options.env["WIREPOST_PROGRAMS"] = (root / "programs").string();
+    options.env["WIREPOST_PASSWORD_OFFSET"] = std::to_string(kOffset);
+    options.env["WIREPOST_ANIMATION_MS"] = "0";
+    options.env["SHELL"] = "/bin/sh";
+    options.unsetEnv = {"WIREPOST_CHAIN"};
+    options.cwd = (root / "drive").string();
+    return options;
+  }
+
+  std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  fs::path root;
+};
+
+TEST_F(Wirepost, FirstRunWithoutParameterFileAsksForConfiguration) {
+  Terminal term(Start());
+  ASSERT_TRUE(term.WaitForTextAtCell(1, 1, "Parameters have not been Configured."));
+  EXPECT_TRUE(term.WaitForTextAtCell(2, 1, "Or Invalid System Drive Specified."));
+  EXPECT_TRUE(term.WaitForText("Press [RETURN] To Return To Configuration or [F10] to Exit."));
+  EXPECT_TRUE(fs::exists(root / "drive" / "WPOST.PAR"));
+  term.Send(keys::F(10));
+  auto status = term.WaitForExit();
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->code, 0);
+  EXPECT_TRUE(term.Restored());
+}
+
+TEST_F(Wirepost, WrongPasswordTwiceEndsTheProgram) {
+  Configure();
+  Terminal term(Start());
+  ASSERT_TRUE(term.WaitForTextAtCell(11, 20, "Enter your Password:"));
+  term.Send("WRONG\r");
+  ASSERT_TRUE(term.WaitForTextAtCell(15, 25, "Invalid Password, Try again."));
+  ASSERT_TRUE(term.WaitForTextGone("Invalid Password"));
+  term.Send("AGAIN\r");
+  auto status = term.WaitForExit();
+  ASSERT_TRUE(status);
+  EXPECT_NE(status->code, 0);
+  EXPECT_TRUE(term.Restored());
+}
+
+TEST_F(Wirepost, RightPasswordReachesTheVersionScreenAndTheMenu) {
+  Configure();
+  Terminal term(Start());
+  ASSERT_TRUE(term.WaitForTextAtCell(11, 20, "Enter your Password:"));
+  term.Send("secret\r");
+  ASSERT_TRUE(term.WaitForTextAtCell(20, 30, "V E R S I O N    1.1"));
+  ASSERT_TRUE(term.WaitForTextAtCell(2, 35, "PC-WIREPOST"));
+  term.Send(keys::F(10));
+  ASSERT_TRUE(term.WaitForText("Are you sure you want to exit to DOS ?"));
+  term.Send("y");
+  auto status = term.WaitForExit();
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->code, 0);
+  EXPECT_TRUE(term.Restored());
+}
+
+TEST_F(Wirepost, SignedOnHandoffFileSkipsThePasswordAndIsDeleted) {
+  Configure();
+  std::vector<std::string> common(13);
+  common[0] = "ON";
+  WriteLines(root / "drive" / "COMMON.PAR", common);
+  Terminal term(Start());
+  ASSERT_TRUE(term.WaitForTextAtCell(2, 35, "PC-WIREPOST"));
+  EXPECT_FALSE(term.Shows("Enter your Password"));
+  EXPECT_FALSE(fs::exists(root / "drive" / "COMMON.PAR"));
+}
+
+TEST_F(Wirepost, F5ChainsToTheFilingProgramWithTheRecord) {
+  Configure();
+  fs::path boxer = root / "programs" / "boxer";
+  fs::path received = root / "received";
+  std::ofstream(boxer) << "#!/bin/sh\nprintf '%s' \"$WIREPOST_CHAIN\" > '" << received.string()
+                       << "'\necho BOXER STARTED\nsleep 5\n";
+  fs::permissions(boxer, fs::perms::owner_all);
+  std::vector<std::string> common(13);
+  common[0] = "ON";
+  common[3] = "C:\\MAIL\\IN.BOX\\MSG, \"1\"";
+  WriteLines(root / "drive" / "COMMON.PAR", common);
+  Terminal term(Start());
+  ASSERT_TRUE(term.WaitForTextAtCell(2, 35, "PC-WIREPOST"));
+  term.Send(keys::F(5));
+  ASSERT_TRUE(term.WaitForText("BOXER STARTED"));
+  std::string record = Read(received);
+  std::vector<std::string> lines;
+  std::stringstream s(record);
+  for (std::string line; std::getline(s, line);) lines.push_back(line);
+  ASSERT_GE(lines.size(), 6u) << record;
+  EXPECT_EQ(lines[1], "ON") << "EntryAction";
+  EXPECT_EQ(lines[2], "C") << "SystemDrive";
+  EXPECT_EQ(lines[3], "C:\\MAIL") << "DataPath";
+  EXPECT_EQ(lines[4], "C:\\MAIL\\IN.BOX\\MSG, \"1\"") << "MessagePath";
+  EXPECT_EQ(lines[5], "") << "CallerMode";
+}
+
+TEST_F(Wirepost, AltSRunsTheShellAndExitBringsBackTheMenu) {
+  Configure();
+  std::vector<std::string> common(13);
+  common[0] = "ON";
+  WriteLines(root / "drive" / "COMMON.PAR", common);
+  Terminal term(Start());
+  ASSERT_TRUE(term.WaitForTextAtCell(2, 35, "PC-WIREPOST"));
+  term.Send(keys::kAltS);
+  ASSERT_TRUE(term.WaitForTextGone("PC-WIREPOST"));
+  term.Send("echo SHELL-$((6*7))-${WIREPOST_CHAIN:-none}\r");
+  ASSERT_TRUE(term.WaitForText("SHELL-42-none")) << "the shell inherits no record";
+  term.Send("exit\r");
+  ASSERT_TRUE(term.WaitForTextAtCell(2, 35, "PC-WIREPOST"));
+  EXPECT_TRUE(term.WaitForText("Exit to DOS"));
+}
+
+}  // namespace
+}  // namespace e2e
