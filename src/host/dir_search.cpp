@@ -54,6 +54,12 @@ bool AgeOf(const std::string& hostPath, EntryAge& age) {
   return true;
 }
 
+bool ListedBefore(const EntryAge& a, const std::string& aName, const EntryAge& b,
+                  const std::string& bName) {
+  if (a != b) return a < b;
+  return aName < bName;
+}
+
 DirRecord MakeDirRecord(const std::string& name, bool isDirectory, bool readOnly,
                         long long mtimeSeconds, unsigned long long size) {
   DirRecord r{};
@@ -107,8 +113,7 @@ Listing ListDirectory(const std::string& directory, const std::string& pattern, 
     return listing;
   }
   std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
-    if (a.age != b.age) return a.age < b.age;
-    return a.name < b.name;
+    return ListedBefore(a.age, a.name, b.age, b.name);
   });
 
   if (withDots) {

@@ -19,6 +19,10 @@ struct EntryAge {
 // The age of a host path; false when it cannot be examined.
 bool AgeOf(const std::string& hostPath, EntryAge& age);
 
+// The search's order: older entries first, entries of one age by name.
+bool ListedBefore(const EntryAge& a, const std::string& aName, const EntryAge& b,
+                  const std::string& bName);
+
 // The search record of an entry: attribute, DOS time and date of the modification time (local
 // time, kept within the years DOS can hold), size (little-endian, at most 4 GB - 1) and the
 // name in capitals ended by a zero byte.

@@ -38,6 +38,9 @@ int OpenFlags(OpenMode mode) {
 }  // namespace
 
 HostLocation DosFs::Impl::Locate(std::string_view dosPath) const {
+  // A zero byte would end the host path early and name another file.
+  if (dosPath.find('\0') != std::string_view::npos)
+    throw DosError(dos::kBadFileName, "a file name with a zero byte");
   HostLocation loc = LocateDosPath(dosPath, settings);
   if (loc.onDrive && loc.driveMissing) {
     const char letter = static_cast<char>(ToUpperAscii(dosPath.substr(0, 1))[0]);

@@ -96,6 +96,15 @@ TEST(OpenErrors, AWriteProtectedPlaceRefusesWritesWith70AndReadsWith75) {
   EXPECT_TRUE(t.Exists("RO/READ.TXT"));
 }
 
+TEST(OpenErrors, AZeroByteInANameIsABadFileName) {
+  TestHost t;
+  t.WriteBytes("MSG1", "x");
+  const std::string name("C:\\MSG1\0\\..\\OTHER", 17);
+  EXPECT_EQ(DosCodeOf([&] { t.dosfs->Open(name, OpenMode::Output); }), 64);
+  EXPECT_EQ(DosCodeOf([&] { t.dosfs->Kill(name); }), 64);
+  EXPECT_TRUE(t.Exists("MSG1"));
+}
+
 TEST(OpenErrors, AClosedChannelIsABadFileNumber) {
   TestHost t;
   auto file = t.dosfs->Open("C:\\X.TXT", OpenMode::Output);

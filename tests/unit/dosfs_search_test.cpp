@@ -49,19 +49,12 @@ TEST(DirSearch, ListsInTheOrderTheEntriesWereMadeAfterDotAndDotDot) {
   EXPECT_EQ(scan.status, 18);
 }
 
-TEST(DirSearch, EntriesMadeInTheSameInstantGoByName) {
-  TestHost t;
-  for (const char* name : {"B", "C", "A"}) t.WriteBytes(std::string("BOX/") + name, "x");
-  // Give all three one age where the file system records no birth time.
-  for (const char* name : {"B", "C", "A"})
-    testing_support::SetLocalMtime(t.Path(std::string("BOX/") + name).string(), 1990, 1, 1, 0, 0,
-                                   0);
-  host::EntryAge a, b, c;
-  ASSERT_TRUE(host::AgeOf(t.Path("BOX/A").string(), a));
-  ASSERT_TRUE(host::AgeOf(t.Path("BOX/B").string(), b));
-  ASSERT_TRUE(host::AgeOf(t.Path("BOX/C").string(), c));
-  if (!(a == b && b == c)) GTEST_SKIP() << "the file system tells these entries apart by age";
-  EXPECT_EQ(ScanAll(*t.dosfs, "C:\\BOX\\*.*").names, (Names{".", "..", "A", "B", "C"}));
+TEST(DirSearch, EntriesOfOneAgeGoByName) {
+  const host::EntryAge early{1000, 5}, late{1000, 6};
+  EXPECT_TRUE(host::ListedBefore(early, "ZULU", late, "ALPHA"));
+  EXPECT_FALSE(host::ListedBefore(late, "ALPHA", early, "ZULU"));
+  EXPECT_TRUE(host::ListedBefore(early, "ALPHA", early, "BRAVO"));
+  EXPECT_FALSE(host::ListedBefore(early, "BRAVO", early, "ALPHA"));
 }
 
 TEST(DirSearch, ListsOnly83NamesInCapitalsWithDirectoriesButNoTemporaryFiles) {
