@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
@@ -54,6 +55,12 @@ int MillisecondsToNextSecond() {
   struct timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
   return static_cast<int>(1000 - now.tv_nsec / 1000000) + 1;
+}
+
+// Whether standard input has hung up or is at its end.
+bool InputGone() {
+  struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+  return poll(&p, 1, 0) == 1 && (p.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 long long NowMs() {
@@ -283,9 +290,9 @@ void TerminalConsole::Resume() {
   Present(display_);
 }
 
-void TerminalConsole::EndOnInterrupt() {
+void TerminalConsole::EndProgram(int status) {
   Stop();
-  std::exit(130);
+  std::exit(status);
 }
 
 void TerminalConsole::HandleEvents(const std::vector<KeyEvent>& events) {
@@ -295,7 +302,7 @@ void TerminalConsole::HandleEvents(const std::vector<KeyEvent>& events) {
         keys_.push_back(event.key);
         break;
       case KeyEvent::Kind::Interrupt:
-        EndOnInterrupt();
+        EndProgram(130);
       case KeyEvent::Kind::Resize:
         redrawAll_ = true;
         Present(display_);
@@ -314,7 +321,13 @@ std::string TerminalConsole::ReadKey() {
           decoder_.Pending() ? escDelay : static_cast<int>(std::max(0LL, deadline - NowMs()));
       wtimeout(stdscr, wait);
       wint_t value = 0;
+      const long long before = NowMs();
       int status = wget_wch(stdscr, &value);
+      // A read that fails at once, again and again, has lost its terminal (hung up while
+      // SIGHUP was ignored): end instead of spinning.
+      earlyFailures_ =
+          status == ERR && wait >= 20 && NowMs() - before < wait / 2 ? earlyFailures_ + 1 : 0;
+      if (earlyFailures_ >= 3 && InputGone()) EndProgram(129);
       HandleEvents(decoder_.Feed(status, static_cast<unsigned>(value)));
       if (!keys_.empty()) break;
       if (status == ERR && !decoder_.Pending() && NowMs() >= deadline) break;

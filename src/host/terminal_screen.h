@@ -41,7 +41,8 @@ class TerminalConsole : public Screen, public Keyboard {
   void Suspend() override;
   void Resume() override;
   // Shows the display, then waits for a key until the wall clock's next second: "" when none
-  // came. Ctrl-C gives the terminal back and ends the program with status 130.
+  // came. Ctrl-C gives the terminal back and ends the program with status 130; a terminal
+  // that has gone away ends it with status 129.
   std::string ReadKey() override;
 
   // Switches the terminal to full-screen mode; nothing when it already is. Throws
@@ -63,7 +64,8 @@ class TerminalConsole : public Screen, public Keyboard {
   void DrawNotice();
   void ShowCursor(bool visible);
   void HandleEvents(const std::vector<KeyEvent>& events);
-  [[noreturn]] void EndOnInterrupt();
+  // Gives the terminal back and ends the process with the status.
+  [[noreturn]] void EndProgram(int status);
 
   const Display& display_;
   const Settings& settings_;
@@ -76,7 +78,8 @@ class TerminalConsole : public Screen, public Keyboard {
   const Display* lastDisplay_ = nullptr;
   std::uint64_t lastVersion_ = 0;
   int lastLines_ = -1, lastCols_ = -1;
-  int cursorState_ = -1;  // what curs_set last got
+  int cursorState_ = -1;   // what curs_set last got
+  int earlyFailures_ = 0;  // reads in a row that failed without waiting
 };
 
 }  // namespace host

@@ -181,11 +181,12 @@ Terminal::~Terminal() {
     waitpid(pid_, &status, 0);
   }
   if (vt_) vterm_free(vt_);
-  close(master_);
+  Hangup();
   close(slave_);
 }
 
 void Terminal::Send(std::string_view bytes) {
+  if (master_ < 0) throw std::runtime_error("the terminal has been hung up");
   std::size_t done = 0;
   auto deadline = Clock::now() + kTimeout;
   while (done < bytes.size()) {
@@ -203,6 +204,10 @@ void Terminal::Send(std::string_view bytes) {
 }
 
 bool Terminal::ReadOnce(int waitMs) {
+  if (master_ < 0) {
+    if (waitMs > 0) poll(nullptr, 0, waitMs);
+    return false;
+  }
   struct pollfd p = {master_, POLLIN, 0};
   if (poll(&p, 1, waitMs) <= 0) return false;
   bool any = false;
@@ -345,6 +350,11 @@ void Terminal::Resize(int rows, int cols) {
   cols_ = cols;
   vterm_set_size(vt_, rows, cols);
   ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void Terminal::Hangup() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
 }
 
 void Terminal::Kill(int signal) {

@@ -129,6 +129,9 @@ class Terminal {
   // The program.
   pid_t Pid() const { return pid_; }
   void Kill(int signal);
+  // Hangs the terminal up, as when its window is closed: the screen is no longer read and
+  // nothing more can be sent.
+  void Hangup();
   // Whether the program has ended (reaps it when it has).
   bool Exited();
   // Waits for the end of the program; nothing on time-out. The output it wrote last is read.

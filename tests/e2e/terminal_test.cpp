@@ -265,6 +265,27 @@ TEST(TerminalScreen, PrintingBeforeTakingOverShowsPlainLines) {
   EXPECT_TRUE(term.Restored());
 }
 
+TEST(TerminalScreen, FailureIsReportedOnTheNormalScreen) {
+  START(term, Demo());
+  term.Send("E");
+  auto status = term.WaitForExit();
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->code, 2);
+  EXPECT_FALSE(term.AltScreen());
+  EXPECT_TRUE(term.Shows("term_demo: the demo failed on purpose")) << term.Dump();
+}
+
+TEST(TerminalScreen, HungUpTerminalEndsTheProgram) {
+  // With SIGHUP ignored only the failing reads tell that the terminal is gone.
+  Options options;
+  options.argv = {"/bin/sh", "-c", "trap '' HUP; exec \"$0\"", Binary("term_demo")};
+  START(term, options);
+  term.Hangup();
+  auto status = term.WaitForExit();
+  ASSERT_TRUE(status) << "still running";
+  EXPECT_EQ(status->code, 129);
+}
+
 struct Ending {
   const char* name;
   std::string keys;  // typed, or

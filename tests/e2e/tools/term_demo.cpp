@@ -5,19 +5,14 @@
 //   term_demo [--border N] [--print TEXT]
 //
 // Keys: q quits (status 0), b beeps, ! runs a child shell command with the terminal handed
-// over, X aborts. --print prints TEXT and ends before the terminal is taken over.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// over, E fails with an exception, X aborts. --print prints TEXT and ends before the
+// terminal is taken over.
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
-#include "host/display.h"
-#include "host/settings.h"
-#include "host/terminal_clock.h"
-#include "host/terminal_screen.h"
+#include "host/terminal_main.h"
 
 namespace {
 
@@ -78,20 +73,7 @@ void DrawScreen(host::Display& d) {
     d.At(8, 2 + c) = host::Display::MakeCell(' ', 7, c);
   }
   Put(d, 9, 2, "BLINK", 27, 0);
-  Put(d, 25, 1, "q quits  b beeps  ! child  X aborts", 15, 0);
-}
-
-// Runs a shell command as a child with the terminal handed over, as the programs do.
-void RunChild(host::TerminalConsole& console) {
-  console.Suspend();
-  pid_t pid = fork();
-  if (pid == 0) {
-    execl("/bin/sh", "sh", "-c", "echo CHILD RAN; read line", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status;
-  if (pid > 0) waitpid(pid, &status, 0);
-  console.Resume();
+  Put(d, 25, 1, "q quits  b beeps  ! child  E fails  X aborts", 15, 0);
 }
 
 }  // namespace
@@ -104,30 +86,27 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--print") == 0) print = argv[i + 1];
   }
 
-  host::Settings settings;
-  host::Display display;
-  host::TerminalConsole console(display, settings);
-  host::SystemClock clock;
-
-  if (print) {
-    display.Print(print);
-    host::TerminalConsole::WriteAsLines(display);
-    return 0;
-  }
-
-  display.SetBorder(border);
-  DrawScreen(display);
-  int count = 0;
-  for (;;) {
-    Put(display, 1, 71, clock.Time(), 15, 0);
-    std::string key = console.ReadKey();
-    if (key.empty()) continue;
-    ++count;
-    display.FillRect(24, 1, 24, 80, 15, 0);
-    Put(display, 24, 1, "KEY " + std::to_string(count) + ": " + KeyName(key), 15, 0);
-    if (key == "q") return 0;
-    if (key == "b") console.Beep();
-    if (key == "!") RunChild(console);
-    if (key == "X") std::abort();
-  }
+  return host::RunOnTerminal(argc, argv, [&](host::Host& host) {
+    host::Display& display = host.display;
+    if (print) {
+      display.Print(print);
+      return 0;
+    }
+    display.SetBorder(border);
+    DrawScreen(display);
+    int count = 0;
+    for (;;) {
+      Put(display, 1, 71, host.clock.Time(), 15, 0);
+      std::string key = host.ReadKey();
+      if (key.empty()) continue;
+      ++count;
+      display.FillRect(24, 1, 24, 80, 15, 0);
+      Put(display, 24, 1, "KEY " + std::to_string(count) + ": " + KeyName(key), 15, 0);
+      if (key == "q") return 0;
+      if (key == "b") host.Beep();
+      if (key == "!") host.programs.ShellCommand({"/bin/sh", "-c", "echo CHILD RAN; read line"});
+      if (key == "E") throw std::runtime_error("the demo failed on purpose");
+      if (key == "X") std::abort();
+    }
+  });
 }
