@@ -1,3 +1,5 @@
+#include <set>
+
 #include "wirepost/error_handler.h"
 #include "wirepost_fixture.h"
 
@@ -222,23 +224,26 @@ TEST_F(Logs, MissingDataDirectoryFailsTheCreationAndReturnsToTheMainMenu) {
   EXPECT_TRUE(MainMenuShown());
 }
 
-// Printers that fail in their different ways: a message, the main menu, no hang.
+// Printers that fail in their different ways: a printer message, the main menu, no hang.
 TEST_F(Logs, FailingPrinters) {
   t.WriteLines("MAIL/WPOST.LOG", {"a record"});
   std::filesystem::create_directories(t.Path("printer-dir"));
   const std::string printers[] = {t.Path("printer-dir").string(), "/dev/full", "|exit 1"};
+  const std::set<std::string> printerMessages = {"DEVICE TIMEOUT", "DEVICE FAULT", "OUT OF PAPER",
+                                                 "DEVICE I/O ERROR", "DEVICE UNAVAILABLE"};
   for (const auto& printer : printers) {
     SCOPED_TRACE(printer);
     t.settings.printers[1] = printer;
     t.keys.Key(F(6)).Key(F(5));
-    bool messageShown = false;
+    std::string message;
     snoop.onPoll = [&] {
-      std::string row = t.Row(1);
-      if (row.find_first_not_of(' ') != std::string::npos && t.CellAt(1, 1).bg == 7)
-        messageShown = true;
+      if (t.CellAt(1, 1).bg == 7 && t.CellAt(1, 1).ch != ' ') {
+        message = t.Row(1);
+        message.erase(message.find_last_not_of(' ') + 1);
+      }
     };
     Run();
-    EXPECT_TRUE(messageShown) << t.Dump();
+    EXPECT_EQ(printerMessages.count(message), 1u) << message;
     EXPECT_TRUE(MainMenuShown());
   }
 }
