@@ -1,0 +1,5 @@
+# wpost builds and parses mail with GMime, reads HTML mail with libxml2's HTML parser, and
+# converts character sets with glibc's iconv.
+pkg_check_modules(GMIME REQUIRED IMPORTED_TARGET gmime-3.0)
+pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
+target_link_libraries(wpost_lib PUBLIC PkgConfig::GMIME PkgConfig::LIBXML2)

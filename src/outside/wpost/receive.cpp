@@ -1,0 +1,141 @@
+// Receiving: the Maildir's new/ -> the box format -> IN.BOX, then new/ -> cur/.
+#include <set>
+
+#include "host/dos_error.h"
+#include "outside/wpost/box_files.h"
+#include "outside/wpost/failure_text.h"
+#include "outside/wpost/host_maildir.h"
+#include "outside/wpost/local_service.h"
+#include "outside/wpost/log_records.h"
+#include "outside/wpost/mail_import.h"
+#include "outside/wpost/transfer.h"
+
+namespace wpost {
+
+namespace {
+
+FailureText Describe(const std::exception& e) {
+  if (const auto* dos = dynamic_cast<const host::DosError*>(&e)) return DescribeDosError(*dos);
+  if (const auto* hostError = dynamic_cast<const HostError*>(&e))
+    return DescribeHostError(*hostError);
+  return {e.what(), "failed"};
+}
+
+std::string Sender(const ImportedMessage& m) {
+  std::string from = m.lines.empty() || m.lines[0].size() <= 8 ? "" : m.lines[0].substr(8);
+  return from.empty() ? "an unknown sender" : from;
+}
+
+// Makes the local service's Maildir of the user when it is not there yet.
+void PrepareLocalMaildir(Transfer& t, const Maildir& maildir) {
+  std::string serviceDir = t.dataPath + "\\" + kLocalServiceDir;
+  if (!t.host.fs.IsDirectory(serviceDir)) t.host.fs.MkDir(serviceDir);
+  maildir.Create();
+}
+
+}  // namespace
+
+std::string IncomingMaildirPath(Transfer& t) {
+  if (t.mail.incomingMaildir.empty())
+    return LocalMaildir(t.host.fs, t.dataPath, LocalMailboxName(t.mail.userName)).Path();
+  std::string path = ExpandHome(t.mail.incomingMaildir);
+  if (path[0] == '/') return path;
+  return t.host.fs.HostPath(path);  // a DOS path such as C:\MAILDIR
+}
+
+StepCount ReceiveMail(Transfer& t) {
+  StepCount count;
+  host::DosFs& fs = t.host.fs;
+  Maildir maildir(IncomingMaildirPath(t));
+  std::vector<std::string> names;
+  try {
+    if (t.mail.incomingMaildir.empty() && !maildir.Exists()) PrepareLocalMaildir(t, maildir);
+    if (!maildir.Exists()) {
+      t.progress.Result("The incoming Maildir " + PrintableText(maildir.Path()) +
+                            " is not there (WPOST.PAR line 5).",
+                        true);
+      count.stopped = true;
+      return count;
+    }
+    names = maildir.NewMessages();
+  } catch (const std::exception& e) {
+    t.progress.Result("The incoming Maildir " + PrintableText(maildir.Path()) +
+                          " cannot be read: " + Describe(e).sentence + ".",
+                      true);
+    count.stopped = true;
+    return count;
+  }
+  count.total = static_cast<int>(names.size());
+  t.progress.Working("Receiving", 0, count.total);
+  if (names.empty()) {
+    t.progress.Result("There is no new mail.", false);
+    return count;
+  }
+
+  const std::string inBox = BoxPath(t.dataPath, "IN");
+  std::set<std::string> taken;
+  try {
+    EnsureBox(fs, inBox);
+    taken = TakenNames(fs, inBox);
+  } catch (const std::exception& e) {
+    t.progress.Result(
+        "IN.BOX cannot be made: " + Describe(e).sentence + "; the mail stays in the Maildir.",
+        true);
+    count.kept = count.total;
+    count.stopped = true;
+    return count;
+  }
+
+  for (size_t i = 0; i < names.size(); ++i) {
+    t.progress.Working("Receiving", static_cast<int>(i) + 1, count.total);
+    std::string raw;
+    try {
+      raw = maildir.ReadNew(names[i], kLargestMail);
+    } catch (const HostError& e) {
+      FailureText f = DescribeHostError(e);
+      ++count.kept;
+      t.logs.Status("", "not received: " + f.words);
+      t.progress.Result("Mail " + std::to_string(i + 1) + " cannot be read: " + f.sentence +
+                            "; it stays in the Maildir.",
+                        true);
+      continue;
+    }
+    ImportedMessage message = ImportMail(raw);
+    raw.clear();
+    std::string filed;
+    try {
+      filed = WriteIntoBox(fs, inBox, message.lines, taken, t.host.clock.Date(),
+                           [&] { t.progress.Reached(Step::WroteTemporary); });
+    } catch (const std::exception& e) {
+      FailureText f = Describe(e);
+      count.kept += count.total - static_cast<int>(i);
+      count.stopped = true;
+      t.logs.Status(message.subject, "not received: " + f.words);
+      t.progress.Result("Mail " + std::to_string(i + 1) + " could not be written into IN.BOX: " +
+                            f.sentence + "; it stays in the Maildir.",
+                        true);
+      break;
+    }
+    t.progress.Reached(Step::RenamedIntoBox);
+    ++count.done;
+    try {
+      maildir.MarkSeen(names[i]);
+      t.progress.Reached(Step::MarkedSeen);
+    } catch (const HostError& e) {
+      count.stopped = true;
+      t.logs.Status(message.subject, filed + " not marked seen");
+      t.progress.Result(filed + " received, but it could not be marked as seen in the Maildir: " +
+                            DescribeHostError(e).sentence + "; it would come again.",
+                        true);
+      break;
+    }
+    std::string words = message.notes.empty() ? "received" : NoteWords(message.notes.front());
+    t.logs.Status(message.subject, filed + " " + words);
+    std::string text = filed + " received from " + Sender(message);
+    for (ImportNote note : message.notes) text += "; " + NoteSentence(note, message);
+    t.progress.Result(text + ".", !message.notes.empty());
+  }
+  return count;
+}
+
+}  // namespace wpost
