@@ -115,7 +115,8 @@ void ExecPrograms::Replace(const std::string& path, const std::string& name) {
 int ExecPrograms::ShellCommand(const std::vector<std::string>& argv) {
   if (argv.empty()) {
     const char* shell = std::getenv("SHELL");
-    std::string path = shell && *shell ? shell : "/bin/sh";
+    std::string path = shell && *shell ? shell : "";
+    if (!IsRunnable(path)) path = "/bin/sh";
     return RunChild(path, {path});
   }
   const std::string path =

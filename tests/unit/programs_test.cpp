@@ -111,6 +111,29 @@ TEST_F(ProgramDir, ShellCommandWithoutArgumentsRunsTheUsersShell) {
   EXPECT_NE(Report().find("argv0=" + (dir / "myshell").string()), std::string::npos);
 }
 
+TEST_F(ProgramDir, AShellSettingThatCannotRunFallsBackToBinSh) {
+  const char* old = std::getenv("SHELL");
+  const std::string saved = old ? old : "";
+  setenv("SHELL", (dir / "no-such-shell").c_str(), 1);
+  // /bin/sh reads its commands from standard input; give it one that leaves a trace.
+  const std::string marker = (dir / "ran").string();
+  int in = dup(0);
+  FILE* script = std::tmpfile();
+  std::fprintf(script, "echo yes > '%s'\n", marker.c_str());
+  std::rewind(script);
+  dup2(fileno(script), 0);
+  const int status = programs.ShellCommand({});
+  dup2(in, 0);
+  close(in);
+  std::fclose(script);
+  if (old)
+    setenv("SHELL", saved.c_str(), 1);
+  else
+    unsetenv("SHELL");
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(fs::exists(marker));
+}
+
 TEST_F(ProgramDir, AProgramThatCannotStartIsFileNotFound) {
   EXPECT_EQ(DosCodeOf([&] { programs.ShellCommand({"COMPOSE1"}); }), 53);
   EXPECT_EQ(screen.suspends, 0);
@@ -119,6 +142,9 @@ TEST_F(ProgramDir, AProgramThatCannotStartIsFileNotFound) {
   fs::permissions(dir / "broken", static_cast<fs::perms>(0755));
   EXPECT_EQ(DosCodeOf([&] { programs.ShellCommand({"BROKEN"}); }), 53);
   EXPECT_EQ(screen.suspends, screen.resumes);
+  EXPECT_EQ(DosCodeOf([&] { programs.ChainTo("BROKEN", "rec", ""); }), 53);
+  EXPECT_EQ(screen.suspends, screen.resumes);
+  EXPECT_EQ(std::getenv("WIREPOST_CHAIN"), nullptr);  // nothing started later inherits it
   EXPECT_EQ(DosCodeOf([&] { programs.ChainTo("EDITOR", "rec", ""); }), 53);
   EXPECT_EQ(DosCodeOf([&] { programs.RunProgram("WPOST"); }), 53);
 }
