@@ -50,8 +50,9 @@ using DirRecord = std::array<unsigned char, 43>;
 
 struct FindResult {
   int status = 0;      // 0: an entry is in record; 2: file not found; 18: no more files;
-                       // 3: path not found (the directory is missing)
-  int critical = 255;  // 255: none; 2: drive not ready; 3-11: other disk errors
+                       // 3: path not found (the directory is missing); 5: access refused
+  int critical = 255;  // 255: none; 2: drive not ready (the drive's root is missing);
+                       // 3-11: other disk errors (11: the directory could not be read)
   DirRecord record{};
 };
 
