@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "support/fs_helpers.h"
 #include "wirepost_fixture.h"
 
 namespace wirepost_test {
@@ -152,6 +153,37 @@ TEST_F(StartUp, AThousandLinesKeepTheFirstFifty) {
   EXPECT_EQ(state.params.Count(), 50);
   EXPECT_EQ(state.params.Line(50), "LINE50");
   EXPECT_EQ(state.params.Line(51), "");
+}
+
+}  // namespace
+}  // namespace wirepost_test
+
+namespace wirepost_test {
+namespace {
+
+// A parameter file nobody may read (mode 000) is an open failure, not an empty configuration:
+// the program reports it and ends, and the file is left as it was. Root reads any file, so
+// the run happens as an ordinary user.
+TEST_F(StartUp, UnreadableParameterFileEndsAfterItsPromptAndIsLeftAlone) {
+  Configure();
+  std::string before = t.ReadBytes("WPOST.PAR");
+  std::filesystem::permissions(t.Path("WPOST.PAR"), std::filesystem::perms::none);
+  std::filesystem::permissions(t.root, std::filesystem::perms::all);
+  t.keys.Key("q");
+  int result = testing_support::RunUnprivileged([&] {
+    Outcome out = Run();
+    if (out.kind != Outcome::Ended) return 1;
+    if (!t.Shows(1, 1, "Error Opening Parameter File")) return 2;
+    if (!t.Shows(3, 1, "PRESS SPACE BAR TO CONTINUE.")) return 3;
+    return 0;
+  });
+  ASSERT_NE(result, -1) << "could not give up root";
+  EXPECT_EQ(result, 0) << "1: did not end, 2: no message, 3: no prompt";
+  std::filesystem::permissions(t.Path("WPOST.PAR"), std::filesystem::perms::owner_read);
+  EXPECT_EQ(t.ReadBytes("WPOST.PAR"), before);
+  EXPECT_EQ(std::filesystem::status(t.Path("WPOST.PAR")).permissions() &
+                std::filesystem::perms::all,
+            std::filesystem::perms::owner_read);
 }
 
 }  // namespace
