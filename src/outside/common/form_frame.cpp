@@ -1,0 +1,30 @@
+#include "outside/common/form_frame.h"
+
+#include <string>
+
+#include "kit/screen.h"
+
+namespace outside {
+
+void DrawFormFrame(host::Host& host, std::string_view title, std::string_view heading,
+                   int bottomRow, std::string_view keyLine) {
+  auto& d = host.display;
+  d.SetColour(14, 0);
+  d.Clear();
+  const std::string rule = kit::DoubleRule(77);
+  kit::PrintAt(host, 3, 1, "\xC9" + rule + "\xBB", 14, 0);
+  for (int row = 4; row < bottomRow; ++row) {
+    kit::PrintAt(host, row, 1, "\xBA", 14, 0);
+    kit::PrintAt(host, row, 79, "\xBA", 14, 0);
+  }
+  kit::PrintAt(host, bottomRow, 1, "\xC8" + rule + "\xBC", 14, 0);
+  kit::PrintAt(host, 1, static_cast<int>(80 - title.size()) / 2 + 1, title, 15, 0);
+  kit::PrintAt(host, 3, 3, heading, 0, 7);
+  kit::PrintAt(host, 25, 1, keyLine, 15, 0);
+}
+
+void PaintField(host::Host& host, int row, int col, int width) {
+  kit::WriteTextAt(host, std::string(width, ' '), row, col, kFieldAttribute);
+}
+
+}  // namespace outside

@@ -1,0 +1,21 @@
+// The frame the full-screen forms of the outside programs share with the suite's envelope
+// form: a title on row 1, a yellow double frame with its heading over the top edge, black on
+// white field areas, and the key line on row 25.
+#pragma once
+
+#include <string_view>
+
+#include "host/host.h"
+
+namespace outside {
+
+inline constexpr int kFieldAttribute = 112;  // black on white
+
+// Clears the screen and draws the frame from row 3 to `bottomRow`, columns 1 to 79.
+void DrawFormFrame(host::Host& host, std::string_view title, std::string_view heading,
+                   int bottomRow, std::string_view keyLine);
+
+// Blanks in black on white where a field is typed.
+void PaintField(host::Host& host, int row, int col, int width);
+
+}  // namespace outside

@@ -1,0 +1,114 @@
+#include "outside/compose/compose.h"
+
+#include "boxer/messages/forward_envelope.h"
+#include "kit/errors.h"
+#include "kit/params.h"
+#include "kit/program.h"
+#include "outside/common/compose_work.h"
+#include "outside/common/handoff_check.h"
+#include "outside/common/notice.h"
+#include "outside/compose/envelope_form.h"
+#include "outside/compose/file_composed.h"
+
+namespace compose {
+
+namespace {
+
+constexpr const char* kTitle = "COMPOSE A WIREPOST MESSAGE";
+
+std::string ReasonOf(const host::DosError& error) {
+  auto name = kit::ErrorMessage(kit::Program::Wirepost, error.code);
+  return name ? *name : "ERROR " + std::to_string(error.code);
+}
+
+[[noreturn]] void ChainOn(host::Host& host, const kit::HandoffRecord& record, const char* program) {
+  try {
+    kit::ChainTo(host, record, program);
+  } catch (const host::DosError& error) {
+    outside::ShowNotice(host, kTitle,
+                        {std::string(program) + " could not be started: " + error.what()});
+  }
+  throw kit::EndProgram{1};
+}
+
+// Back to the main menu, signed on.
+[[noreturn]] void ReturnToMain(host::Host& host, kit::HandoffRecord record) {
+  record.EntryAction = "ON";
+  record.CallerMode.clear();
+  record.Spare10.clear();
+  ChainOn(host, record, "WIREPOST");
+}
+
+std::string OwnName(host::Host& host, const kit::HandoffRecord& record) {
+  try {
+    return kit::ReadParameterFile(host, record.SystemPath, kit::kParameterLinesWritten)
+        .Line(kit::param::kUserName);
+  } catch (const host::DosError&) {
+    return "";  // the filing of the second run reports a parameter file that cannot be read
+  }
+}
+
+void WriteEnvelopeWorkFile(host::Host& host, const std::string& dataPath,
+                           const std::vector<std::string>& lines) {
+  auto file = host.fs.Open(outside::WorkFilePath(dataPath, outside::kEnvelopeWorkFile),
+                           host::OpenMode::Output);
+  for (const auto& line : lines) file->WriteLine(line);
+  file->Close();
+}
+
+// The first run: the envelope, then QUILL. COMMON.PAR carries the record, marked, to it.
+[[noreturn]] void StartMessage(host::Host& host, kit::HandoffRecord record) {
+  const std::string ownName = OwnName(host, record);
+  auto fields = EnvelopeForm(host, ownName);
+  if (!fields) ReturnToMain(host, record);
+  try {
+    RemoveWorkFiles(host,
+                    record.DataPath);  // a text left from an earlier message is not this one's
+    WriteEnvelopeWorkFile(host, record.DataPath, boxer::ForwardEnvelope(*fields, ownName));
+    record.Spare10 = kComposingMark;
+    record.BoxName = "OUT.BOX";
+    record.CallerMode.clear();
+    kit::WriteHandoffFile(host, record);
+  } catch (const host::DosError& error) {
+    host.fs.CloseAll();
+    RemoveWorkFiles(host, record.DataPath);
+    outside::ShowNotice(host, kTitle,
+                        {"The message could not be started: " + ReasonOf(error) + "."});
+    ReturnToMain(host, record);
+  }
+  try {
+    kit::RunProgram(host, "QUILL");
+  } catch (const host::DosError& error) {
+    try {
+      host.fs.Kill(kit::kHandoffFileName);
+    } catch (const host::DosError&) {
+    }
+    RemoveWorkFiles(host, record.DataPath);
+    outside::ShowNotice(
+        host, kTitle,
+        {"The compose launcher QUILL could not be started: " + std::string(error.what()),
+         "Nothing was filed."});
+  }
+  ReturnToMain(host, record);
+}
+
+}  // namespace
+
+void RunCompose(host::Host& host, const std::optional<kit::HandoffRecord>& received) {
+  kit::HandoffRecord record = outside::RequireDataPath(host, received);
+  if (record.Spare10 != kComposingMark) StartMessage(host, record);
+  record.Spare10.clear();
+  if (record.CallerMode != "QUILL") {
+    // QUILL went on without running COMPOSE1 (F10 at its disk prompt).
+    RemoveWorkFiles(host, record.DataPath);
+    outside::ShowNotice(host, kTitle,
+                        {"The message text was not written, so the message was abandoned.",
+                         "Nothing was filed in the out box."});
+    ReturnToMain(host, record);
+  }
+  auto next = FileComposedMessage(host, record);
+  if (!next) ReturnToMain(host, record);
+  ChainOn(host, *next, "BOXER");
+}
+
+}  // namespace compose

@@ -1,0 +1,93 @@
+#include "outside/compose/envelope_form.h"
+
+#include "kit/fields.h"
+#include "kit/program.h"
+#include "kit/screen.h"
+#include "outside/common/form_frame.h"
+
+namespace compose {
+
+namespace {
+
+constexpr int kFieldCol = 10;
+constexpr int kFirstCc = boxer::kEnvelopeLines;  // fields 0-5 are To, 6-11 CC, 12 Subj
+constexpr int kSubj = 2 * boxer::kEnvelopeLines;
+constexpr int kFieldCount = kSubj + 1;
+
+struct FieldPlace {
+  std::string* text;
+  int row;
+  int maxLength;
+};
+
+FieldPlace PlaceOf(boxer::ForwardEnvelopeFields& f, int field) {
+  if (field < kFirstCc) return {&f.to[field], 5 + field, 68};
+  if (field < kSubj) return {&f.cc[field - kFirstCc], 12 + field - kFirstCc, 68};
+  return {&f.subject, 19, 55};
+}
+
+void DrawForm(host::Host& host, const std::string& ownName) {
+  outside::DrawFormFrame(
+      host, "COMPOSE A WIREPOST MESSAGE", "ENVELOPE DATA", 21,
+      "[F2] WRITE THE MESSAGE TEXT                                     [F10] EXIT/CANCEL");
+  kit::PrintAt(host, 4, 3, "From:  ", 15, 0);
+  kit::PrintAt(host, 4, 10, ownName, 11, 0);
+  kit::PrintAt(host, 5, 3, "To:", 15, 0);
+  kit::PrintAt(host, 12, 3, "CC:", 15, 0);
+  kit::PrintAt(host, 19, 3, "Subj:", 15, 0);
+  for (int row = 5; row <= 10; ++row) outside::PaintField(host, row, kFieldCol, 69);
+  for (int row = 12; row <= 17; ++row) outside::PaintField(host, row, kFieldCol, 69);
+  outside::PaintField(host, 19, kFieldCol, 55);
+  kit::PrintAt(host, 23, 3, "TAB: next part   UP: line above   ENTER: next line", 11, 0);
+  host.display.SetColour(0, 7);
+}
+
+// "TO: FIELD NOT SPECIFIED." on row 22 for three ticks of the clock.
+void MissingRecipientNotice(host::Host& host) {
+  kit::PrintAt(host, 22, 1, "TO: FIELD NOT SPECIFIED.", 14, 9);
+  host.Beep();
+  kit::Pause(host, 3);
+  kit::PrintAt(host, 22, 1, std::string(40, ' '), 15, 0);
+  host.display.SetColour(0, 7);
+}
+
+void TrimTrailingBlanks(std::string& text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+}
+
+}  // namespace
+
+std::optional<boxer::ForwardEnvelopeFields> EnvelopeForm(host::Host& host,
+                                                         const std::string& ownName) {
+  boxer::ForwardEnvelopeFields fields;
+  DrawForm(host, ownName);
+  std::string fieldKey;
+  int field = 0;
+  for (;;) {
+    FieldPlace place = PlaceOf(fields, field);
+    fieldKey.clear();
+    kit::EditField(host, kit::Program::Wirepost, place.row, kFieldCol, place.maxLength, false,
+                   *place.text, fieldKey);
+    TrimTrailingBlanks(*place.text);
+    if (fieldKey == "TAB") {
+      field = field < kFirstCc ? kFirstCc : field < kSubj ? kSubj : 0;
+    } else if (fieldKey == "F10") {
+      host.display.SetColour(15, 0);
+      return std::nullopt;
+    } else if (fieldKey == "UP") {
+      field = field == 0 ? kSubj : field - 1;
+    } else if (fieldKey == "F2") {
+      if (!fields.to[0].empty()) return fields;
+      MissingRecipientNotice(host);
+      field = 0;
+    } else if (fieldKey == "F1") {
+      host.Beep();  // no help page of its own; the hint line says what the keys do
+    } else if (field == 0 && fields.to[0].empty()) {
+      host.Beep();  // the first To line may not be left empty
+    } else {
+      field = (field + 1) % kFieldCount;
+    }
+  }
+}
+
+}  // namespace compose

@@ -1,0 +1,78 @@
+#include "outside/config/config.h"
+
+#include "kit/program.h"
+#include "outside/common/handoff_check.h"
+#include "outside/common/host_environment.h"
+#include "outside/common/host_files.h"
+#include "outside/common/notice.h"
+#include "outside/config/config_form.h"
+#include "outside/config/config_save.h"
+
+namespace config {
+
+namespace {
+
+constexpr const char* kTitle = "WIREPOST CONFIGURATION";
+
+// What a system that was never configured starts from.
+void FillDefaults(ConfigValues& values) {
+  if (!values.drive.empty()) return;
+  values.drive = "C";
+  if (values.directory.empty()) values.directory = "MAIL";
+  if (values.printer.empty()) values.printer = "1";
+}
+
+[[noreturn]] void ReturnToMain(host::Host& host, const kit::HandoffRecord& record) {
+  try {
+    kit::ChainTo(host, record, "WIREPOST");
+  } catch (const host::DosError& error) {
+    outside::ShowNotice(host, kTitle,
+                        {std::string("WIREPOST could not be started: ") + error.what()});
+  }
+  throw kit::EndProgram{1};
+}
+
+}  // namespace
+
+bool ProgramFound(const std::string& program) {
+  if (program.find('/') != std::string::npos) return outside::HostFileExists(program);
+  return outside::ProgramOnPath(program);
+}
+
+void RunConfig(host::Host& host, const std::optional<kit::HandoffRecord>& received,
+               const ProgramFinder& programFound) {
+  if (!received) outside::RefuseStart(host);
+  kit::HandoffRecord record = *received;
+
+  kit::ParameterList list(50);
+  try {
+    list = kit::ReadParameterFile(host, record.SystemPath, 50);
+  } catch (const host::DosError& error) {
+    if (error.code != host::dos::kFileNotFound) {
+      outside::ShowNotice(host, kTitle,
+                          {"The parameter file " + kit::ParameterFilePath(record.SystemPath) +
+                               " cannot be read, so it is left as it is.",
+                           error.what()});
+      ReturnToMain(host, record);
+    }
+  }
+  ConfigValues values = ValuesFromParameters(list);
+  FillDefaults(values);
+  FormRules rules;
+  rules.passwordStored = !list.Line(kit::param::kPassword).empty();
+  rules.passwordOffset = host.settings.passwordOffset;
+  rules.programFound = programFound;
+  rules.save = [&](const ConfigValues& checked) {
+    return SaveConfiguration(host, record.SystemPath, list, checked);
+  };
+  if (ConfigForm(host, values, rules)) {
+    // The password may be new: the main program asks for it again.
+    record.EntryAction.clear();
+    record.DataPath = DataPathOf(values);
+    record.SystemDrive = record.DataPath.substr(0, 1);
+    record.PrinterPort = values.printer;
+  }
+  ReturnToMain(host, record);
+}
+
+}  // namespace config

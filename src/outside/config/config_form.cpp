@@ -1,0 +1,146 @@
+#include "outside/config/config_form.h"
+
+#include <algorithm>
+#include <array>
+
+#include "kit/fields.h"
+#include "kit/program.h"
+#include "kit/screen.h"
+#include "outside/common/form_frame.h"
+
+namespace config {
+
+namespace {
+
+constexpr int kProblemRow = 22, kHintRow = 23;
+
+struct Place {
+  int labelRow;
+  const char* label;
+  int row, col, width, maxLength;
+  bool masked;
+  const char* hint;
+};
+
+// In the order of Field.
+const std::array<Place, kFieldCount> kPlaces = {{
+    {4, "System drive (A-Z):", 4, 30, 1, 1, false,
+     "The drive letter of the system: the mail data lives on it."},
+    {5, "System directory:", 5, 30, 40, 40, false,
+     "The mail directory on that drive, without drive or \\ (MAIL). Empty: the root."},
+    {6, "Printer number (1 = LPT1):", 6, 30, 1, 1, false,
+     "The printer to print on: 1 is LPT1 (the setting WIREPOST_LPT1)."},
+    {7, "User name:", 7, 30, 40, 40, false,
+     "Your user name on the mail service; it follows From: in your messages."},
+    {8, "Password:", 8, 30, 30, 30, true,
+     "Your mail-service password, up to 20 characters; small letters count as capitals."},
+    {9, "Password again:", 9, 30, 30, 30, true,
+     "The same password again, so that a typing slip cannot lock you out."},
+    {10, "Monochrome (YES/NO):", 10, 30, 3, 3, false,
+     "YES for white on black menus, NO for colours."},
+    {12, "Outgoing mail command:", 13, 5, 72, 72, false,
+     "The program that sends mail (sendmail -t -i); empty: the built-in local service."},
+    {14, "Incoming Maildir:", 15, 5, 72, 72, false,
+     "The Maildir new mail is collected from (~/Maildir); empty: the local service's."},
+    {16, "Your own mail address:", 17, 5, 72, 72, false,
+     "Your address on the mail (you@example.org); empty: your user name."},
+    {18, "Other-system command:", 19, 5, 72, 72, false,
+     "What F3 Connect to Other System runs (ssh you@host.example.org); empty: none."},
+}};
+
+const Place& PlaceOf(int field) {
+  return kPlaces[static_cast<size_t>(field)];
+}
+
+void ShowText(host::Host& host, const Place& place, const std::string& text) {
+  outside::PaintField(host, place.row, place.col, place.width);
+  std::string shown = place.masked ? std::string(text.size(), '\xB2') : text.substr(0, place.width);
+  kit::WriteTextAt(host, shown.substr(0, place.width), place.row, place.col,
+                   outside::kFieldAttribute);
+}
+
+void DrawForm(host::Host& host, const ConfigValues& values, bool passwordStored) {
+  outside::DrawFormFrame(
+      host, "WIREPOST CONFIGURATION", "PARAMETERS", 21,
+      "[F2] SAVE   [UP] [DOWN] [TAB] MOVE                              [F10] EXIT/CANCEL");
+  for (int f = 0; f < kFieldCount; ++f) {
+    const Place& place = PlaceOf(f);
+    kit::PrintAt(host, place.labelRow, 3, place.label, 15, 0);
+    ShowText(host, place, values.Of(static_cast<Field>(f)));
+  }
+  if (passwordStored) kit::PrintAt(host, 8, 61, "(empty: kept)", 11, 0);
+}
+
+void ShowHint(host::Host& host, int field) {
+  kit::PrintAt(host, kHintRow, 1, std::string(80, ' '), 15, 0);
+  kit::PrintAt(host, kHintRow, 2, PlaceOf(field).hint, 11, 0);
+}
+
+void ShowProblem(host::Host& host, const std::string& problem) {
+  kit::PrintAt(host, kProblemRow, 1, std::string(80, ' '), 15, 0);
+  kit::PrintAt(host, kProblemRow, 2, problem.substr(0, 78), 14, 9);
+  host.Beep();
+}
+
+void ClearProblem(host::Host& host) {
+  kit::PrintAt(host, kProblemRow, 1, std::string(80, ' '), 15, 0);
+}
+
+void TrimTrailingBlanks(std::string& text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+}
+
+}  // namespace
+
+bool ConfigForm(host::Host& host, ConfigValues& values, const FormRules& rules) {
+  DrawForm(host, values, rules.passwordStored);
+  int field = 0;
+  std::string fieldKey;
+  for (;;) {
+    const Place& place = PlaceOf(field);
+    std::string& text = values.Of(static_cast<Field>(field));
+    ShowHint(host, field);
+    ShowText(host, place, text);
+    host.display.SetColour(0, 7);
+    fieldKey.clear();
+    // A value longer than its field (written by hand) is kept whole.
+    const int maxLength = std::max(place.maxLength, static_cast<int>(text.size()));
+    kit::EditField(host, kit::Program::Wirepost, place.row, place.col, maxLength, place.masked,
+                   text, fieldKey);
+    if (!place.masked) TrimTrailingBlanks(text);
+    ShowText(host, place, text);
+    if (fieldKey == "F10") {
+      host.display.SetColour(15, 0);
+      return false;
+    }
+    if (fieldKey == "UP") {
+      field = (field + kFieldCount - 1) % kFieldCount;
+      continue;
+    }
+    if (fieldKey != "F2") {
+      field = (field + 1) % kFieldCount;
+      continue;
+    }
+    ClearProblem(host);
+    auto problem =
+        CheckValues(values, rules.passwordStored, rules.passwordOffset, rules.programFound);
+    if (problem) {
+      ShowProblem(host, problem->message);
+      field = static_cast<int>(problem->field);
+      if (problem->field == Field::Password) {
+        values.password.clear();
+        values.passwordAgain.clear();
+        ShowText(host, PlaceOf(static_cast<int>(Field::PasswordAgain)), "");
+      }
+      continue;
+    }
+    if (auto failure = rules.save(values)) {
+      ShowProblem(host, *failure);
+      continue;
+    }
+    host.display.SetColour(15, 0);
+    return true;
+  }
+}
+
+}  // namespace config

@@ -1,0 +1,52 @@
+#include "outside/config/config_save.h"
+
+#include <array>
+
+#include "kit/errors.h"
+#include "kit/program.h"
+
+namespace config {
+
+namespace {
+
+constexpr std::array<const char*, 3> kBoxes = {"IN.BOX", "OUT.BOX", "SENT.BOX"};
+
+std::string ReasonOf(const host::DosError& error) {
+  auto name = kit::ErrorMessage(kit::Program::Wirepost, error.code);
+  return name ? *name : "ERROR " + std::to_string(error.code);
+}
+
+void MakeDirectoryIfMissing(host::Host& host, const std::string& path) {
+  if (!host.fs.IsDirectory(path)) host.fs.MkDir(path);
+}
+
+// "C:\MAIL\WIRE" is made one level at a time: C:\MAIL, then C:\MAIL\WIRE.
+void MakeDataDirectory(host::Host& host, const std::string& dataPath) {
+  for (size_t at = dataPath.find('\\', 3);; at = dataPath.find('\\', at + 1)) {
+    MakeDirectoryIfMissing(host, dataPath.substr(0, at));
+    if (at == std::string::npos) return;
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> SaveConfiguration(host::Host& host, const std::string& systemPath,
+                                             kit::ParameterList list, const ConfigValues& values) {
+  const std::string dataPath = DataPathOf(values);
+  std::string step = "MAKING " + dataPath;
+  try {
+    if (dataPath.size() > 2) MakeDataDirectory(host, dataPath);
+    for (const char* box : kBoxes) {
+      step = "MAKING " + dataPath + "\\" + box;
+      MakeDirectoryIfMissing(host, dataPath + "\\" + box);
+    }
+    step = "WRITING " + kit::ParameterFilePath(systemPath);
+    ApplyValues(values, host.settings.passwordOffset, list);
+    kit::RewriteParameterFile(host, systemPath, list, list.Line(kit::param::kSystemDrive));
+  } catch (const host::DosError& error) {
+    return "NOT SAVED: " + ReasonOf(error) + " " + step;
+  }
+  return std::nullopt;
+}
+
+}  // namespace config

@@ -1,0 +1,69 @@
+// The values of the configuration form, the check of each, and how they go into WPOST.PAR.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kit/params.h"
+
+namespace config {
+
+// WPOST.PAR lines the suite leaves to its outside programs, set here.
+namespace param {
+inline constexpr int kOutgoingCommand = 4;  // empty: the communications program's own service
+inline constexpr int kIncomingMaildir = 5;  // empty: the local service's Maildir
+inline constexpr int kOwnAddress = 6;       // empty: the user name
+inline constexpr int kOtherSystem = 7;      // the command of "Connect to Other System"
+}  // namespace param
+
+inline constexpr int kMaxPasswordLength = 20;  // the sign-on field takes 20 characters
+
+// The fields of the form, in the order they are shown.
+enum class Field {
+  Drive,
+  Directory,
+  Printer,
+  UserName,
+  Password,
+  PasswordAgain,
+  Monochrome,
+  OutgoingCommand,
+  IncomingMaildir,
+  OwnAddress,
+  OtherSystem,
+};
+inline constexpr int kFieldCount = 11;
+
+struct ConfigValues {
+  std::string drive, directory, printer, userName, password, passwordAgain, monochrome;
+  std::string outgoingCommand, incomingMaildir, ownAddress, otherSystem;
+  std::string& Of(Field field);
+  const std::string& Of(Field field) const;
+};
+
+// The form as the parameter file fills it (the password fields start empty).
+ConfigValues ValuesFromParameters(const kit::ParameterList& list);
+
+struct Problem {
+  Field field;
+  std::string message;
+};
+
+// Whether the program of a command (its first word) can be run: a path, or a name on PATH.
+using ProgramFinder = std::function<bool(const std::string&)>;
+
+// The first value that cannot be stored, with why. Empty passwords keep a stored one.
+std::optional<Problem> CheckValues(const ConfigValues& values, bool passwordStored,
+                                   int passwordOffset, const ProgramFinder& programFound);
+
+// The data directory the values give: "C:" or "C:\MAIL".
+std::string DataPathOf(const ConfigValues& values);
+
+// Puts the checked values into the list: drive and directory in capitals, the password in
+// capitals (the sign-on compares capitals) scrambled with the offset, monochrome "YES" or
+// "NO"; an empty password keeps the stored line. Every other line stays as it was.
+void ApplyValues(const ConfigValues& values, int passwordOffset, kit::ParameterList& list);
+
+}  // namespace config

@@ -1,0 +1,88 @@
+#include "outside/editor/document_name.h"
+
+#include <array>
+
+#include "host/dos_names.h"
+#include "kit/fields.h"
+#include "kit/program.h"
+#include "kit/screen.h"
+#include "outside/common/compose_work.h"
+#include "outside/common/form_frame.h"
+
+namespace editor {
+
+namespace {
+
+constexpr int kFieldRow = 10, kFieldCol = 34, kFieldWidth = 12;
+constexpr int kProblemRow = 16;
+
+// Files of the data directory that belong to the suite.
+constexpr std::array<const char*, 4> kSystemFiles = {
+    "WPOST.LOG", "STATUS.LOG", outside::kEnvelopeWorkFile, outside::kTextWorkFile};
+
+void DrawScreen(host::Host& host, const std::string& dataPath) {
+  auto& d = host.display;
+  d.SetColour(15, 0);
+  d.Clear();
+  kit::PrintAt(host, 1, 33, "WORD PROCESSOR", 15, 0);
+  kit::BoxRequest box{.left = 16,
+                      .top = 8,
+                      .right = 65,
+                      .bottom = 13,
+                      .fg = 11,
+                      .bg = 0,
+                      .style = 2,
+                      .shadow = false,
+                      .grow = false};
+  kit::DrawBox(host, box, kit::Program::Wirepost);
+  kit::PrintAt(host, 7, 18, " DOCUMENT ", 0, 7);
+  kit::PrintAt(host, kFieldRow, 18, "Document name:", 15, 0);
+  outside::PaintField(host, kFieldRow, kFieldCol, kFieldWidth);
+  kit::PrintAt(host, 12, 18, "Kept in " + dataPath.substr(0, 38), 11, 0);
+  kit::PrintAt(host, 25, 1,
+               "[ENTER] WRITE THE DOCUMENT                                      [F10] EXIT/CANCEL",
+               15, 0);
+}
+
+void ShowProblem(host::Host& host, const std::string& problem) {
+  kit::PrintAt(host, kProblemRow, 1, std::string(80, ' '), 15, 0);
+  kit::PrintAt(host, kProblemRow, 1, problem, 14, 9);
+  host.Beep();
+}
+
+}  // namespace
+
+std::optional<std::string> DocumentNameProblem(const std::string& typed) {
+  const std::string name = host::ToUpperAscii(typed);
+  if (name.empty()) return "TYPE A NAME FOR THE DOCUMENT, FOR EXAMPLE LETTER.TXT.";
+  if (!host::FitsDos83(name) || host::HasWildcards(name))
+    return "A DOCUMENT NAME IS 1 TO 8 LETTERS OR DIGITS, A DOT AND 1 TO 3 MORE.";
+  if (name.ends_with(".BOX")) return "NAMES ENDING IN .BOX ARE MAIL BOXES.";
+  for (const char* system : kSystemFiles)
+    if (name == system) return "THAT NAME BELONGS TO A FILE OF THE SYSTEM.";
+  return std::nullopt;
+}
+
+std::optional<std::string> AskDocumentName(host::Host& host, const std::string& dataPath) {
+  DrawScreen(host, dataPath);
+  std::string text, fieldKey;
+  for (;;) {
+    host.display.SetColour(0, 7);
+    fieldKey.clear();
+    kit::EditField(host, kit::Program::Wirepost, kFieldRow, kFieldCol, kFieldWidth, false, text,
+                   fieldKey);
+    if (fieldKey == "F10") return std::nullopt;
+    if (!fieldKey.empty() && fieldKey != "F2") continue;  // only Enter (or F2) submits
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    const std::string name = host::ToUpperAscii(text);
+    if (auto problem = DocumentNameProblem(name)) {
+      ShowProblem(host, *problem);
+    } else if (host.fs.IsDirectory(dataPath + "\\" + name)) {
+      ShowProblem(host, "THAT NAME IS A DIRECTORY.");
+    } else {
+      return name;
+    }
+  }
+}
+
+}  // namespace editor

@@ -1,0 +1,68 @@
+#include "outside/editor/editor.h"
+
+#include "kit/program.h"
+#include "outside/common/edit_file.h"
+#include "outside/common/handoff_check.h"
+#include "outside/common/host_files.h"
+#include "outside/common/notice.h"
+#include "outside/editor/document_name.h"
+
+namespace editor {
+
+namespace {
+
+constexpr const char* kTitle = "WORD PROCESSOR";
+
+void Edit(host::Host& host, const std::string& hostFile, const std::string& shownName,
+          const outside::EditorEnvironment& editors) {
+  auto outcome = outside::EditWithUserEditor(host, hostFile, shownName, editors);
+  if (outcome.status == outside::EditStatus::Failed)
+    outside::ShowNotice(host, kTitle, outcome.problem);
+}
+
+// The filing program's message: the file it named, which must be there (nothing is made up).
+void EditMessage(host::Host& host, const EditorStart& start, const kit::HandoffRecord& record) {
+  std::string hostFile = start.messageFile.value_or("");
+  if (hostFile.empty() && !record.MessagePath.empty())
+    hostFile = host.fs.HostPath(record.MessagePath);
+  const std::string shown = record.MessagePath.empty() ? hostFile : record.MessagePath;
+  if (hostFile.empty() || !outside::HostFileExists(hostFile)) {
+    outside::ShowNotice(host, kTitle,
+                        {"The message to edit is not there:",
+                         shown.empty() ? "(the filing program named no file)" : shown,
+                         "Back to the filing program."});
+    return;
+  }
+  Edit(host, hostFile, shown, start.editors);
+}
+
+void EditDocument(host::Host& host, const EditorStart& start, const kit::HandoffRecord& record) {
+  auto name = AskDocumentName(host, record.DataPath);
+  if (!name) return;
+  const std::string path = record.DataPath + "\\" + *name;
+  Edit(host, host.fs.HostPath(path), path, start.editors);
+}
+
+[[noreturn]] void ChainOn(host::Host& host, const kit::HandoffRecord& record, const char* program) {
+  try {
+    kit::ChainTo(host, record, program);
+  } catch (const host::DosError& error) {
+    outside::ShowNotice(host, kTitle,
+                        {std::string(program) + " could not be started: " + error.what()});
+  }
+  throw kit::EndProgram{1};
+}
+
+}  // namespace
+
+void RunEditor(host::Host& host, const EditorStart& start) {
+  const kit::HandoffRecord record = outside::RequireDataPath(host, start.record);
+  if (record.CallerMode == "COMPOSE") {
+    EditMessage(host, start, record);
+    ChainOn(host, record, "BOXER");
+  }
+  EditDocument(host, start, record);
+  ChainOn(host, record, "WIREPOST");
+}
+
+}  // namespace editor

@@ -1,0 +1,63 @@
+// F4 of the disk utilities: where the backup goes, then the backup and what came of it.
+#include "kit/fields.h"
+#include "kit/program.h"
+#include "kit/screen.h"
+#include "outside/common/form_frame.h"
+#include "outside/common/notice.h"
+#include "outside/utility/backup.h"
+#include "outside/utility/utility.h"
+
+namespace utility {
+
+namespace {
+
+constexpr int kFieldRow = 10, kFieldCol = 6, kFieldWidth = 70;
+
+void DrawScreen(host::Host& host, const std::string& dataPath) {
+  auto& d = host.display;
+  d.SetColour(15, 0);
+  d.Clear();
+  kit::PrintAt(host, 1, 25, "BACK UP THE MAIL DATA", 15, 0);
+  kit::BoxRequest box{.left = 4,
+                      .top = 6,
+                      .right = 77,
+                      .bottom = 13,
+                      .fg = 11,
+                      .bg = 0,
+                      .style = 2,
+                      .shadow = false,
+                      .grow = false};
+  kit::DrawBox(host, box, kit::Program::Wirepost);
+  kit::PrintAt(host, 5, 6, " BACKUP ", 0, 7);
+  kit::PrintAt(host, 7, 6, "The mail data in " + dataPath.substr(0, 40) + " goes into one tar file",
+               15, 0);
+  kit::PrintAt(host, 8, 6, "in this directory (a path such as /media/usb, or C:\\BACKUP):", 15, 0);
+  outside::PaintField(host, kFieldRow, kFieldCol, kFieldWidth);
+  kit::PrintAt(host, 12, 6, "The file is named by today's date; no backup is ever replaced.", 11,
+               0);
+  kit::PrintAt(host, 25, 1,
+               "[ENTER] BACK UP NOW                                             [F10] EXIT/CANCEL",
+               15, 0);
+}
+
+}  // namespace
+
+void BackUpScreen(host::Host& host, const std::string& dataPath, std::string& target) {
+  DrawScreen(host, dataPath);
+  std::string fieldKey;
+  do {
+    fieldKey.clear();
+    host.display.SetColour(0, 7);
+    kit::EditField(host, kit::Program::Wirepost, kFieldRow, kFieldCol, kFieldWidth, false, target,
+                   fieldKey);
+    if (fieldKey == "F10") return;
+  } while (!fieldKey.empty() && fieldKey != "F2");
+  while (!target.empty() && target.back() == ' ') target.pop_back();
+  if (target.empty()) return;
+  kit::PrintAt(host, 22, 6, "BACKING UP...", 14, 0);
+  host.screen.Present(host.display);
+  BackupOutcome outcome = BackUp(host, dataPath, target);
+  outside::ShowNotice(host, outcome.done ? "BACKUP DONE" : "BACKUP NOT MADE", outcome.report);
+}
+
+}  // namespace utility

@@ -1,0 +1,73 @@
+// F2 of the disk utilities: every box with its message count and size, a page at a time.
+#include <cstdio>
+
+#include "boxer/boxes/boxes.h"
+#include "kit/errors.h"
+#include "kit/help.h"
+#include "kit/screen.h"
+#include "outside/common/notice.h"
+#include "outside/utility/box_survey.h"
+#include "outside/utility/utility.h"
+
+namespace utility {
+
+namespace {
+
+constexpr int kFirstRow = 6, kLastRow = 22;
+
+std::string Row(const std::string& name, long long messages, unsigned long long bytes) {
+  char row[64];
+  std::snprintf(row, sizeof row, "%-12s    %8lld    %11llu", name.c_str(), messages, bytes);
+  return row;
+}
+
+void DrawHeading(host::Host& host) {
+  auto& d = host.display;
+  d.SetColour(15, 0);
+  d.Clear();
+  kit::PrintAt(host, 1, 1, kit::DoubleRule(79), 15, 0);
+  kit::PrintAt(host, 2, 28, "  B O X E S   O N   D I S K  ", 15, 0);
+  kit::PrintAt(host, 3, 1, kit::DoubleRule(79), 15, 0);
+  kit::PrintAt(host, 4, 1, "BOX             MESSAGES          BYTES", 14, 0);
+  kit::PrintAt(host, 5, 1, "------------    --------    -----------", 14, 0);
+  d.SetColour(15, 0);
+  d.Locate(kFirstRow, 1);
+}
+
+}  // namespace
+
+void ShowBoxTable(host::Host& host, const std::string& dataPath) {
+  std::vector<BoxSummary> boxes;
+  try {
+    boxes = SurveyBoxes(host, dataPath);
+  } catch (const host::DosError& error) {
+    auto name = kit::ErrorMessage(kit::Program::Wirepost, error.code);
+    outside::ShowNotice(host, "DISK UTILITIES",
+                        {"The boxes in " + dataPath + " cannot be listed: " +
+                         (name ? *name : "ERROR " + std::to_string(error.code)) + "."});
+    return;
+  }
+  auto& d = host.display;
+  DrawHeading(host);
+  kit::ListPager pager{kFirstRow, 0};
+  long long messages = 0;
+  unsigned long long bytes = 0;
+  for (const BoxSummary& box : boxes) {
+    if (d.CursorRow() > kLastRow && !kit::MorePrompt(host, pager)) return;
+    d.Print(Row(boxer::DisplayName(box.name), box.messages, box.bytes), true);
+    messages += box.messages;
+    bytes += box.bytes;
+  }
+  if (d.CursorRow() > kLastRow - 1 && !kit::MorePrompt(host, pager)) return;
+  d.SetColour(14, 0);
+  d.Print("------------    --------    -----------", true);
+  d.Print(Row(std::to_string(boxes.size()) + " BOXES", messages, bytes), true);
+  kit::PrintAt(host, 25, 1, "PRESS ", 15, 0);
+  kit::PrintColoured(host, "SPACE BAR", 0, 7);
+  kit::PrintColoured(host, " TO RETURN TO PREVIOUS MENU.", 15, 0);
+  d.ShowCursor(false);
+  while (host.ReadKey() != " ") {
+  }
+}
+
+}  // namespace utility

@@ -1,0 +1,80 @@
+#include "outside/utility/utility.h"
+
+#include "kit/keys.h"
+#include "kit/program.h"
+#include "kit/screen.h"
+#include "outside/common/handoff_check.h"
+#include "outside/common/notice.h"
+
+namespace utility {
+
+namespace {
+
+void DrawMenu(host::Host& host, const std::string& dataPath) {
+  auto& d = host.display;
+  d.SetColour(15, 0);
+  d.Clear();
+  kit::BoxRequest box{.left = 20,
+                      .top = 3,
+                      .right = 72,
+                      .bottom = 17,
+                      .fg = 14,
+                      .bg = 0,
+                      .style = 2,
+                      .shadow = false,
+                      .grow = true};
+  kit::DrawBox(host, box, kit::Program::Wirepost);
+  kit::PrintAt(host, 2, 21, " DISK UTILITIES ", 0, 7);
+  d.SetColour(11, 0);
+  kit::DrawKeyCap(host, 5, 21, "F2", "Table of Boxes");
+  kit::DrawKeyCap(host, 8, 21, "F3", "Remove Empty Out-Box Files");
+  kit::DrawKeyCap(host, 11, 21, "F4", "Back Up the Mail Data");
+  kit::DrawKeyCap(host, 16, 48, "F10", "Return to Main Menu");
+  kit::PrintAt(host, 14, 22, "Mail data: " + dataPath.substr(0, 38), 11, 0);
+  d.SetColour(15, 0);
+  d.ShowCursor(false);
+}
+
+[[noreturn]] void ReturnToMain(host::Host& host, const kit::HandoffRecord& record) {
+  try {
+    kit::ChainTo(host, record, "WIREPOST");
+  } catch (const host::DosError& error) {
+    outside::ShowNotice(host, "DISK UTILITIES",
+                        {std::string("WIREPOST could not be started: ") + error.what()});
+  }
+  throw kit::EndProgram{1};
+}
+
+}  // namespace
+
+void RunUtility(host::Host& host, const std::optional<kit::HandoffRecord>& received,
+                const std::string& backupDefault) {
+  const kit::HandoffRecord record = outside::RequireDataPath(host, received);
+  std::string target = backupDefault;
+  DrawMenu(host, record.DataPath);
+  for (;;) {
+    const std::string key = host.ReadKey();
+    if (key.empty()) continue;
+    switch (kit::ScanCode(key)) {
+      case kit::kScanF1 + 1:
+        ShowBoxTable(host, record.DataPath);
+        break;
+      case kit::kScanF1 + 2:
+        RemoveEmptyOutBoxFiles(host, record.DataPath);
+        break;
+      case kit::kScanF1 + 3:
+        BackUpScreen(host, record.DataPath, target);
+        break;
+      case kit::kScanF10:
+        host.display.SetColour(15, 0);
+        host.display.Clear();
+        ReturnToMain(host, record);
+      default:
+        host.Beep();
+        continue;
+    }
+    DrawMenu(host, record.DataPath);
+  }
+}
+
+}  // namespace utility
