@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -87,6 +88,52 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   const char message[] = "e2e: cannot execute the program\r\n";
   (void)!write(2, message, sizeof message - 1);
   _exit(127);
+}
+
+// libvterm 0.1 applies only the first mode of a DEC private mode set or reset with several
+// ("\E[?12;25h", the very-visible cursor of xterm's terminfo), where xterm applies each. The
+// output is rewritten to one sequence per mode before libvterm sees it; `pending` keeps a
+// sequence cut off at the end of a read for the next one.
+std::string SplitDecModes(std::string& pending, const char* bytes, std::size_t length) {
+  const std::string in = pending + std::string(bytes, length);
+  pending.clear();
+  std::string out;
+  std::size_t i = 0;
+  while (i < in.size()) {
+    std::size_t esc = in.find("\x1b[?", i);
+    if (esc == std::string::npos) {
+      // Keep a trailing "\E" or "\E[" that may start such a sequence.
+      std::size_t keep = 0;
+      if (in.size() - i >= 1 && in.back() == '\x1b') keep = 1;
+      if (in.size() - i >= 2 && in.compare(in.size() - 2, 2, "\x1b[") == 0) keep = 2;
+      out.append(in, i, in.size() - i - keep);
+      pending = in.substr(in.size() - keep);
+      break;
+    }
+    out.append(in, i, esc - i);
+    std::size_t end = esc + 3;
+    while (end < in.size() && (std::isdigit(static_cast<unsigned char>(in[end])) || in[end] == ';'))
+      ++end;
+    if (end == in.size() && end - esc < 64) {
+      pending = in.substr(esc);
+      break;
+    }
+    const std::string params = in.substr(esc + 3, end - esc - 3);
+    const char final = end < in.size() ? in[end] : '\0';
+    if ((final == 'h' || final == 'l') && params.find(';') != std::string::npos) {
+      std::size_t start = 0;
+      for (;;) {
+        std::size_t semi = params.find(';', start);
+        out += "\x1b[?" + params.substr(start, semi - start) + final;
+        if (semi == std::string::npos) break;
+        start = semi + 1;
+      }
+    } else {
+      out.append(in, esc, end - esc + (end < in.size() ? 1 : 0));
+    }
+    i = end + 1;
+  }
+  return out;
 }
 
 }  // namespace
@@ -215,7 +262,8 @@ bool Terminal::ReadOnce(int waitMs) {
   for (;;) {
     ssize_t n = read(master_, buffer, sizeof buffer);
     if (n <= 0) break;
-    vterm_input_write(vt_, buffer, static_cast<size_t>(n));
+    std::string bytes = SplitDecModes(pending_, buffer, static_cast<std::size_t>(n));
+    vterm_input_write(vt_, bytes.data(), bytes.size());
     any = true;
   }
   if (any) vterm_screen_flush_damage(screen_);

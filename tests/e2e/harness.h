@@ -156,6 +156,7 @@ class Terminal {
   std::optional<ExitStatus> exit_;
   int rows_, cols_;
   VTerm* vt_ = nullptr;
+  std::string pending_;  // the start of a control sequence cut off at the end of a read
   VTermScreen* screen_ = nullptr;
   struct termios startModes_ {};
   bool cursorVisible_ = true;

@@ -3,6 +3,7 @@
 // every way out.
 #include <signal.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,24 @@ TEST(TerminalScreen, SmallTerminalShowsANoticeUntilEnlarged) {
   ASSERT_TRUE(term.WaitForTextAtCell(27, 6, "q quits"));
   EXPECT_EQ(term.Text(3, 6, 11), " TERM DEMO ");
   EXPECT_EQ(term.Text(26, 6, 9), "KEY 1: F3");
+}
+
+TEST(TerminalScreen, CursorShowsWhereTheDisplayHasIt) {
+  for (auto [rows, cols, top, left] :
+       std::vector<std::array<int, 4>>{{25, 80, 0, 0}, {30, 100, 2, 10}}) {
+    Options options = Demo();
+    options.rows = rows;
+    options.cols = cols;
+    START(term, options);
+    EXPECT_FALSE(term.CursorVisible());
+    term.Send("c");
+    ASSERT_TRUE(term.WaitUntil([&] { return term.CursorVisible(); }, "the cursor"));
+    ASSERT_TRUE(term.WaitUntil(
+        [&] { return term.CursorRow() == 20 + top && term.CursorCol() == 10 + left; },
+        "the cursor at row 20, column 10"));
+    term.Send("c");
+    ASSERT_TRUE(term.WaitUntil([&] { return !term.CursorVisible(); }, "the cursor hidden"));
+  }
 }
 
 TEST(TerminalScreen, ClockTicksWithoutKeys) {

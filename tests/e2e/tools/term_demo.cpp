@@ -5,7 +5,8 @@
 //   term_demo [--border N] [--print TEXT]
 //
 // Keys: q quits (status 0), b beeps, ! runs a child shell command with the terminal handed
-// over, E fails with an exception, X aborts. --print prints TEXT and ends before the
+// over, c shows or hides the cursor (at row 20, column 10), E fails with an exception,
+// X aborts. --print prints TEXT and ends before the
 // terminal is taken over.
 #include <cstdlib>
 #include <cstring>
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     int count = 0;
     for (;;) {
       Put(display, 1, 71, host.clock.Time(), 15, 0);
+      if (display.CursorVisible()) display.Locate(20, 10);
       std::string key = host.ReadKey();
       if (key.empty()) continue;
       ++count;
@@ -107,6 +109,9 @@ int main(int argc, char** argv) {
       if (key == "!") host.programs.ShellCommand({"/bin/sh", "-c", "echo CHILD RAN; read line"});
       if (key == "E") throw std::runtime_error("the demo failed on purpose");
       if (key == "X") std::abort();
+      if (key == "c") display.ShowCursor(!display.CursorVisible());
+      // A visible cursor waits at row 20, column 10, as in a typing field.
+      if (display.CursorVisible()) display.Locate(20, 10);
     }
   });
 }
