@@ -34,6 +34,11 @@ install: all
 bench: all
 	@scripts/bench $(BUILD)
 
+# Runs every fuzz target for FUZZ_SECONDS each (clang, libFuzzer, ASan and UBSan; build-fuzz).
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	fuzz/run $(FUZZ_SECONDS)
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 

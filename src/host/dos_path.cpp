@@ -64,6 +64,9 @@ std::optional<std::string> MatchEntry(const std::string& directory, const std::s
 }
 
 HostLocation LocateDosPath(std::string_view dosPath, const Settings& settings) {
+  // A DOS path ends at its first zero byte, as the system calls will end it: a zero kept
+  // inside a component ("..\0") would hide a ".." from the checks below.
+  dosPath = dosPath.substr(0, dosPath.find('\0'));
   HostLocation loc;
   std::string base;
   std::string_view rest = dosPath;

@@ -1,0 +1,56 @@
+// The key decoder over raw terminal input: any bytes, any mix of characters, key codes and
+// time-outs. Every key it gives is a key a PC keyboard gives: one byte, or a zero and one of
+// the suite's scan codes; and a time-out always completes whatever sequence was open.
+#include <curses.h>
+
+#include <set>
+#include <string>
+
+#include "fuzz_host.h"
+#include "host/key_decoder.h"
+
+namespace {
+
+const std::set<int> kScanCodes = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68,  // F1..F10
+                                  72, 75, 77, 80, 81, 83, 31};  // arrows, PgDn, Del, Alt+S
+
+void CheckEvents(const std::vector<host::KeyEvent>& events) {
+  for (const host::KeyEvent& e : events) {
+    if (e.kind != host::KeyEvent::Kind::Key) {
+      FUZZ_CHECK(e.key.empty());
+      continue;
+    }
+    FUZZ_CHECK(e.key.size() == 1 || e.key.size() == 2);
+    if (e.key.size() == 2) {
+      FUZZ_CHECK(e.key[0] == '\0');
+      FUZZ_CHECK(kScanCodes.count(static_cast<unsigned char>(e.key[1])) == 1);
+    } else {
+      FUZZ_CHECK(e.key[0] != '\0');  // a lone zero would start an extended key
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  host::KeyDecoder decoder;
+  size_t i = 0;
+  while (i < size) {
+    const uint8_t b = data[i++];
+    if (b == 0xFF && i < size) {
+      // A key code as wget_wch reports it (KEY_MIN and up, the function keys among them).
+      CheckEvents(decoder.Feed(KEY_CODE_YES, KEY_MIN + data[i++]));
+    } else if (b == 0xFE) {
+      CheckEvents(decoder.Feed(ERR, 0));
+    } else if (b == 0xFD && i + 1 < size) {
+      // A wide character beyond one byte, as a UTF-8 terminal delivers it.
+      CheckEvents(decoder.Feed(OK, static_cast<unsigned>(data[i] << 8 | data[i + 1])));
+      i += 2;
+    } else {
+      CheckEvents(decoder.Feed(OK, b));
+    }
+  }
+  CheckEvents(decoder.Feed(ERR, 0));
+  FUZZ_CHECK(!decoder.Pending());
+  return 0;
+}
