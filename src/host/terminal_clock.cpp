@@ -9,9 +9,12 @@ namespace host {
 namespace {
 
 std::string Now(const char* format) {
-  time_t now = time(nullptr);
+  // The same clock as WaitForTick's: time() may read a coarser clock that turns its second a
+  // little later.
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
   struct tm local;
-  localtime_r(&now, &local);
+  localtime_r(&now.tv_sec, &local);
   char text[32];
   std::size_t n = strftime(text, sizeof text, format, &local);
   return std::string(text, n);

@@ -2,8 +2,10 @@
 // them, colours and glyphs as the terminal shows them, sizes, and the terminal given back on
 // every way out.
 #include <signal.h>
+#include <time.h>
 
 #include <array>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -240,12 +242,35 @@ TEST(TerminalScreen, CursorShowsWhereTheDisplayHasIt) {
   }
 }
 
-TEST(TerminalScreen, ClockTicksWithoutKeys) {
+// Today's local date as the programs show it.
+std::string Today() {
+  time_t now = time(nullptr);
+  struct tm local;
+  localtime_r(&now, &local);
+  char text[16];
+  strftime(text, sizeof text, "%m-%d-%Y", &local);
+  return text;
+}
+
+TEST(TerminalScreen, ClockShowsLocalDateAndTicksWithoutKeys) {
+  std::string before = Today();
   START(term, Demo());
+  std::string date = term.Text(1, 60, 10);
+  EXPECT_TRUE(date == before || date == Today()) << date;
   std::string first = term.Text(1, 71, 8);
-  ASSERT_TRUE(
-      term.WaitUntil([&] { return term.Text(1, 71, 8) != first; }, "the clock to move", Ms(5000)));
-  EXPECT_EQ(term.Text(1, 73, 1), ":");
+  EXPECT_TRUE(std::regex_match(first, std::regex("([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]")))
+      << first;
+  ASSERT_TRUE(term.WaitUntil([&] { return term.Text(1, 71, 8) != first; }, "the clock to move"));
+}
+
+TEST(TerminalScreen, WaitForTickLastsUntilTheTimeChanges) {
+  START(term, Demo());
+  for (int i = 0; i < 2; ++i) {
+    term.Send("w");
+    ASSERT_TRUE(term.WaitForTextAtCell(23, 1, "TICK " + std::to_string(i + 1) + " "));
+    std::string tick = term.Text(23, 8, 17);  // "hh:mm:ss hh:mm:ss"
+    EXPECT_NE(tick.substr(0, 8), tick.substr(9, 8)) << tick;
+  }
 }
 
 TEST(TerminalScreen, BeepRingsTheBell) {

@@ -1,13 +1,14 @@
 // A small full-screen program on the terminal backend, for the end-to-end tests of that
-// backend and for the idle CPU benchmark. It draws glyphs and colours, shows the clock, and
+// backend and for the idle CPU benchmark. It draws glyphs and colours, shows the date and
+// time, and
 // names every key it reads on row 24 ("KEY 3: F1").
 //
 //   term_demo [--border N] [--print TEXT]
 //
 // Keys: q quits (status 0), b beeps, ! runs a child shell command with the terminal handed
-// over, c shows or hides the cursor (at row 20, column 10), E fails with an exception,
-// X aborts. --print prints TEXT and ends before the
-// terminal is taken over.
+// over, c shows or hides the cursor (at row 20, column 10), w waits for the clock's next
+// second (row 23 shows the time before and after), E fails with an exception, X aborts. --print
+// prints TEXT and ends before the terminal is taken over.
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     DrawScreen(display);
     int count = 0;
     for (;;) {
+      Put(display, 1, 60, host.clock.Date(), 15, 0);
       Put(display, 1, 71, host.clock.Time(), 15, 0);
       if (display.CursorVisible()) display.Locate(20, 10);
       std::string key = host.ReadKey();
@@ -110,6 +112,12 @@ int main(int argc, char** argv) {
       if (key == "E") throw std::runtime_error("the demo failed on purpose");
       if (key == "X") std::abort();
       if (key == "c") display.ShowCursor(!display.CursorVisible());
+      if (key == "w") {
+        std::string before = host.clock.Time();
+        host.WaitForTick();
+        Put(display, 23, 1,
+            "TICK " + std::to_string(count) + " " + before + " " + host.clock.Time(), 15, 0);
+      }
       // A visible cursor waits at row 20, column 10, as in a typing field.
       if (display.CursorVisible()) display.Locate(20, 10);
     }
