@@ -329,6 +329,12 @@ std::string TerminalConsole::ReadKey() {
           status == ERR && wait >= 20 && NowMs() - before < wait / 2 ? earlyFailures_ + 1 : 0;
       if (earlyFailures_ >= 3 && InputGone()) EndProgram(129);
       HandleEvents(decoder_.Feed(status, static_cast<unsigned>(value)));
+      // Keys typed while the notice hides the screen would act unseen: they are dropped, with
+      // the beep of a key that is not taken.
+      if ((LINES < kRows || COLS < kCols) && !keys_.empty()) {
+        keys_.clear();
+        if (settings_.beep) beep();
+      }
       if (!keys_.empty()) break;
       if (status == ERR && !decoder_.Pending() && NowMs() >= deadline) break;
     }

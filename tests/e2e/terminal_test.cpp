@@ -209,6 +209,8 @@ TEST(TerminalScreen, SmallTerminalShowsANoticeUntilEnlarged) {
   ASSERT_TRUE(term.WaitForText("at least 80 columns and 25 rows"));
   EXPECT_FALSE(term.Shows("TERM DEMO"));
   EXPECT_TRUE(term.Shows("60 columns and 20 rows"));
+  term.Send(keys::F(4));  // typed unseen: dropped with a beep
+  ASSERT_TRUE(term.WaitUntil([&] { return term.Bells() == 1; }, "the beep"));
   term.Resize(25, 80);
   ASSERT_TRUE(term.WaitForTextAtCell(25, 1, "q quits"));
   EXPECT_EQ(term.Text(1, 1, 11), " TERM DEMO ");
