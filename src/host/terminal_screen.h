@@ -8,9 +8,8 @@
 //
 // Drawing: the 80x25 cells are shown through their Unicode glyphs in the PC colours, centred
 // in a larger terminal with the margin in the border colour. A terminal smaller than 80x25
-// shows a notice instead until it is enlarged; keys typed meanwhile are dropped
-// with a beep. Only one TerminalConsole may be started at a
-// time.
+// shows a notice instead until it is enlarged; keys typed meanwhile are dropped with a beep.
+// Only one TerminalConsole may be started at a time.
 #pragma once
 
 #include <cstdint>
