@@ -157,7 +157,8 @@ void TerminalConsole::Start() {
   terminal_restore::SetActive(true);
 
   curses_ = std::move(curses);
-  if (!everStarted_) std::atexit(StopAtExit);
+  static const bool atExit = std::atexit(StopAtExit) == 0;
+  (void)atExit;
   everStarted_ = true;
   g_started = this;
   suspended_ = false;

@@ -212,6 +212,9 @@ Terminal::Terminal(const Options& options) : rows_(options.rows), cols_(options.
   vterm_screen_reset(screen_, 1);
 
   std::vector<std::string> argv = options.argv;
+  // A relative program path names a file from here, not from the program's directory.
+  if (argv[0].find('/') != std::string::npos && argv[0][0] != '/')
+    argv[0] = std::filesystem::absolute(argv[0]).string();
   std::vector<std::string> envp = Environment(options);
   std::vector<char*> argvPointers = Pointers(argv);
   std::vector<char*> envPointers = Pointers(envp);

@@ -41,7 +41,7 @@ inline constexpr Ms kTimeout{10000};
 std::string Binary(const std::string& name);
 
 struct Options {
-  std::vector<std::string> argv;           // argv[0] is the program's path
+  std::vector<std::string> argv;           // argv[0]: the program's path, or a name on PATH
   std::map<std::string, std::string> env;  // set over the environment
   std::vector<std::string> unsetEnv;       // removed from it
   bool clearEnv = false;                   // start from an empty environment instead of ours
