@@ -14,7 +14,12 @@
 // Rows and columns are 1-based, as on the programs' screens. Text is UTF-8: a CP437 string
 // of the programs converts with host::Cp437ToUtf8. Every wait has a time-out (10 s unless
 // given) only so that a broken program fails the test instead of hanging it; waits return a
-// gtest AssertionResult whose failure message holds the screen.
+// gtest AssertionResult whose failure message holds the screen. A screen arrives in pieces:
+// wait for what it draws last (its bottom row, usually) before checking the rest of it.
+//
+// The program gets this process's environment without LINES, COLUMNS, NO_COLOR, ESCDELAY and
+// WIREPOST_CHAIN (they would override the set-up), with TERM and LANG from the options and
+// then `env` on top.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -42,7 +47,7 @@ std::string Binary(const std::string& name);
 
 struct Options {
   std::vector<std::string> argv;           // argv[0]: the program's path, or a name on PATH
-  std::map<std::string, std::string> env;  // set over the environment
+  std::map<std::string, std::string> env;  // set over the environment, last
   std::vector<std::string> unsetEnv;       // removed from it
   bool clearEnv = false;                   // start from an empty environment instead of ours
   std::string cwd;                         // working directory; empty: this process's
