@@ -23,6 +23,11 @@ void DrawFormFrame(host::Host& host, std::string_view title, std::string_view he
   kit::PrintAt(host, 25, 1, keyLine, 15, 0);
 }
 
+std::string KeyLine(std::string_view left, std::string_view right) {
+  const size_t gap = left.size() + right.size() < 79 ? 79 - left.size() - right.size() : 1;
+  return std::string(left) + std::string(gap, ' ') + std::string(right);
+}
+
 void PaintField(host::Host& host, int row, int col, int width) {
   kit::WriteTextAt(host, std::string(width, ' '), row, col, kFieldAttribute);
 }

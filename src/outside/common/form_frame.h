@@ -3,6 +3,7 @@
 // white field areas, and the key line on row 25.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "host/host.h"
@@ -14,6 +15,10 @@ inline constexpr int kFieldAttribute = 112;  // black on white
 // Clears the screen and draws the frame from row 3 to `bottomRow`, columns 1 to 79.
 void DrawFormFrame(host::Host& host, std::string_view title, std::string_view heading,
                    int bottomRow, std::string_view keyLine);
+
+// A key line for row 25: `left`, blanks, and `right` ending in column 79 (a character in
+// column 80 of the last row would scroll the screen).
+std::string KeyLine(std::string_view left, std::string_view right);
 
 // Blanks in black on white where a field is typed.
 void PaintField(host::Host& host, int row, int col, int width);

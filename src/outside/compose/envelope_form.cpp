@@ -27,9 +27,8 @@ FieldPlace PlaceOf(boxer::ForwardEnvelopeFields& f, int field) {
 }
 
 void DrawForm(host::Host& host, const std::string& ownName) {
-  outside::DrawFormFrame(
-      host, "COMPOSE A WIREPOST MESSAGE", "ENVELOPE DATA", 21,
-      "[F2] WRITE THE MESSAGE TEXT                                     [F10] EXIT/CANCEL");
+  outside::DrawFormFrame(host, "COMPOSE A WIREPOST MESSAGE", "ENVELOPE DATA", 21,
+                         outside::KeyLine("[F2] WRITE THE MESSAGE TEXT", "[F10] EXIT/CANCEL"));
   kit::PrintAt(host, 4, 3, "From:  ", 15, 0);
   kit::PrintAt(host, 4, 10, ownName, 11, 0);
   kit::PrintAt(host, 5, 3, "To:", 15, 0);

@@ -62,7 +62,7 @@ void ShowText(host::Host& host, const Place& place, const std::string& text) {
 void DrawForm(host::Host& host, const ConfigValues& values, bool passwordStored) {
   outside::DrawFormFrame(
       host, "WIREPOST CONFIGURATION", "PARAMETERS", 21,
-      "[F2] SAVE   [UP] [DOWN] [TAB] MOVE                              [F10] EXIT/CANCEL");
+      outside::KeyLine("[F2] SAVE   [UP] [DOWN] [TAB] MOVE", "[F10] EXIT/CANCEL"));
   for (int f = 0; f < kFieldCount; ++f) {
     const Place& place = PlaceOf(f);
     kit::PrintAt(host, place.labelRow, 3, place.label, 15, 0);

@@ -39,9 +39,8 @@ void DrawScreen(host::Host& host, const std::string& dataPath) {
   kit::PrintAt(host, kFieldRow, 18, "Document name:", 15, 0);
   outside::PaintField(host, kFieldRow, kFieldCol, kFieldWidth);
   kit::PrintAt(host, 12, 18, "Kept in " + dataPath.substr(0, 38), 11, 0);
-  kit::PrintAt(host, 25, 1,
-               "[ENTER] WRITE THE DOCUMENT                                      [F10] EXIT/CANCEL",
-               15, 0);
+  kit::PrintAt(host, 25, 1, outside::KeyLine("[ENTER] WRITE THE DOCUMENT", "[F10] EXIT/CANCEL"), 15,
+               0);
 }
 
 void ShowProblem(host::Host& host, const std::string& problem) {

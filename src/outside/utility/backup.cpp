@@ -74,15 +74,17 @@ BackupOutcome BackUp(host::Host& host, const std::string& dataPath, const std::s
   host.fs.CloseAll();
   auto tar = outside::RunQuietly({"tar", "-cf", partial, "-C", parent, "--", base});
   if (!tar.started || tar.status != 0) {
+    // Looked at before the partial archive goes: it is what filled the disk.
+    const outside::DiskState disk = outside::DiskStateOf(dir);
     try {
       if (outside::HostFileExists(partial)) host.fs.Kill(partial);
     } catch (const host::DosError&) {
     }
-    const outside::DiskState disk = outside::DiskStateOf(dir);
     std::string why;
     if (!tar.started)
       why = "The archiver tar could not be run: " + FirstLine(tar.errors);
-    else if (disk.full || tar.errors.find("No space left") != std::string::npos)
+    else if (disk.full || tar.errors.find("No space left") != std::string::npos ||
+             tar.errors.find("Wrote only") != std::string::npos)
       why = "The disk of " + target + " is full.";
     else if (disk.readOnly || tar.errors.find("Read-only") != std::string::npos)
       why = "The disk of " + target + " is read-only.";

@@ -35,9 +35,7 @@ void DrawScreen(host::Host& host, const std::string& dataPath) {
   outside::PaintField(host, kFieldRow, kFieldCol, kFieldWidth);
   kit::PrintAt(host, 12, 6, "The file is named by today's date; no backup is ever replaced.", 11,
                0);
-  kit::PrintAt(host, 25, 1,
-               "[ENTER] BACK UP NOW                                             [F10] EXIT/CANCEL",
-               15, 0);
+  kit::PrintAt(host, 25, 1, outside::KeyLine("[ENTER] BACK UP NOW", "[F10] EXIT/CANCEL"), 15, 0);
 }
 
 }  // namespace

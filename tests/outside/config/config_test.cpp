@@ -1,0 +1,178 @@
+// CONFIG on the screen: the form filled in and saved (46 lines, mode 0600, the boxes made),
+// the reason shown for a value that cannot be stored, and F10 leaving nothing written.
+#include "outside/config/config.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "outside/outside_support.h"
+
+namespace outside_tests {
+namespace {
+
+using host::keys::F;
+using host::keys::kDel;
+using host::keys::kEnter;
+
+class Config : public ::testing::Test {
+ protected:
+  Config() { InstallSuite(t); }
+
+  Ended Run(const std::optional<kit::HandoffRecord>& record) {
+    return RunToEnd([&] {
+      config::RunConfig(*t.host, record, [](const std::string& p) { return p == "sendmail"; });
+    });
+  }
+
+  // The record of the main program's start-up check on a system never configured, started
+  // as `wirepost` with no directory.
+  static kit::HandoffRecord Unconfigured() { return {}; }
+
+  int Mode(const std::string& relative) {
+    struct stat st;
+    return stat(t.Path(relative).c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+  }
+
+  testing_support::TestHost t;
+};
+
+TEST_F(Config, AFirstConfigurationWritesTheFileMakesTheBoxesAndAsksForThePassword) {
+  // Drive C, directory MAIL and printer 1 are offered; the user types a name and a password.
+  t.keys.Key(kEnter).Key(kEnter).Key(kEnter).Type("ALICE").Key(kEnter);
+  t.keys.Type("open sesame").Key(kEnter).Type("open sesame").Key(F(2));
+  Ended ended = Run(Unconfigured());
+  ASSERT_TRUE(ended.start) << t.Dump();
+  EXPECT_EQ(ended.start->program, "WIREPOST");
+  auto record = ended.Record();
+  EXPECT_EQ(record->EntryAction, "") << "the main program asks for the password";
+  EXPECT_EQ(record->DataPath, "C:\\MAIL");
+
+  auto lines = t.ReadLines("WPOST.PAR");
+  ASSERT_EQ(lines.size(), 46u);
+  EXPECT_EQ(lines[0], "C");
+  EXPECT_EQ(lines[1], "MAIL");
+  EXPECT_EQ(lines[2], "1");
+  EXPECT_EQ(lines[11], "ALICE");
+  EXPECT_EQ(lines[12], kit::EncodePassword("OPEN SESAME", 64));
+  EXPECT_EQ(lines[45], "NO");
+  EXPECT_EQ(Mode("WPOST.PAR"), 0600);
+  for (const char* box : {"MAIL/IN.BOX", "MAIL/OUT.BOX", "MAIL/SENT.BOX"})
+    EXPECT_TRUE(fs::is_directory(t.Path(box))) << box;
+}
+
+TEST_F(Config, EveryOtherLineIsKeptAndEmptyPasswordsKeepTheStoredOne) {
+  WriteParameters(t, {{8, "eight, \"quoted\""}, {20, "twenty"}, {33, " 12"}});
+  t.WriteLines("MAIL/WPOST.PAR", [&] {
+    auto lines = t.ReadLines("MAIL/WPOST.PAR");
+    lines.push_back("line 47 is not the suite's");
+    return lines;
+  }());
+  fs::create_directories(t.Path("MAIL/IN.BOX"));
+  t.WriteLines("MAIL/IN.BOX/MSG1", {"From:   EVE"});
+  auto before = t.ReadLines("MAIL/WPOST.PAR");
+
+  // User name: BOB becomes BOBBY; the outgoing command (field 8) is set.
+  t.keys.Key(kEnter).Key(kEnter).Key(kEnter).Type("BY").Key(kEnter);
+  t.keys.Key(kEnter).Key(kEnter).Key(kEnter).Type("sendmail -t -i").Key(F(2));
+  kit::HandoffRecord record = SignedOnRecord();
+  Ended ended = Run(record);
+  ASSERT_TRUE(ended.start) << t.Dump();
+
+  auto after = t.ReadLines("MAIL/WPOST.PAR");
+  ASSERT_EQ(after.size(), 46u);
+  for (int n = 1; n <= 46; ++n) {
+    SCOPED_TRACE(n);
+    if (n == 12)
+      EXPECT_EQ(after[n - 1], "BOBBY");
+    else if (n == 4)
+      EXPECT_EQ(after[n - 1], "sendmail -t -i");
+    else
+      EXPECT_EQ(after[n - 1], before[n - 1]);
+  }
+  EXPECT_EQ(t.ReadLines("MAIL/IN.BOX/MSG1"), std::vector<std::string>{"From:   EVE"});
+}
+
+TEST_F(Config, AValueThatCannotBeStoredIsExplainedAndNothingIsWritten) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;
+    const char* shown;
+  } cases[] = {
+      {"drive not a letter", {kDel, "1"}, "THE SYSTEM DRIVE MUST BE ONE LETTER, A TO Z."},
+      {"printer not a digit",
+       {kEnter, kEnter, kDel, "X"},
+       "THE PRINTER NUMBER MUST BE ONE DIGIT, 1 TO 9 (1 IS LPT1)."},
+      {"passwords differ",
+       {kEnter, kEnter, kEnter, kEnter, "A", "B", "C", kEnter, "A", "B", "D"},
+       "THE TWO PASSWORDS DIFFER: TYPE THE SAME PASSWORD TWICE."},
+      {"a password of 21 characters",
+       {kEnter, kEnter, kEnter, kEnter, "@21", kEnter, "@21"},
+       "A PASSWORD HAS AT MOST 20 CHARACTERS."},
+  };
+  WriteParameters(t);
+  const std::string before = t.ReadBytes("MAIL/WPOST.PAR");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    t.screen.beeps = 0;
+    for (const auto& key : c.keys) {
+      if (key == "@21")
+        t.keys.Type(std::string(21, 'x'));
+      else
+        t.keys.Key(key);
+    }
+    t.keys.Key(F(2));
+    Ended ended = Run(SignedOnRecord());
+    EXPECT_TRUE(ended.scriptRanOut) << "the form stays for the value to be put right";
+    EXPECT_TRUE(t.Shows(22, 2, c.shown)) << t.Dump();
+    EXPECT_TRUE(testing_support::ColoursAre(t.display, 22, 2, 10, 14, 9));
+    EXPECT_GE(t.screen.beeps, 1);
+    EXPECT_EQ(t.ReadBytes("MAIL/WPOST.PAR"), before);
+    EXPECT_TRUE(t.programs.starts.empty());
+  }
+}
+
+TEST_F(Config, PasswordsAreMaskedAndClearedAfterAMismatch) {
+  WriteParameters(t);
+  t.keys.Key(kEnter).Key(kEnter).Key(kEnter).Key(kEnter).Type("abc").Key(kEnter).Type("abd");
+  t.keys.Key(F(2));
+  Run(SignedOnRecord());
+  EXPECT_EQ(t.Text(8, 30, 3), "   ") << "both fields empty again";
+  EXPECT_EQ(t.Text(9, 30, 3), "   ");
+  t.keys.Key(kEnter).Key(kEnter).Key(kEnter).Key(kEnter).Type("abc");
+  Run(SignedOnRecord());
+  EXPECT_EQ(t.Text(8, 30, 4), "\xB2\xB2\xB2 ") << t.Dump();
+}
+
+TEST_F(Config, F10LeavesWithoutWritingAnything) {
+  kit::HandoffRecord record = SignedOnRecord();
+  record.SystemPath = "";
+  t.keys.Key(kDel).Type("D").Key(kEnter).Type("X").Key(F(10));
+  Ended ended = Run(record);
+  ASSERT_TRUE(ended.start);
+  EXPECT_EQ(ended.start->program, "WIREPOST");
+  EXPECT_EQ(ended.Record(), record) << "back to the main menu, still signed on";
+  EXPECT_FALSE(t.Exists("WPOST.PAR"));
+  EXPECT_FALSE(t.Exists("MAIL"));
+}
+
+TEST_F(Config, ADriveThatIsNotThereIsExplainedAndNothingIsWritten) {
+  t.settings.drives['D'] = (t.root / "no-such-disk").string();
+  WriteParameters(t);
+  const std::string before = t.ReadBytes("MAIL/WPOST.PAR");
+  t.keys.Key(kDel).Type("D").Key(F(2));
+  Ended ended = Run(SignedOnRecord());
+  EXPECT_TRUE(ended.scriptRanOut);
+  EXPECT_TRUE(t.Shows(22, 2, "NOT SAVED: DISK NOT READY MAKING D:\\MAIL")) << t.Dump();
+  EXPECT_EQ(t.ReadBytes("MAIL/WPOST.PAR"), before);
+}
+
+TEST_F(Config, AStartWithoutAChainedRecordIsRefused) {
+  t.display.Locate(6, 2);
+  Ended ended = Run(std::nullopt);
+  EXPECT_EQ(ended.endStatus, 1);
+  EXPECT_TRUE(t.Shows(6, 2, "ILLEGAL ACCESS"));
+  EXPECT_FALSE(t.Exists("WPOST.PAR"));
+}
+
+}  // namespace
+}  // namespace outside_tests
