@@ -1,0 +1,78 @@
+// Kill tests: each changing flow of the filing program is run once for every file-changing
+// call it makes, and ended with SIGKILL just before that call. After every kill the drive must
+// keep its invariant and the next start of the program must work.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "drive.h"
+
+namespace {
+
+using namespace reliability;
+
+class KillTest : public ::testing::TestWithParam<FlowRules> {
+ protected:
+  KillTest() {
+    char tmpl[] = "/tmp/wirepost-kill-XXXXXX";
+    base_ = mkdtemp(tmpl);
+  }
+  ~KillTest() override {
+    std::error_code ec;
+    fs::remove_all(base_, ec);
+  }
+  fs::path Fresh(const std::string& name) {
+    fs::path root = base_ / name;
+    fs::remove_all(root);
+    MakeDrive(root);
+    return root;
+  }
+  fs::path base_;
+};
+
+TEST_P(KillTest, EveryKillPointKeepsTheDriveWhole) {
+  const FlowRules& rules = GetParam();
+  // The run to its end: the number of kill points and the drive as the flow leaves it.
+  const fs::path whole = Fresh("whole");
+  const auto before = Files(whole);
+  const Outcome counted = RunFlow(rules.flow, whole, 0);
+  ASSERT_TRUE(counted.Completed()) << counted.Describe();
+  const long points = std::atol(counted.Value("calls").value_or("0").c_str());
+  ASSERT_GT(points, 0);
+  const auto finished = Files(whole);
+  for (const auto& problem : CheckDrive(whole, before, finished, rules))
+    ADD_FAILURE() << "after the whole flow: " << problem;
+
+  for (long n = 1; n <= points; ++n) {
+    SCOPED_TRACE("killed at call " + std::to_string(n) + " of " + std::to_string(points));
+    const fs::path root = Fresh("kill");
+    const Outcome killed = RunFlow(rules.flow, root, n);
+    ASSERT_EQ(killed.signal, SIGKILL) << killed.Describe();
+    for (const auto& problem : CheckDrive(root, before, finished, rules)) ADD_FAILURE() << problem;
+    const Outcome next = RunFlow("start", root, -1);
+    EXPECT_TRUE(next.Completed()) << "the next start: " << next.Describe();
+  }
+  std::cout << "[ KILLS    ] " << rules.flow << ": " << points << " kill points, all passed\n";
+  RecordProperty("kill_points", static_cast<int>(points));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flows, KillTest,
+    ::testing::Values(FlowRules{"allocate", {}, {}, {}}, FlowRules{"answer", {}, {}, {}},
+                      FlowRules{"forward", {}, {}, {}}, FlowRules{"forward-comments", {}, {}, {}},
+                      FlowRules{"file", {}, {}, {}},
+                      FlowRules{"purge", {"MAIL/IN.BOX/MSG.001"}, {}, {}},
+                      FlowRules{"box-create", {}, {"MAIL/NEWBOX.BOX"}, {}},
+                      FlowRules{"box-purge",
+                                {"MAIL/WORK.BOX/MSG.001", "MAIL/WORK.BOX/NOTE.TXT"},
+                                {},
+                                {"MAIL/WORK.BOX"}},
+                      FlowRules{"config", {}, {}, {}}),
+    [](const auto& info) {
+      std::string name = info.param.flow;
+      std::erase(name, '-');
+      return name;
+    });
+
+}  // namespace
