@@ -10,6 +10,7 @@
 #include "outside/wpost/gobject_ptr.h"
 #include "outside/wpost/html_text.h"
 #include "outside/wpost/mime_library.h"
+#include "outside/wpost/oversized_headers.h"
 
 namespace wpost {
 
@@ -228,6 +229,7 @@ ImportedMessage ImportMail(std::string_view rawMail) {
     std::replace(raw.begin(), raw.end(), '\0', '?');
   }
   if (HasLongHeaderLine(raw)) importer.Note(ImportNote::LongHeader);
+  HeaderCuts cuts = CutOversizedHeaders(raw);
 
   bool brokenMime = false;
   GObjectPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(raw.data(), raw.size()));
@@ -253,6 +255,11 @@ ImportedMessage ImportMail(std::string_view rawMail) {
   std::vector<std::string> from = AddressTexts(Sender(mail.get()), 1, totalFrom);
   std::vector<std::string> to = AddressTexts(g_mime_message_get_to(mail.get()), kMaxTo, totalTo);
   std::vector<std::string> cc = AddressTexts(g_mime_message_get_cc(mail.get()), kMaxCc, totalCc);
+  // A header that was cut down still tells how many addresses it had.
+  if (cuts.toAddresses > static_cast<long>(totalTo))
+    totalTo = static_cast<size_t>(cuts.toAddresses);
+  if (cuts.ccAddresses > static_cast<long>(totalCc))
+    totalCc = static_cast<size_t>(cuts.ccAddresses);
   const char* subjectUtf8 = g_mime_message_get_subject(mail.get());
   out.subject = HeaderText(subjectUtf8 ? subjectUtf8 : "");
 

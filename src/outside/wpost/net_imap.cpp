@@ -1,0 +1,33 @@
+#include "outside/wpost/net_imap.h"
+
+#include "outside/wpost/net_replies.h"
+
+namespace wpost {
+
+namespace {
+constexpr const char* kInbox = "/INBOX";
+}  // namespace
+
+NetFailure ImapSource::Unseen(std::vector<unsigned long>& uids, unsigned long& uidValidity) {
+  std::string body;
+  NetFailure failure = session_.Perform({kInbox, "UID SEARCH UNSEEN"}, &body);
+  if (failure.Failed()) return failure;
+  uids = ParseImapSearch(body);
+  uidValidity = ParseUidValidity(session_.Replies()).value_or(0);
+  return {};
+}
+
+NetFailure ImapSource::Fetch(unsigned long uid, std::string& bytes, size_t limit) {
+  CurlSession::Request request{std::string(kInbox) + ";UID=" + std::to_string(uid)};
+  request.limit = limit;
+  return session_.Perform(request, &bytes);
+}
+
+NetFailure ImapSource::SetSeen(unsigned long uid, bool seen) {
+  std::string command =
+      "UID STORE " + std::to_string(uid) + (seen ? " +" : " -") + "FLAGS.SILENT (\\Seen)";
+  std::string ignored;
+  return session_.Perform({kInbox, command}, &ignored);
+}
+
+}  // namespace wpost

@@ -1,0 +1,32 @@
+// The mail-service password while a connection needs it. It is never printed, logged or
+// copied anywhere but into the library that speaks to the server, and its memory is wiped
+// when it goes.
+#pragma once
+
+#include <string.h>
+
+#include <string>
+#include <utility>
+
+namespace wpost {
+
+class Secret {
+ public:
+  Secret() = default;
+  explicit Secret(std::string value) : value_(std::move(value)) {}
+  ~Secret() { Wipe(); }
+  Secret(const Secret&) = delete;
+  Secret& operator=(const Secret&) = delete;
+
+  // For the one call that hands it to the library (CURLOPT_PASSWORD copies it).
+  const char* Reveal() const { return value_.c_str(); }
+  bool Empty() const { return value_.empty(); }
+
+ private:
+  void Wipe() {
+    if (!value_.empty()) explicit_bzero(value_.data(), value_.size());
+  }
+  std::string value_;
+};
+
+}  // namespace wpost

@@ -1,0 +1,163 @@
+// A read-only IN.BOX and a full disk. As root the test makes them for real in a mount
+// namespace of its own (a read-only bind mount, a tiny tmpfs); the routine then runs in a
+// child process that lives in that namespace and reports back what it showed.
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "mail_fixtures.h"
+#include "outside/wpost/transfer.h"
+#include "wpost_fixture.h"
+
+namespace wpost_testing {
+namespace {
+
+using ::testing::HasSubstr;
+namespace fx = wpost_fixtures;
+
+struct ChildReport {
+  std::string text;   // what the child wrote back
+  std::string error;  // why it could not run
+};
+
+// Runs body in a child with a private mount namespace, after mount() has made the fault
+// there. The child's report comes back through a pipe.
+ChildReport InMountNamespace(const std::function<std::string()>& mount,
+                             const std::function<std::string()>& body) {
+  int fds[2];
+  if (pipe(fds) != 0) return {"", "pipe failed"};
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    // The first line says whether the body ran ("ran") or why not.
+    std::string out;
+    if (unshare(CLONE_NEWNS) != 0) {
+      out = "unshare: " + std::string(strerror(errno));
+    } else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      out = "making / private: " + std::string(strerror(errno));
+    } else if (std::string why = mount(); !why.empty()) {
+      out = why;
+    } else {
+      out = "ran\n" + body();
+    }
+    ssize_t ignored = write(fds[1], out.data(), out.size());
+    (void)ignored;
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string text;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, n);
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status)) return {"", "the child did not end normally"};
+  if (text.rfind("ran\n", 0) != 0) return {"", text};
+  return {text.substr(4), ""};
+}
+
+std::string ReadOnlyBind(const fs::path& dir) {
+  if (::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+      ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+    return "read-only bind mount: " + std::string(strerror(errno));
+  return "";
+}
+
+std::string TinyTmpfs(const fs::path& dir, const char* size) {
+  std::string options = std::string("size=") + size + ",mode=0755";
+  if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0)
+    return "tmpfs: " + std::string(strerror(errno));
+  return "";
+}
+
+class DiskFaultTest : public WpostFixture {
+ protected:
+  DiskFaultTest() {
+    maildir = MakeMaildir("home/Maildir");
+    mail.incomingMaildir = maildir.string();
+  }
+  // The routine's screen lines, then the names in IN.BOX as the child saw them.
+  std::string ReceiveAndReport() {
+    wpost::Transfer transfer = MakeTransfer();
+    wpost::StepCount count = wpost::ReceiveMail(transfer);
+    std::string report = progress.Text() + "done=" + std::to_string(count.done) + "\nIN.BOX:";
+    for (const std::string& name : Files("MAIL/IN.BOX")) report += " " + name;
+    return report + "\n";
+  }
+  fs::path maildir;
+};
+
+TEST_F(DiskFaultTest, ReadOnlyInBoxLeavesTheMailInTheMaildir) {
+  PutMail(maildir, "1.a", fx::PlainAscii());
+  PutMail(maildir, "2.b", fx::HtmlOnly());
+  fs::path inBox = t.Path("MAIL/IN.BOX");
+  std::string report;
+  if (geteuid() == 0) {
+    ChildReport child =
+        InMountNamespace([&] { return ReadOnlyBind(inBox); }, [&] { return ReceiveAndReport(); });
+    ASSERT_EQ(child.error, "");
+    report = child.text;
+  } else {
+    fs::permissions(inBox, fs::perms::owner_read | fs::perms::owner_exec);
+    report = ReceiveAndReport();
+  }
+  EXPECT_THAT(report, HasSubstr("! Mail 1 could not be written into IN.BOX: it may not be "
+                                "written (read-only); it stays in the Maildir."));
+  EXPECT_THAT(report, HasSubstr("done=0\nIN.BOX:\n"));
+  EXPECT_EQ(Count(maildir / "new"), 2u);
+  EXPECT_EQ(Count(maildir / "cur"), 0u);
+  std::vector<std::string> status = StatusLog();
+  ASSERT_EQ(status.size(), 1u);
+  EXPECT_EQ(status[0].substr(28, 26), "Lunch on Friday" + std::string(11, ' '));
+  EXPECT_EQ(status[0].substr(55), "not received: read-only  ");
+}
+
+TEST_F(DiskFaultTest, FullDiskKeepsWhatDidNotFitInTheMaildir) {
+  if (geteuid() != 0) GTEST_SKIP() << "a full disk needs root to mount a tiny tmpfs";
+  PutMail(maildir, "1.a", fx::PlainAscii());
+  PutMail(maildir, "2.b", fx::FiveMegabytes());
+  PutMail(maildir, "3.c", fx::Base64Latin1());
+  fs::path inBox = t.Path("MAIL/IN.BOX");
+  ChildReport child = InMountNamespace([&] { return TinyTmpfs(inBox, "256k"); },
+                                       [&] { return ReceiveAndReport(); });
+  ASSERT_EQ(child.error, "");
+  EXPECT_THAT(child.text, HasSubstr("! Mail 2 could not be written into IN.BOX: the disk is "
+                                    "full; it stays in the Maildir."));
+  // The first fitted; no half-written file is left in the box.
+  EXPECT_THAT(child.text, HasSubstr("done=1\nIN.BOX: IN011588.001\n"));
+  EXPECT_EQ(Files("home/Maildir/cur"), (std::vector<std::string>{"1.a:2,S"}));
+  EXPECT_EQ(Files("home/Maildir/new"), (std::vector<std::string>{"2.b", "3.c"}));
+  std::vector<std::string> status = StatusLog();
+  ASSERT_EQ(status.size(), 2u);
+  EXPECT_EQ(status[1].substr(28, 4), "Big ");
+  EXPECT_EQ(status[1].substr(55), "not received: disk full  ");
+}
+
+TEST_F(DiskFaultTest, FullDiskOfTheLocalServiceKeepsTheMessageInOutBox) {
+  if (geteuid() != 0) GTEST_SKIP() << "a full disk needs root to mount a tiny tmpfs";
+  mail.outgoingCommand = "";
+  std::string big(2 * 1024 * 1024, 'x');
+  PutOutMessage("OUT.001", {"bob"}, "Too big", {big});
+  fs::path service = t.Path("MAIL/MAILSVC");
+  fs::create_directories(service);
+  ChildReport child =
+      InMountNamespace([&] { return TinyTmpfs(service, "64k"); },
+                       [&] {
+                         wpost::Transfer transfer = MakeTransfer();
+                         wpost::StepCount count = wpost::SendOutBox(transfer);
+                         return progress.Text() + "done=" + std::to_string(count.done) + "\n";
+                       });
+  ASSERT_EQ(child.error, "");
+  EXPECT_THAT(child.text, HasSubstr("! OUT.001 not sent: the local mail service could not store "
+                                    "it: the disk is full; it stays in OUT.BOX."));
+  EXPECT_EQ(Files("MAIL/OUT.BOX"), (std::vector<std::string>{"OUT.001"}));
+  EXPECT_TRUE(Files("MAIL/SENT.BOX").empty());
+  EXPECT_EQ(StatusLog().at(0).substr(55), "OUT.001 kept: disk full  ");
+}
+
+}  // namespace
+}  // namespace wpost_testing

@@ -1,0 +1,137 @@
+// A wpost killed with SIGKILL at any step of sending and receiving loses no message: each
+// outgoing one is in OUT.BOX or SENT.BOX (or both), each incoming one in IN.BOX or still new
+// in the Maildir (or both). A kill leaves at most these duplicates: a message the command had
+// taken but that was not yet in SENT.BOX is sent again by the next session; a message already
+// in IN.BOX but not yet moved to cur/ is received again.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "mail_fixtures.h"
+#include "outside/wpost/local_service.h"
+#include "outside/wpost/transfer.h"
+#include "wpost_fixture.h"
+
+namespace wpost_testing {
+namespace {
+
+namespace fx = wpost_fixtures;
+
+constexpr int kOutgoing = 3, kIncoming = 3;
+// Each outgoing message passes 2 steps, each incoming one 3.
+constexpr int kSteps = kOutgoing * 2 + kIncoming * 3;
+
+// A drive with messages to send and mails to receive.
+class KillDrive : public WpostDrive {
+ public:
+  KillDrive() {
+    mail.outgoingCommand = "";  // the local service: delivery is into Maildirs we can count
+    for (int i = 1; i <= kOutgoing; ++i)
+      PutOutMessage("OUT.00" + std::to_string(i), {"bob"}, "Outgoing " + std::to_string(i),
+                    {"text " + std::to_string(i)});
+    inbox = wpost::LocalMaildir(t.host->fs, dataPath, "JSMITH").Path();
+    for (const char* sub : {"tmp", "new", "cur"}) fs::create_directories(inbox / sub);
+    for (int i = 1; i <= kIncoming; ++i)
+      PutMail(inbox, std::to_string(i) + ".mail",
+              "From: a@example.com\nTo: jsmith\nSubject: Incoming " + std::to_string(i) +
+                  "\n\nbody " + std::to_string(i) + "\n");
+  }
+
+  // Runs a send and receive in a child that kills itself with SIGKILL at its step number
+  // `killAt` (0: never). Returns whether it was killed.
+  bool RunChild(int killAt) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      int steps = 0;
+      progress.onStep = [&](wpost::Step) {
+        if (++steps == killAt) raise(SIGKILL);
+      };
+      wpost::Transfer transfer = MakeTransfer();
+      wpost::SendOutBox(transfer);
+      wpost::ReceiveMail(transfer);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  }
+
+  // How often each subject is found in the given boxes (by the "Subj:   " line). Files whose
+  // name begins with "." are temporary files no scan lists.
+  std::map<std::string, int> Subjects(const std::vector<std::string>& boxes) const {
+    std::map<std::string, int> seen;
+    for (const std::string& box : boxes)
+      for (const std::string& name : Files("MAIL/" + box)) {
+        if (name[0] == '.') continue;
+        for (const std::string& line : t.ReadLines("MAIL/" + box + "/" + name))
+          if (line.rfind("Subj:   ", 0) == 0) ++seen[line.substr(8)];
+      }
+    return seen;
+  }
+
+  // Every message is somewhere.
+  void ExpectNothingLost(int killAt) {
+    std::map<std::string, int> out = Subjects({"OUT.BOX", "SENT.BOX"});
+    for (int i = 1; i <= kOutgoing; ++i)
+      EXPECT_GE(out["Outgoing " + std::to_string(i)], 1) << "kill at step " << killAt;
+    std::map<std::string, int> in = Subjects({"IN.BOX"});
+    for (int i = 1; i <= kIncoming; ++i) {
+      std::string name = std::to_string(i) + ".mail";
+      bool stillNew = fs::exists(inbox / "new" / name);
+      EXPECT_TRUE(in["Incoming " + std::to_string(i)] >= 1 || stillNew)
+          << "incoming " << i << " lost at kill step " << killAt;
+      EXPECT_FALSE(stillNew && fs::exists(inbox / "cur" / (name + ":2,S")));
+    }
+  }
+
+  fs::path inbox;
+};
+
+class KillTest : public ::testing::Test, public KillDrive {};
+
+TEST_F(KillTest, NoMessageIsLostWhereverTheKillComes) {
+  for (int killAt = 1; killAt <= kSteps; ++killAt) {
+    SCOPED_TRACE("kill at step " + std::to_string(killAt));
+    // A fresh drive for every kill point.
+    KillDrive fresh;
+    ASSERT_TRUE(fresh.RunChild(killAt));
+    fresh.ExpectNothingLost(killAt);
+
+    // The next session finishes the work; only the documented duplicates can be left.
+    ASSERT_FALSE(fresh.RunChild(0));
+    fresh.ExpectNothingLost(killAt);
+    EXPECT_TRUE(fresh.Files("MAIL/OUT.BOX").empty());
+    EXPECT_EQ(fresh.Files("MAIL/SENT.BOX").size(), static_cast<size_t>(kOutgoing));
+    EXPECT_EQ(Count(fresh.inbox / "new"), 0u);
+    EXPECT_EQ(Count(fresh.inbox / "cur"), static_cast<size_t>(kIncoming));
+    for (const std::string& name : fresh.Files("MAIL/IN.BOX"))
+      EXPECT_NE(name[0], '.') << "a temporary file was left: " << name;
+
+    // Step numbers: outgoing message k is handed over at 2k-1 and filed at 2k; incoming
+    // message k is flushed at 6+3k-2, renamed into IN.BOX at 6+3k-1, marked seen at 6+3k.
+    bool sentTwice = killAt <= 2 * kOutgoing && killAt % 2 == 1;
+    bool receivedTwice = killAt > 2 * kOutgoing && (killAt - 2 * kOutgoing) % 3 == 2;
+    size_t delivered = Count(fresh.t.Path("MAIL/MAILSVC/BOB/new"));
+    EXPECT_EQ(delivered, static_cast<size_t>(kOutgoing + (sentTwice ? 1 : 0)));
+    std::map<std::string, int> in = fresh.Subjects({"IN.BOX"});
+    int copies = 0;
+    for (const auto& [subject, n] : in) copies += n;
+    EXPECT_EQ(copies, kIncoming + (receivedTwice ? 1 : 0));
+  }
+}
+
+TEST_F(KillTest, AfterTheLastStepNothingIsLeftToDo) {
+  ASSERT_TRUE(RunChild(kSteps));  // the last step is reached
+  ASSERT_FALSE(RunChild(0));
+  EXPECT_TRUE(Files("MAIL/OUT.BOX").empty());
+  EXPECT_EQ(Files("MAIL/IN.BOX").size(), static_cast<size_t>(kIncoming));
+  // A second session has no step left to take: nothing to send, nothing new to receive.
+  ASSERT_FALSE(RunChild(1));
+  EXPECT_EQ(Files("MAIL/IN.BOX").size(), static_cast<size_t>(kIncoming));
+  EXPECT_EQ(Files("MAIL/SENT.BOX").size(), static_cast<size_t>(kOutgoing));
+}
+
+}  // namespace
+}  // namespace wpost_testing

@@ -1,0 +1,175 @@
+// Receiving a Maildir into IN.BOX: the kinds of mail, the bad ones, and what happens to each
+// in the Maildir.
+#include <algorithm>
+
+#include "boxer/messages/reply_scan.h"
+#include "mail_fixtures.h"
+#include "outside/wpost/outgoing_message.h"
+#include "outside/wpost/rfc5322_builder.h"
+#include "outside/wpost/transfer.h"
+#include "wpost_fixture.h"
+
+namespace wpost_testing {
+namespace {
+
+using ::testing::HasSubstr;
+namespace fx = wpost_fixtures;
+
+class ReceiveTest : public WpostFixture {
+ protected:
+  ReceiveTest() {
+    maildir = MakeMaildir("home/Maildir");
+    mail.incomingMaildir = maildir.string();
+  }
+  std::vector<std::string> InBox() const { return Files("MAIL/IN.BOX"); }
+  fs::path maildir;
+};
+
+// What the filing program's answer takes from a message file: the reply's envelope lines.
+std::vector<std::string> AnswerEnvelope(const std::vector<std::string>& lines) {
+  boxer::ReplyScan scan(false);
+  for (const std::string& line : lines)
+    if (!scan.Feed(line)) break;
+  return boxer::ReplyEnvelope(scan, "JSMITH", false);
+}
+
+TEST_F(ReceiveTest, EachKindOfMailArrivesInTheBoxFormatAndIsMarkedSeen) {
+  struct Kind {
+    std::string raw, sender, subject;
+  };
+  std::vector<Kind> kinds = {
+      {fx::PlainAscii(), "Jane Doe <jane@example.com>", "Lunch on Friday"},
+      {fx::QuotedPrintableUtf8(), "J\x81rgen M\x81ller <juergen@example.de>", "Gruss"},
+      {fx::Base64Latin1(), "marie@example.fr", "Menu"},
+      {fx::EncodedSubject(), "bob@example.com",
+       "\x9A"
+       "ber den Fr\x81hling"},
+      {fx::MultipartWithAttachment(), "carol@example.com", "The report"},
+      {fx::HtmlOnly(), "news@example.com", "News"},
+      {fx::FiveMegabytes(), "big@example.com", "Big"},
+  };
+  for (size_t i = 0; i < kinds.size(); ++i)
+    PutMail(maildir, "100000000" + std::to_string(i) + ".M1P1.host", kinds[i].raw);
+
+  wpost::Transfer transfer = MakeTransfer();
+  wpost::StepCount count = wpost::ReceiveMail(transfer);
+  EXPECT_EQ(count.total, 7);
+  EXPECT_EQ(count.done, 7);
+  EXPECT_EQ(progress.Problems(), 0) << progress.Text();
+
+  std::vector<std::string> names = InBox();
+  ASSERT_EQ(names.size(), 7u);
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(names[i], "IN011588.00" + std::to_string(i + 1));  // the fake clock's day
+    std::vector<std::string> lines = t.ReadLines("MAIL/IN.BOX/" + names[i]);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "From:   " + kinds[i].sender) << names[i];
+    EXPECT_EQ(lines[1].substr(0, 8), "To:     ");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Subj:   " + kinds[i].subject), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Text: "), lines.end());
+    // Answerable: the answer goes to the sender, and sends to the sender's address.
+    std::vector<std::string> answer = AnswerEnvelope(lines);
+    ASSERT_GE(answer.size(), 2u);
+    EXPECT_EQ(answer[1], "To:     " + kinds[i].sender);
+    wpost::OutgoingMessage reply = wpost::ReadOutgoingMessage(answer);
+    wpost::BuiltMail built = wpost::BuildRfc5322(reply, "jsmith@example.org", 0, "a@b");
+    ASSERT_EQ(built.error, "") << names[i];
+    std::string address = kinds[i].sender.substr(kinds[i].sender.find('<') + 1);
+    EXPECT_EQ(built.recipients.at(0), address.substr(0, address.find('>')));
+  }
+  EXPECT_EQ(Count(maildir / "new"), 0u);
+  EXPECT_EQ(Count(maildir / "cur"), 7u);
+  for (const auto& entry : fs::directory_iterator(maildir / "cur"))
+    EXPECT_EQ(entry.path().string().substr(entry.path().string().size() - 4), ":2,S");
+  std::vector<std::string> status = StatusLog();
+  ASSERT_EQ(status.size(), 7u);
+  EXPECT_EQ(status[0].substr(28, 26), "Lunch on Friday" + std::string(11, ' '));
+  EXPECT_EQ(status[0].substr(55), "IN011588.001 received    ");
+  EXPECT_EQ(progress.working.back(), "Receiving 7 of 7");
+}
+
+TEST_F(ReceiveTest, NamesGoOnFromTheOnesTaken) {
+  t.WriteLines("MAIL/IN.BOX/IN011588.001", {"From:   old"});
+  t.WriteLines("MAIL/IN.BOX/in011588.002", {"From:   old"});  // any case counts
+  PutMail(maildir, "1.a", fx::PlainAscii());
+  wpost::Transfer transfer = MakeTransfer();
+  ASSERT_EQ(wpost::ReceiveMail(transfer).done, 1);
+  EXPECT_EQ(InBox(), (std::vector<std::string>{"IN011588.001", "IN011588.003", "in011588.002"}));
+}
+
+TEST_F(ReceiveTest, NothingIsDeletedAndNoTemporaryFileIsLeft) {
+  PutMail(maildir, "1.a", fx::PlainAscii());
+  PutMail(maildir, "2.b", fx::HtmlOnly());
+  wpost::Transfer transfer = MakeTransfer();
+  ASSERT_EQ(wpost::ReceiveMail(transfer).done, 2);
+  EXPECT_EQ(InBox().size(), 2u);  // no ".WPOST-IN.TMP"
+  EXPECT_EQ(Files("home/Maildir/cur"), (std::vector<std::string>{"1.a:2,S", "2.b:2,S"}));
+}
+
+TEST_F(ReceiveTest, AMaildirNameWithFlagsGetsTheSeenFlag) {
+  PutMail(maildir, "1.a:2,F", fx::PlainAscii());
+  wpost::Transfer transfer = MakeTransfer();
+  ASSERT_EQ(wpost::ReceiveMail(transfer).done, 1);
+  EXPECT_EQ(Files("home/Maildir/cur"), (std::vector<std::string>{"1.a:2,FS"}));
+}
+
+TEST_F(ReceiveTest, AMissingMaildirIsReportedAndNothingChanges) {
+  mail.incomingMaildir = (t.root / "no-such-maildir").string();
+  wpost::Transfer transfer = MakeTransfer();
+  EXPECT_TRUE(wpost::ReceiveMail(transfer).stopped);
+  EXPECT_THAT(progress.Text(), HasSubstr("is not there (WPOST.PAR line 5)"));
+  EXPECT_TRUE(InBox().empty());
+}
+
+TEST_F(ReceiveTest, NoNewMail) {
+  wpost::Transfer transfer = MakeTransfer();
+  EXPECT_EQ(wpost::ReceiveMail(transfer).total, 0);
+  EXPECT_THAT(progress.Text(), HasSubstr("There is no new mail."));
+}
+
+// Bad mail is received all the same, with a status record and a screen line that say what
+// was odd about it.
+struct BadMail {
+  std::string name;
+  std::string raw;
+  std::string statusWords;
+  std::string screenText;
+};
+
+class ReceiveBadMailTest : public ReceiveTest, public ::testing::WithParamInterface<BadMail> {};
+
+TEST_P(ReceiveBadMailTest, IsReceivedWithANote) {
+  PutMail(maildir, "1.bad", GetParam().raw);
+  wpost::Transfer transfer = MakeTransfer();
+  wpost::StepCount count = wpost::ReceiveMail(transfer);
+  EXPECT_EQ(count.done, 1);
+  ASSERT_EQ(InBox().size(), 1u);
+  EXPECT_EQ(Count(maildir / "cur"), 1u);
+  std::vector<std::string> status = StatusLog();
+  ASSERT_EQ(status.size(), 1u);
+  EXPECT_EQ(status[0].size(), 80u);
+  std::string words = "IN011588.001 " + GetParam().statusWords;
+  EXPECT_EQ(status[0].substr(55), words + std::string(25 - words.size(), ' '));
+  ASSERT_EQ(progress.results.size(), 1u);
+  EXPECT_TRUE(progress.results[0].second);
+  EXPECT_THAT(progress.results[0].first, HasSubstr(GetParam().screenText));
+  std::vector<std::string> lines = t.ReadLines("MAIL/IN.BOX/" + InBox()[0]);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Text: "), lines.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ReceiveBadMailTest,
+    ::testing::Values(BadMail{"NoHeaders", fx::NoHeaders(), "no headers", "it had no headers"},
+                      BadMail{"HundredThousandRecipients", fx::ManyRecipients(100000), "many rcpts",
+                              "too many recipients"},
+                      BadMail{"MegabyteHeaderLine", fx::LongHeaderLine(1024 * 1024), "long header",
+                              "a header line was over 998 characters"},
+                      BadMail{"NulBytes", fx::NulBytes(), "NUL bytes", "it held NUL bytes"},
+                      BadMail{"BrokenBoundary", fx::BrokenBoundary(), "broken MIME",
+                              "MIME parts are broken"},
+                      BadMail{"UnknownCharset", fx::UnknownCharset(), "bad charset",
+                              "charset \"x-no-such-charset\" is unknown"}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace wpost_testing

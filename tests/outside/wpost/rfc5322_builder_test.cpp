@@ -1,0 +1,116 @@
+#include "outside/wpost/rfc5322_builder.h"
+
+#include <gmime/gmime.h>
+#include <gtest/gtest.h>
+
+#include "outside/wpost/gobject_ptr.h"
+#include "outside/wpost/mime_library.h"
+
+namespace wpost {
+namespace {
+
+constexpr std::time_t kDate = 569241000;  // 15 Jan 1988 10:30:00 UTC
+
+// The built message parsed back by GMime.
+GObjectPtr<GMimeMessage> Parse(const std::string& bytes) {
+  InitMimeLibraries();
+  GObjectPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(bytes.data(), bytes.size()));
+  GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
+  return GObjectPtr<GMimeMessage>(g_mime_parser_construct_message(parser.get(), nullptr));
+}
+
+std::string Addresses(InternetAddressList* list) {
+  GCharPtr text(internet_address_list_to_string(list, nullptr, FALSE));
+  return text ? text.get() : "";
+}
+
+std::string BodyText(GMimeMessage* mail) {
+  GMimeObject* body = g_mime_message_get_mime_part(mail);
+  GCharPtr text(g_mime_text_part_get_text(GMIME_TEXT_PART(body)));
+  return text.get();
+}
+
+OutgoingMessage Message() {
+  OutgoingMessage m;
+  m.to = {"jane@example.com,", "Bob Smith <bob@example.com>"};
+  m.cc = {"carol@example.com; dave"};
+  m.subject = "Caf\x82 at noon";
+  m.text = {
+      "Gr\x81\xE1"
+      "e,",
+      "", "\xC9\xCD\xBB box and 100\x9C"};
+  return m;
+}
+
+TEST(BuildRfc5322, HeadersComeFromTheEnvelopeAndTheOwnAddress) {
+  BuiltMail built = BuildRfc5322(Message(), "John Smith <jsmith@example.org>", kDate, "id1@x");
+  ASSERT_EQ(built.error, "");
+  auto mail = Parse(built.bytes);
+  ASSERT_TRUE(mail);
+  EXPECT_EQ(Addresses(g_mime_message_get_from(mail.get())), "John Smith <jsmith@example.org>");
+  EXPECT_EQ(Addresses(g_mime_message_get_to(mail.get())),
+            "jane@example.com, Bob Smith <bob@example.com>");
+  EXPECT_EQ(Addresses(g_mime_message_get_cc(mail.get())), "carol@example.com, dave");
+  EXPECT_STREQ(g_mime_message_get_subject(mail.get()), "Café at noon");
+  EXPECT_STREQ(g_mime_message_get_message_id(mail.get()), "id1@x");
+  GDateTime* date = g_mime_message_get_date(mail.get());
+  ASSERT_NE(date, nullptr);
+  EXPECT_EQ(g_date_time_to_unix(date), kDate);
+  EXPECT_NE(built.bytes.find("\nMIME-Version: 1.0\n"), std::string::npos);
+  EXPECT_EQ(built.recipients, (std::vector<std::string>{"jane@example.com", "bob@example.com",
+                                                        "carol@example.com", "dave"}));
+}
+
+TEST(BuildRfc5322, TheBodyIsUtf8TextPlainConvertedFromThePcCharacterSet) {
+  BuiltMail built = BuildRfc5322(Message(), "jsmith@example.org", kDate, "id2@x");
+  auto mail = Parse(built.bytes);
+  ASSERT_TRUE(mail);
+  GMimeObject* body = g_mime_message_get_mime_part(mail.get());
+  ASSERT_TRUE(GMIME_IS_TEXT_PART(body));
+  EXPECT_TRUE(g_mime_content_type_is_type(g_mime_object_get_content_type(body), "text", "plain"));
+  EXPECT_STREQ(g_mime_object_get_content_type_parameter(body, "charset"), "utf-8");
+  EXPECT_EQ(BodyText(mail.get()), "Grüße,\n\n╔═╗ box and 100£\n");
+  // Non-ASCII text travels in a 7-bit transfer encoding; the header is RFC 2047 encoded.
+  EXPECT_EQ(built.bytes.find("Grüße"), std::string::npos);
+  EXPECT_NE(built.bytes.find("Subject: =?"), std::string::npos);
+  EXPECT_EQ(built.bytes.find('\r'), std::string::npos);  // LF line ends for sendmail
+}
+
+TEST(BuildRfc5322, PlainAsciiStaysReadable) {
+  OutgoingMessage m;
+  m.to = {"a@example.com"};
+  m.subject = "Hi";
+  m.text = {"Plain text.", "\x1A"};  // a DOS end-of-file mark is dropped
+  BuiltMail built = BuildRfc5322(m, "me@example.org", kDate, "id3@x");
+  EXPECT_NE(built.bytes.find("\n\nPlain text.\n"), std::string::npos) << built.bytes;
+  EXPECT_EQ(built.bytes.find('\x1A'), std::string::npos);
+  EXPECT_NE(built.bytes.find("Subject: Hi\n"), std::string::npos);
+}
+
+TEST(BuildRfc5322, RefusesWhatCannotBeSent) {
+  OutgoingMessage noOne;
+  noOne.subject = "nobody";
+  EXPECT_EQ(BuildRfc5322(noOne, "me@example.org", kDate, "x@y").error, "no recipient");
+
+  OutgoingMessage bad;
+  bad.to = {"good@example.com, <broken@"};
+  BuiltMail built = BuildRfc5322(bad, "me@example.org", kDate, "x@y");
+  EXPECT_EQ(built.error, "bad address <broken@");
+  EXPECT_TRUE(built.bytes.empty());
+  EXPECT_TRUE(built.recipients.empty());
+
+  OutgoingMessage fine;
+  fine.to = {"a@example.com"};
+  EXPECT_EQ(BuildRfc5322(fine, "", kDate, "x@y").error, "own address is not a mail address");
+}
+
+TEST(NewMessageId, IsUniqueAndInTheOwnDomain) {
+  std::string a = NewMessageId("John <j@example.org>"), b = NewMessageId("j@example.org");
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a.substr(a.find('@')), "@example.org");
+  std::string local = NewMessageId("jsmith");
+  EXPECT_EQ(local.substr(local.find('@')), "@wirepost.invalid");
+}
+
+}  // namespace
+}  // namespace wpost

@@ -1,0 +1,251 @@
+// Sending the out box through a test outgoing command and through the local mail service.
+#include <gmime/gmime.h>
+#include <signal.h>
+
+#include <fstream>
+
+#include "outside/wpost/host_maildir.h"
+#include "outside/wpost/local_service.h"
+#include "outside/wpost/transfer.h"
+#include "wpost_fixture.h"
+
+namespace wpost_testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+class SendTest : public WpostFixture {};
+
+TEST_F(SendTest, HandsEachMessageToTheCommandAndFilesItInSentBox) {
+  fs::path into = t.root / "sent-mail";
+  mail.outgoingCommand = RecordingCommand(into);
+  mail.ownAddress = "John Smith <jsmith@example.org>";
+  PutOutMessage("OUT.001", {"jane@example.com,", "bob@example.com"}, "Caf\x82 at noon",
+                {"Gr\x81\xE1"
+                 "e,",
+                 "see you"});
+  PutOutMessage("OUT.002", {"carol@example.com"}, "Second", {"two"});
+  t.WriteBytes("MAIL/OUT.BOX/OUT.003", "");  // an abandoned reply: not sent, left there
+
+  wpost::Transfer transfer = MakeTransfer();
+  wpost::StepCount count = wpost::SendOutBox(transfer);
+
+  EXPECT_EQ(count.total, 2);
+  EXPECT_EQ(count.done, 2);
+  EXPECT_FALSE(count.stopped);
+  EXPECT_EQ(Files("MAIL/OUT.BOX"), (std::vector<std::string>{"OUT.003"}));
+  EXPECT_EQ(Files("MAIL/SENT.BOX"), (std::vector<std::string>{"OUT.001", "OUT.002"}));
+  std::vector<std::string> sent = Recorded(into);
+  ASSERT_EQ(sent.size(), 2u);
+  const std::string& first = sent[0];
+  EXPECT_THAT(first, HasSubstr("From: John Smith <jsmith@example.org>\n"));
+  EXPECT_THAT(first, HasSubstr("To: jane@example.com, bob@example.com\n"));
+  EXPECT_THAT(first, HasSubstr("Subject: =?UTF-8?"));
+  EXPECT_THAT(first, HasSubstr("Message-Id: <"));
+  EXPECT_THAT(first, HasSubstr("Date: "));
+  EXPECT_THAT(first, HasSubstr("Content-Type: text/plain; charset=utf-8\n"));
+  std::vector<std::string> status = StatusLog();
+  ASSERT_EQ(status.size(), 2u);
+  EXPECT_EQ(status[0].size(), 80u);
+  EXPECT_EQ(status[0].substr(0, 8), "1       ");
+  EXPECT_EQ(status[0].substr(28, 26), "Caf\x82 at noon" + std::string(14, ' '));
+  EXPECT_EQ(status[0].substr(55), "OUT.001 sent" + std::string(13, ' '));
+  EXPECT_EQ(status[1].substr(0, 2), "2 ");
+  EXPECT_EQ(progress.Problems(), 0) << progress.Text();
+  EXPECT_EQ(progress.working,
+            (std::vector<std::string>{"Sending 0 of 2", "Sending 1 of 2", "Sending 2 of 2"}));
+}
+
+TEST_F(SendTest, TheCommandGetsItsArgumentsWithoutAShell) {
+  fs::path into = t.root / "sent-mail";
+  mail.outgoingCommand = RecordingCommand(into) + " '$HOME; echo x' *";
+  PutOutMessage("OUT.001", {"jane@example.com"}, "S", {"t"});
+  wpost::Transfer transfer = MakeTransfer();
+  ASSERT_EQ(wpost::SendOutBox(transfer).done, 1) << progress.Text();
+  for (const auto& entry : fs::directory_iterator(into)) {
+    if (entry.path().extension() != ".args") continue;
+    std::ifstream in(entry.path());
+    std::string args((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(args, "-t\n-i\n$HOME; echo x\n*\n");
+  }
+}
+
+TEST_F(SendTest, TheBodyIsUtf8FromThePcCharacterSet) {
+  fs::path into = t.root / "sent-mail";
+  mail.outgoingCommand = RecordingCommand(into);
+  PutOutMessage("OUT.001", {"jane@example.com"}, "S",
+                {"Gr\x81\xE1"
+                 "e \xC9\xCD\xBB 100\x9C"});
+  wpost::Transfer transfer = MakeTransfer();
+  ASSERT_EQ(wpost::SendOutBox(transfer).done, 1) << progress.Text();
+  std::string raw = Recorded(into).at(0);
+  GMimeStream* stream = g_mime_stream_mem_new_with_buffer(raw.data(), raw.size());
+  GMimeParser* parser = g_mime_parser_new_with_stream(stream);
+  GMimeMessage* message = g_mime_parser_construct_message(parser, nullptr);
+  ASSERT_NE(message, nullptr);
+  char* text = g_mime_text_part_get_text(GMIME_TEXT_PART(g_mime_message_get_mime_part(message)));
+  EXPECT_STREQ(text, "Grüße ╔═╗ 100£\n");
+  g_free(text);
+  g_object_unref(message);
+  g_object_unref(parser);
+  g_object_unref(stream);
+}
+
+TEST_F(SendTest, ATakenNameInSentBoxIsRenumberedAsFilingDoes) {
+  mail.outgoingCommand = RecordingCommand(t.root / "sent-mail");
+  t.WriteLines("MAIL/SENT.BOX/OUT.001", {"an older message"});
+  PutOutMessage("OUT.001", {"jane@example.com"}, "S", {"t"});
+  wpost::Transfer transfer = MakeTransfer();
+  ASSERT_EQ(wpost::SendOutBox(transfer).done, 1);
+  EXPECT_EQ(Files("MAIL/SENT.BOX"), (std::vector<std::string>{"OUT.000", "OUT.001"}));
+  EXPECT_EQ(t.ReadLines("MAIL/SENT.BOX/OUT.001"), (std::vector<std::string>{"an older message"}));
+}
+
+TEST_F(SendTest, NothingToSend) {
+  wpost::Transfer transfer = MakeTransfer();
+  wpost::StepCount count = wpost::SendOutBox(transfer);
+  EXPECT_EQ(count.total, 0);
+  EXPECT_THAT(progress.Text(), HasSubstr("There is nothing to send in OUT.BOX."));
+  EXPECT_FALSE(t.Exists("MAIL/STATUS.LOG"));
+}
+
+// Every failure leaves the message in OUT.BOX with a status record that says why, and a line
+// on the screen.
+struct FailureCase {
+  std::string name;
+  std::string command;  // "@script:" + body makes a script of that body
+  std::vector<std::string> to;
+  std::string statusWords;
+  std::string screenText;
+  bool stopsTheStep;
+};
+
+class SendFailureTest : public SendTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(SendFailureTest, TheMessageStaysInOutBoxWithAStatusRecord) {
+  const FailureCase& c = GetParam();
+  mail.outgoingCommand = c.command.rfind("@script:", 0) == 0
+                             ? "'" + Script("command", c.command.substr(8)) + "' -t -i"
+                             : c.command;
+  PutOutMessage("OUT.001", c.to, "First", {"one"});
+  PutOutMessage("OUT.002", c.to, "Second", {"two"});
+  wpost::Transfer transfer = MakeTransfer(2);
+  wpost::StepCount count = wpost::SendOutBox(transfer);
+
+  EXPECT_EQ(count.done, 0);
+  EXPECT_EQ(count.stopped, c.stopsTheStep);
+  EXPECT_EQ(Files("MAIL/OUT.BOX"), (std::vector<std::string>{"OUT.001", "OUT.002"}));
+  EXPECT_TRUE(Files("MAIL/SENT.BOX").empty());
+  std::vector<std::string> status = StatusLog();
+  ASSERT_EQ(status.size(), c.stopsTheStep ? 1u : 2u);
+  EXPECT_EQ(status[0].size(), 80u);
+  EXPECT_EQ(status[0].substr(28, 5), "First");
+  std::string words = "OUT.001 kept: " + c.statusWords;
+  EXPECT_EQ(status[0].substr(55), words + std::string(25 - words.size(), ' '));
+  ASSERT_FALSE(progress.results.empty());
+  EXPECT_TRUE(progress.results[0].second);
+  EXPECT_THAT(progress.results[0].first, HasSubstr(c.screenText));
+  EXPECT_THAT(progress.results[0].first, HasSubstr("it stays in OUT.BOX."));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, SendFailureTest,
+    ::testing::Values(
+        FailureCase{"Missing",
+                    "/nonexistent/sendmail -t -i",
+                    {"jane@example.com"},
+                    "no command",
+                    "the outgoing mail command \"/nonexistent/sendmail\" was not found",
+                    true},
+        FailureCase{"ExitNonZero",
+                    "@script:cat >/dev/null; echo 'user unknown' >&2; exit 67\n",
+                    {"jane@example.com"},
+                    "exit 67",
+                    "ended with status 67 (user unknown)",
+                    false},
+        FailureCase{"Hangs",
+                    "@script:exec sleep 600\n",
+                    {"jane@example.com"},
+                    "time-out",
+                    "did not finish within 2 seconds and was stopped",
+                    true},
+        FailureCase{"KilledBySignal",
+                    "@script:kill -9 $$\n",
+                    {"jane@example.com"},
+                    "signal 9",
+                    "was ended by signal 9",
+                    false},
+        FailureCase{"OpenQuote",
+                    "sendmail 'oops",
+                    {"jane@example.com"},
+                    "bad command",
+                    "the outgoing mail command cannot be read: a single quote is not closed",
+                    true},
+        FailureCase{"NoRecipient", "/bin/true", {}, "no address", "no recipient", false},
+        FailureCase{"BadAddress",
+                    "/bin/true",
+                    {"jane@example.com, <broken@"},
+                    "bad address",
+                    "bad address <broken@",
+                    false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SendTest, ACommandThatIsNotExecutableCannotBeStarted) {
+  std::string path = Script("not-executable", "exit 0\n");
+  chmod(path.c_str(), 0644);
+  mail.outgoingCommand = "'" + path + "'";
+  PutOutMessage("OUT.001", {"jane@example.com"}, "S", {"t"});
+  wpost::Transfer transfer = MakeTransfer();
+  wpost::StepCount count = wpost::SendOutBox(transfer);
+  if (geteuid() == 0 && count.done == 1) GTEST_SKIP() << "root may run a file without x bits";
+  EXPECT_EQ(count.done, 0);
+  EXPECT_EQ(Files("MAIL/OUT.BOX"), (std::vector<std::string>{"OUT.001"}));
+  EXPECT_THAT(progress.Text(), HasSubstr("could not be started"));
+  EXPECT_THAT(StatusLog().at(0), HasSubstr("OUT.001 kept: bad command"));
+}
+
+TEST_F(SendTest, AHangingCommandAndWhatItStartedAreKilled) {
+  fs::path pidFile = t.root / "child.pid";
+  mail.outgoingCommand =
+      "'" + Script("hang", "sleep 600 &\necho $! > '" + pidFile.string() + "'\nwait\n") + "'";
+  PutOutMessage("OUT.001", {"jane@example.com"}, "S", {"t"});
+  wpost::Transfer transfer = MakeTransfer(2);
+  EXPECT_TRUE(wpost::SendOutBox(transfer).stopped);
+  std::ifstream in(pidFile);
+  pid_t child = 0;
+  ASSERT_TRUE(in >> child);
+  // The child is gone, or at most a zombie nobody has reaped yet.
+  std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+  std::string pid, comm, state;
+  if (stat >> pid >> comm >> state) {
+    EXPECT_EQ(state, "Z") << "the command's child still runs";
+  }
+}
+
+TEST_F(SendTest, ThroughTheLocalServiceEachRecipientGetsItOnce) {
+  mail.outgoingCommand = "";
+  PutOutMessage("OUT.001", {"jane@example.com, JANE,", "bob"}, "Hello", {"hi"});
+  wpost::Transfer transfer = MakeTransfer();
+  ASSERT_EQ(wpost::SendOutBox(transfer).done, 1) << progress.Text();
+  EXPECT_EQ(Count(t.Path("MAIL/MAILSVC/JANE/new")), 1u);
+  EXPECT_EQ(Count(t.Path("MAIL/MAILSVC/BOB/new")), 1u);
+  EXPECT_EQ(Files("MAIL/SENT.BOX"), (std::vector<std::string>{"OUT.001"}));
+}
+
+struct MailboxCase {
+  std::string address, name;
+};
+class LocalMailboxNameTest : public ::testing::TestWithParam<MailboxCase> {};
+TEST_P(LocalMailboxNameTest, KeepsTheMailboxInsideTheService) {
+  EXPECT_EQ(wpost::LocalMailboxName(GetParam().address), GetParam().name);
+}
+INSTANTIATE_TEST_SUITE_P(Names, LocalMailboxNameTest,
+                         ::testing::Values(MailboxCase{"jsmith", "jsmith"},
+                                           MailboxCase{"Jane.Doe@example.com", "Jane.Doe"},
+                                           MailboxCase{"../../etc/passwd", "_.._etc_passwd"},
+                                           MailboxCase{"a\\b", "a_b"}, MailboxCase{"...", ""},
+                                           MailboxCase{"@example.com", ""},
+                                           MailboxCase{"J\xC3\xBCrgen", "J__rgen"}));
+
+}  // namespace
+}  // namespace wpost_testing
