@@ -71,7 +71,7 @@ std::set<std::string> Stages(const std::string& whole) {
 
 }  // namespace
 
-void MakeDrive(const fs::path& root) {
+void MakeDrive(const fs::path& root, bool largeMessage) {
   std::vector<std::string> par;
   for (int n = 1; n <= 46; ++n) par.push_back("line " + std::to_string(n) + ", \"kept\"");
   par[0] = "C";
@@ -82,8 +82,11 @@ void MakeDrive(const fs::path& root) {
   par[45] = "NO";
   Write(root / "WPOST.PAR", Crlf(par));
   fs::create_directories(root / "MAIL/SENT.BOX");
-  Write(root / "MAIL/IN.BOX/MSG.001", Crlf({"From:   ALICE", "To:     ME", "CC:     CAROL",
-                                            "Subj:   Lunch", "Text: ", "Shall we meet at noon?"}));
+  std::vector<std::string> first = {"From:   ALICE", "To:     ME", "CC:     CAROL",
+                                    "Subj:   Lunch", "Text: ",     "Shall we meet at noon?"};
+  for (int i = 0; largeMessage && i < 5000; ++i)
+    first.push_back("line " + std::to_string(i) + " of a long message");
+  Write(root / "MAIL/IN.BOX/MSG.001", Crlf(first));
   Write(root / "MAIL/IN.BOX/MSG.002", Crlf({"From:   BOB", "Subj:   Minutes", "Text: ", "..."}));
   Write(root / "MAIL/OUT.BOX/OUT.007",
         Crlf({"From:   ME", "To:     DAVE", "CC:     ", "Subj:   Draft", "Text: ", "draft"}));

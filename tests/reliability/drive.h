@@ -16,8 +16,9 @@ namespace fs = std::filesystem;
 // Makes the drive at `root`: WPOST.PAR (46 lines, user ME, counter 7) and, under MAIL, IN.BOX
 // with two messages, OUT.BOX with a taken OUT.007, an empty SENT.BOX and WORK.BOX holding a
 // MSG.001 of its own and a note. Every message has contents of its own, so the check can
-// tell where each one went.
-void MakeDrive(const fs::path& root);
+// tell where each one went. With largeMessage, IN.BOX's first message is longer than the file
+// layer's write buffer, so that copying it takes several writes.
+void MakeDrive(const fs::path& root, bool largeMessage = false);
 
 // Files by path relative to the root, with their bytes.
 std::map<std::string, std::string> Files(const fs::path& root);
@@ -45,6 +46,7 @@ struct FlowRules {
   std::set<std::string> mayVanish;  // paths of messages the flow deletes
   std::set<std::string> newBoxes;   // boxes the flow may make ("MAIL/NEWBOX.BOX")
   std::set<std::string> goneBoxes;  // boxes the flow may remove
+  bool largeMessage = false;        // the drive's first message is a long one
 };
 
 // The invariant after a kill (or a fault): WPOST.PAR whole with 46 lines, every line as

@@ -8,6 +8,10 @@
 
 #include "drive.h"
 
+namespace reliability {
+void PrintTo(const FlowRules& rules, std::ostream* os) { *os << rules.flow; }
+}  // namespace reliability
+
 namespace {
 
 using namespace reliability;
@@ -25,11 +29,17 @@ class KillTest : public ::testing::TestWithParam<FlowRules> {
   fs::path Fresh(const std::string& name) {
     fs::path root = base_ / name;
     fs::remove_all(root);
-    MakeDrive(root);
+    MakeDrive(root, GetParam().largeMessage);
     return root;
   }
   fs::path base_;
 };
+
+std::string Name(const FlowRules& rules) {
+  std::string name = rules.flow;
+  std::erase(name, '-');
+  return name;
+}
 
 TEST_P(KillTest, EveryKillPointKeepsTheDriveWhole) {
   const FlowRules& rules = GetParam();
@@ -59,20 +69,27 @@ TEST_P(KillTest, EveryKillPointKeepsTheDriveWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flows, KillTest,
-    ::testing::Values(FlowRules{"allocate", {}, {}, {}}, FlowRules{"answer", {}, {}, {}},
-                      FlowRules{"forward", {}, {}, {}}, FlowRules{"forward-comments", {}, {}, {}},
-                      FlowRules{"file", {}, {}, {}},
-                      FlowRules{"purge", {"MAIL/IN.BOX/MSG.001"}, {}, {}},
-                      FlowRules{"box-create", {}, {"MAIL/NEWBOX.BOX"}, {}},
+    ::testing::Values(FlowRules{"allocate", {}, {}, {}, false},
+                      FlowRules{"answer", {}, {}, {}, false},
+                      FlowRules{"forward", {}, {}, {}, false},
+                      FlowRules{"forward-comments", {}, {}, {}, false},
+                      FlowRules{"file", {}, {}, {}, false},
+                      FlowRules{"purge", {"MAIL/IN.BOX/MSG.001"}, {}, {}, false},
+                      FlowRules{"box-create", {}, {"MAIL/NEWBOX.BOX"}, {}, false},
                       FlowRules{"box-purge",
                                 {"MAIL/WORK.BOX/MSG.001", "MAIL/WORK.BOX/NOTE.TXT"},
                                 {},
-                                {"MAIL/WORK.BOX"}},
-                      FlowRules{"config", {}, {}, {}}),
-    [](const auto& info) {
-      std::string name = info.param.flow;
-      std::erase(name, '-');
-      return name;
-    });
+                                {"MAIL/WORK.BOX"},
+                                false},
+                      FlowRules{"config", {}, {}, {}, false}),
+    [](const auto& info) { return Name(info.param); });
+
+// A forward of a message longer than the write buffer: the forwarded text is appended to the
+// out-box file in place, in several writes, so a kill between two of them leaves a forward
+// that ends in the middle of the copy, visible in OUT.BOX. Disabled until the completion of a
+// forward builds the new file beside the old one and renames it into place.
+INSTANTIATE_TEST_SUITE_P(DISABLED_LongMessage, KillTest,
+                         ::testing::Values(FlowRules{"forward", {}, {}, {}, true}),
+                         [](const auto& info) { return Name(info.param); });
 
 }  // namespace
