@@ -313,11 +313,19 @@ void TerminalConsole::HandleEvents(const std::vector<KeyEvent>& events) {
 }
 
 std::string TerminalConsole::ReadKey() {
+  return ReadKeyBy(NowMs() + MillisecondsToNextSecond());
+}
+
+std::string TerminalConsole::PollKey() {
+  return ReadKeyBy(NowMs());
+}
+
+std::string TerminalConsole::ReadKeyBy(long long deadline) {
   Present(display_);
   if (keys_.empty() && !suspended_) {
-    const long long deadline = NowMs() + MillisecondsToNextSecond();
     for (;;) {
       const int escDelay = std::max(1, get_escdelay());
+      // A half-read escape sequence is always given its time to complete, even by a poll.
       const int wait =
           decoder_.Pending() ? escDelay : static_cast<int>(std::max(0LL, deadline - NowMs()));
       wtimeout(stdscr, wait);

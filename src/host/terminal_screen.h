@@ -44,6 +44,8 @@ class TerminalConsole : public Screen, public Keyboard {
   // came. Ctrl-C gives the terminal back and ends the program with status 130; a terminal
   // that has gone away ends it with status 129.
   std::string ReadKey() override;
+  // As ReadKey, but returns at once when no key is waiting.
+  std::string PollKey() override;
 
   // Switches the terminal to full-screen mode; nothing when it already is. Throws
   // std::runtime_error when the terminal cannot be used (unknown TERM).
@@ -64,6 +66,8 @@ class TerminalConsole : public Screen, public Keyboard {
   void DrawNotice();
   void ShowCursor(bool visible);
   void HandleEvents(const std::vector<KeyEvent>& events);
+  // Waits for a key until the deadline (milliseconds of the realtime clock).
+  std::string ReadKeyBy(long long deadline);
   // Gives the terminal back and ends the process with the status.
   [[noreturn]] void EndProgram(int status);
 

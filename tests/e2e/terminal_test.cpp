@@ -275,6 +275,14 @@ TEST(TerminalScreen, WaitForTickLastsUntilTheTimeChanges) {
   }
 }
 
+// A poll returns at once when no key is there: 5000 polls that each waited for the clock's
+// next second would outlast the harness's time-out by far.
+TEST(TerminalScreen, PollKeyNeverWaits) {
+  START(term, Demo());
+  term.Send("p");
+  ASSERT_TRUE(term.WaitForTextAtCell(22, 1, "POLLED 5000"));
+}
+
 TEST(TerminalScreen, BeepRingsTheBell) {
   START(term, Demo());
   EXPECT_EQ(term.Bells(), 0);

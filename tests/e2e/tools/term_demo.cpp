@@ -7,7 +7,8 @@
 //
 // Keys: q quits (status 0), b beeps, ! runs a child shell command with the terminal handed
 // over, c shows or hides the cursor (at row 20, column 10), w waits for the clock's next
-// second (row 23 shows the time before and after), E fails with an exception, X aborts. --print
+// second (row 23 shows the time before and after), p polls 5000 times without waiting (row
+// 22 counts the polls), E fails with an exception, X aborts. --print
 // prints TEXT and ends before the terminal is taken over.
 #include <cstdlib>
 #include <cstring>
@@ -112,6 +113,11 @@ int main(int argc, char** argv) {
       if (key == "E") throw std::runtime_error("the demo failed on purpose");
       if (key == "X") std::abort();
       if (key == "c") display.ShowCursor(!display.CursorVisible());
+      if (key == "p") {
+        int polls = 0;
+        while (polls < 5000 && host.keyboard.PollKey().empty()) ++polls;
+        Put(display, 22, 1, "POLLED " + std::to_string(polls), 15, 0);
+      }
       if (key == "w") {
         std::string before = host.clock.Time();
         host.WaitForTick();
