@@ -3,7 +3,9 @@
 #include <array>
 
 #include "kit/errors.h"
+#include "kit/help.h"
 #include "kit/program.h"
+#include "outside/common/host_files.h"
 
 namespace config {
 
@@ -28,6 +30,19 @@ void MakeDataDirectory(host::Host& host, const std::string& dataPath) {
   }
 }
 
+// An installed suite keeps HELP.FIL in its program directory; the programs read it beside
+// WPOST.PAR, so a first configuration puts a copy there.
+void CopyHelpFileIfMissing(host::Host& host, const std::string& systemPath) {
+  const std::string from = host.settings.programsDir + "/" + kit::kHelpFileName;
+  const std::string to = host.fs.HostPath(systemPath + kit::kHelpFileName);
+  if (!outside::HostFileExists(from) || outside::HostFileExists(to)) return;
+  try {
+    outside::CopyFileBytes(from, to);
+  } catch (const host::DosError&) {
+    // Without it only the help pages are missing.
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> SaveConfiguration(host::Host& host, const std::string& systemPath,
@@ -43,6 +58,7 @@ std::optional<std::string> SaveConfiguration(host::Host& host, const std::string
     step = "WRITING " + kit::ParameterFilePath(systemPath);
     ApplyValues(values, host.settings.passwordOffset, list);
     kit::RewriteParameterFile(host, systemPath, list, list.Line(kit::param::kSystemDrive));
+    CopyHelpFileIfMissing(host, systemPath);
   } catch (const host::DosError& error) {
     return "NOT SAVED: " + ReasonOf(error) + " " + step;
   }

@@ -12,7 +12,8 @@ namespace config {
 
 // Makes the data directory and IN.BOX, OUT.BOX and SENT.BOX in it when they are missing,
 // then rewrites systemPath + "WPOST.PAR" whole and atomically (46 lines, mode 0600) from
-// `list` with the values applied. Returns why it could not, or nothing when it did; nothing
+// `list` with the values applied, and copies HELP.FIL from the program directory beside it
+// when it has none. Returns why it could not, or nothing when it did; nothing
 // is written to WPOST.PAR when the directories cannot be made.
 std::optional<std::string> SaveConfiguration(host::Host& host, const std::string& systemPath,
                                              kit::ParameterList list, const ConfigValues& values);

@@ -60,6 +60,20 @@ TEST_F(Config, AFirstConfigurationWritesTheFileMakesTheBoxesAndAsksForThePasswor
     EXPECT_TRUE(fs::is_directory(t.Path(box))) << box;
 }
 
+TEST_F(Config, TheHelpFileOfTheProgramDirectoryIsCopiedBesideANewParameterFile) {
+  t.WriteLines("programs/HELP.FIL", {"1 MAIN MENU", "help text"});
+  t.keys.Key(kEnter).Key(kEnter).Key(kEnter).Type("ALICE").Key(kEnter);
+  t.keys.Type("pw").Key(kEnter).Type("pw").Key(F(2));
+  ASSERT_TRUE(Run(Unconfigured()).start) << t.Dump();
+  EXPECT_EQ(t.ReadLines("HELP.FIL"), (std::vector<std::string>{"1 MAIN MENU", "help text"}));
+
+  // One that is there already is the user's.
+  t.WriteLines("HELP.FIL", {"1 MY OWN HELP"});
+  t.keys.Key(F(2));
+  ASSERT_TRUE(Run(Unconfigured()).start) << t.Dump();
+  EXPECT_EQ(t.ReadLines("HELP.FIL"), std::vector<std::string>{"1 MY OWN HELP"});
+}
+
 TEST_F(Config, EveryOtherLineIsKeptAndEmptyPasswordsKeepTheStoredOne) {
   WriteParameters(t, {{8, "eight, \"quoted\""}, {20, "twenty"}, {33, " 12"}});
   t.WriteLines("MAIL/WPOST.PAR", [&] {

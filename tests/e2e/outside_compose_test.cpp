@@ -1,0 +1,83 @@
+// A new message from start to end on `make demo`'s drive, with a test script as the user's
+// editor: the password, F4, the envelope form, the text, the compose filing options, F2, the
+// message in OUT.BOX with its envelope, and the main menu again without a password.
+#include "e2e/outside_support.h"
+
+namespace e2e_outside {
+namespace {
+
+using namespace e2e;
+
+// The files of the shipped demo drive, to show that a run never changes them.
+std::string DemoSnapshot() {
+  std::string all;
+  std::vector<fs::path> files;
+  for (const auto& e : fs::recursive_directory_iterator(SourceDir() / "data/demo"))
+    if (e.is_regular_file()) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  for (const auto& f : files) all += f.string() + "\n" + ReadFile(f);
+  return all;
+}
+
+TEST(OutsideCompose, FromTheDemoDriveToANewMessageInTheOutBoxAndBack) {
+  Scratch scratch;
+  const std::string shipped = DemoSnapshot();
+  const fs::path editor =
+      WriteScript(scratch.Path() / "edit", "printf 'Lunch at noon on Friday?\\nPat\\n' >> \"$1\"");
+  Options options;
+  options.argv = {(SourceDir() / "scripts/demo").string(),
+                  Binary("wirepost").substr(0, Binary("wirepost").rfind('/'))};
+  options.unsetEnv = SuiteVariables();
+  options.env["TMPDIR"] = scratch.Path().string();
+  options.env["VISUAL"] = editor.string();
+  options.env["WIREPOST_ANIMATION_MS"] = "0";
+  options.env["WIREPOST_BEEP"] = "off";
+  Terminal term(options);
+
+  ASSERT_TRUE(term.WaitForText("The password is DEMO."));
+  term.Send(keys::kEnter);
+  ASSERT_TRUE(term.WaitForTextAtCell(11, 20, "Enter your Password:"));
+  term.Send("demo\r");
+  ASSERT_TRUE(term.WaitForText("V E R S I O N"));
+  term.Send(keys::kSpace);
+  ASSERT_TRUE(term.WaitForText("Compose a Message"));
+
+  term.Send(keys::F(4));
+  ASSERT_TRUE(term.WaitForText("ENVELOPE DATA"));
+  ASSERT_TRUE(term.WaitForTextAtCell(4, 10, "PMORGAN"));
+  term.Send("ALICE.GREEN@EXAMPLE.ORG\rTOM.BAKER@EXAMPLE.COM\t");
+  term.Send("JANE.DOE@EXAMPLE.COM\tFriday");
+  term.Send(keys::F(2));
+
+  // QUILL runs COMPOSE1, whose editor writes the text; COMPOSE files the message.
+  ASSERT_TRUE(term.WaitForText("COMPOSE FILING OPTIONS")) << term.Dump();
+  term.Send(keys::F(2));
+  ASSERT_TRUE(term.WaitForText("OTHER BOXES"));
+  term.Send(keys::F(10));
+  ASSERT_TRUE(term.WaitForText("Compose a Message"));
+  EXPECT_FALSE(term.Shows("Enter your Password")) << term.Dump();
+
+  fs::path drive;
+  for (const auto& e : fs::directory_iterator(scratch.Path()))
+    if (e.path().filename().string().starts_with("wirepost-demo-")) drive = e.path();
+  ASSERT_FALSE(drive.empty());
+  EXPECT_EQ(ReadFile(drive / "MAIL/OUT.BOX/OUT.002"),
+            CrLf({"From:   PMORGAN", "To:     ALICE.GREEN@EXAMPLE.ORG,", "TOM.BAKER@EXAMPLE.COM",
+                  "CC:     JANE.DOE@EXAMPLE.COM", "Subj:   Friday",
+                  "Text: ", "Lunch at noon on Friday?", "Pat"}));
+  EXPECT_FALSE(fs::exists(drive / "MAIL/COMPOSE.ENV"));
+  EXPECT_FALSE(fs::exists(drive / "MAIL/COMPOSE.TXT"));
+  EXPECT_FALSE(fs::exists(drive / "COMMON.PAR"));
+  EXPECT_EQ(DemoSnapshot(), shipped) << "the shipped demo drive never changes";
+
+  term.Send(keys::F(10));
+  ASSERT_TRUE(term.WaitForText("Are you sure you want to exit to DOS ?"));
+  term.Send("y");
+  auto status = term.WaitForExit();
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->code, 0);
+  EXPECT_TRUE(term.Restored());
+}
+
+}  // namespace
+}  // namespace e2e_outside

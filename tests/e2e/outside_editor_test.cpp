@@ -1,0 +1,73 @@
+// F7 of the main menu with the real programs: EDITOR asks for a document, the user's editor
+// (a test script) writes it into the data directory with CR LF lines, and the main menu comes
+// back without a password. An editor that does not exist is explained and changes nothing.
+#include "e2e/outside_support.h"
+
+namespace e2e_outside {
+namespace {
+
+using namespace e2e;
+
+class OutsideEditor : public ::testing::Test {
+ protected:
+  OutsideEditor() {
+    drive = scratch.Path() / "c";
+    std::vector<std::string> params(46);
+    params[0] = "C";
+    params[1] = "MAIL";
+    params[2] = "1";
+    params[11] = "ME";
+    params[12] = "\x92\x99";  // "PW", scrambled with the offset 64
+    params[45] = "NO";
+    WriteFile(drive / "MAIL/WPOST.PAR", CrLf(params));
+    fs::create_directories(drive / "MAIL/IN.BOX");
+    // Signed on already, as WPOST leaves it: the main menu opens at once.
+    WriteFile(drive / "COMMON.PAR",
+              CrLf({"ON", "C", "C:\\MAIL", "", "", "", "", "", "", "", "", "1", "C:\\MAIL\\"}));
+  }
+
+  Options Wirepost(const std::string& editor) const {
+    Options options;
+    options.argv = {Binary("wirepost"), "C:\\MAIL"};
+    options.unsetEnv = SuiteVariables();
+    options.env["WIREPOST_DRIVE_C"] = drive.string();
+    options.env["WIREPOST_ANIMATION_MS"] = "0";
+    options.env["WIREPOST_BEEP"] = "off";
+    options.env["EDITOR"] = editor;
+    options.cwd = drive.string();
+    return options;
+  }
+
+  Scratch scratch;
+  fs::path drive;
+};
+
+TEST_F(OutsideEditor, F7WritesADocumentInTheDataDirectoryAndReturnsToTheMainMenu) {
+  const fs::path editor =
+      WriteScript(scratch.Path() / "edit", "printf 'Dear Sir,\\nthank you.\\n' >> \"$1\"");
+  Terminal term(Wirepost(editor.string()));
+  ASSERT_TRUE(term.WaitForText("Word Processor"));
+  term.Send(keys::F(7));
+  ASSERT_TRUE(term.WaitForText("Document name:"));
+  term.Send("letter.txt\r");
+  ASSERT_TRUE(term.WaitForText("Word Processor")) << term.Dump();
+  EXPECT_FALSE(term.Shows("Enter your Password"));
+  EXPECT_EQ(ReadFile(drive / "MAIL/LETTER.TXT"), "Dear Sir,\r\nthank you.\r\n");
+}
+
+TEST_F(OutsideEditor, AnEditorThatDoesNotExistIsExplainedAndTheDocumentStaysAsItWas) {
+  WriteFile(drive / "MAIL/LETTER.TXT", "first draft\r\n");
+  Terminal term(Wirepost("/nonexistent/editor --flag"));
+  ASSERT_TRUE(term.WaitForText("Word Processor"));
+  term.Send(keys::F(7));
+  ASSERT_TRUE(term.WaitForText("Document name:"));
+  term.Send("LETTER.TXT\r");
+  ASSERT_TRUE(term.WaitForText("was not found.")) << term.Dump();
+  EXPECT_TRUE(term.Shows("Nothing was saved: C:\\MAIL\\LETTER.TXT is as it was."));
+  term.Send(keys::kSpace);
+  ASSERT_TRUE(term.WaitForText("Word Processor"));
+  EXPECT_EQ(ReadFile(drive / "MAIL/LETTER.TXT"), "first draft\r\n");
+}
+
+}  // namespace
+}  // namespace e2e_outside
