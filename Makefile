@@ -4,7 +4,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps test test-fast test-asan demo install clean bench fuzz format
+.PHONY: all deps test test-fast test-asan test-user demo install clean bench fuzz format
 
 all: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
@@ -13,8 +13,9 @@ all: deps
 deps:
 	@scripts/install-deps
 
-# Builds and runs every test, then again under AddressSanitizer and UBSan.
-test: test-fast test-asan
+# Builds and runs every test, then again under AddressSanitizer and UBSan, then the
+# end-to-end and reliability tests as an unprivileged user.
+test: test-fast test-asan test-user
 
 test-fast: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
@@ -23,6 +24,9 @@ test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DWIREPOST_SANITIZE=ON >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) --timeout 600
+
+test-user: all
+	scripts/test-as-user $(BUILD)
 
 demo: all
 	@scripts/demo $(BUILD)/bin
