@@ -18,6 +18,7 @@ MailSettings ReadMailSettings(const kit::ParameterList& params) {
   settings.userName = Trim(params.Line(kit::param::kUserName));
   settings.ownAddress = Trim(params.Line(param::kOwnAddress));
   if (settings.ownAddress.empty()) settings.ownAddress = settings.userName;
+  settings.net = ReadNetSettings(params);
   return settings;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kit/params.h"
+#include "outside/wpost/net_settings.h"
 
 namespace wpost {
 
@@ -20,6 +21,7 @@ struct MailSettings {
   std::string incomingMaildir;
   std::string ownAddress;  // line 6, or the user name when line 6 is empty
   std::string userName;    // line 12
+  NetSettings net;         // the mail servers on the network (lines 8-11, 13, 14)
 };
 
 MailSettings ReadMailSettings(const kit::ParameterList& params);

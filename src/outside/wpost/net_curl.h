@@ -41,6 +41,15 @@ class CurlSession {
     std::string command;  // a command of wpost's own ("UID SEARCH UNSEEN"); empty: the URL's
     bool noData = false;  // the command brings no listing or message back (DELE)
     size_t limit = 0;     // the most bytes taken into the body; 0: any number
+
+    // What the URL itself asks for (a message, a listing), at most `limit` bytes of it.
+    static Request Url(std::string path, size_t limit = 0) { return {path, "", false, limit}; }
+    // A command whose answer is data (a search, a listing).
+    static Request Command(std::string path, std::string command) {
+      return {path, command, false, 0};
+    }
+    // A command answered by its status line alone.
+    static Request Quiet(std::string path, std::string command) { return {path, command, true, 0}; }
   };
   // Runs one request; what the server sends as data goes into *body (cleared first) when given.
   NetFailure Perform(const Request& request, std::string* body = nullptr);

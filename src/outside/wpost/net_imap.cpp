@@ -6,11 +6,12 @@ namespace wpost {
 
 namespace {
 constexpr const char* kInbox = "/INBOX";
+using Request = CurlSession::Request;
 }  // namespace
 
 NetFailure ImapSource::Unseen(std::vector<unsigned long>& uids, unsigned long& uidValidity) {
   std::string body;
-  NetFailure failure = session_.Perform({kInbox, "UID SEARCH UNSEEN"}, &body);
+  NetFailure failure = session_.Perform(Request::Command(kInbox, "UID SEARCH UNSEEN"), &body);
   if (failure.Failed()) return failure;
   uids = ParseImapSearch(body);
   uidValidity = ParseUidValidity(session_.Replies()).value_or(0);
@@ -18,16 +19,15 @@ NetFailure ImapSource::Unseen(std::vector<unsigned long>& uids, unsigned long& u
 }
 
 NetFailure ImapSource::Fetch(unsigned long uid, std::string& bytes, size_t limit) {
-  CurlSession::Request request{std::string(kInbox) + ";UID=" + std::to_string(uid)};
-  request.limit = limit;
-  return session_.Perform(request, &bytes);
+  return session_.Perform(Request::Url(std::string(kInbox) + ";UID=" + std::to_string(uid), limit),
+                          &bytes);
 }
 
 NetFailure ImapSource::SetSeen(unsigned long uid, bool seen) {
   std::string command =
       "UID STORE " + std::to_string(uid) + (seen ? " +" : " -") + "FLAGS.SILENT (\\Seen)";
   std::string ignored;
-  return session_.Perform({kInbox, command}, &ignored);
+  return session_.Perform(Request::Command(kInbox, command), &ignored);
 }
 
 }  // namespace wpost

@@ -32,14 +32,13 @@ NetFailure SmtpSender::Send(std::string_view from, const std::vector<std::string
   }
   curl_easy_setopt(curl, CURLOPT_MAIL_FROM, sender.c_str());
   curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt);
-  // A refused recipient ends the submission before the message goes: it is either sent to
-  // all or to none, and stays in OUT.BOX for the user to correct.
-  curl_easy_setopt(curl, CURLOPT_MAIL_RCPT_ALLOWFAILS, 0L);
+  // libcurl's default: a refused recipient ends the submission before the message goes, so
+  // it is sent to all or to none, and stays in OUT.BOX for the user to correct.
   curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
   curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(data_.size()));
   curl_easy_setopt(curl, CURLOPT_READFUNCTION, &SmtpSender::OnRead);
   curl_easy_setopt(curl, CURLOPT_READDATA, this);
-  NetFailure failure = session_.Perform({});
+  NetFailure failure = session_.Perform(CurlSession::Request::Url(""));
   curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, nullptr);
   curl_slist_free_all(rcpt);
   data_.clear();

@@ -3,3 +3,6 @@
 pkg_check_modules(GMIME REQUIRED IMPORTED_TARGET gmime-3.0)
 pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 target_link_libraries(wpost_lib PUBLIC PkgConfig::GMIME PkgConfig::LIBXML2)
+# SMTP, IMAP and POP3 with TLS go through libcurl (the OpenSSL flavour).
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+target_link_libraries(wpost_lib PUBLIC PkgConfig::CURL)

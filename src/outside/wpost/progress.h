@@ -23,6 +23,8 @@ class Progress {
   // One line for the user about a message or the session; a problem stands out.
   virtual void Result(std::string_view text, bool problem) = 0;
   virtual void Reached(Step) {}
+  // Bytes of the message moving to or from a server: done so far, of total (0: not known).
+  virtual void Bytes(long long /*done*/, long long /*total*/) {}
 };
 
 }  // namespace wpost

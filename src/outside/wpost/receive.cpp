@@ -8,6 +8,7 @@
 #include "outside/wpost/local_service.h"
 #include "outside/wpost/log_records.h"
 #include "outside/wpost/mail_import.h"
+#include "outside/wpost/net_receive.h"
 #include "outside/wpost/transfer.h"
 
 namespace wpost {
@@ -44,6 +45,7 @@ std::string IncomingMaildirPath(Transfer& t) {
 }
 
 StepCount ReceiveMail(Transfer& t) {
+  if (!t.mail.net.incomingUrl.empty()) return ReceiveFromServer(t);
   StepCount count;
   host::DosFs& fs = t.host.fs;
   Maildir maildir(IncomingMaildirPath(t));

@@ -9,6 +9,7 @@
 #include "outside/wpost/host_command.h"
 #include "outside/wpost/local_service.h"
 #include "outside/wpost/log_records.h"
+#include "outside/wpost/net_send.h"
 #include "outside/wpost/outgoing_message.h"
 #include "outside/wpost/rfc5322_builder.h"
 #include "outside/wpost/transfer.h"
@@ -78,6 +79,11 @@ Handover ToCommand(Transfer& t, const BuiltMail& mail) {
   return {false, true, "unknown failure", "failed"};
 }
 
+Handover ToServer(Transfer& t, const BuiltMail& mail) {
+  ServerHandover h = SendToServer(t, mail);
+  return {h.taken, h.stopAll, h.why, h.words};
+}
+
 std::string Recipients(const BuiltMail& mail) {
   std::string text = mail.recipients.front();
   if (mail.recipients.size() > 1)
@@ -129,8 +135,9 @@ StepCount SendOutBox(Transfer& t) {
            mail.error == "no recipient" ? "no address" : "bad address");
       continue;
     }
-    Handover handover =
-        t.mail.outgoingCommand.empty() ? ToLocalService(t, mail) : ToCommand(t, mail);
+    Handover handover = !t.mail.net.outgoingUrl.empty()  ? ToServer(t, mail)
+                        : t.mail.outgoingCommand.empty() ? ToLocalService(t, mail)
+                                                         : ToCommand(t, mail);
     if (!handover.taken) {
       keep(message.subject, handover.why, handover.words);
       if (handover.stopAll) {

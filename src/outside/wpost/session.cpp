@@ -10,6 +10,7 @@
 #include "outside/wpost/failure_text.h"
 #include "outside/wpost/local_service.h"
 #include "outside/wpost/mail_settings.h"
+#include "outside/wpost/net_settings.h"
 
 namespace wpost {
 
@@ -23,6 +24,10 @@ ConnectionText Connection(const std::string& dataPath, const MailSettings& mail)
   text.incoming = mail.incomingMaildir.empty()
                       ? "the local mail service, mailbox " + LocalMailboxName(mail.userName)
                       : mail.incomingMaildir;
+  if (!mail.net.outgoingUrl.empty())
+    text.outgoing = ServerText(mail.net.outgoingUrl, mail.net.login);
+  if (!mail.net.incomingUrl.empty())
+    text.incoming = ServerText(mail.net.incomingUrl, mail.net.login);
   text.address = mail.ownAddress;
   return text;
 }

@@ -80,6 +80,16 @@ void SessionScreen::Working(std::string_view activity, int n, int total) {
   Show();
 }
 
+// At the right end of the progress line: "12 KB of 40 KB".
+void SessionScreen::Bytes(long long done, long long total) {
+  auto kb = [](long long bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; };
+  std::string text = " " + kb(done) + (total > 0 ? " of " + kb(total) : "") + " ";
+  const int col = kRight - 1 - static_cast<int>(text.size());
+  host_.display.FillRect(kProgressRow, col - 6, kProgressRow, kRight - 1, fg_, bg_);
+  kit::PrintAt(host_, kProgressRow, col, text, kit::kBlack, kit::kWhite);
+  Show();
+}
+
 void SessionScreen::Result(std::string_view text, bool problem) {
   for (const std::string& line : WrapLine(text, kTextWidth)) {
     results_.emplace_back(line, problem);

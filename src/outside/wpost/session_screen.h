@@ -33,6 +33,7 @@ class SessionScreen : public Progress {
 
   void Working(std::string_view activity, int n, int total) override;
   void Result(std::string_view text, bool problem) override;
+  void Bytes(long long done, long long total) override;
 
  private:
   void DrawResults();

@@ -1,0 +1,47 @@
+// What wpost remembers of the mail on servers, in DataPath\WPOSTNET.UID: the UIDLs of the
+// POP3 messages already in IN.BOX (so that none is fetched twice), and the IMAP messages
+// whose fetch has begun but which are not in IN.BOX yet (the server flags a message seen as
+// it sends it, so these are fetched again even though they are no longer unseen).
+// One line per entry: kind, account ("login@host:port") and key, separated by tabs. Every
+// change rewrites the file atomically.
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host.h"
+
+namespace wpost {
+
+inline constexpr const char* kNetMemoryFile = "WPOSTNET.UID";
+inline constexpr const char* kPop3Fetched = "POP3";  // key: the UIDL
+inline constexpr const char* kImapOwed = "IMAP";     // key: UIDVALIDITY "/" UID
+
+class NetMemory {
+ public:
+  NetMemory(host::DosFs& fs, const std::string& dataPath);
+
+  // Reads the file; a missing file is an empty memory. Throws DosError.
+  void Load();
+
+  bool Has(std::string_view kind, std::string_view account, std::string_view key) const;
+  std::set<std::string> Keys(std::string_view kind, std::string_view account) const;
+
+  // Each writes the file whole before it returns. Throws DosError.
+  void Add(std::string_view kind, std::string_view account, std::string_view key);
+  void Remove(std::string_view kind, std::string_view account, std::string_view key);
+  // Forgets the account's keys of that kind that are not in `keep`.
+  void KeepOnly(std::string_view kind, std::string_view account, const std::set<std::string>& keep);
+
+ private:
+  static std::string Entry(std::string_view kind, std::string_view account, std::string_view key);
+  void Save();
+
+  host::DosFs& fs_;
+  std::string path_;
+  std::set<std::string> entries_;
+};
+
+}  // namespace wpost
