@@ -1,6 +1,7 @@
 // Sending the out box through a test outgoing command and through the local mail service.
 #include <gmime/gmime.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -214,12 +215,15 @@ TEST_F(SendTest, AHangingCommandAndWhatItStartedAreKilled) {
   std::ifstream in(pidFile);
   pid_t child = 0;
   ASSERT_TRUE(in >> child);
-  // The child is gone, or at most a zombie nobody has reaped yet.
-  std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
-  std::string pid, comm, state;
-  if (stat >> pid >> comm >> state) {
-    EXPECT_EQ(state, "Z") << "the command's child still runs";
-  }
+  // SIGKILL takes effect soon but not at once: wait (generously) until the command's child is
+  // gone, or a zombie nobody has reaped yet.
+  auto running = [&] {
+    std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+    std::string pid, comm, state;
+    return static_cast<bool>(stat >> pid >> comm >> state) && state != "Z";
+  };
+  for (int i = 0; i < 1000 && running(); ++i) usleep(10000);
+  EXPECT_FALSE(running()) << "the command's child still runs";
 }
 
 TEST_F(SendTest, ThroughTheLocalServiceEachRecipientGetsItOnce) {
