@@ -43,8 +43,10 @@ class OutsideEditor : public ::testing::Test {
 };
 
 TEST_F(OutsideEditor, F7WritesADocumentInTheDataDirectoryAndReturnsToTheMainMenu) {
-  const fs::path editor =
-      WriteScript(scratch.Path() / "edit", "printf 'Dear Sir,\\nthank you.\\n' >> \"$1\"");
+  // The user's editor also notes whether the chain record reached it (it must not).
+  const fs::path editor = WriteScript(scratch.Path() / "edit",
+                                      "printf 'Dear Sir,\\nthank you.\\n' >> \"$1\"\n"
+                                      "echo \"chain:${WIREPOST_CHAIN:-none}\" > \"$0.env\"");
   Terminal term(Wirepost(editor.string()));
   ASSERT_TRUE(term.WaitForText("Word Processor"));
   term.Send(keys::F(7));
@@ -53,6 +55,35 @@ TEST_F(OutsideEditor, F7WritesADocumentInTheDataDirectoryAndReturnsToTheMainMenu
   ASSERT_TRUE(term.WaitForText("Word Processor")) << term.Dump();
   EXPECT_FALSE(term.Shows("Enter your Password"));
   EXPECT_EQ(ReadFile(drive / "MAIL/LETTER.TXT"), "Dear Sir,\r\nthank you.\r\n");
+  EXPECT_EQ(ReadFile(scratch.Path() / "edit.env"), "chain:none\n");
+}
+
+TEST_F(OutsideEditor, AnAnswersTextIsWrittenAndTheFilingProgramTakesItBack) {
+  WriteFile(drive / "MAIL/IN.BOX/MSG1", CrLf({"From:   BOB", "To:     ME", "CC:     ",
+                                              "Subj:   lunch", "Text: ", "Lunch tomorrow?"}));
+  fs::create_directories(drive / "MAIL/OUT.BOX");
+  const fs::path editor =
+      WriteScript(scratch.Path() / "edit", "printf 'See you at noon.\\n' >> \"$1\"");
+  Terminal term(Wirepost(editor.string()));
+  ASSERT_TRUE(term.WaitForText("Electronic Filing System"));
+  term.Send(keys::F(5));
+  ASSERT_TRUE(term.WaitForText("IN BOX"));
+  term.Send(keys::F(2));
+  ASSERT_TRUE(term.WaitForText("Read Message(s)"));
+  term.Send(keys::F(2));
+  ASSERT_TRUE(term.WaitForText("Enter starting message number:"));
+  term.Send("1\r");
+  ASSERT_TRUE(term.WaitForText("READING MSG1"));
+  term.Send(keys::F(6));
+  ASSERT_TRUE(term.WaitForText("A N S W E R    A    M E S S A G E"));
+  term.Send(keys::F(3));
+  ASSERT_TRUE(term.WaitForText("COMPOSE FILING OPTIONS")) << term.Dump();
+  term.Send(keys::F(2));
+  // The message list came back with the record: the message answered is shown again.
+  ASSERT_TRUE(term.WaitForText("READING MSG1")) << term.Dump();
+  EXPECT_EQ(ReadFile(drive / "MAIL/OUT.BOX/OUT.000"),
+            CrLf({"From:   ME", "To:     BOB", "CC:     ", "Subj:   RE: lunch",
+                  "Text: ", "See you at noon."}));
 }
 
 TEST_F(OutsideEditor, AnEditorThatDoesNotExistIsExplainedAndTheDocumentStaysAsItWas) {

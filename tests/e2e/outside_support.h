@@ -45,10 +45,10 @@ inline fs::path WriteScript(const fs::path& path, const std::string& body) {
   return path;
 }
 
-// The source tree (CTest sets WIREPOST_SOURCE).
+// The source tree: WIREPOST_SOURCE when it is set, else the tree this file is in.
 inline fs::path SourceDir() {
-  const char* dir = std::getenv("WIREPOST_SOURCE");
-  return dir ? fs::path(dir) : fs::current_path();
+  if (const char* dir = std::getenv("WIREPOST_SOURCE"); dir && *dir) return fs::path(dir);
+  return fs::weakly_canonical(fs::path(__FILE__)).parent_path().parent_path().parent_path();
 }
 
 // A private directory removed with the test.
