@@ -23,6 +23,7 @@
 #include "boxer/boxer_state.h"
 #include "boxer/boxes/boxes.h"
 #include "boxer/dispatcher.h"
+#include "boxer/error_handler.h"
 #include "host/dos_error.h"
 #include "host/host.h"
 #include "host/memory_console.h"
@@ -148,6 +149,22 @@ void EndKeys(Run& run) {
   for (const auto& k : kEndKeys) run.keys.Key(k);
 }
 
+std::string DosFailure(const host::DosError& e) {
+  return "DOS error " + std::to_string(e.code) + ": " + e.what();
+}
+
+// A routine called directly failed: its failure goes to the error trap as the screen loop
+// would hand it over, so that the user's message is shown.
+std::string Trapped(Run& run, const boxer::Failure& failure) {
+  run.keys.Key(" ").Key(" ");
+  try {
+    boxer::ErrorHandler(run.state, failure.code, failure.location);
+  } catch (const host::ProgramStarted&) {
+  } catch (const host::ScriptExhausted&) {
+  }
+  return "trapped DOS error " + std::to_string(failure.code);
+}
+
 using Flow = std::function<std::string(const host::Settings&, std::set<std::string>&)>;
 
 std::string Expect(const std::string& ended, const std::string& program) {
@@ -166,8 +183,10 @@ const std::map<std::string, Flow>& Flows() {
            boxer::AllocateOutName(run.state, false);
            boxer::AllocateOutName(run.state, true);
            boxer::AdvanceOutCounter(run.state);
+         } catch (const boxer::Failure& f) {
+           return Trapped(run, f);
          } catch (const host::DosError& e) {
-           return std::string("DOS error ") + e.what();
+           return DosFailure(e);
          }
          return run.state.record.OutFileName == "OUT.008" ? std::string("ok")
                                                           : "named " + run.state.record.OutFileName;
@@ -217,6 +236,16 @@ const std::map<std::string, Flow>& Flows() {
          EndKeys(run);
          return Expect(Screens(run, boxer::Screen::Reader), "WIREPOST");
        }},
+      // A message printed (the printer is the setting WIREPOST_LPT1); a failure of the printer
+      // shows its message and waits for the space bar.
+      {"print",
+       [](const host::Settings& s, std::set<std::string>& seen) {
+         Run run(s, seen);
+         AtReader(run, "IN.BOX", 1);
+         run.keys.Key(F(7)).Key(" ");
+         EndKeys(run);
+         return Expect(Screens(run, boxer::Screen::Reader), "WIREPOST");
+       }},
       {"purge",
        [](const host::Settings& s, std::set<std::string>& seen) {
          Run run(s, seen);
@@ -249,7 +278,7 @@ const std::map<std::string, Flow>& Flows() {
            list.SetLine(kit::param::kMonochrome, "YES");
            kit::RewriteParameterFile(run.host, "C:\\", list, list.Line(1));
          } catch (const host::DosError& e) {
-           return std::string("DOS error ") + e.what();
+           return DosFailure(e);
          }
          return std::string("ok");
        }},
@@ -265,8 +294,10 @@ const std::map<std::string, Flow>& Flows() {
          AtReader(next, "IN.BOX", 1);
          try {
            boxer::AllocateOutName(next.state, false);
+         } catch (const boxer::Failure& f) {
+           return Trapped(next, f);
          } catch (const host::DosError& e) {
-           return std::string("DOS error ") + e.what();
+           return DosFailure(e);
          }
          return std::string("ok");
        }},
@@ -295,7 +326,7 @@ int main(int argc, char** argv) {
   try {
     result = Flows().at(argv[1])(settings, seen);
   } catch (const host::DosError& e) {
-    result = std::string("untrapped DOS error ") + e.what();
+    result = "untrapped " + DosFailure(e);
   } catch (const boxer::GoTo&) {
     result = "an untrapped jump";
   }

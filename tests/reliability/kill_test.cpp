@@ -9,7 +9,9 @@
 #include "drive.h"
 
 namespace reliability {
-void PrintTo(const FlowRules& rules, std::ostream* os) { *os << rules.flow; }
+void PrintTo(const FlowRules& rules, std::ostream* os) {
+  *os << rules.flow;
+}
 }  // namespace reliability
 
 namespace {
