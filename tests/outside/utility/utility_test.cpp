@@ -57,6 +57,21 @@ TEST_F(Utility, F2ShowsTheTableOfBoxes) {
   EXPECT_TRUE(t.Shows(25, 1, "PRESS SPACE BAR TO RETURN TO PREVIOUS MENU."));
 }
 
+TEST_F(Utility, ALongTableIsShownAPageAtATime) {
+  for (int i = 1; i <= 16; ++i)
+    fs::create_directories(t.Path("MAIL/B" + std::to_string(i) + ".BOX"));
+  t.keys.Key(F(2));
+  Run(SignedOnRecord());
+  EXPECT_TRUE(t.Shows(25, 1, "More...")) << t.Dump();
+  EXPECT_FALSE(ScreenHas(t, "20 BOXES"));
+  t.keys.Key(F(2)).Key(" ");
+  Run(SignedOnRecord());
+  EXPECT_TRUE(ScreenHas(t, "20 BOXES               7            168")) << t.Dump();
+  t.keys.Key(F(2)).Key(F(10));
+  Run(SignedOnRecord());
+  EXPECT_TRUE(ScreenHas(t, "DISK UTILITIES")) << "F10 at the page prompt: the menu again";
+}
+
 TEST_F(Utility, OnlyEmptyOutBoxFilesAreRemovedAndOnlyWhenTheUserAgrees) {
   EXPECT_EQ(utility::EmptyOutBoxFiles(*t.host, "C:\\MAIL"),
             (std::vector<std::string>{"OUT.003", "OUT.005"}));
