@@ -73,10 +73,16 @@ BuiltMail BuildRfc5322(const OutgoingMessage& message, std::string_view ownAddre
   g_mime_message_set_message_id(mail.get(), std::string(messageId).c_str());
   g_mime_object_set_header(GMIME_OBJECT(mail.get()), "X-Mailer", "Wirepost wpost", nullptr);
 
+  // The UTF-8 bytes are the content as they are (g_mime_text_part_set_text would re-encode
+  // them into whichever charset it finds smallest).
   GObjectPtr<GMimeTextPart> body(g_mime_text_part_new_with_subtype("plain"));
-  g_mime_text_part_set_text(body.get(), BodyText(message.text).c_str());
-  g_mime_text_part_set_charset(body.get(), "utf-8");
+  std::string utf8 = BodyText(message.text);
+  GObjectPtr<GMimeStream> content(g_mime_stream_mem_new_with_buffer(utf8.data(), utf8.size()));
+  GObjectPtr<GMimeDataWrapper> wrapper(
+      g_mime_data_wrapper_new_with_stream(content.get(), GMIME_CONTENT_ENCODING_DEFAULT));
   GMimePart* part = GMIME_PART(body.get());
+  g_mime_part_set_content(part, wrapper.get());
+  g_mime_object_set_content_type_parameter(GMIME_OBJECT(part), "charset", "utf-8");
   g_mime_part_set_content_encoding(
       part, g_mime_part_get_best_content_encoding(part, GMIME_ENCODING_CONSTRAINT_7BIT));
   g_mime_message_set_mime_part(mail.get(), GMIME_OBJECT(body.get()));

@@ -24,10 +24,13 @@ std::string Addresses(InternetAddressList* list) {
   return text ? text.get() : "";
 }
 
-std::string BodyText(GMimeMessage* mail) {
-  GMimeObject* body = g_mime_message_get_mime_part(mail);
-  GCharPtr text(g_mime_text_part_get_text(GMIME_TEXT_PART(body)));
-  return text.get();
+// The body's bytes with the transfer encoding undone, and no charset conversion.
+std::string BodyBytes(GMimeMessage* mail) {
+  GMimePart* body = GMIME_PART(g_mime_message_get_mime_part(mail));
+  GObjectPtr<GMimeStream> memory(g_mime_stream_mem_new());
+  g_mime_data_wrapper_write_to_stream(g_mime_part_get_content(body), memory.get());
+  GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory.get()));
+  return std::string(reinterpret_cast<const char*>(bytes->data), bytes->len);
 }
 
 OutgoingMessage Message() {
@@ -69,7 +72,7 @@ TEST(BuildRfc5322, TheBodyIsUtf8TextPlainConvertedFromThePcCharacterSet) {
   ASSERT_TRUE(GMIME_IS_TEXT_PART(body));
   EXPECT_TRUE(g_mime_content_type_is_type(g_mime_object_get_content_type(body), "text", "plain"));
   EXPECT_STREQ(g_mime_object_get_content_type_parameter(body, "charset"), "utf-8");
-  EXPECT_EQ(BodyText(mail.get()), "Grüße,\n\n╔═╗ box and 100£\n");
+  EXPECT_EQ(BodyBytes(mail.get()), "Grüße,\n\n╔═╗ box and 100£\n");
   // Non-ASCII text travels in a 7-bit transfer encoding; the header is RFC 2047 encoded.
   EXPECT_EQ(built.bytes.find("Grüße"), std::string::npos);
   EXPECT_NE(built.bytes.find("Subject: =?"), std::string::npos);

@@ -84,9 +84,15 @@ TEST_F(SendTest, TheBodyIsUtf8FromThePcCharacterSet) {
   GMimeParser* parser = g_mime_parser_new_with_stream(stream);
   GMimeMessage* message = g_mime_parser_construct_message(parser, nullptr);
   ASSERT_NE(message, nullptr);
-  char* text = g_mime_text_part_get_text(GMIME_TEXT_PART(g_mime_message_get_mime_part(message)));
-  EXPECT_STREQ(text, "Grüße ╔═╗ 100£\n");
-  g_free(text);
+  // The bytes of the body, transfer encoding undone: UTF-8, whatever GMime would convert.
+  GMimeObject* body = g_mime_message_get_mime_part(message);
+  EXPECT_STREQ(g_mime_object_get_content_type_parameter(body, "charset"), "utf-8");
+  GMimeStream* bytes = g_mime_stream_mem_new();
+  g_mime_data_wrapper_write_to_stream(g_mime_part_get_content(GMIME_PART(body)), bytes);
+  GByteArray* array = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(bytes));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(array->data), array->len),
+            "Grüße ╔═╗ 100£\n");
+  g_object_unref(bytes);
   g_object_unref(message);
   g_object_unref(parser);
   g_object_unref(stream);
