@@ -245,6 +245,10 @@ StepCount ReceiveFromServer(Transfer& t) {
                         f.words);
       break;
     }
+    if (failure.problem == NetProblem::Gone) {  // taken away meanwhile: nothing to receive
+      t.progress.Result("Mail " + std::to_string(n) + " is no longer on " + name + ".", false);
+      continue;
+    }
     if (failure.Failed()) {
       t.logs.Status("", "not received: " + failure.words);
       t.progress.Result("Mail " + std::to_string(n) + " not received: " + failure.sentence +
