@@ -112,8 +112,11 @@ std::string Utf8ToCp437(std::string_view text) {
     }
     std::string_view one = text.substr(0, n);
     std::string replacement;
-    if (!translit.ok() || !translit.Run(one, replacement) || replacement.empty()) replacement = "?";
-    out += replacement;
+    if (translit.ok() && translit.Run(one, replacement) && !replacement.empty()) {
+      out += replacement;
+    } else {
+      out += '?';
+    }
     text.remove_prefix(n);
   }
   return out;
