@@ -48,6 +48,19 @@ class DosFile {
 // the 8.3 name ended by a zero byte at 30-42.
 using DirRecord = std::array<unsigned char, 43>;
 
+// A file rewritten under a temporary name beside its target and put in its place only by
+// Commit (fsync, rename over the target, fsync of the directory): a crash, a failure or a
+// writer dropped without Commit leaves the target exactly as it was.
+class ReplacementFile {
+ public:
+  virtual ~ReplacementFile() = default;
+  // Copies the target's present contents byte for byte (nothing when there is no target yet).
+  virtual void CopyTarget() = 0;
+  virtual void Write(std::string_view bytes) = 0;
+  void WriteLine(std::string_view text);
+  virtual void Commit() = 0;
+};
+
 struct FindResult {
   int status = 0;      // 0: an entry is in record; 2: file not found; 18: no more files;
                        // 3: path not found (the directory is missing); 5: access refused
@@ -86,6 +99,8 @@ class DosFs {
   // Writes a whole file by temporary file, fsync, rename over the old one and fsync of the
   // directory, so a crash leaves the old or the new file. The file gets the given mode.
   void WriteFileAtomically(std::string_view dosPath, std::string_view contents, int mode);
+  // The streaming form of the same: the new file keeps the target's mode (0644 when new).
+  std::unique_ptr<ReplacementFile> CreateReplacement(std::string_view dosPath);
 
   // The directory search over "DIR\PATTERN": entries that fit DOS 8.3 (directories, hidden
   // files included; "." and ".." first, as DOS returns them), in the order they were made,

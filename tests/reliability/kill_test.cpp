@@ -86,11 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FlowRules{"config", {}, {}, {}, false}),
     [](const auto& info) { return Name(info.param); });
 
-// A forward of a message longer than the write buffer: the forwarded text is appended to the
-// out-box file in place, in several writes, so a kill between two of them leaves a forward
-// that ends in the middle of the copy, visible in OUT.BOX. Disabled until the completion of a
-// forward builds the new file beside the old one and renames it into place.
-INSTANTIATE_TEST_SUITE_P(DISABLED_LongMessage, KillTest,
+// A forward of a message longer than the write buffer: the copy takes several writes, and a
+// kill between two of them must not leave a forward that ends in the middle of the copy.
+INSTANTIATE_TEST_SUITE_P(LongMessage, KillTest,
                          ::testing::Values(FlowRules{"forward", {}, {}, {}, true}),
                          [](const auto& info) { return Name(info.param); });
 

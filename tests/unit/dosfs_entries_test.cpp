@@ -166,4 +166,41 @@ TEST(AtomicRewrite, AFailureLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(NamesIn(t.root), std::vector<std::string>{"WPOST.PAR"});
 }
 
+TEST(Replacement, TakesThePlaceOfTheTargetOnlyWhenCommitted) {
+  TestHost t;
+  t.WriteBytes("MAIL/OUT.BOX/OUT.007", "To:     X\r\nno final line end");
+  fs::permissions(t.Path("MAIL/OUT.BOX/OUT.007"), fs::perms::owner_read | fs::perms::owner_write);
+  {
+    auto dropped = t.dosfs->CreateReplacement("C:\\MAIL\\OUT.BOX\\OUT.007");
+    dropped->CopyTarget();
+    dropped->WriteLine("never seen");
+  }
+  EXPECT_EQ(t.ReadBytes("MAIL/OUT.BOX/OUT.007"), "To:     X\r\nno final line end");
+  EXPECT_EQ(NamesIn(t.Path("MAIL/OUT.BOX")), std::vector<std::string>{"OUT.007"});
+
+  auto kept = t.dosfs->CreateReplacement("C:\\MAIL\\OUT.BOX\\OUT.007");
+  kept->CopyTarget();
+  std::string big(200 * 1024, 'x');  // more than one buffer's worth
+  kept->WriteLine(big);
+  EXPECT_EQ(t.ReadBytes("MAIL/OUT.BOX/OUT.007"), "To:     X\r\nno final line end")
+      << "nothing shows before the commit";
+  kept->Commit();
+  EXPECT_EQ(t.ReadBytes("MAIL/OUT.BOX/OUT.007"),
+            "To:     X\r\nno final line end" + big + "\r\n");
+  EXPECT_EQ(NamesIn(t.Path("MAIL/OUT.BOX")), std::vector<std::string>{"OUT.007"});
+  EXPECT_EQ(fs::status(t.Path("MAIL/OUT.BOX/OUT.007")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(Replacement, OfAMissingFileCreatesIt) {
+  TestHost t;
+  fs::create_directories(t.Path("MAIL"));
+  auto file = t.dosfs->CreateReplacement("C:\\MAIL\\NEW.TXT");
+  file->CopyTarget();
+  file->WriteLine("A");
+  file->Commit();
+  EXPECT_EQ(t.ReadBytes("MAIL/NEW.TXT"), "A\r\n");
+  EXPECT_EQ(DosCodeOf([&] { t.dosfs->CreateReplacement("C:\\NONE\\X"); }), 76);
+}
+
 }  // namespace

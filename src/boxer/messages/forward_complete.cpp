@@ -15,22 +15,24 @@ namespace {
 
 constexpr const char* kForwardPreamble = "Forwarded message from PC Wirepost:";
 
-// Appends the preamble and every line of the source, unchanged, to the forward file. Gives the
-// screen the error trap chose when a step fails.
+// Adds the preamble and every line of the source, unchanged, to the forward file. The file is
+// rebuilt beside itself and put in place whole, so an interruption never leaves a half-copied
+// forward in the out box. Gives the screen the error trap chose when a step fails.
 std::optional<Screen> AppendForwardedText(BoxerState& state, const std::string& forwardPath,
                                           const std::string& sourcePath) {
   auto& fs = state.host.fs;
   fs.CloseAll();
-  std::unique_ptr<host::DosFile> out, source;
+  std::unique_ptr<host::ReplacementFile> out;
+  std::unique_ptr<host::DosFile> source;
   try {
-    out = fs.Open(forwardPath, host::OpenMode::Append);
+    out = fs.CreateReplacement(forwardPath);
+    out->CopyTarget();
   } catch (const host::DosError& e) {
     return ErrorHandler(state, e.code, Location::ForwardOpenOutgoing);
   }
   try {
     source = fs.Open(sourcePath, host::OpenMode::Input);
   } catch (const host::DosError& e) {
-    fs.CloseAll();
     return ErrorHandler(state, e.code, Location::ForwardOpenSource);
   }
   try {
@@ -38,13 +40,13 @@ std::optional<Screen> AppendForwardedText(BoxerState& state, const std::string& 
     out->WriteLine(kForwardPreamble);
     out->WriteLine("");
     // Forwarding the out-box file that was itself reserved for the forward (an empty one
-    // left by an abandoned message) would copy the file into itself without end; what it
-    // held when the forward began was nothing.
+    // left by an abandoned message) would copy the file into itself; what it held when the
+    // forward began was nothing.
     const bool sameFile = fs.HostPath(forwardPath) == fs.HostPath(sourcePath);
     std::string line;
     while (!sameFile && source->ReadLine(line)) out->WriteLine(line);
-    out->Close();
     source->Close();
+    out->Commit();
   } catch (const host::DosError& e) {
     fs.CloseAll();
     return ErrorHandler(state, e.code, Location::ForwardCopy);
