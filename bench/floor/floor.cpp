@@ -1,0 +1,102 @@
+// The floor: the least a full-screen ncurses program can do to show an 80x25 screen as dense
+// as the filing program's box menu (a red background, a framed window with a shadow, eight
+// key caps, label frames and labels, all in colour) and wait for a key. The benchmarks
+// measure the suite's start-up and memory against it. 'q' or F10 ends it.
+#include <curses.h>
+
+#include <clocale>
+
+namespace {
+
+enum Pair : short { kBackground = 1, kWindow, kTitle, kShadow };
+
+void Put(int row, int col, const char* text, short pair) {
+  attrset(COLOR_PAIR(pair));
+  mvaddstr(row - 1, col - 1, text);
+}
+
+// A frame around rows top..bottom, columns left..right (the frame's own cells), as a
+// repeated line of `horizontal` between two corners.
+void Frame(int top, int left, int bottom, int right, bool doubled, short pair) {
+  const char* h = doubled ? "═" : "─";
+  const char* v = doubled ? "║" : "│";
+  attrset(COLOR_PAIR(pair));
+  mvaddstr(top - 1, left - 1, doubled ? "╔" : "┌");
+  for (int c = left + 1; c < right; ++c) addstr(h);
+  addstr(doubled ? "╗" : "┐");
+  for (int r = top + 1; r < bottom; ++r) {
+    mvaddstr(r - 1, left - 1, v);
+    for (int c = left + 1; c < right; ++c) addch(' ');
+    addstr(v);
+  }
+  mvaddstr(bottom - 1, left - 1, doubled ? "╚" : "└");
+  for (int c = left + 1; c < right; ++c) addstr(h);
+  addstr(doubled ? "╝" : "┘");
+}
+
+void KeyCap(int middleRow, int col, const char* name) {
+  Frame(middleRow - 1, col, middleRow + 1, col + 4, false, kWindow);
+  Put(middleRow, col + 1, name, kWindow);
+}
+
+void Draw() {
+  attrset(COLOR_PAIR(kBackground));
+  for (int r = 0; r < 25; ++r)
+    for (int c = 0; c < 80; ++c) mvaddch(r, c, ' ');
+  // The shadow: 61 blanks in black on rows 6 to 19, partly covered by the window.
+  for (int r = 6; r <= 19; ++r) mvhline(r - 1, 7, ' ' | COLOR_PAIR(kShadow), 61);
+  Frame(5, 10, 18, 70, true, kWindow);
+  Put(5, 12, "Electronic Filing System", kTitle);
+  KeyCap(7, 12, "F1 ");
+  Put(7, 19, "Help", kWindow);
+  KeyCap(7, 41, "F2 ");
+  Frame(6, 47, 8, 67, false, kWindow);
+  Put(7, 54, "IN BOX", kWindow);
+  KeyCap(10, 12, "F3 ");
+  Frame(9, 19, 11, 36, false, kWindow);
+  Put(10, 24, "OUT BOX", kWindow);
+  KeyCap(10, 41, "F4 ");
+  Frame(9, 47, 11, 67, false, kWindow);
+  Put(10, 53, "SENT BOX", kWindow);
+  KeyCap(13, 12, "F5 ");
+  Frame(12, 19, 14, 36, false, kWindow);
+  Put(13, 23, "OTHER BOXES", kWindow);
+  KeyCap(13, 41, "F6 ");
+  Put(13, 48, "Create a", kWindow);
+  Frame(12, 57, 14, 63, false, kWindow);
+  Put(13, 59, "BOX", kWindow);
+  KeyCap(16, 12, "F9 ");
+  Put(16, 20, "Purge a", kWindow);
+  Frame(15, 28, 17, 34, false, kWindow);
+  Put(16, 30, "BOX", kWindow);
+  KeyCap(16, 41, "F10");
+  Put(16, 48, "Return to Main Menu", kWindow);
+}
+
+}  // namespace
+
+int main() {
+  std::setlocale(LC_ALL, "");
+  initscr();
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  curs_set(0);
+  start_color();
+  init_pair(kBackground, COLOR_CYAN + 8, COLOR_RED);
+  init_pair(kWindow, COLOR_CYAN + 8, COLOR_BLACK);
+  init_pair(kTitle, COLOR_BLACK, COLOR_WHITE);
+  init_pair(kShadow, COLOR_WHITE, COLOR_BLACK);
+  Draw();
+  refresh();
+  for (;;) {
+    wint_t key = 0;
+    int status = get_wch(&key);
+    if (status == ERR || (status == KEY_CODE_YES && key == KEY_F(10)) ||
+        (status == OK && key == L'q'))
+      break;
+  }
+  endwin();
+  return 0;
+}

@@ -1,0 +1,83 @@
+// The in-memory benchmarks: Google Benchmark runs them (its own table goes to standard
+// error), then the figures are worked out from the samples and printed as table rows.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "common/figures.h"
+#include "memory/bench_host.h"
+
+namespace bench {
+namespace {
+
+constexpr double kReaderLimitSeconds = 0.002;
+
+double MedianOf(const std::string& name) {
+  auto found = Samples().find(name);
+  return found == Samples().end() ? 0 : Median(found->second);
+}
+
+std::string Micro(double seconds) {
+  return Format("%.0f us", seconds * 1e6);
+}
+
+bool ScanFigures() {
+  bool met = true;
+  const double firstPage = MedianOf("scan_first_page/350");
+  const double firstBase = MedianOf("baseline_first_page/350");
+  if (firstPage > 0 && firstBase > 0)
+    met &= Report(AtMost("Box scan 350: key to first page", "<= 2x list+stat+read envelopes",
+                         Micro(firstPage) + " (baseline " + Micro(firstBase) + ")",
+                         firstPage / firstBase, 2.0));
+  const double whole = MedianOf("scan_whole/350");
+  const double wholeBase = MedianOf("baseline_whole/350");
+  if (whole > 0 && wholeBase > 0)
+    Report(Info("Box scan 350: whole table (all 350 envelopes)",
+                Micro(whole) + " (baseline " + Micro(wholeBase) + ")", whole / wholeBase));
+  // The time per message is what a scan costs beyond the scan of an empty box (the title,
+  // the search of an empty directory, the heading and the closing prompt), per message.
+  const double empty = MedianOf("scan_whole/0");
+  double low = 0, high = 0;
+  std::string perMessage;
+  for (int size : kBoxSizes) {
+    const double per = (MedianOf("scan_whole/" + std::to_string(size)) - empty) / size;
+    if (per <= 0) return false;
+    low = low == 0 ? per : std::min(low, per);
+    high = std::max(high, per);
+    perMessage += Format("%d:%.1f ", size, per * 1e6);
+  }
+  met &= Report(AtMost("Box scan: time per message, 10 to 350", "max/min <= 1.2",
+                       perMessage + "us (empty box " + Micro(empty) + ")", high / low, 1.2));
+  return met;
+}
+
+bool ReaderFigures() {
+  bool met = true;
+  const double page = MedianOf("reader_pgdn");
+  if (page > 0)
+    met &= Report(AtMost("Reader: PgDn to next page (memory)", "< 2 ms median", Micro(page),
+                         page / kReaderLimitSeconds, 1.0, true));
+  const double popup = MedianOf("reader_popup");
+  if (popup > 0)
+    met &= Report(AtMost("Reader: pop-up open+close (memory)", "< 2 ms median", Micro(popup),
+                         popup / kReaderLimitSeconds, 1.0, true));
+  return met;
+}
+
+}  // namespace
+}  // namespace bench
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  // Google Benchmark's own table goes to standard error; the figures to standard output.
+  benchmark::ConsoleReporter console(benchmark::ConsoleReporter::OO_Tabular);
+  console.SetOutputStream(&std::cerr);
+  console.SetErrorStream(&std::cerr);
+  benchmark::RunSpecifiedBenchmarks(&console);
+  benchmark::Shutdown();
+  bool met = bench::ScanFigures();
+  met &= bench::ReaderFigures();
+  return met ? 0 : 1;
+}

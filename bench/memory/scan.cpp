@@ -1,0 +1,124 @@
+// The normal scan of a box, from the key that asks for it ("1" at the scan type choice) to
+// the first page drawn and to the end of the table, against baselines that do with plain
+// system calls only what any scan must: list the box, stat every file, and open and read the
+// envelope lines of the messages shown.
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "boxer/dispatcher.h"
+#include "host/memory_console.h"
+#include "memory/bench_host.h"
+
+namespace bench {
+namespace {
+
+constexpr int kPageRows = 19;
+
+// The end of the table: "PRESS SPACE BAR TO CONTINUE." (a page prompt shows "More...").
+bool AtEndOfTable(const host::Display& d) {
+  return d.Text(25, 1, 15) == "PRESS SPACE BAR";
+}
+
+// One run from the box action menu: F3, "1", then Space at every page prompt up to the end
+// of the table, or only to the first prompt when `firstPageOnly`. Returns the seconds from
+// handing out "1" to the program asking for the key at that prompt.
+double TimeScan(BenchHost& drive, int messages, bool firstPageOnly) {
+  boxer::BoxerState state = drive.NewState(ScanBoxName(messages));
+  int end = -1;
+  drive.keys.Play([&](int call) -> std::optional<std::string> {
+    if (call == 0) return host::keys::F(3);
+    if (call == 1) return std::string("1");
+    if (firstPageOnly || AtEndOfTable(drive.t.display)) {
+      end = call;
+      return std::nullopt;
+    }
+    return std::string(" ");
+  });
+  try {
+    boxer::RunBoxer(state, boxer::Screen::BoxActionMenu);
+  } catch (const Stop&) {
+  }
+  if (end < 0 || state.scan.EntryCount != messages) throw std::runtime_error("the scan went wrong");
+  return drive.keys.Seconds(1, end);
+}
+
+// Opens a message, reads until its "Subj:" line has come whole, and closes it.
+bool ReadEnvelope(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  char buffer[4096];
+  std::string text;
+  bool found = false;
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+    size_t subj = text.find("Subj:");
+    if (subj != std::string::npos && text.find('\n', subj) != std::string::npos) {
+      found = true;
+      break;
+    }
+  }
+  close(fd);
+  return found;
+}
+
+// Lists the box and stats every file in it; then reads the envelopes of the first `read`.
+int Baseline(const std::string& box, int read) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(box.c_str());
+  if (!dir) return -1;
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    std::string path = box + "/" + entry->d_name;
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(path);
+  }
+  closedir(dir);
+  int subjects = 0;
+  for (int i = 0; i < read && i < static_cast<int>(names.size()); ++i)
+    subjects += ReadEnvelope(names[i]);
+  return subjects;
+}
+
+double TimeBaseline(int messages, bool firstPageOnly) {
+  const std::string box = Drive().t.Path("MAIL/" + ScanBoxName(messages)).string();
+  const int read = firstPageOnly ? std::min(messages, kPageRows) : messages;
+  const auto start = SteadyClock::now();
+  const int subjects = Baseline(box, read);
+  const double seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
+  if (subjects != read) throw std::runtime_error("the baseline went wrong");
+  return seconds;
+}
+
+// One round is every measurement once, each scan next to its baseline, so that a machine
+// that slows down or speeds up during the run weighs on all of them alike.
+void BM_NormalScanRound(benchmark::State& bench) {
+  BenchHost& drive = Drive();
+  auto& samples = Samples();
+  for (auto _ : bench) {
+    double round = 0;
+    auto take = [&](const std::string& name, double seconds) {
+      samples[name].push_back(seconds);
+      round += seconds;
+    };
+    take("baseline_first_page/350", TimeBaseline(350, true));
+    take("scan_first_page/350", TimeScan(drive, 350, true));
+    take("baseline_whole/350", TimeBaseline(350, false));
+    take("scan_whole/0", TimeScan(drive, 0, false));
+    for (int size : kBoxSizes)
+      take("scan_whole/" + std::to_string(size), TimeScan(drive, size, false));
+    bench.SetIterationTime(round);
+  }
+}
+BENCHMARK(BM_NormalScanRound)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace bench

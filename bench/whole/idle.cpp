@@ -1,0 +1,135 @@
+// Idle: every waiting screen left alone for 10 s, all at once (they wait, so they do not
+// compete), the CPU each program used meanwhile read from /proc. The same runs give the
+// floor's peak memory and the programs' peaks at these screens.
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "common/figures.h"
+#include "whole/proc.h"
+#include "whole/runs.h"
+#include "whole/screens.h"
+
+namespace bench {
+namespace {
+
+constexpr int kIdleSeconds = 10;
+constexpr double kLimitSeconds = 0.05;
+
+struct Session {
+  std::string name;
+  std::unique_ptr<e2e::Terminal> term;
+  double before = 0;     // CPU seconds (clock ticks)
+  double runBefore = 0;  // seconds on a CPU (to the nanosecond)
+};
+
+// Keeps every terminal read (a program whose output is not read would stop) for a while.
+void PumpAll(std::vector<Session>& sessions, e2e::Ms duration) {
+  auto end = std::chrono::steady_clock::now() + duration;
+  while (std::chrono::steady_clock::now() < end)
+    for (Session& s : sessions) s.term->Pump(e2e::Ms(10));
+}
+
+}  // namespace
+
+void Peaks::Note(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  std::getline(in, name);
+  const long peak = StatusKb(pid, "VmHWM");
+  if (!name.empty() && peak > kb[name]) kb[name] = peak;
+}
+
+bool Idle(Scratch& scratch, Peaks& peaks) {
+  using Start = std::function<void(e2e::Terminal&)>;
+  struct Screen {
+    const char* name;
+    e2e::Options options;
+    Start reach;
+  };
+  auto mainMenu = [](e2e::Terminal& t) {
+    Must(t.WaitUntil([&] { return MainMenuDrawn(t); }, "the main menu"));
+  };
+  const std::vector<Screen> screens = {
+      {"floor", scratch.Floor(),
+       [](e2e::Terminal& t) { Must(t.WaitUntil([&] { return BoxMenuDrawn(t); }, "the floor")); }},
+      {"password", scratch.Wirepost(scratch.WorkDir(false)),
+       [](e2e::Terminal& t) { Must(t.WaitUntil([&] { return TitleDrawn(t); }, "the title")); }},
+      {"main menu", scratch.Wirepost(scratch.WorkDir(false)), SignOn},
+      {"box menu", scratch.Wirepost(scratch.WorkDir(true)),
+       [&](e2e::Terminal& t) {
+         mainMenu(t);
+         OpenFilingProgram(t);
+       }},
+      {"reader", scratch.Wirepost(scratch.WorkDir(true)),
+       [&](e2e::Terminal& t) {
+         mainMenu(t);
+         OpenFilingProgram(t);
+         ReadFirstMessage(t, 2);
+       }},
+      {"unattended wait", scratch.Wirepost(scratch.WorkDir(true)),
+       [&](e2e::Terminal& t) {
+         mainMenu(t);
+         ScheduleConnection(t);
+       }},
+      {"disk-swap prompt", scratch.Wirepost(scratch.WorkDir(true), 0, scratch.SuiteOnly()),
+       [&](e2e::Terminal& t) {
+         mainMenu(t);
+         AskForUtilityDisk(t);
+       }},
+      {"disk-swap prompt (quill)", scratch.Quill(scratch.WorkDir(false)),
+       [](e2e::Terminal& t) {
+         Must(t.WaitUntil([&] { return DiskSwapPromptDrawn(t); }, "the disk-swap prompt"));
+       }},
+  };
+
+  std::vector<Session> sessions;
+  for (const Screen& screen : screens) {
+    Session s{screen.name, std::make_unique<e2e::Terminal>(screen.options)};
+    screen.reach(*s.term);
+    sessions.push_back(std::move(s));
+  }
+  PumpAll(sessions, e2e::Ms(500));  // let the screens settle
+  for (Session& s : sessions) {
+    s.before = CpuSeconds(s.term->Pid());
+    s.runBefore = RunSeconds(s.term->Pid());
+  }
+  PumpAll(sessions, e2e::Ms(kIdleSeconds * 1000));
+
+  bool met = true;
+  for (Session& s : sessions) {
+    const double used = CpuSeconds(s.term->Pid()) - s.before;
+    const double run = RunSeconds(s.term->Pid()) - s.runBefore;
+    if (s.term->Exited()) throw std::runtime_error(s.name + ": the program ended while idle");
+    if (s.name == "floor") {
+      peaks.kb["floor"] = StatusKb(s.term->Pid(), "VmHWM");
+      continue;
+    }
+    peaks.Note(s.term->Pid());
+    met &= Report(AtMost("Idle 10 s: " + s.name, "< 0.05 s CPU",
+                         Format("%.3f s (on CPU %.1f ms)", used, run * 1e3), used / kLimitSeconds,
+                         1.0, true));
+  }
+  return met;
+}
+
+bool Memory(const Peaks& peaks) {
+  auto floor = peaks.kb.find("floor");
+  if (floor == peaks.kb.end() || floor->second <= 0) return false;
+  bool met = true;
+  for (const char* program : {"wirepost", "boxer", "quill"}) {
+    auto found = peaks.kb.find(program);
+    if (found == peaks.kb.end()) {
+      met &= Report(
+          {std::string("Peak memory: ") + program, "<= 1.5x floor", "not measured", 0, false});
+      continue;
+    }
+    met &= Report(AtMost(std::string("Peak memory: ") + program, "<= 1.5x floor",
+                         Format("%ld kB (floor %ld kB)", found->second, floor->second),
+                         static_cast<double>(found->second) / floor->second, 1.5));
+  }
+  return met;
+}
+
+}  // namespace bench

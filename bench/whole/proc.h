@@ -1,0 +1,20 @@
+// What /proc tells about a running program.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace bench {
+
+// User plus system time in seconds (utime + stime of /proc/PID/stat, in clock ticks).
+double CpuSeconds(pid_t pid);
+// Time on a CPU in seconds to the nanosecond (/proc/PID/schedstat); CpuSeconds where the
+// kernel does not keep it.
+double RunSeconds(pid_t pid);
+// A "Vm..." line of /proc/PID/status in kB (VmHWM: the peak resident memory); -1 if missing.
+long StatusKb(pid_t pid, const std::string& field);
+// Bytes the program has passed to write(2) and its kind (wchar of /proc/PID/io); -1 if missing.
+long long WrittenBytes(pid_t pid);
+
+}  // namespace bench

@@ -1,0 +1,153 @@
+#include "whole/scratch.h"
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+namespace bench {
+namespace {
+
+void WriteLines(const fs::path& path, const std::vector<std::string>& lines) {
+  std::ofstream out(path, std::ios::binary);
+  for (const auto& line : lines) out << line << "\r\n";
+}
+
+std::string Scrambled(const std::string& password) {
+  std::string out;
+  for (char c : password)
+    out += static_cast<char>(c + static_cast<int>(password.size()) + kPasswordOffset);
+  return out;
+}
+
+std::vector<std::string> Envelope(int n) {
+  return {"From:   sender number " + std::to_string(n), "To:     me",
+          "Subj:   subject of message " + std::to_string(n), "Text: "};
+}
+
+void WriteMessage(const fs::path& path, int n, int textLines) {
+  std::vector<std::string> lines = Envelope(n);
+  for (int i = 0; i < textLines; ++i) lines.push_back(TextLine(i));
+  WriteLines(path, lines);
+}
+
+// About `bytes` of message, written in large pieces; returns its lines of text.
+int WriteBigMessage(const fs::path& path, long long bytes) {
+  std::ofstream out(path, std::ios::binary);
+  std::string chunk;
+  for (const auto& line : Envelope(1)) chunk += line + "\r\n";
+  long long written = 0;
+  int lines = 0;
+  while (written < bytes) {
+    chunk += TextLine(lines++) + "\r\n";
+    if (chunk.size() >= (1 << 20)) {
+      out << chunk;
+      written += static_cast<long long>(chunk.size());
+      chunk.clear();
+    }
+  }
+  out << chunk;
+  return lines;
+}
+
+}  // namespace
+
+std::string TextLine(int i) {
+  // Words picked by a simple mixing of the line number, so that neighbouring lines share
+  // little and the lines run from about 20 to 75 characters, like prose.
+  static const char* const kWords[] = {
+      "the",     "message", "of",    "yesterday", "arrived", "late",    "and",   "we",
+      "shall",   "answer",  "it",    "tomorrow",  "before",  "noon",    "with",  "figures",
+      "for",     "account", "three", "hundred",   "boxes",   "were",    "sent",  "by",
+      "freight", "please",  "check", "whether",   "invoice", "matches", "order", "regards"};
+  char number[16];
+  std::snprintf(number, sizeof number, "%07d", i);
+  std::string line = number;
+  unsigned state = static_cast<unsigned>(i) * 2654435761u + 12345u;
+  const size_t length = 20 + state % 56;
+  for (;;) {
+    state = state * 1103515245u + 12345u;
+    const std::string_view word = kWords[(state >> 16) % 32];
+    if (line.size() + 1 + word.size() > length) break;
+    line += ' ';
+    line += word;
+  }
+  return line;
+}
+
+Scratch::Scratch() {
+  char tmpl[] = "/tmp/wirepost-bench-XXXXXX";
+  if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
+  root_ = tmpl;
+  drive_ = root_ / "drive";
+  for (const char* box : {"IN.BOX", "OUT.BOX", "SENT.BOX"})
+    fs::create_directories(drive_ / "MAIL" / box);
+  std::vector<std::string> params(46);
+  params[0] = "C";
+  params[1] = "MAIL";
+  params[2] = "1";
+  params[11] = "JSMITH";
+  params[12] = Scrambled("SECRET");
+  WriteLines(drive_ / "WPOST.PAR", params);
+  // Made in order, so that the scan, which lists a box in the order its files were made,
+  // shows M001 first.
+  for (int n = 1; n <= kInMessages; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "M%03d", n);
+    WriteMessage(drive_ / "MAIL" / "IN.BOX" / name, n, n == 1 ? kFirstMessageLines : 40);
+  }
+  bigLines_ = WriteBigMessage(drive_ / "MAIL" / "SENT.BOX" / "BIG", kBigMessageBytes);
+
+  suiteOnly_ = root_ / "suite-only";
+  fs::create_directories(suiteOnly_);
+  for (const char* program : {"wirepost", "boxer", "quill"})
+    fs::create_symlink(e2e::Binary(program), suiteOnly_ / program);
+}
+
+Scratch::~Scratch() {
+  std::error_code ec;
+  fs::remove_all(root_, ec);
+}
+
+fs::path Scratch::WorkDir(bool signedOn) {
+  fs::path dir = root_ / ("work" + std::to_string(++workDirs_));
+  fs::create_directories(dir);
+  if (signedOn)
+    WriteLines(dir / "COMMON.PAR",
+               {"ON", "C", "C:\\MAIL", "", "", "", "", "", "", "", "", "1", "C:\\"});
+  return dir;
+}
+
+e2e::Options Scratch::Wirepost(const fs::path& cwd, int animationMs,
+                               const fs::path& programs) const {
+  e2e::Options options;
+  options.argv = {e2e::Binary("wirepost"), "C:\\"};
+  options.env["WIREPOST_DRIVE_C"] = drive_.string();
+  options.env["WIREPOST_PROGRAMS"] = programs.empty()
+                                         ? fs::path(e2e::Binary("wirepost")).parent_path().string()
+                                         : programs.string();
+  options.env["WIREPOST_PASSWORD_OFFSET"] = std::to_string(kPasswordOffset);
+  options.env["WIREPOST_ANIMATION_MS"] = std::to_string(animationMs);
+  options.unsetEnv = {"WIREPOST_CHAIN"};
+  options.cwd = cwd.string();
+  return options;
+}
+
+e2e::Options Scratch::Quill(const fs::path& cwd) const {
+  WriteLines(cwd / "COMMON.PAR",
+             {"ON", "C", "C:\\MAIL", "", "", "OUT.BOX", "", "", "", "", "", "1", "C:\\"});
+  e2e::Options options = Wirepost(cwd, 0, suiteOnly_);
+  options.argv = {e2e::Binary("quill")};
+  return options;
+}
+
+e2e::Options Scratch::Floor() const {
+  e2e::Options options;
+  options.argv = {e2e::Binary("bench_floor")};
+  return options;
+}
+
+}  // namespace bench

@@ -1,0 +1,57 @@
+// The scratch drive of the whole-process benchmarks and the programs started on it.
+//
+// Drive C: holds WPOST.PAR at its root (password SECRET, scrambled with the offset 64) and
+// C:\MAIL with IN.BOX (kInMessages messages; the first kFirstMessageLines lines of text long,
+// the others 40), OUT.BOX, and SENT.BOX with one message of about 50 MB. A working directory
+// per program start keeps the COMMON.PAR of one start from another.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "e2e/harness.h"
+
+namespace bench {
+
+namespace fs = std::filesystem;
+
+inline constexpr int kInMessages = 350;
+inline constexpr int kFirstMessageLines = 1000;
+inline constexpr long long kBigMessageBytes = 50LL * 1024 * 1024;
+inline constexpr int kPasswordOffset = 64;
+
+// The text of line `i` (from 0) of a message's text; every line differs from its neighbours.
+std::string TextLine(int i);
+
+class Scratch {
+ public:
+  Scratch();
+  ~Scratch();
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+
+  // A fresh working directory; with `signedOn` it holds a COMMON.PAR that has the main
+  // program skip the title and the password.
+  fs::path WorkDir(bool signedOn);
+  // The main program on drive C: in `cwd`. `programs` is the program directory (the build's
+  // by default); `animationMs` the pause per step of a growing window.
+  e2e::Options Wirepost(const fs::path& cwd, int animationMs = 0,
+                        const fs::path& programs = {}) const;
+  // The compose launcher in `cwd` with a COMMON.PAR there, and COMPOSE1 missing.
+  e2e::Options Quill(const fs::path& cwd) const;
+  // The floor program.
+  e2e::Options Floor() const;
+
+  // Lines of text of SENT.BOX's one message.
+  int BigMessageLines() const { return bigLines_; }
+  // A program directory with the three programs of the suite and no outside program, so
+  // that every launcher of an outside program asks for its disk.
+  const fs::path& SuiteOnly() const { return suiteOnly_; }
+
+ private:
+  fs::path root_, drive_, suiteOnly_;
+  int workDirs_ = 0;
+  int bigLines_ = 0;
+};
+
+}  // namespace bench
