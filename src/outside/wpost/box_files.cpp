@@ -10,7 +10,7 @@ namespace wpost {
 namespace {
 
 constexpr unsigned char kDirectoryAttribute = 0x10;
-constexpr const char* kTemporaryName = ".WPOST-IN.TMP";
+constexpr const char* kTemporaryName = ".WPOST.TMP";
 
 std::string Upper(std::string_view s) {
   std::string out(s);
@@ -78,9 +78,14 @@ std::string FreeFilingName(const std::set<std::string>& taken, std::string_view 
   return "";
 }
 
-std::string WriteIntoBox(host::DosFs& fs, const std::string& boxPath,
-                         const std::vector<std::string>& lines, std::set<std::string>& taken,
-                         std::string_view date, const std::function<void()>& flushed) {
+namespace {
+
+// Writes the lines into a temporary file of the box, flushes it to the disk, renames it to the
+// first name `next` gives that is free (never replacing a file) and flushes the box.
+std::string WriteDurably(host::DosFs& fs, const std::string& boxPath,
+                         const std::vector<std::string>& lines,
+                         const std::function<std::string()>& next,
+                         const std::function<void()>& flushed) {
   // A host path, because a DOS name cannot begin with "."; a leftover from a killed run is
   // simply written over.
   std::string boxHost = fs.HostPath(boxPath);
@@ -92,9 +97,8 @@ std::string WriteIntoBox(host::DosFs& fs, const std::string& boxPath,
     SyncFile(temporary);
     if (flushed) flushed();
     for (;;) {
-      std::string name = FreeReceivedName(taken, date);
-      if (name.empty()) throw host::DosError(host::dos::kDiskFull, boxPath + ": no free name");
-      taken.insert(name);
+      std::string name = next();
+      if (name.empty()) throw host::DosError(host::dos::kFileExists, boxPath + ": no free name");
       try {
         fs.Rename(temporary, boxPath + "\\" + name);
       } catch (const host::DosError& e) {
@@ -109,24 +113,63 @@ std::string WriteIntoBox(host::DosFs& fs, const std::string& boxPath,
       try {
         fs.Kill(temporary);
       } catch (const host::DosError&) {
-        // It stays; no scan lists it, and the next receive writes over it.
+        // It stays; no scan lists it, and the next write goes over it.
       }
     }
     throw;
   }
 }
 
+std::vector<std::string> ReadLines(host::DosFs& fs, const std::string& path) {
+  auto file = fs.Open(path, host::OpenMode::Input);
+  std::vector<std::string> lines;
+  std::string line;
+  while (file->ReadLine(line)) lines.push_back(line);
+  file->Close();
+  return lines;
+}
+
+}  // namespace
+
+std::string WriteIntoBox(host::DosFs& fs, const std::string& boxPath,
+                         const std::vector<std::string>& lines, std::set<std::string>& taken,
+                         std::string_view date, const std::function<void()>& flushed) {
+  auto next = [&] {
+    std::string name = FreeReceivedName(taken, date);
+    taken.insert(name);
+    return name;
+  };
+  return WriteDurably(fs, boxPath, lines, next, flushed);
+}
+
 std::string MoveIntoBox(host::DosFs& fs, const std::string& fromBox, const std::string& name,
                         const std::string& toBox, std::set<std::string>& taken) {
-  for (;;) {
+  auto next = [&] {
     std::string target = FreeFilingName(taken, name);
-    if (target.empty()) throw host::DosError(host::dos::kFileExists, toBox + ": no free name");
     taken.insert(target);
+    return target;
+  };
+  for (;;) {
+    std::string target = next();
+    if (target.empty()) throw host::DosError(host::dos::kFileExists, toBox + ": no free name");
     try {
       fs.Rename(fromBox + "\\" + name, toBox + "\\" + target);
     } catch (const host::DosError& e) {
       if (e.code == host::dos::kFileExists) continue;
-      throw;
+      if (e.code != host::dos::kRenameAcrossDisks) throw;
+      // The boxes lie on different file systems: a flushed copy first, then the original goes.
+      target = WriteDurably(fs, toBox, ReadLines(fs, fromBox + "\\" + name),
+                            [&, first = true]() mutable {
+                              if (first) {
+                                first = false;
+                                return target;
+                              }
+                              return next();
+                            },
+                            {});
+      fs.Kill(fromBox + "\\" + name);
+      SyncDirectory(fs.HostPath(fromBox));
+      return target;
     }
     SyncDirectory(fs.HostPath(toBox));
     SyncDirectory(fs.HostPath(fromBox));

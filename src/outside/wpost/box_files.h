@@ -46,8 +46,10 @@ std::string WriteIntoBox(host::DosFs& fs, const std::string& boxPath,
                          const std::vector<std::string>& lines, std::set<std::string>& taken,
                          std::string_view date, const std::function<void()>& flushed = {});
 
-// Moves a file into another box under FreeFilingName and flushes both directories. Returns
-// the new name. Throws DosError or HostError.
+// Moves a file into another box under FreeFilingName and flushes both directories; when the
+// boxes lie on different file systems, a flushed copy is made the same way as WriteIntoBox
+// writes, and only then is the original deleted. Returns the new name. Throws DosError or
+// HostError.
 std::string MoveIntoBox(host::DosFs& fs, const std::string& fromBox, const std::string& name,
                         const std::string& toBox, std::set<std::string>& taken);
 

@@ -141,6 +141,7 @@ StepCount SendOutBox(Transfer& t) {
     if (!handover.taken) {
       keep(message.subject, handover.why, handover.words);
       if (handover.stopAll) {
+        count.kept += count.total - static_cast<int>(i) - 1;  // not tried, still there
         count.stopped = true;
         break;
       }
@@ -164,7 +165,7 @@ StepCount SendOutBox(Transfer& t) {
       FailureText f = dos         ? DescribeDosError(*dos)
                       : hostError ? DescribeHostError(*hostError)
                                   : FailureText{e.what(), "failed"};
-      ++count.kept;
+      count.kept += count.total - static_cast<int>(i);
       t.logs.Status(message.subject, name + " sent, kept");
       t.progress.Result(name + " was sent but could not be moved into SENT.BOX: " + f.sentence +
                             "; it stays in OUT.BOX.",

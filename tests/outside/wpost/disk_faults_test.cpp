@@ -159,5 +159,56 @@ TEST_F(DiskFaultTest, FullDiskOfTheLocalServiceKeepsTheMessageInOutBox) {
   EXPECT_EQ(StatusLog().at(0).substr(55), "OUT.001 kept: disk full  ");
 }
 
+TEST_F(DiskFaultTest, ASentMessageThatCannotBeFiledStaysInOutBoxAndSaysSo) {
+  fs::path into = t.root / "sent-mail";
+  mail.outgoingCommand = RecordingCommand(into);
+  PutOutMessage("OUT.001", {"jane@example.com"}, "First", {"one"});
+  PutOutMessage("OUT.002", {"jane@example.com"}, "Second", {"two"});
+  fs::path sentBox = t.Path("MAIL/SENT.BOX");
+  auto send = [&] {
+    wpost::Transfer transfer = MakeTransfer();
+    wpost::StepCount count = wpost::SendOutBox(transfer);
+    return progress.Text() + "done=" + std::to_string(count.done) +
+           " kept=" + std::to_string(count.kept) + "\n";
+  };
+  std::string report;
+  if (geteuid() == 0) {
+    ChildReport child = InMountNamespace([&] { return ReadOnlyBind(sentBox); }, send);
+    ASSERT_EQ(child.error, "");
+    report = child.text;
+  } else {
+    fs::permissions(sentBox, fs::perms::owner_read | fs::perms::owner_exec);
+    report = send();
+  }
+  // The command took the first message; it could not be filed, so the step stops there and
+  // the next session sends it again.
+  EXPECT_THAT(report, HasSubstr("! OUT.001 was sent but could not be moved into SENT.BOX: it "
+                                "may not be written (read-only); it stays in OUT.BOX."));
+  EXPECT_THAT(report, HasSubstr("done=0 kept=2\n"));
+  EXPECT_EQ(Recorded(into).size(), 1u);
+  EXPECT_EQ(Files("MAIL/OUT.BOX"), (std::vector<std::string>{"OUT.001", "OUT.002"}));
+  EXPECT_EQ(StatusLog().at(0).substr(55), "OUT.001 sent, kept       ");
+}
+
+TEST_F(DiskFaultTest, SentBoxOnAnotherFileSystemGetsACopyBeforeTheOriginalGoes) {
+  if (geteuid() != 0) GTEST_SKIP() << "a second file system needs root to mount a tmpfs";
+  mail.outgoingCommand = RecordingCommand(t.root / "sent-mail");
+  PutOutMessage("OUT.001", {"jane@example.com"}, "Across", {"one"});
+  fs::path sentBox = t.Path("MAIL/SENT.BOX");
+  ChildReport child = InMountNamespace(
+      [&] { return TinyTmpfs(sentBox, "1m"); },
+      [&] {
+        wpost::Transfer transfer = MakeTransfer();
+        wpost::StepCount count = wpost::SendOutBox(transfer);
+        std::string report = progress.Text() + "done=" + std::to_string(count.done) + "\nSENT.BOX:";
+        for (const std::string& name : Files("MAIL/SENT.BOX")) report += " " + name;
+        return report + "\n" + t.ReadBytes("MAIL/SENT.BOX/OUT.001");
+      });
+  ASSERT_EQ(child.error, "");
+  EXPECT_THAT(child.text, HasSubstr("done=1\nSENT.BOX: OUT.001\n"));
+  EXPECT_THAT(child.text, HasSubstr("Subj:   Across\r\nText: \r\none\r\n"));
+  EXPECT_TRUE(Files("MAIL/OUT.BOX").empty());
+}
+
 }  // namespace
 }  // namespace wpost_testing

@@ -102,7 +102,7 @@ TEST_F(ReceiveTest, NothingIsDeletedAndNoTemporaryFileIsLeft) {
   PutMail(maildir, "2.b", fx::HtmlOnly());
   wpost::Transfer transfer = MakeTransfer();
   ASSERT_EQ(wpost::ReceiveMail(transfer).done, 2);
-  EXPECT_EQ(InBox().size(), 2u);  // no ".WPOST-IN.TMP"
+  EXPECT_EQ(InBox().size(), 2u);  // no temporary file (".WPOST.TMP")
   EXPECT_EQ(Files("home/Maildir/cur"), (std::vector<std::string>{"1.a:2,S", "2.b:2,S"}));
 }
 

@@ -141,6 +141,7 @@ TEST_P(SendFailureTest, TheMessageStaysInOutBoxWithAStatusRecord) {
 
   EXPECT_EQ(count.done, 0);
   EXPECT_EQ(count.stopped, c.stopsTheStep);
+  EXPECT_EQ(count.kept, 2);  // the one that failed and, when the step stopped, the one not tried
   EXPECT_EQ(Files("MAIL/OUT.BOX"), (std::vector<std::string>{"OUT.001", "OUT.002"}));
   EXPECT_TRUE(Files("MAIL/SENT.BOX").empty());
   std::vector<std::string> status = StatusLog();
