@@ -35,18 +35,8 @@ Screen Show(BoxerState& state, Screen screen) {
 }  // namespace
 
 int RunBoxer(BoxerState& state, Screen first) {
-  Screen next = first;
-  while (next != Screen::End) {
-    try {
-      next = Show(state, next);
-    } catch (const GoTo& jump) {
-      next = jump.next;
-    } catch (const Failure& failure) {
-      next = ErrorHandler(state, failure.code, failure.location);
-    } catch (const host::DosError& error) {
-      next = ErrorHandler(state, error.code, Location::Unknown);
-    }
-  }
+  kit::RunScreens<BoxerState, Screen, GoTo>(state, first, Screen::End, Location::Unknown, Show,
+                                            ErrorHandler);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "boxer/boxer_state.h"
+#include "kit/screen_loop.h"
 
 namespace boxer {
 
@@ -40,21 +41,8 @@ enum class Location {
   ReturnToMain = 1200,
 };
 
-// A failed operation on its way to the trap: the DOS code and the operation that failed.
-struct Failure {
-  int code;
-  Location location;
-};
-
-// Runs an operation and hands a DosError it throws on as a Failure at that location.
-template <class Operation>
-auto AtLocation(Location location, Operation&& operation) -> decltype(operation()) {
-  try {
-    return operation();
-  } catch (const host::DosError& error) {
-    throw Failure{error.code, location};
-  }
-}
+using Failure = kit::Failure<Location>;
+using kit::AtLocation;
 
 // Handles a failure and returns the screen to carry on with. Failures whose outcome is
 // "resume with the next statement" (a taken name while filing, the purge's deletion of the

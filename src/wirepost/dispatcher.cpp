@@ -42,18 +42,8 @@ Screen Show(WirepostState& state, Screen screen) {
 }  // namespace
 
 void RunWirepost(WirepostState& state, Screen first) {
-  Screen next = first;
-  while (next != Screen::End) {
-    try {
-      next = Show(state, next);
-    } catch (const GoTo& jump) {
-      next = jump.next;
-    } catch (const Failure& failure) {
-      next = ErrorHandler(state, failure.code, failure.location);
-    } catch (const host::DosError& error) {
-      next = ErrorHandler(state, error.code, Location::Unknown);
-    }
-  }
+  kit::RunScreens<WirepostState, Screen, GoTo>(state, first, Screen::End, Location::Unknown, Show,
+                                               ErrorHandler);
 }
 
 }  // namespace wirepost

@@ -2,6 +2,7 @@
 // trap chooses by location and code what to show and where to carry on.
 #pragma once
 
+#include "kit/screen_loop.h"
 #include "wirepost/wirepost_state.h"
 
 namespace wirepost {
@@ -33,21 +34,8 @@ enum class Location {
   PurgeLog = 620,
 };
 
-// A failed operation on its way to the trap: the DOS code and the operation that failed.
-struct Failure {
-  int code;
-  Location location;
-};
-
-// Runs an operation and hands a DosError it throws on as a Failure at that location.
-template <class Operation>
-auto AtLocation(Location location, Operation&& operation) -> decltype(operation()) {
-  try {
-    return operation();
-  } catch (const host::DosError& error) {
-    throw Failure{error.code, location};
-  }
-}
+using Failure = kit::Failure<Location>;
+using kit::AtLocation;
 
 // Handles a failure and returns the screen to carry on with, or ends the program. Failures
 // whose outcome is "go on with the next step" (COMMON.PAR at start-up, a missing program
