@@ -70,13 +70,7 @@ TEST(OutsideCompose, FromTheDemoDriveToANewMessageInTheOutBoxAndBack) {
   EXPECT_FALSE(fs::exists(drive / "COMMON.PAR"));
   EXPECT_EQ(DemoSnapshot(), shipped) << "the shipped demo drive never changes";
 
-  term.Send(keys::F(10));
-  ASSERT_TRUE(term.WaitForText("Are you sure you want to exit to DOS ?"));
-  term.Send("y");
-  auto status = term.WaitForExit();
-  ASSERT_TRUE(status);
-  EXPECT_EQ(status->code, 0);
-  EXPECT_TRUE(term.Restored());
+  ASSERT_NO_FATAL_FAILURE(ExitToDos(term));
 }
 
 }  // namespace

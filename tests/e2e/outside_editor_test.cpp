@@ -12,14 +12,7 @@ class OutsideEditor : public ::testing::Test {
  protected:
   OutsideEditor() {
     drive = scratch.Path() / "c";
-    std::vector<std::string> params(46);
-    params[0] = "C";
-    params[1] = "MAIL";
-    params[2] = "1";
-    params[11] = "ME";
-    params[12] = "\x92\x99";  // "PW", scrambled with the offset 64
-    params[45] = "NO";
-    WriteFile(drive / "MAIL/WPOST.PAR", CrLf(params));
+    WriteFile(drive / "MAIL/WPOST.PAR", CrLf(ParametersForMe()));
     fs::create_directories(drive / "MAIL/IN.BOX");
     // Signed on already, as WPOST leaves it: the main menu opens at once.
     WriteFile(drive / "COMMON.PAR",
@@ -66,14 +59,7 @@ TEST_F(OutsideEditor, AnAnswersTextIsWrittenAndTheFilingProgramTakesItBack) {
       WriteScript(scratch.Path() / "edit", "printf 'See you at noon.\\n' >> \"$1\"");
   Terminal term(Wirepost(editor.string()));
   ASSERT_TRUE(term.WaitForText("Electronic Filing System"));
-  term.Send(keys::F(5));
-  ASSERT_TRUE(term.WaitForText("IN BOX"));
-  term.Send(keys::F(2));
-  ASSERT_TRUE(term.WaitForText("Read Message(s)"));
-  term.Send(keys::F(2));
-  ASSERT_TRUE(term.WaitForText("Enter starting message number:"));
-  term.Send("1\r");
-  ASSERT_TRUE(term.WaitForText("READING MSG1"));
+  ASSERT_NO_FATAL_FAILURE(ReadInBoxMessage(term, 1, "READING MSG1"));
   term.Send(keys::F(6));
   ASSERT_TRUE(term.WaitForText("A N S W E R    A    M E S S A G E"));
   term.Send(keys::F(3));

@@ -70,13 +70,7 @@ TEST(OutsideFirstRun, InstalledThenConfiguredThenSignedOn) {
   for (const char* box : {"IN.BOX", "OUT.BOX", "SENT.BOX"})
     EXPECT_TRUE(fs::is_directory(home / "drive-c/MAIL" / box)) << box;
 
-  term.Send(keys::F(10));
-  ASSERT_TRUE(term.WaitForText("Are you sure you want to exit to DOS ?"));
-  term.Send("y");
-  auto status = term.WaitForExit();
-  ASSERT_TRUE(status);
-  EXPECT_EQ(status->code, 0);
-  EXPECT_TRUE(term.Restored());
+  ASSERT_NO_FATAL_FAILURE(ExitToDos(term));
 }
 
 }  // namespace

@@ -1,49 +1,24 @@
-// What the end-to-end tests of the outside programs share: a scratch directory, files with
-// CR LF lines, the user's editor as a script, and the way the real programs are reached.
+// What the end-to-end tests of the outside programs share: a scratch directory, the source
+// tree, commands run without a terminal and the environment a program must not inherit. The
+// drive's files and the menu steps come from drive_files.h and suite_steps.h.
 #pragma once
 
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "e2e/drive_files.h"
 #include "e2e/harness.h"
+#include "e2e/suite_steps.h"
+#include "support/run_child.h"
 
 namespace e2e_outside {
 
 namespace fs = std::filesystem;
-
-inline void WriteFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline std::string CrLf(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const auto& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
-
-// An executable shell script.
-inline fs::path WriteScript(const fs::path& path, const std::string& body) {
-  WriteFile(path, "#!/bin/sh\n" + body + "\n");
-  fs::permissions(path, fs::perms::owner_all);
-  return path;
-}
 
 // The source tree: WIREPOST_SOURCE when it is set, else the tree this file is in.
 inline fs::path SourceDir() {
@@ -70,17 +45,7 @@ class Scratch {
 
 // Runs a command without a terminal and gives its exit status.
 inline int RunCommand(const std::vector<std::string>& argv) {
-  std::vector<std::string> args = argv;
-  std::vector<char*> argp;
-  for (auto& a : args) argp.push_back(a.data());
-  argp.push_back(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    execv(argp[0], argp.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
+  const int status = testing_support::RunChild(argv);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -2,41 +2,21 @@
 // main menu opens the filing program, message 1 of IN.BOX is answered, a stand-in EDITOR adds
 // the text, the compose filing options keep the reply and the way back ends in the main menu
 // without a second password.
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "e2e/drive_files.h"
 #include "e2e/harness.h"
+#include "e2e/suite_steps.h"
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string CrLf(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const auto& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
 
 class RoadAnswer : public ::testing::Test {
  protected:
@@ -49,20 +29,12 @@ class RoadAnswer : public ::testing::Test {
     for (const char* name : {"wirepost", "boxer"})
       fs::create_symlink(Binary(name), programs / name);
     // EDITOR: adds the reply's text and hands the record back to the filing program.
-    WriteFile(programs / "editor",
-              "#!/bin/sh\n"
-              "printf 'See you at noon.\\r\\n' >> \"$WIREPOST_MESSAGE_FILE\"\n"
-              "exec \"$WIREPOST_PROGRAMS/boxer\"\n");
-    fs::permissions(programs / "editor", fs::perms::owner_all);
+    WriteScript(programs / "editor",
+                "printf 'See you at noon.\\r\\n' >> \"$WIREPOST_MESSAGE_FILE\"\n"
+                "exec \"$WIREPOST_PROGRAMS/boxer\"");
 
-    std::vector<std::string> params(46);
-    params[0] = "C";
-    params[1] = "MAIL";
-    params[2] = "1";
-    params[11] = "ME";
-    params[12] = "\x92\x99";  // a stored password: WIREPOST_PASSWORD_OFFSET 64, "PW"
+    std::vector<std::string> params = ParametersForMe();
     params[32] = " 7";
-    params[45] = "NO";
     WriteFile(drive / "WPOST.PAR", CrLf(params));
     for (const char* box : {"OUT.BOX", "SENT.BOX"}) fs::create_directories(drive / "MAIL" / box);
     WriteFile(drive / "MAIL/IN.BOX/MSG1", CrLf({"From:   BOB", "To:     ME", "CC:     ",
@@ -96,15 +68,7 @@ TEST_F(RoadAnswer, FromTheMainMenuToAReplyInTheOutBoxAndBack) {
   Terminal term(Wirepost());
   ASSERT_TRUE(term.WaitForText("Electronic Filing System"));
   EXPECT_FALSE(fs::exists(drive / "COMMON.PAR"));
-  term.Send(keys::F(5));
-  ASSERT_TRUE(term.WaitForText("IN BOX"));
-  term.Send(keys::F(2));
-  ASSERT_TRUE(term.WaitForText("Read Message(s)"));
-  term.Send(keys::F(2));
-  ASSERT_TRUE(term.WaitForText("Enter starting message number:"));
-  term.Send("1");
-  term.Send(keys::kEnter);
-  ASSERT_TRUE(term.WaitForText("READING MSG1"));
+  ASSERT_NO_FATAL_FAILURE(ReadInBoxMessage(term, 1, "READING MSG1"));
   ASSERT_TRUE(term.WaitForTextAtCell(6, 1, "Lunch tomorrow?"));
   term.Send(keys::F(6));
   ASSERT_TRUE(term.WaitForText("A N S W E R    A    M E S S A G E"));

@@ -1,16 +1,15 @@
 // The main program in a pseudo-terminal: the start-up check, the sign-on, the hand-off file,
 // a chain to the filing program and the DOS shell.
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "e2e/drive_files.h"
 #include "e2e/harness.h"
+#include "e2e/suite_steps.h"
 
 namespace e2e {
 namespace {
@@ -30,11 +29,6 @@ class Wirepost : public ::testing::Test {
   }
   ~Wirepost() override { fs::remove_all(root); }
 
-  void WriteLines(const fs::path& path, const std::vector<std::string>& lines) {
-    std::ofstream out(path, std::ios::binary);
-    for (const auto& line : lines) out << line << "\r\n";
-  }
-
   // The scrambled form the configuration program stores.
   static std::string Scrambled(const std::string& password) {
     std::string out;
@@ -49,7 +43,7 @@ class Wirepost : public ::testing::Test {
     lines[2] = "1";
     lines[11] = "JSMITH";
     lines[12] = Scrambled("SECRET");
-    WriteLines(root / "drive" / "WPOST.PAR", lines);
+    WriteFile(root / "drive" / "WPOST.PAR", CrLf(lines));
   }
 
   Options Start() {
@@ -63,13 +57,6 @@ class Wirepost : public ::testing::Test {
     options.unsetEnv = {"WIREPOST_CHAIN"};
     options.cwd = (root / "drive").string();
     return options;
-  }
-
-  std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
   }
 
   fs::path root;
@@ -109,20 +96,14 @@ TEST_F(Wirepost, RightPasswordReachesTheVersionScreenAndTheMenu) {
   term.Send("secret\r");
   ASSERT_TRUE(term.WaitForTextAtCell(20, 30, "V E R S I O N    1.1"));
   ASSERT_TRUE(term.WaitForTextAtCell(2, 35, "PC-WIREPOST"));
-  term.Send(keys::F(10));
-  ASSERT_TRUE(term.WaitForText("Are you sure you want to exit to DOS ?"));
-  term.Send("y");
-  auto status = term.WaitForExit();
-  ASSERT_TRUE(status);
-  EXPECT_EQ(status->code, 0);
-  EXPECT_TRUE(term.Restored());
+  ASSERT_NO_FATAL_FAILURE(ExitToDos(term));
 }
 
 TEST_F(Wirepost, SignedOnHandoffFileSkipsThePasswordAndIsDeleted) {
   Configure();
   std::vector<std::string> common(13);
   common[0] = "ON";
-  WriteLines(root / "drive" / "COMMON.PAR", common);
+  WriteFile(root / "drive" / "COMMON.PAR", CrLf(common));
   Terminal term(Start());
   ASSERT_TRUE(term.WaitForTextAtCell(2, 35, "PC-WIREPOST"));
   EXPECT_FALSE(term.Shows("Enter your Password"));
@@ -133,18 +114,17 @@ TEST_F(Wirepost, F5ChainsToTheFilingProgramWithTheRecord) {
   Configure();
   fs::path boxer = root / "programs" / "boxer";
   fs::path received = root / "received";
-  std::ofstream(boxer) << "#!/bin/sh\nprintf '%s' \"$WIREPOST_CHAIN\" > '" << received.string()
-                       << "'\necho BOXER STARTED\nsleep 5\n";
-  fs::permissions(boxer, fs::perms::owner_all);
+  WriteScript(boxer, "printf '%s' \"$WIREPOST_CHAIN\" > '" + received.string() +
+                         "'\necho BOXER STARTED\nsleep 5");
   std::vector<std::string> common(13);
   common[0] = "ON";
   common[3] = "C:\\MAIL\\IN.BOX\\MSG, \"1\"";
-  WriteLines(root / "drive" / "COMMON.PAR", common);
+  WriteFile(root / "drive" / "COMMON.PAR", CrLf(common));
   Terminal term(Start());
   ASSERT_TRUE(term.WaitForTextAtCell(2, 35, "PC-WIREPOST"));
   term.Send(keys::F(5));
   ASSERT_TRUE(term.WaitForText("BOXER STARTED"));
-  std::string record = Read(received);
+  std::string record = ReadFile(received);
   std::vector<std::string> lines;
   std::stringstream s(record);
   for (std::string line; std::getline(s, line);) lines.push_back(line);
@@ -160,7 +140,7 @@ TEST_F(Wirepost, AltSRunsTheShellAndExitBringsBackTheMenu) {
   Configure();
   std::vector<std::string> common(13);
   common[0] = "ON";
-  WriteLines(root / "drive" / "COMMON.PAR", common);
+  WriteFile(root / "drive" / "COMMON.PAR", CrLf(common));
   Terminal term(Start());
   ASSERT_TRUE(term.WaitForTextAtCell(2, 35, "PC-WIREPOST"));
   term.Send(keys::kAltS);

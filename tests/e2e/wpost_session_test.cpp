@@ -8,12 +8,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "e2e/drive_files.h"
 #include "e2e/harness.h"
+#include "e2e/suite_steps.h"
 #include "outside/wpost/mail_fixtures.h"
 
 namespace e2e {
@@ -21,25 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace fx = wpost_fixtures;
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string CrLf(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const auto& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
 
 std::vector<std::string> Lines(const fs::path& path) {
   std::vector<std::string> lines;
@@ -73,11 +55,11 @@ class WpostEndToEnd : public ::testing::Test {
     for (const char* name : {"wirepost", "boxer", "wpost"})
       fs::create_symlink(Binary(name), programs / name);
     // EDITOR: writes the reply's text (CP437: "Grüße aus Köln") and hands the record back.
-    Script(programs / "editor",
-           "printf 'Gr\\201\\341e aus K\\224ln\\r\\n' >> \"$WIREPOST_MESSAGE_FILE\"\n"
-           "exec \"$WIREPOST_PROGRAMS/boxer\"\n");
+    WriteScript(programs / "editor",
+                "printf 'Gr\\201\\341e aus K\\224ln\\r\\n' >> \"$WIREPOST_MESSAGE_FILE\"\n"
+                "exec \"$WIREPOST_PROGRAMS/boxer\"");
     // The test outgoing command: records each message it is given on standard input.
-    Script(root / "record-mail", "cat > \"$1/mail.$(date +%s%N)\"\n");
+    WriteScript(root / "record-mail", "cat > \"$1/mail.$(date +%s%N)\"");
     for (const char* box : {"IN.BOX", "OUT.BOX", "SENT.BOX"})
       fs::create_directories(drive / "MAIL" / box);
     WriteFile(drive / "MAIL/IN.BOX/MSG1", CrLf({"From:   BOB", "To:     ME", "CC:     ",
@@ -91,26 +73,15 @@ class WpostEndToEnd : public ::testing::Test {
     fs::remove_all(root, ec);
   }
 
-  static void Script(const fs::path& path, const std::string& body) {
-    WriteFile(path, "#!/bin/sh\n" + body);
-    fs::permissions(path, fs::perms::owner_all);
-  }
-
   // WPOST.PAR as CONFIG writes it, with wpost's lines 4 (outgoing command), 5 (incoming
   // Maildir) and 6 (own address).
   void Parameters(const std::string& command, const std::string& maildir,
                   const std::string& address) {
-    std::vector<std::string> params(46);
-    params[0] = "C";
-    params[1] = "MAIL";
-    params[2] = "1";
+    std::vector<std::string> params = ParametersForMe();
     params[3] = command;
     params[4] = maildir;
     params[5] = address;
-    params[11] = "ME";
-    params[12] = "\x92\x99";  // "PW", stored with offset 64
     params[32] = " 7";
-    params[45] = "NO";
     WriteFile(drive / "WPOST.PAR", CrLf(params));
   }
 
@@ -149,15 +120,7 @@ class WpostEndToEnd : public ::testing::Test {
   // From the main menu: answers message n of IN.BOX to its author; the stand-in EDITOR writes
   // the text. Ends in the main menu again.
   void Answer(Terminal& term, int n, const std::string& reading) {
-    term.Send(keys::F(5));
-    ASSERT_TRUE(term.WaitForText("IN BOX"));
-    term.Send(keys::F(2));
-    ASSERT_TRUE(term.WaitForText("Read Message(s)"));
-    term.Send(keys::F(2));
-    ASSERT_TRUE(term.WaitForText("Enter starting message number:"));
-    term.Send(std::to_string(n));
-    term.Send(keys::kEnter);
-    ASSERT_TRUE(term.WaitForText(reading));
+    ASSERT_NO_FATAL_FAILURE(ReadInBoxMessage(term, n, reading));
     term.Send(keys::F(6));
     ASSERT_TRUE(term.WaitForText("A N S W E R    A    M E S S A G E"));
     term.Send(keys::F(3));
@@ -257,15 +220,7 @@ TEST_F(WpostEndToEnd, AMaildirOfEveryKindArrivesAndCanBeReadAndAnswered) {
   EXPECT_EQ(reply[1], "To:     J\x81rgen M\x81ller <juergen@example.de>");
 
   // The HTML-only mail reads as text.
-  term.Send(keys::F(5));
-  ASSERT_TRUE(term.WaitForText("IN BOX"));
-  term.Send(keys::F(2));
-  ASSERT_TRUE(term.WaitForText("Read Message(s)"));
-  term.Send(keys::F(2));
-  ASSERT_TRUE(term.WaitForText("Enter starting message number:"));
-  term.Send("7");
-  term.Send(keys::kEnter);
-  ASSERT_TRUE(term.WaitForText("READING " + in[5]));
+  ASSERT_NO_FATAL_FAILURE(ReadInBoxMessage(term, 7, "READING " + in[5]));
   ASSERT_TRUE(term.WaitForText("First & bold paragraph."));
   EXPECT_FALSE(term.Shows("<p>"));
   EXPECT_FALSE(term.Shows("alert(1)"));
@@ -307,13 +262,13 @@ TEST_F(WpostEndToEnd, AKilledSessionLosesNoMessage) {
   // A command that takes the first message at once but waits with every later one until it is
   // told to go on, so that the kill comes while it works on message 2.
   fs::path gate = root / "gate";
-  Script(root / "slow-mail",
-         "n=$(ls \"$1\" | wc -l)\ncat > \"$1/mail.$(date +%s%N)\"\n"
-         "if [ $n -ge 1 ]; then\n"
-         "  while [ ! -e '" +
-             gate.string() +
-             "' ]; do sleep 0.05; done\n"
-             "fi\n");
+  WriteScript(root / "slow-mail",
+              "n=$(ls \"$1\" | wc -l)\ncat > \"$1/mail.$(date +%s%N)\"\n"
+              "if [ $n -ge 1 ]; then\n"
+              "  while [ ! -e '" +
+                  gate.string() +
+                  "' ]; do sleep 0.05; done\n"
+                  "fi\n");
   Parameters("'" + (root / "slow-mail").string() + "' '" + sent.string() + "'", "", "");
   for (int i = 1; i <= 3; ++i)
     WriteFile(drive / ("MAIL/OUT.BOX/OUT.00" + std::to_string(i)),

@@ -18,6 +18,7 @@
 #include "kit/handoff.h"
 #include "kit/params.h"
 #include "kit/program.h"
+#include "support/run_child.h"
 #include "support/support.h"
 
 namespace outside_tests {
@@ -50,17 +51,7 @@ inline void WriteParameters(testing_support::TestHost& t, std::map<int, std::str
 // Runs argv as a real child process (no terminal, stdin from /dev/null) and gives its exit
 // status: stands in for the host's program start where a test wants the real thing.
 inline int RunForReal(const std::vector<std::string>& argv) {
-  std::vector<std::string> args = argv;
-  std::vector<char*> argp;
-  for (auto& a : args) argp.push_back(a.data());
-  argp.push_back(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    execv(argp[0], argp.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
+  const int status = testing_support::RunChild(argv);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
