@@ -64,7 +64,9 @@ void MakeStopPipe(int (&fds)[2]) {
 }
 
 void EndThread(int (&stop)[2], std::thread& thread, int listener) {
-  if (stop[1] >= 0) SendAll(stop[1], "x", 1);
+  if (stop[1] >= 0 && write(stop[1], "x", 1) != 1) {
+    // The pipe is ours and empty: a failed write leaves nothing to do but wait.
+  }
   if (thread.joinable()) thread.join();
   for (int fd : {stop[0], stop[1], listener})
     if (fd >= 0) close(fd);
@@ -128,10 +130,13 @@ StallingProxy::~StallingProxy() {
 
 void StallingProxy::Serve() {
   std::vector<bool> ready;
-  long long passed = 0;
+  bool first = true;
   while (WaitReadable({listener_}, stop_[0], ready)) {
     int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) continue;
+    bool stalls = first, stalled = false;
+    first = false;
+    long long passed = 0;
     int server = ConnectTo(target_);
     if (server < 0) {
       close(client);
@@ -148,12 +153,12 @@ void StallingProxy::Serve() {
           open = false;
           break;
         }
-        if (stalled_) continue;  // swallowed: the server "stopped answering"
+        if (stalled) continue;  // swallowed: the server "stopped answering"
         size_t pass = static_cast<size_t>(n);
-        if (side == 1) {
+        if (side == 1 && stalls) {
           if (passed + n >= limit_) {
             pass = static_cast<size_t>(limit_ - passed);
-            stalled_ = true;
+            stalled = stalled_ = true;
           }
           passed += static_cast<long long>(pass);
         }

@@ -42,6 +42,7 @@ class SilentServer {
 
 class StallingProxy {
  public:
+  // Only the first connection stalls; later ones are passed through whole.
   StallingProxy(int targetPort, long long serverBytesPassed);
   ~StallingProxy();
   StallingProxy(const StallingProxy&) = delete;

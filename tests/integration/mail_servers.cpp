@@ -62,6 +62,18 @@ std::string PasswordHash(const std::string& password) {
   return hash;
 }
 
+struct Ids {
+  uid_t uid;
+  gid_t gid;
+};
+
+// Copied out at once: getpwnam's result is overwritten by its next call.
+Ids IdsOf(const char* user) {
+  const passwd* entry = getpwnam(user);
+  if (!entry) throw std::runtime_error(std::string("no user ") + user);
+  return {entry->pw_uid, entry->pw_gid};
+}
+
 void Own(const fs::path& path, uid_t uid, gid_t gid) {
   if (chown(path.c_str(), uid, gid) != 0) throw std::runtime_error("cannot chown " + path.string());
 }
@@ -207,10 +219,9 @@ void MailServers::WriteConfiguration(const std::string& password) {
     fs::create_directories(dir / sub);
   tls = MakeTestCertificates((dir / "tls").string());
 
-  const passwd* mailUser = getpwnam(kMailUser);
-  const passwd* postfixUser = getpwnam("postfix");
-  Own(dir / "mail", mailUser->pw_uid, mailUser->pw_gid);
-  Own(dir / "postfix/data", postfixUser->pw_uid, postfixUser->pw_gid);
+  const Ids mail = IdsOf(kMailUser), postfix = IdsOf("postfix"), dovecot = IdsOf("dovecot");
+  Own(dir / "mail", mail.uid, mail.gid);
+  Own(dir / "postfix/data", postfix.uid, postfix.gid);
 
   std::vector<int> ports = FreePorts(6);
   smtpPort = ports[0];
@@ -221,8 +232,8 @@ void MailServers::WriteConfiguration(const std::string& password) {
   pop3sPort = ports[5];
   std::map<std::string, std::string> values{
       {"DIR", dir.string()},
-      {"MAIL_UID", std::to_string(mailUser->pw_uid)},
-      {"MAIL_GID", std::to_string(mailUser->pw_gid)},
+      {"MAIL_UID", std::to_string(mail.uid)},
+      {"MAIL_GID", std::to_string(mail.gid)},
       {"SMTP_PORT", std::to_string(smtpPort)},
       {"SMTPS_PORT", std::to_string(smtpsPort)},
       {"IMAP_PORT", std::to_string(imapPort)},
@@ -235,14 +246,13 @@ void MailServers::WriteConfiguration(const std::string& password) {
   WriteFile(dir / "postfix/master.cf", Filled("postfix-master.cf.in", values));
   WriteFile(dir / "postfix/vmailbox", std::string(kAddress) + " " + kLogin + "/Maildir/\n");
   // user:password:uid:gid::home::
-  WriteFile(dir / "dovecot/users",
-            std::string(kLogin) + ":{SHA512-CRYPT}" + PasswordHash(password) + ":" +
-                std::to_string(mailUser->pw_uid) + ":" + std::to_string(mailUser->pw_gid) +
-                "::" + (dir / "mail" / kLogin).string() + "::\n");
+  WriteFile(dir / "dovecot/users", std::string(kLogin) + ":{SHA512-CRYPT}" +
+                                       PasswordHash(password) + ":" + std::to_string(mail.uid) +
+                                       ":" + std::to_string(mail.gid) +
+                                       "::" + (dir / "mail" / kLogin).string() + "::\n");
   // Dovecot's auth process reads it as the user dovecot.
-  const passwd* dovecotUser = getpwnam("dovecot");
   fs::permissions(dir / "dovecot/users", fs::perms(0600));
-  Own(dir / "dovecot/users", dovecotUser->pw_uid, dovecotUser->pw_gid);
+  Own(dir / "dovecot/users", dovecot.uid, dovecot.gid);
 }
 
 std::vector<fs::path> MailServers::Messages() const {
@@ -262,6 +272,19 @@ bool MailServers::WaitForMessages(size_t count, std::chrono::seconds limit) cons
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return true;
+}
+
+void MailServers::Put(const std::string& raw, const std::string& name) {
+  const Ids mail = IdsOf(kMailUser);
+  fs::path maildir = dir / "mail" / kLogin / "Maildir";
+  for (const char* sub : {"", "/tmp", "/new", "/cur"}) {
+    fs::create_directories(maildir.string() + sub);
+    Own(maildir.string() + sub, mail.uid, mail.gid);
+  }
+  fs::path temporary = maildir / "tmp" / name;
+  WriteFile(temporary, raw);
+  Own(temporary, mail.uid, mail.gid);
+  fs::rename(temporary, maildir / "new" / name);
 }
 
 std::string MailServers::Logs() const {

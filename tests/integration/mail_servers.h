@@ -51,6 +51,8 @@ class MailServers {
   // Waits until the Maildir holds at least `count` messages (Postfix delivers after it has
   // answered). Whether it came to that.
   bool WaitForMessages(size_t count, std::chrono::seconds limit = std::chrono::seconds(30)) const;
+  // Delivers a mail straight into alice's Maildir (new/), as Postfix would.
+  void Put(const std::string& raw, const std::string& name);
   // The servers' logs, for a failure message.
   std::string Logs() const;
 

@@ -9,6 +9,7 @@
 #include "kit/params.h"
 #include "kit/program.h"
 #include "outside/wpost/session.h"
+#include "outside/wpost/session_screen.h"
 
 namespace integration {
 
@@ -95,6 +96,14 @@ SessionEnd SuiteDrives::Run(char drive, const std::string& entryAction, int time
   } catch (const kit::EndProgram&) {
   }
   for (int row = 1; row <= 25; ++row) end.screen += t.Row(row) + "\n";
+  using wpost::SessionScreen;
+  const int col = SessionScreen::kLeft + 2, width = SessionScreen::kRight - 1 - col;
+  for (int row = SessionScreen::kFirstResultRow;
+       row < SessionScreen::kFirstResultRow + SessionScreen::kResultRows; ++row) {
+    std::string text = t.Text(row, col, width);
+    text.erase(text.find_last_not_of(' ') + 1);
+    if (!text.empty()) end.results += (end.results.empty() ? "" : " ") + text;
+  }
   std::ifstream common(t.root / "COMMON.PAR", std::ios::binary);
   end.commonPar.assign(std::istreambuf_iterator<char>(common), std::istreambuf_iterator<char>());
   return end;

@@ -21,6 +21,7 @@ struct ServerLines {
 
 struct SessionEnd {
   std::string screen;     // every row of the last screen
+  std::string results;    // its result lines, joined again into the sentences they were
   std::string started;    // the program started at the end ("WIREPOST")
   std::string commonPar;  // COMMON.PAR as wpost left it for the main program
 };
