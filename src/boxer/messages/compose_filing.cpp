@@ -25,18 +25,12 @@ void DrawComposeFilingOptions(BoxerState& state) {
   d.ShowCursor(false);
   state.out.RenameRetryCount = 0;
   host.fs.CloseAll();
-  kit::BoxRequest box{.left = 20,
-                      .top = 6,
-                      .right = 67,
-                      .bottom = 19,
-                      .fg = 11,
-                      .bg = 0,
-                      .style = 2,
-                      .shadow = false,
-                      .grow = false};
-  kit::DrawBox(host, box, kit::Program::Boxer);
-  kit::PrintAt(host, 5, 21, "COMPOSE FILING OPTIONS", 0, 7);
-  d.SetColour(15, 0);
+  DrawMenuFrame(host, {.top = 6,
+                       .right = 67,
+                       .bottom = 19,
+                       .titleRow = 5,
+                       .titleCol = 21,
+                       .title = "COMPOSE FILING OPTIONS"});
   DrawKeyCell(host, 7, 22, "F1", "HELP");
   DrawKeyCell(host, 10, 22, "F2", "FILE IN OUT BOX");
   DrawKeyCell(host, 13, 22, "F3", "FILE IN OTHER BOXES");

@@ -18,18 +18,12 @@ void DrawMessageTextMenu(host::Host& host) {
   auto& d = host.display;
   d.SetColour(15, 0);
   d.Clear();
-  kit::BoxRequest box{.left = 20,
-                      .top = 4,
-                      .right = 63,
-                      .bottom = 17,
-                      .fg = 11,
-                      .bg = 0,
-                      .style = 2,
-                      .shadow = false,
-                      .grow = false};
-  kit::DrawBox(host, box, kit::Program::Boxer);
-  kit::PrintAt(host, 3, 22, "CREATE MESSAGE TEXT", 0, 7);
-  d.SetColour(15, 0);
+  DrawMenuFrame(host, {.top = 4,
+                       .right = 63,
+                       .bottom = 17,
+                       .titleRow = 3,
+                       .titleCol = 22,
+                       .title = "CREATE MESSAGE TEXT"});
   d.ShowCursor(false);
   kit::PrintAt(host, 1, 27, "FORWARD A WIREPOST MESSAGE", 15, 0);
   d.SetColour(11, 0);

@@ -4,6 +4,21 @@
 
 namespace boxer {
 
+void DrawMenuFrame(host::Host& host, const MenuFrame& frame) {
+  kit::BoxRequest box{.left = 20,
+                      .top = frame.top,
+                      .right = frame.right,
+                      .bottom = frame.bottom,
+                      .fg = 11,
+                      .bg = 0,
+                      .style = 2,
+                      .shadow = false,
+                      .grow = false};
+  kit::DrawBox(host, box, kit::Program::Boxer);
+  kit::PrintAt(host, frame.titleRow, frame.titleCol, frame.title, 0, 7);
+  host.display.SetColour(15, 0);
+}
+
 void DrawKeyCell(host::Host& host, int top, int col, std::string_view key, std::string_view label) {
   kit::DrawKeyCap(host, top + 1, col, key, label, 2);
 }
