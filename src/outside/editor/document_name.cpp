@@ -3,10 +3,9 @@
 #include <array>
 
 #include "host/dos_names.h"
-#include "kit/fields.h"
-#include "kit/program.h"
 #include "kit/screen.h"
 #include "outside/common/compose_work.h"
+#include "outside/common/entry_screen.h"
 #include "outside/common/form_frame.h"
 
 namespace editor {
@@ -21,21 +20,13 @@ constexpr std::array<const char*, 4> kSystemFiles = {
     "WPOST.LOG", "STATUS.LOG", outside::kEnvelopeWorkFile, outside::kTextWorkFile};
 
 void DrawScreen(host::Host& host, const std::string& dataPath) {
-  auto& d = host.display;
-  d.SetColour(15, 0);
-  d.Clear();
-  kit::PrintAt(host, 1, 33, "WORD PROCESSOR", 15, 0);
-  kit::BoxRequest box{.left = 16,
-                      .top = 8,
-                      .right = 65,
-                      .bottom = 13,
-                      .fg = 11,
-                      .bg = 0,
-                      .style = 2,
-                      .shadow = false,
-                      .grow = false};
-  kit::DrawBox(host, box, kit::Program::Wirepost);
-  kit::PrintAt(host, 7, 18, " DOCUMENT ", 0, 7);
+  outside::DrawEntryFrame(host, {.title = "WORD PROCESSOR",
+                                 .titleCol = 33,
+                                 .left = 16,
+                                 .top = 8,
+                                 .right = 65,
+                                 .bottom = 13,
+                                 .heading = " DOCUMENT "});
   kit::PrintAt(host, kFieldRow, 18, "Document name:", 15, 0);
   outside::PaintField(host, kFieldRow, kFieldCol, kFieldWidth);
   kit::PrintAt(host, 12, 18, "Kept in " + dataPath.substr(0, 38), 11, 0);
@@ -64,15 +55,9 @@ std::optional<std::string> DocumentNameProblem(const std::string& typed) {
 
 std::optional<std::string> AskDocumentName(host::Host& host, const std::string& dataPath) {
   DrawScreen(host, dataPath);
-  std::string text, fieldKey;
+  std::string text;
   for (;;) {
-    host.display.SetColour(0, 7);
-    fieldKey.clear();
-    kit::EditField(host, kit::Program::Wirepost, kFieldRow, kFieldCol, kFieldWidth, false, text,
-                   fieldKey);
-    if (fieldKey == "F10") return std::nullopt;
-    if (!fieldKey.empty() && fieldKey != "F2") continue;  // only Enter (or F2) submits
-    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (!outside::EditEntry(host, kFieldRow, kFieldCol, kFieldWidth, text)) return std::nullopt;
     const std::string name = host::ToUpperAscii(text);
     if (auto problem = DocumentNameProblem(name)) {
       ShowProblem(host, *problem);

@@ -1,7 +1,6 @@
 // F4 of the disk utilities: where the backup goes, then the backup and what came of it.
-#include "kit/fields.h"
-#include "kit/program.h"
 #include "kit/screen.h"
+#include "outside/common/entry_screen.h"
 #include "outside/common/form_frame.h"
 #include "outside/common/notice.h"
 #include "outside/utility/backup.h"
@@ -14,21 +13,13 @@ namespace {
 constexpr int kFieldRow = 10, kFieldCol = 6, kFieldWidth = 70;
 
 void DrawScreen(host::Host& host, const std::string& dataPath) {
-  auto& d = host.display;
-  d.SetColour(15, 0);
-  d.Clear();
-  kit::PrintAt(host, 1, 25, "BACK UP THE MAIL DATA", 15, 0);
-  kit::BoxRequest box{.left = 4,
-                      .top = 6,
-                      .right = 77,
-                      .bottom = 13,
-                      .fg = 11,
-                      .bg = 0,
-                      .style = 2,
-                      .shadow = false,
-                      .grow = false};
-  kit::DrawBox(host, box, kit::Program::Wirepost);
-  kit::PrintAt(host, 5, 6, " BACKUP ", 0, 7);
+  outside::DrawEntryFrame(host, {.title = "BACK UP THE MAIL DATA",
+                                 .titleCol = 25,
+                                 .left = 4,
+                                 .top = 6,
+                                 .right = 77,
+                                 .bottom = 13,
+                                 .heading = " BACKUP "});
   kit::PrintAt(host, 7, 6, "The mail data in " + dataPath.substr(0, 40) + " goes into one tar file",
                15, 0);
   kit::PrintAt(host, 8, 6, "in this directory (a path such as /media/usb, or C:\\BACKUP):", 15, 0);
@@ -42,15 +33,7 @@ void DrawScreen(host::Host& host, const std::string& dataPath) {
 
 void BackUpScreen(host::Host& host, const std::string& dataPath, std::string& target) {
   DrawScreen(host, dataPath);
-  std::string fieldKey;
-  do {
-    fieldKey.clear();
-    host.display.SetColour(0, 7);
-    kit::EditField(host, kit::Program::Wirepost, kFieldRow, kFieldCol, kFieldWidth, false, target,
-                   fieldKey);
-    if (fieldKey == "F10") return;
-  } while (!fieldKey.empty() && fieldKey != "F2");
-  while (!target.empty() && target.back() == ' ') target.pop_back();
+  if (!outside::EditEntry(host, kFieldRow, kFieldCol, kFieldWidth, target)) return;
   if (target.empty()) return;
   kit::PrintAt(host, 22, 6, "BACKING UP...", 14, 0);
   host.screen.Present(host.display);

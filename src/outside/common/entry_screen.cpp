@@ -1,0 +1,39 @@
+#include "outside/common/entry_screen.h"
+
+#include "kit/fields.h"
+#include "kit/program.h"
+#include "kit/screen.h"
+
+namespace outside {
+
+void DrawEntryFrame(host::Host& host, const EntryFrame& frame) {
+  auto& d = host.display;
+  d.SetColour(15, 0);
+  d.Clear();
+  kit::PrintAt(host, 1, frame.titleCol, frame.title, 15, 0);
+  kit::BoxRequest box{.left = frame.left,
+                      .top = frame.top,
+                      .right = frame.right,
+                      .bottom = frame.bottom,
+                      .fg = 11,
+                      .bg = 0,
+                      .style = 2,
+                      .shadow = false,
+                      .grow = false};
+  kit::DrawBox(host, box, kit::Program::Wirepost);
+  kit::PrintAt(host, frame.top - 1, frame.left + 2, frame.heading, 0, 7);
+}
+
+bool EditEntry(host::Host& host, int row, int col, int width, std::string& text) {
+  std::string fieldKey;
+  do {
+    fieldKey.clear();
+    host.display.SetColour(0, 7);
+    kit::EditField(host, kit::Program::Wirepost, row, col, width, false, text, fieldKey);
+    if (fieldKey == "F10") return false;
+  } while (!fieldKey.empty() && fieldKey != "F2");
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return true;
+}
+
+}  // namespace outside
