@@ -29,6 +29,10 @@ std::vector<KeyEvent> One(KeyEvent event) {
   return {std::move(event)};
 }
 
+void Append(std::vector<KeyEvent>& out, std::vector<KeyEvent> more) {
+  for (KeyEvent& e : more) out.push_back(std::move(e));
+}
+
 // Key codes wget_wch reports for the keys the suite knows; everything else is not a key.
 std::vector<KeyEvent> CodeToKey(unsigned code) {
   int c = static_cast<int>(code);
@@ -57,8 +61,8 @@ std::vector<KeyEvent> CodeToKey(unsigned code) {
   }
 }
 
-// The byte after Esc O (xterm's F1-F4, cursor keys in application mode, keypad Enter).
-std::vector<KeyEvent> Ss3Key(unsigned ch) {
+// The final byte Esc O and Esc [ sequences alike end the cursor keys and F1-F4 with.
+std::vector<KeyEvent> CursorOrPfKey(unsigned ch) {
   switch (ch) {
     case 'P':
     case 'Q':
@@ -73,11 +77,15 @@ std::vector<KeyEvent> Ss3Key(unsigned ch) {
       return One(kRight);
     case 'D':
       return One(kLeft);
-    case 'M':
-      return One(kEnter);
     default:
       return {};
   }
+}
+
+// The byte after Esc O (xterm's F1-F4, cursor keys in application mode, keypad Enter).
+std::vector<KeyEvent> Ss3Key(unsigned ch) {
+  if (ch == 'M') return One(kEnter);
+  return CursorOrPfKey(ch);
 }
 
 // The byte after Esc [ [ (the Linux console's F1-F5).
@@ -91,7 +99,7 @@ std::vector<KeyEvent> LinuxFunctionKey(unsigned ch) {
 std::vector<KeyEvent> KeyDecoder::Feed(int status, unsigned value) {
   if (status == KEY_CODE_YES) {
     std::vector<KeyEvent> out = Flush();
-    for (KeyEvent& e : CodeToKey(value)) out.push_back(std::move(e));
+    Append(out, CodeToKey(value));
     return out;
   }
   if (status == OK) return Character(value);
@@ -104,8 +112,7 @@ std::vector<KeyEvent> KeyDecoder::Flush() {
   std::string rest = seq_;
   state_ = State::Idle;
   seq_.clear();
-  for (char c : rest)
-    for (KeyEvent& e : Character(static_cast<unsigned char>(c))) out.push_back(std::move(e));
+  for (char c : rest) Append(out, Character(static_cast<unsigned char>(c)));
   return out;
 }
 
@@ -164,7 +171,7 @@ std::vector<KeyEvent> KeyDecoder::AfterEsc(unsigned ch) {
   }
   // Esc stands alone; the character is a key of its own (a second Esc starts its own wait).
   std::vector<KeyEvent> out{kEsc};
-  for (KeyEvent& e : Plain(ch)) out.push_back(std::move(e));
+  Append(out, Plain(ch));
   return out;
 }
 
@@ -182,7 +189,7 @@ std::vector<KeyEvent> KeyDecoder::InCsi(unsigned ch) {
   }
   // Not part of a control sequence: what came before was typed as it is.
   std::vector<KeyEvent> out = Flush();
-  for (KeyEvent& e : Plain(ch)) out.push_back(std::move(e));
+  Append(out, Plain(ch));
   return out;
 }
 
@@ -202,23 +209,7 @@ std::vector<KeyEvent> KeyDecoder::EndCsi(char final) {
     return {};
   }
   if (!params.empty() && params != "1") return {};
-  switch (final) {
-    case 'A':
-      return One(kUp);
-    case 'B':
-      return One(kDown);
-    case 'C':
-      return One(kRight);
-    case 'D':
-      return One(kLeft);
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'S':
-      return One(FunctionKey(final - 'P' + 1));
-    default:
-      return {};
-  }
+  return CursorOrPfKey(static_cast<unsigned char>(final));
 }
 
 const std::vector<KeySequence>& FallbackKeySequences() {
