@@ -90,13 +90,11 @@ void EndProcessOf(const fs::path& pidFile) {
 }
 
 // Postfix's master leaves the process group it was started in, so it is stopped by its own
-// command and its pid file; Dovecot's master by its pid file.
-void StopServers(const fs::path& dir) {
-  if (fs::exists(dir / "postfix/main.cf")) {
-    RunToEnd({kPostfix, "-c", (dir / "postfix").string(), "stop"});
-    EndProcessOf(dir / "postfix/queue/pid/master.pid");
-  }
-  EndProcessOf(dir / "dovecot/run/master.pid");
+// command and its pid file.
+void StopPostfix(const fs::path& dir) {
+  if (!fs::exists(dir / "postfix/main.cf")) return;
+  RunToEnd({kPostfix, "-c", (dir / "postfix").string(), "stop"});
+  EndProcessOf(dir / "postfix/queue/pid/master.pid");
 }
 
 // Servers of a test that was killed before it could stop them: their folder names a process
@@ -108,7 +106,8 @@ void SweepLeftovers() {
     std::ifstream in(entry.path() / "owner");
     long owner = 0;
     if (!(in >> owner) || owner <= 1 || kill(static_cast<pid_t>(owner), 0) == 0) continue;
-    StopServers(entry.path());
+    StopPostfix(entry.path());
+    EndProcessOf(entry.path() / "dovecot/run/master.pid");
     fs::remove_all(entry.path(), ec);
   }
 }
@@ -196,7 +195,7 @@ MailServers::MailServers(const std::string& password) {
         throw std::runtime_error("Postfix does not answer on port " + std::to_string(port));
   } catch (const std::exception& e) {
     std::string logs = Logs();
-    StopServers(dir);
+    StopPostfix(dir);
     dovecot_.Stop();
     postfix_.Stop();
     std::error_code ec;
@@ -206,7 +205,7 @@ MailServers::MailServers(const std::string& password) {
 }
 
 MailServers::~MailServers() {
-  StopServers(dir);
+  StopPostfix(dir);
   postfix_.Stop();
   dovecot_.Stop();
   std::error_code ec;

@@ -20,8 +20,9 @@ void Openssl(const std::vector<std::string>& args) {
 }
 
 void SelfSignedCa(const std::string& dir, const std::string& name, const std::string& subject) {
-  Openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", subject,
-           "-keyout", dir + "/" + name + ".key", "-out", dir + "/" + name + ".crt"});
+  Openssl({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+           "-days", "2", "-subj", subject, "-keyout", dir + "/" + name + ".key", "-out",
+           dir + "/" + name + ".crt"});
 }
 
 }  // namespace
@@ -31,8 +32,8 @@ TestCertificates MakeTestCertificates(const std::string& dir) {
                         dir + "/server.key"};
   SelfSignedCa(dir, "ca", "/CN=Wirepost Test CA");
   SelfSignedCa(dir, "other-ca", "/CN=Some Other CA");
-  Openssl({"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=localhost", "-keyout",
-           made.keyFile, "-out", dir + "/server.csr"});
+  Openssl({"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-subj",
+           "/CN=localhost", "-keyout", made.keyFile, "-out", dir + "/server.csr"});
   std::ofstream(dir + "/server.ext") << "subjectAltName=DNS:localhost,IP:127.0.0.1\n"
                                         "basicConstraints=CA:FALSE\n"
                                         "extendedKeyUsage=serverAuth\n";

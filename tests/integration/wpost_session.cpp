@@ -72,8 +72,7 @@ void SuiteDrives::Compose(char drive, const std::string& name, const std::string
   for (const std::string& l : text) out << l << "\r\n";
 }
 
-SessionEnd SuiteDrives::Run(char drive, const std::string& entryAction, int timeoutSeconds,
-                            const std::vector<std::string>& keys) {
+void SuiteDrives::WriteCommonPar(char drive, const std::string& entryAction) {
   MailFolder(drive);
   kit::HandoffRecord record;
   record.EntryAction = entryAction;
@@ -83,6 +82,11 @@ SessionEnd SuiteDrives::Run(char drive, const std::string& entryAction, int time
   record.PrinterPort = "1";
   record.SystemPath = std::string(1, drive) + ":\\MAIL\\";
   kit::WriteHandoffFile(*t.host, record);
+}
+
+SessionEnd SuiteDrives::Run(char drive, const std::string& entryAction, int timeoutSeconds,
+                            const std::vector<std::string>& keys) {
+  WriteCommonPar(drive, entryAction);
   for (const std::string& key : keys) t.keys.Key(key);
 
   wpost::WpostOptions options;

@@ -43,6 +43,9 @@ class SuiteDrives {
   void Compose(char drive, const std::string& name, const std::string& to,
                const std::string& subject, const std::vector<std::string>& text);
 
+  // COMMON.PAR in the current directory (the test host's root), as the main program writes it
+  // before it starts wpost for a session on that drive.
+  void WriteCommonPar(char drive, const std::string& entryAction);
   // Runs a session ("AUTO1", "AUTO2", "AUTO3"; "ON" plays `keys`), each network step with the
   // time-out given.
   SessionEnd Run(char drive, const std::string& entryAction, int timeoutSeconds = 20,
