@@ -67,6 +67,13 @@ void MarkWritten(int fd) {
   if (fd >= 0 && fd < kMaxFds) writtenFds.set(static_cast<size_t>(fd));
 }
 
+// A write to a file is a kill point, and so is the later close of its descriptor.
+void Written(const char* what, int fd) {
+  if (!IsFileFd(fd)) return;
+  Point(what, nullptr, fd);
+  MarkWritten(fd);
+}
+
 bool Creates(int flags) {
   return (flags & (O_CREAT | O_TRUNC)) != 0;
 }
@@ -93,28 +100,19 @@ long wirepost_kill_calls() {
 
 ssize_t write(int fd, const void* buf, size_t n) {
   static auto real = Next(&write, "write");
-  if (IsFileFd(fd)) {
-    Point("write", nullptr, fd);
-    MarkWritten(fd);
-  }
+  Written("write", fd);
   return real(fd, buf, n);
 }
 
 ssize_t pwrite(int fd, const void* buf, size_t n, off_t offset) {
   static auto real = Next(&pwrite, "pwrite");
-  if (IsFileFd(fd)) {
-    Point("pwrite", nullptr, fd);
-    MarkWritten(fd);
-  }
+  Written("pwrite", fd);
   return real(fd, buf, n, offset);
 }
 
 ssize_t writev(int fd, const struct iovec* iov, int count) {
   static auto real = Next(&writev, "writev");
-  if (IsFileFd(fd)) {
-    Point("writev", nullptr, fd);
-    MarkWritten(fd);
-  }
+  Written("writev", fd);
   return real(fd, iov, count);
 }
 
