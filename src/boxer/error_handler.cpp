@@ -82,6 +82,13 @@ void ReportCode(BoxerState& state, int code, Location location) {
   d.Locate(15, 1);
 }
 
+// The prompt, then a cleared screen for the menu the trap carries on with.
+Screen AfterSpaceBar(host::Host& host, Screen next) {
+  kit::WaitForSpaceBar(host, false);
+  host.display.Clear();
+  return next;
+}
+
 }  // namespace
 
 Screen ErrorHandler(BoxerState& state, int code, Location location) {
@@ -89,23 +96,19 @@ Screen ErrorHandler(BoxerState& state, int code, Location location) {
   state.unexpectedBoxShown = false;
   if (InPrinterGroup(location)) {
     state.printer.reset();
-    kit::WaitForSpaceBar(host, false);
-    host.display.Clear();
-    return Screen::BoxMenu;
+    return AfterSpaceBar(host, Screen::BoxMenu);
   }
   ReportCode(state, code, location);
   Outcome outcome = OutcomeOf(location);
-  if (outcome.message) kit::PrintColoured(host, outcome.message, kit::kBrightWhite, kit::kBlack);
-  if (outcome.message) host.display.NewLine();
+  if (outcome.message) {
+    kit::PrintColoured(host, outcome.message, kit::kBrightWhite, kit::kBlack);
+    host.display.NewLine();
+  }
   switch (outcome.then) {
     case Then::BoxMenu:
-      kit::WaitForSpaceBar(host, false);
-      host.display.Clear();
-      return Screen::BoxMenu;
+      return AfterSpaceBar(host, Screen::BoxMenu);
     case Then::BoxActionMenu:
-      kit::WaitForSpaceBar(host, false);
-      host.display.Clear();
-      return Screen::BoxActionMenu;
+      return AfterSpaceBar(host, Screen::BoxActionMenu);
     case Then::ReturnToMain:
       break;
   }
