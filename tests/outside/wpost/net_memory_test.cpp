@@ -1,0 +1,85 @@
+// WPOSTNET.UID: what wpost remembers of the mail on servers, kept across sessions.
+#include "outside/wpost/net_memory.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "host/dos_error.h"
+#include "support/support.h"
+
+namespace wpost {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class NetMemoryTest : public ::testing::Test {
+ protected:
+  NetMemoryTest() { std::filesystem::create_directories(t.Path("MAIL")); }
+  NetMemory Fresh() {
+    NetMemory memory(*t.dosfs, "C:\\MAIL");
+    memory.Load();
+    return memory;
+  }
+  testing_support::TestHost t;
+};
+
+TEST_F(NetMemoryTest, AMissingFileIsAnEmptyMemory) {
+  NetMemory memory = Fresh();
+  EXPECT_FALSE(memory.Has(kPop3Fetched, "jane@host:110", "abc"));
+  EXPECT_THAT(memory.Keys(kPop3Fetched, "jane@host:110"), IsEmpty());
+  EXPECT_FALSE(t.Exists("MAIL/WPOSTNET.UID"));
+}
+
+TEST_F(NetMemoryTest, WhatIsAddedIsOnTheDiskAtOnce) {
+  Fresh().Add(kPop3Fetched, "jane@host:110", "000a8c2e");
+  EXPECT_EQ(t.ReadBytes("MAIL/WPOSTNET.UID"), "POP3\tjane@host:110\t000a8c2e\r\n");
+  NetMemory later = Fresh();
+  EXPECT_TRUE(later.Has(kPop3Fetched, "jane@host:110", "000a8c2e"));
+  later.Remove(kPop3Fetched, "jane@host:110", "000a8c2e");
+  EXPECT_FALSE(Fresh().Has(kPop3Fetched, "jane@host:110", "000a8c2e"));
+  EXPECT_EQ(t.ReadBytes("MAIL/WPOSTNET.UID"), "");
+}
+
+TEST_F(NetMemoryTest, KindsAndAccountsAreKeptApart) {
+  NetMemory memory = Fresh();
+  memory.Add(kPop3Fetched, "jane@host:1", "a");
+  memory.Add(kPop3Fetched, "jane@host:10", "b");
+  memory.Add(kImapOwed, "jane@host:1", "7/3");
+  EXPECT_THAT(memory.Keys(kPop3Fetched, "jane@host:1"), ElementsAre("a"));
+  EXPECT_THAT(memory.Keys(kPop3Fetched, "jane@host:10"), ElementsAre("b"));
+  EXPECT_THAT(memory.Keys(kImapOwed, "jane@host:1"), ElementsAre("7/3"));
+  EXPECT_FALSE(memory.Has(kImapOwed, "jane@host:1", "a"));
+}
+
+TEST_F(NetMemoryTest, KeepOnlyForgetsWhatIsNoLongerThere) {
+  NetMemory memory = Fresh();
+  for (const char* key : {"a", "b", "c"}) memory.Add(kPop3Fetched, "jane@host:110", key);
+  memory.Add(kPop3Fetched, "other@host:110", "a");
+  memory.KeepOnly(kPop3Fetched, "jane@host:110", {"b", "z"});
+  NetMemory later = Fresh();
+  EXPECT_THAT(later.Keys(kPop3Fetched, "jane@host:110"), ElementsAre("b"));
+  EXPECT_THAT(later.Keys(kPop3Fetched, "other@host:110"), ElementsAre("a"));
+}
+
+TEST_F(NetMemoryTest, TabsAndLineEndsInAFieldCannotSplitALine) {
+  Fresh().Add(kPop3Fetched, "jane\t@host", "a\r\nb");
+  EXPECT_EQ(t.ReadBytes("MAIL/WPOSTNET.UID"), "POP3\tjane @host\ta  b\r\n");
+}
+
+TEST_F(NetMemoryTest, AChangeThatCannotBeWrittenIsTakenBack) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only directory";
+  NetMemory memory = Fresh();
+  memory.Add(kPop3Fetched, "jane@host:110", "kept");
+  chmod(t.Path("MAIL").c_str(), 0500);
+  EXPECT_THROW(memory.Add(kPop3Fetched, "jane@host:110", "new"), host::DosError);
+  EXPECT_FALSE(memory.Has(kPop3Fetched, "jane@host:110", "new"));
+  EXPECT_THROW(memory.Remove(kPop3Fetched, "jane@host:110", "kept"), host::DosError);
+  EXPECT_TRUE(memory.Has(kPop3Fetched, "jane@host:110", "kept"));
+  chmod(t.Path("MAIL").c_str(), 0700);
+}
+
+}  // namespace
+}  // namespace wpost
