@@ -3,8 +3,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "host/dos_error.h"
 #include "support/support.h"
@@ -70,15 +68,15 @@ TEST_F(NetMemoryTest, TabsAndLineEndsInAFieldCannotSplitALine) {
 }
 
 TEST_F(NetMemoryTest, AChangeThatCannotBeWrittenIsTakenBack) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only directory";
   NetMemory memory = Fresh();
   memory.Add(kPop3Fetched, "jane@host:110", "kept");
-  chmod(t.Path("MAIL").c_str(), 0500);
+  // A directory in the file's place: no rewrite can replace it, for root neither.
+  std::filesystem::remove(t.Path("MAIL/WPOSTNET.UID"));
+  std::filesystem::create_directory(t.Path("MAIL/WPOSTNET.UID"));
   EXPECT_THROW(memory.Add(kPop3Fetched, "jane@host:110", "new"), host::DosError);
   EXPECT_FALSE(memory.Has(kPop3Fetched, "jane@host:110", "new"));
   EXPECT_THROW(memory.Remove(kPop3Fetched, "jane@host:110", "kept"), host::DosError);
   EXPECT_TRUE(memory.Has(kPop3Fetched, "jane@host:110", "kept"));
-  chmod(t.Path("MAIL").c_str(), 0700);
 }
 
 }  // namespace
