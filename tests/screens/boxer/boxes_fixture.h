@@ -4,9 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <utime.h>
 
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <variant>
@@ -18,6 +16,7 @@
 #include "host/recording_programs.h"
 #include "kit/params.h"
 #include "kit/program.h"
+#include "support/fs_helpers.h"
 #include "support/support.h"
 
 namespace boxer_tests {
@@ -81,17 +80,7 @@ class BoxerTest : public ::testing::Test {
   // Sets a file's modification time from a local date and time.
   void SetTime(const std::string& relative, int year, int month, int day, int hour, int minute,
                int second) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
-    const std::time_t when = std::mktime(&tm);
-    utimbuf times{when, when};
-    ASSERT_EQ(utime(Path(relative).c_str(), &times), 0) << relative;
+    testing_support::SetLocalMtime(Path(relative).string(), year, month, day, hour, minute, second);
   }
 
   // Runs screens from `first` until a program start, the end of the program or the end of the
