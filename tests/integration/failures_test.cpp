@@ -128,6 +128,21 @@ TEST(ServerFailures, SmtpServerThatStopsAnsweringIsATimeOut) {
   EXPECT_FALSE(Holds(silent.Received(), "AUTH")) << "a login was tried before TLS";
 }
 
+TEST(ServerFailures, ServerThatStopsInTheTlsHandshakeIsATimeOut) {
+  // STARTTLS is agreed to, and then no TLS comes.
+  SilentServer silent("220 fake.example.test ESMTP\r\n",
+                      {"250-fake.example.test\r\n250 STARTTLS\r\n", "220 2.0.0 Ready\r\n"});
+  SuiteDrives drives;
+  drives.WriteParameters('C', {Url("smtp", silent.Port()), "", "alice", ""}, NewPassword());
+  drives.Compose('C', "OUT.001", "alice@example.test", "Handshake", {"Hello."});
+
+  SessionEnd end = drives.Run('C', "AUTO1", kShortTimeout);
+  EXPECT_THAT(end.results, HasSubstr("OUT.001 not sent: " + Port(silent.Port()) +
+                                     " stopped answering: nothing came for 2 seconds"));
+  EXPECT_THAT(drives.Box('C', "OUT.BOX"), ElementsAre("OUT.001"));
+  EXPECT_TRUE(LogHas(drives.StatusLog('C'), "OUT.001 kept: time-out"));
+}
+
 TEST(ServerFailures, ImapAndPop3ServersThatStopAnsweringAreTimeOuts) {
   SilentServer imap("* OK [CAPABILITY IMAP4rev1 STARTTLS] fake ready\r\n",
                     {"* CAPABILITY IMAP4rev1 STARTTLS\r\nA001 OK done\r\n"});
@@ -170,6 +185,11 @@ TEST_P(StalledFetch, TheNextSessionReceivesTheMessageOnce) {
                                          " stopped answering: nothing came for 2 seconds"));
   EXPECT_THAT(drives.Box('C', "IN.BOX"), SizeIs(0));
   EXPECT_TRUE(LogHas(drives.StatusLog('C'), "not received: time-out"));
+  // IMAP: the server flags a message seen as it starts sending it, so wpost owes itself the
+  // unfinished one, to fetch it again although it is no longer unseen.
+  if (scheme == "imaps")
+    EXPECT_THAT(FileText(drives.MailFolder('C') + "/WPOSTNET.UID"),
+                HasSubstr("IMAP\talice@" + Port(proxy.Port()) + "\t"));
 
   SessionEnd next = drives.Run('C', "AUTO2", kShortTimeout);
   SessionEnd again = drives.Run('C', "AUTO2", kShortTimeout);
