@@ -4,6 +4,7 @@
 #include "kit/errors.h"
 #include "kit/params.h"
 #include "kit/program.h"
+#include "outside/common/chain_on.h"
 #include "outside/common/compose_work.h"
 #include "outside/common/handoff_check.h"
 #include "outside/common/notice.h"
@@ -21,22 +22,12 @@ std::string ReasonOf(const host::DosError& error) {
   return name ? *name : "ERROR " + std::to_string(error.code);
 }
 
-[[noreturn]] void ChainOn(host::Host& host, const kit::HandoffRecord& record, const char* program) {
-  try {
-    kit::ChainTo(host, record, program);
-  } catch (const host::DosError& error) {
-    outside::ShowNotice(host, kTitle,
-                        {std::string(program) + " could not be started: " + error.what()});
-  }
-  throw kit::EndProgram{1};
-}
-
 // Back to the main menu, signed on.
 [[noreturn]] void ReturnToMain(host::Host& host, kit::HandoffRecord record) {
   record.EntryAction = "ON";
   record.CallerMode.clear();
   record.Spare10.clear();
-  ChainOn(host, record, "WIREPOST");
+  outside::ChainOn(host, kTitle, record, "WIREPOST");
 }
 
 std::string OwnName(host::Host& host, const kit::HandoffRecord& record) {
@@ -108,7 +99,7 @@ void RunCompose(host::Host& host, const std::optional<kit::HandoffRecord>& recei
   }
   auto next = FileComposedMessage(host, record);
   if (!next) ReturnToMain(host, record);
-  ChainOn(host, *next, "BOXER");
+  outside::ChainOn(host, kTitle, *next, "BOXER");
 }
 
 }  // namespace compose

@@ -1,6 +1,7 @@
 #include "outside/config/config.h"
 
 #include "kit/program.h"
+#include "outside/common/chain_on.h"
 #include "outside/common/handoff_check.h"
 #include "outside/common/host_environment.h"
 #include "outside/common/host_files.h"
@@ -23,13 +24,7 @@ void FillDefaults(ConfigValues& values) {
 }
 
 [[noreturn]] void ReturnToMain(host::Host& host, const kit::HandoffRecord& record) {
-  try {
-    kit::ChainTo(host, record, "WIREPOST");
-  } catch (const host::DosError& error) {
-    outside::ShowNotice(host, kTitle,
-                        {std::string("WIREPOST could not be started: ") + error.what()});
-  }
-  throw kit::EndProgram{1};
+  outside::ChainOn(host, kTitle, record, "WIREPOST");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "outside/editor/editor.h"
 
 #include "kit/program.h"
+#include "outside/common/chain_on.h"
 #include "outside/common/edit_file.h"
 #include "outside/common/handoff_check.h"
 #include "outside/common/host_files.h"
@@ -43,26 +44,16 @@ void EditDocument(host::Host& host, const EditorStart& start, const kit::Handoff
   Edit(host, host.fs.HostPath(path), path, start.editors);
 }
 
-[[noreturn]] void ChainOn(host::Host& host, const kit::HandoffRecord& record, const char* program) {
-  try {
-    kit::ChainTo(host, record, program);
-  } catch (const host::DosError& error) {
-    outside::ShowNotice(host, kTitle,
-                        {std::string(program) + " could not be started: " + error.what()});
-  }
-  throw kit::EndProgram{1};
-}
-
 }  // namespace
 
 void RunEditor(host::Host& host, const EditorStart& start) {
   const kit::HandoffRecord record = outside::RequireDataPath(host, start.record);
   if (record.CallerMode == "COMPOSE") {
     EditMessage(host, start, record);
-    ChainOn(host, record, "BOXER");
+    outside::ChainOn(host, kTitle, record, "BOXER");
   }
   EditDocument(host, start, record);
-  ChainOn(host, record, "WIREPOST");
+  outside::ChainOn(host, kTitle, record, "WIREPOST");
 }
 
 }  // namespace editor

@@ -3,6 +3,7 @@
 #include "kit/errors.h"
 #include "kit/params.h"
 #include "kit/program.h"
+#include "outside/common/chain_on.h"
 #include "outside/common/command_words.h"
 #include "outside/common/handoff_check.h"
 #include "outside/common/host_environment.h"
@@ -15,13 +16,7 @@ namespace {
 constexpr const char* kTitle = "CONNECT TO OTHER SYSTEM";
 
 [[noreturn]] void ReturnToMain(host::Host& host, const kit::HandoffRecord& record) {
-  try {
-    kit::ChainTo(host, record, "WIREPOST");
-  } catch (const host::DosError& error) {
-    outside::ShowNotice(host, kTitle,
-                        {std::string("WIREPOST could not be started: ") + error.what()});
-  }
-  throw kit::EndProgram{1};
+  outside::ChainOn(host, kTitle, record, "WIREPOST");
 }
 
 // What the command line of line 7 says, or why it cannot be run (a notice is due).

@@ -3,6 +3,7 @@
 #include "kit/keys.h"
 #include "kit/program.h"
 #include "kit/screen.h"
+#include "outside/common/chain_on.h"
 #include "outside/common/handoff_check.h"
 #include "outside/common/notice.h"
 
@@ -36,13 +37,7 @@ void DrawMenu(host::Host& host, const std::string& dataPath) {
 }
 
 [[noreturn]] void ReturnToMain(host::Host& host, const kit::HandoffRecord& record) {
-  try {
-    kit::ChainTo(host, record, "WIREPOST");
-  } catch (const host::DosError& error) {
-    outside::ShowNotice(host, "DISK UTILITIES",
-                        {std::string("WIREPOST could not be started: ") + error.what()});
-  }
-  throw kit::EndProgram{1};
+  outside::ChainOn(host, "DISK UTILITIES", record, "WIREPOST");
 }
 
 }  // namespace
