@@ -187,9 +187,10 @@ TEST_P(StalledFetch, TheNextSessionReceivesTheMessageOnce) {
   EXPECT_TRUE(LogHas(drives.StatusLog('C'), "not received: time-out"));
   // IMAP: the server flags a message seen as it starts sending it, so wpost owes itself the
   // unfinished one, to fetch it again although it is no longer unseen.
-  if (scheme == "imaps")
+  if (scheme == "imaps") {
     EXPECT_THAT(FileText(drives.MailFolder('C') + "/WPOSTNET.UID"),
                 HasSubstr("IMAP\talice@" + Port(proxy.Port()) + "\t"));
+  }
 
   SessionEnd next = drives.Run('C', "AUTO2", kShortTimeout);
   SessionEnd again = drives.Run('C', "AUTO2", kShortTimeout);
