@@ -4,7 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "integration/integration_support.h"
+#include "outside/wpost/session_screen.h"
 
 namespace integration {
 namespace {
@@ -92,6 +95,18 @@ TEST(RoundTrip, OutOverSmtpBackOverImapAndPop3EachExactlyOnce) {
   ASSERT_THAT(statusD, SizeIs(1));
   EXPECT_EQ(statusD[0].substr(55, 21), "IN011588.001 received");
   EXPECT_TRUE(LogHas(drives.ActivityLog('D'), "RECEIVED 0 OF 0"));
+
+  // The progress line showed message n of N and the bytes.
+  auto progressRow = [](const SessionEnd& end) {
+    std::istringstream rows(end.screen);
+    std::string row;
+    for (int n = 1; n <= wpost::SessionScreen::kProgressRow; ++n) std::getline(rows, row);
+    return row;
+  };
+  EXPECT_THAT(progressRow(sent), HasSubstr("Sending message 1 of 1"));
+  EXPECT_THAT(progressRow(sent), HasSubstr(" 1 KB of 1 KB "));
+  EXPECT_THAT(progressRow(imap), HasSubstr("Receiving message 1 of 1"));
+  EXPECT_THAT(progressRow(imap), HasSubstr(" 1 KB of 1 KB "));
 
   // The screens said so, and the password is nowhere.
   EXPECT_THAT(sent.screen, HasSubstr("OUT.001 sent to alice@example.test"));

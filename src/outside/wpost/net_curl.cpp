@@ -65,8 +65,10 @@ NetFailure CurlSession::Perform(const Request& request, std::string* body) {
   if (body_) body_->clear();
   limit_ = request.limit;
   tooLarge_ = false;
+  watched_ = request.message;
   lastShown_ = -1;
   CURLcode code = curl_easy_perform(curl_);
+  if (code == CURLE_OK && body_) Show(static_cast<long long>(body_->size()), AnnouncedSize());
   body_ = nullptr;
   if (tooLarge_) code = CURLE_FILESIZE_EXCEEDED;
   return DescribeCurlFailure(code, errorText_, access_.url.protocol, replies_,
@@ -97,26 +99,36 @@ size_t CurlSession::OnBody(char* data, size_t size, size_t count, void* self) {
     return CURL_WRITEFUNC_ERROR;
   }
   session->body_->append(data, bytes);
+  // Counted here: libcurl's own counter misses what came with the server's reply lines.
+  session->Show(static_cast<long long>(session->body_->size()), session->AnnouncedSize());
   return bytes;
 }
 
-int CurlSession::OnProgress(void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal,
-                            curl_off_t ulNow) {
+int CurlSession::OnProgress(void* self, curl_off_t dlTotal, curl_off_t /*dlNow*/,
+                            curl_off_t ulTotal, curl_off_t ulNow) {
   auto* session = static_cast<CurlSession*>(self);
   // A message the server announces as too large is refused before it comes.
   if (session->limit_ && dlTotal > 0 && static_cast<size_t>(dlTotal) > session->limit_) {
     session->tooLarge_ = true;
     return 1;
   }
-  if (!session->watch_) return 0;
-  long long done = ulTotal > 0 ? ulNow : dlNow, total = ulTotal > 0 ? ulTotal : dlTotal;
-  bool finished = total > 0 && done == total;
-  if (done != session->lastShown_ &&
-      (finished || session->lastShown_ < 0 || done - session->lastShown_ >= kShowEvery)) {
-    session->lastShown_ = done;
-    session->watch_(done, total);
-  }
+  if (ulTotal > 0) session->Show(ulNow, ulTotal);  // a message going out
   return 0;
+}
+
+long long CurlSession::AnnouncedSize() const {
+  curl_off_t size = -1;
+  curl_easy_getinfo(curl_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+  return size > 0 ? size : 0;
+}
+
+void CurlSession::Show(long long done, long long total) {
+  if (!watch_ || !watched_ || done == lastShown_) return;
+  bool finished = total > 0 && done == total;
+  if (finished || lastShown_ < 0 || done - lastShown_ >= kShowEvery) {
+    lastShown_ = done;
+    watch_(done, total);
+  }
 }
 
 }  // namespace wpost

@@ -37,19 +37,26 @@ class CurlSession {
   CurlSession& operator=(const CurlSession&) = delete;
 
   struct Request {
-    std::string path;     // what follows the URL's host and port: "/INBOX;UID=7", "/3", ""
-    std::string command;  // a command of wpost's own ("UID SEARCH UNSEEN"); empty: the URL's
-    bool noData = false;  // the command brings no listing or message back (DELE)
-    size_t limit = 0;     // the most bytes taken into the body; 0: any number
+    std::string path;      // what follows the URL's host and port: "/INBOX;UID=7", "/3", ""
+    std::string command;   // a command of wpost's own ("UID SEARCH UNSEEN"); empty: the URL's
+    bool noData = false;   // the command brings no listing or message back (DELE)
+    size_t limit = 0;      // the most bytes taken into the body; 0: any number
+    bool message = false;  // a message moves: its bytes are shown as they go
 
-    // What the URL itself asks for (a message, a listing), at most `limit` bytes of it.
-    static Request Url(std::string path, size_t limit = 0) { return {path, "", false, limit}; }
+    // A message, fetched by the URL or sent, at most `limit` bytes of it.
+    static Request Message(std::string path, size_t limit = 0) {
+      return {path, "", false, limit, true};
+    }
+    // What the URL itself asks for, a listing.
+    static Request Url(std::string path) { return {path, "", false, 0, false}; }
     // A command whose answer is data (a search, a listing).
     static Request Command(std::string path, std::string command) {
-      return {path, command, false, 0};
+      return {path, command, false, 0, false};
     }
     // A command answered by its status line alone.
-    static Request Quiet(std::string path, std::string command) { return {path, command, true, 0}; }
+    static Request Quiet(std::string path, std::string command) {
+      return {path, command, true, 0, false};
+    }
   };
   // Runs one request; what the server sends as data goes into *body (cleared first) when given.
   NetFailure Perform(const Request& request, std::string* body = nullptr);
@@ -70,6 +77,10 @@ class CurlSession {
   static size_t OnBody(char* data, size_t size, size_t count, void* self);
   static int OnProgress(void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal,
                         curl_off_t ulNow);
+  // The size the server announced for what is coming; 0 when it did not.
+  long long AnnouncedSize() const;
+  // Tells the watch, now and then, how far the message has come.
+  void Show(long long done, long long total);
 
   ServerAccess access_;
   CURL* curl_ = nullptr;
@@ -78,6 +89,7 @@ class CurlSession {
   std::string* body_ = nullptr;
   size_t limit_ = 0;
   bool tooLarge_ = false;
+  bool watched_ = false;  // the request moves a message
   ByteWatch watch_;
   long long lastShown_ = -1;
 };

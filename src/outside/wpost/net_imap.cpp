@@ -19,8 +19,8 @@ NetFailure ImapSource::Unseen(std::vector<unsigned long>& uids, unsigned long& u
 }
 
 NetFailure ImapSource::Fetch(unsigned long uid, std::string& bytes, size_t limit) {
-  return session_.Perform(Request::Url(std::string(kInbox) + ";UID=" + std::to_string(uid), limit),
-                          &bytes);
+  return session_.Perform(
+      Request::Message(std::string(kInbox) + ";UID=" + std::to_string(uid), limit), &bytes);
 }
 
 NetFailure ImapSource::SetSeen(unsigned long uid, bool seen) {

@@ -36,7 +36,7 @@ NetFailure Pop3Source::List(std::vector<Pop3Message>& messages) {
 NetFailure Pop3Source::Fetch(Pop3Message& message, std::string& bytes, size_t limit) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     NetFailure failure =
-        session_.Perform(Request::Url("/" + std::to_string(message.number), limit), &bytes);
+        session_.Perform(Request::Message("/" + std::to_string(message.number), limit), &bytes);
     if (failure.Failed() || !session_.Connected()) return failure;
     // A new session: is the message still under that number?
     std::vector<Pop3Message> now;

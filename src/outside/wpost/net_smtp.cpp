@@ -38,7 +38,7 @@ NetFailure SmtpSender::Send(std::string_view from, const std::vector<std::string
   curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(data_.size()));
   curl_easy_setopt(curl, CURLOPT_READFUNCTION, &SmtpSender::OnRead);
   curl_easy_setopt(curl, CURLOPT_READDATA, this);
-  NetFailure failure = session_.Perform(CurlSession::Request::Url(""));
+  NetFailure failure = session_.Perform(CurlSession::Request::Message(""));
   curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, nullptr);
   curl_slist_free_all(rcpt);
   data_.clear();
