@@ -168,6 +168,85 @@ void ReportStepFailure(Transfer& t, const std::string& text, const std::string& 
   t.logs.Activity("RECEIVE: " + words);
 }
 
+// Fetches one message, writes it into IN.BOX and notes it on the server or in the memory.
+// False when the step is to stop.
+bool ReceiveOne(Transfer& t, RemoteBox& box, const RemoteMail& mail, int n,
+                const std::string& server, const std::string& inBox, std::set<std::string>& taken,
+                StepCount& count) {
+  const int left = count.total - n + 1;  // this one and those after it
+  const std::string which = "Mail " + std::to_string(n);
+  std::string raw;
+  NetFailure failure;
+  try {
+    failure = box.Fetch(mail, raw);
+  } catch (const std::exception& e) {
+    FailureText f = Describe(e);
+    count.kept += left;
+    ReportStepFailure(t,
+                      which + " not fetched: wpost cannot note it in " + kNetMemoryFile + ": " +
+                          f.sentence + "; it stays on the server.",
+                      f.words);
+    return false;
+  }
+  if (failure.problem == NetProblem::Gone) {  // taken away meanwhile: nothing to receive
+    t.progress.Result(which + " is no longer on " + server + ".", false);
+    return true;
+  }
+  if (failure.Failed()) {
+    t.logs.Status("", "not received: " + failure.words);
+    t.progress.Result(which + " not received: " + failure.sentence + "; it stays on the server.",
+                      true);
+    if (!failure.EndsStep()) {
+      ++count.kept;
+      return true;
+    }
+    count.kept += left;
+    t.logs.Activity("RECEIVE: " + failure.words);
+    return false;
+  }
+
+  ImportedMessage message = ImportMail(raw);
+  raw.clear();
+  std::string filed;
+  try {
+    filed = WriteIntoBox(t.host.fs, inBox, message.lines, taken, t.host.clock.Date(),
+                         [&] { t.progress.Reached(Step::WroteTemporary); });
+  } catch (const std::exception& e) {
+    FailureText f = Describe(e);
+    box.NotStored(mail);
+    count.kept += left;
+    t.logs.Status(message.subject, "not received: " + f.words);
+    t.progress.Result(
+        which + " could not be written into IN.BOX: " + f.sentence + "; it stays on the server.",
+        true);
+    return false;
+  }
+  t.progress.Reached(Step::RenamedIntoBox);
+  ++count.done;
+
+  try {
+    failure = box.Stored(mail);
+  } catch (const std::exception& e) {
+    t.logs.Status(message.subject, filed + " not noted");
+    t.progress.Result(filed + " received, but wpost cannot note it in " + kNetMemoryFile + ": " +
+                          Describe(e).sentence + "; it would come again.",
+                      true);
+    return false;
+  }
+  t.progress.Reached(Step::MarkedSeen);
+  std::string words = message.notes.empty() ? "received" : NoteWords(message.notes.front());
+  t.logs.Status(message.subject, filed + " " + words);
+  std::string text = filed + " received from " + Sender(message);
+  for (ImportNote note : message.notes) text += "; " + NoteSentence(note, message);
+  t.progress.Result(text + ".", !message.notes.empty());
+  if (!failure.Failed()) return true;
+  t.progress.Result(
+      filed + " could not be flagged as seen on the server: " + failure.sentence + ".", true);
+  if (!failure.EndsStep()) return true;
+  count.kept += left - 1;
+  return false;
+}
+
 }  // namespace
 
 StepCount ReceiveFromServer(Transfer& t) {
@@ -180,8 +259,7 @@ StepCount ReceiveFromServer(Transfer& t) {
     return count;
   }
   const std::string name = server.access.url.HostPort();
-  host::DosFs& fs = t.host.fs;
-  NetMemory memory(fs, t.dataPath);
+  NetMemory memory(t.host.fs, t.dataPath);
   std::unique_ptr<RemoteBox> box;
   std::vector<RemoteMail> mails;
   try {
@@ -208,13 +286,14 @@ StepCount ReceiveFromServer(Transfer& t) {
   count.stopped = false;
   count.total = static_cast<int>(mails.size());
   t.progress.Working("Receiving", 0, count.total);
-
-  const std::string inBox = BoxPath(t.dataPath, "IN");
-  std::set<std::string> taken;
-  if (!mails.empty()) {
+  if (mails.empty()) {
+    t.progress.Result("There is no new mail on " + name + ".", false);
+  } else {
+    const std::string inBox = BoxPath(t.dataPath, "IN");
+    std::set<std::string> taken;
     try {
-      EnsureBox(fs, inBox);
-      taken = TakenNames(fs, inBox);
+      EnsureBox(t.host.fs, inBox);
+      taken = TakenNames(t.host.fs, inBox);
     } catch (const std::exception& e) {
       t.progress.Result(
           "IN.BOX cannot be made: " + Describe(e).sentence + "; the mail stays on the server.",
@@ -223,95 +302,14 @@ StepCount ReceiveFromServer(Transfer& t) {
       count.stopped = true;
       return count;
     }
-  } else {
-    t.progress.Result("There is no new mail on " + name + ".", false);
+    for (size_t i = 0; i < mails.size() && !count.stopped; ++i) {
+      t.progress.Working("Receiving", static_cast<int>(i) + 1, count.total);
+      count.stopped =
+          !ReceiveOne(t, *box, mails[i], static_cast<int>(i) + 1, name, inBox, taken, count);
+    }
+    if (count.stopped) return count;  // the server is not to be asked again now
   }
 
-  for (size_t i = 0; i < mails.size(); ++i) {
-    const int n = static_cast<int>(i) + 1;
-    const int left = count.total - static_cast<int>(i);
-    t.progress.Working("Receiving", n, count.total);
-    std::string raw;
-    NetFailure failure;
-    try {
-      failure = box->Fetch(mails[i], raw);
-    } catch (const std::exception& e) {
-      FailureText f = Describe(e);
-      count.kept += left;
-      count.stopped = true;
-      ReportStepFailure(t,
-                        "Mail " + std::to_string(n) + " not fetched: wpost cannot note it in " +
-                            kNetMemoryFile + ": " + f.sentence + "; it stays on the server.",
-                        f.words);
-      break;
-    }
-    if (failure.problem == NetProblem::Gone) {  // taken away meanwhile: nothing to receive
-      t.progress.Result("Mail " + std::to_string(n) + " is no longer on " + name + ".", false);
-      continue;
-    }
-    if (failure.Failed()) {
-      t.logs.Status("", "not received: " + failure.words);
-      t.progress.Result("Mail " + std::to_string(n) + " not received: " + failure.sentence +
-                            "; it stays on the server.",
-                        true);
-      if (failure.EndsStep()) {
-        count.kept += left;
-        count.stopped = true;
-        t.logs.Activity("RECEIVE: " + failure.words);
-        break;
-      }
-      ++count.kept;
-      continue;
-    }
-
-    ImportedMessage message = ImportMail(raw);
-    raw.clear();
-    std::string filed;
-    try {
-      filed = WriteIntoBox(fs, inBox, message.lines, taken, t.host.clock.Date(),
-                           [&] { t.progress.Reached(Step::WroteTemporary); });
-    } catch (const std::exception& e) {
-      FailureText f = Describe(e);
-      box->NotStored(mails[i]);
-      count.kept += left;
-      count.stopped = true;
-      t.logs.Status(message.subject, "not received: " + f.words);
-      t.progress.Result("Mail " + std::to_string(n) + " could not be written into IN.BOX: " +
-                            f.sentence + "; it stays on the server.",
-                        true);
-      break;
-    }
-    t.progress.Reached(Step::RenamedIntoBox);
-    ++count.done;
-
-    try {
-      failure = box->Stored(mails[i]);
-    } catch (const std::exception& e) {
-      count.stopped = true;
-      t.logs.Status(message.subject, filed + " not noted");
-      t.progress.Result(filed + " received, but wpost cannot note it in " + kNetMemoryFile + ": " +
-                            Describe(e).sentence + "; it would come again.",
-                        true);
-      break;
-    }
-    t.progress.Reached(Step::MarkedSeen);
-    std::string words = message.notes.empty() ? "received" : NoteWords(message.notes.front());
-    t.logs.Status(message.subject, filed + " " + words);
-    std::string text = filed + " received from " + Sender(message);
-    for (ImportNote note : message.notes) text += "; " + NoteSentence(note, message);
-    t.progress.Result(text + ".", !message.notes.empty());
-    if (failure.Failed()) {
-      t.progress.Result(
-          filed + " could not be flagged as seen on the server: " + failure.sentence + ".", true);
-      if (failure.EndsStep()) {
-        count.kept += left - 1;
-        count.stopped = true;
-        break;
-      }
-    }
-  }
-
-  if (count.stopped) return count;  // the server is not to be asked again now
   std::string note;
   NetFailure finish = box->Finish(note);
   if (!note.empty()) t.progress.Result(note, false);
