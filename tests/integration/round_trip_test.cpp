@@ -107,6 +107,8 @@ TEST(RoundTrip, OutOverSmtpBackOverImapAndPop3EachExactlyOnce) {
   EXPECT_THAT(progressRow(sent), HasSubstr(" 1 KB of 1 KB "));
   EXPECT_THAT(progressRow(imap), HasSubstr("Receiving message 1 of 1"));
   EXPECT_THAT(progressRow(imap), HasSubstr(" 1 KB of 1 KB "));
+  EXPECT_THAT(progressRow(pop3), HasSubstr("Receiving message 1 of 1"));
+  EXPECT_THAT(progressRow(pop3), HasSubstr(" 1 KB of 1 KB "));
 
   // The screens said so, and the password is nowhere.
   EXPECT_THAT(sent.screen, HasSubstr("OUT.001 sent to alice@example.test"));

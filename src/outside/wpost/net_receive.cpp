@@ -262,13 +262,17 @@ StepCount ReceiveFromServer(Transfer& t) {
   NetMemory memory(t.host.fs, t.dataPath);
   std::unique_ptr<RemoteBox> box;
   std::vector<RemoteMail> mails;
+  long long listedSize = 0;  // of the message coming now
   try {
     memory.Load();
     if (server.access.url.protocol == MailProtocol::Imap)
       box = std::make_unique<ImapBox>(server.access, memory);
     else
       box = std::make_unique<Pop3Box>(server.access, memory, t.mail.net.pop3Delete);
-    box->WatchBytes([&](long long done, long long total) { t.progress.Bytes(done, total); });
+    // POP3 announces no size as a message comes, but its listing gave one.
+    box->WatchBytes([&](long long done, long long total) {
+      t.progress.Bytes(done, total > 0 ? total : listedSize);
+    });
     t.progress.Working("Connecting to " + name, 0, 0);
     NetFailure failure = box->Waiting(mails);
     if (failure.Failed()) {
@@ -304,6 +308,7 @@ StepCount ReceiveFromServer(Transfer& t) {
     }
     for (size_t i = 0; i < mails.size() && !count.stopped; ++i) {
       t.progress.Working("Receiving", static_cast<int>(i) + 1, count.total);
+      listedSize = mails[i].size;
       count.stopped =
           !ReceiveOne(t, *box, mails[i], static_cast<int>(i) + 1, name, inBox, taken, count);
     }
