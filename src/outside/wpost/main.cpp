@@ -1,5 +1,6 @@
 // wpost, the communications program, on the terminal. The setting WIREPOST_SEND_TIMEOUT gives
-// the seconds the outgoing mail command may take (default 120).
+// the seconds the outgoing mail command, or any one step with a mail server, may take
+// (default 120).
 #include <cstdlib>
 #include <string>
 

@@ -12,7 +12,8 @@
 namespace wpost {
 
 struct WpostOptions {
-  int commandTimeout = kDefaultCommandTimeout;  // seconds the outgoing command may take
+  int commandTimeout = kDefaultCommandTimeout;  // seconds the outgoing command (or a server
+                                                // step) may take
   int autoPause = 3;  // seconds an automatic session's last screen stays before the hand-back
 };
 
