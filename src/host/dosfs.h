@@ -99,8 +99,8 @@ class DosFs {
   // Writes a whole file by temporary file, fsync, rename over the old one and fsync of the
   // directory, so a crash leaves the old or the new file. The file gets the given mode.
   void WriteFileAtomically(std::string_view dosPath, std::string_view contents, int mode);
-  // The streaming form of the same: the new file keeps the target's mode (0644 when new).
-  std::unique_ptr<ReplacementFile> CreateReplacement(std::string_view dosPath);
+  // The streaming form of the same. A negative mode keeps the target's (0644 when new).
+  std::unique_ptr<ReplacementFile> CreateReplacement(std::string_view dosPath, int mode = -1);
 
   // The directory search over "DIR\PATTERN": entries that fit DOS 8.3 (directories, hidden
   // files included; "." and ".." first, as DOS returns them), in the order they were made,

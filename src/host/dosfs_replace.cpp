@@ -1,4 +1,4 @@
-// Rewriting a file of any size so that it is replaced whole or not at all.
+// Rewriting a file so that it is replaced whole or not at all.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,20 +86,26 @@ class HostReplacement : public ReplacementFile {
 
 }  // namespace
 
+void DosFs::WriteFileAtomically(std::string_view dosPath, std::string_view contents, int mode) {
+  auto file = CreateReplacement(dosPath, mode);
+  file->Write(contents);
+  file->Commit();
+}
+
 void ReplacementFile::WriteLine(std::string_view text) {
   Write(text);
   Write("\r\n");
 }
 
-std::unique_ptr<ReplacementFile> DosFs::CreateReplacement(std::string_view dosPath) {
+std::unique_ptr<ReplacementFile> DosFs::CreateReplacement(std::string_view dosPath, int newMode) {
   const HostLocation loc = impl_->Locate(dosPath);
   RequireDirectory(loc);
-  mode_t mode = 0644;
+  mode_t mode = newMode >= 0 ? static_cast<mode_t>(newMode & 07777) : 0644;
   struct stat st;
   if (loc.exists) {
     if (stat(loc.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
       throw DosError(dos::kPathFileAccess, loc.path + ": not a regular file");
-    mode = st.st_mode & 07777;
+    if (newMode < 0) mode = st.st_mode & 07777;
   } else if (loc.nameIsDos && !IsValidNewName(loc.name)) {
     throw DosError(dos::kBadFileName, loc.path + ": not a DOS file name");
   }
