@@ -15,6 +15,7 @@ namespace {
 constexpr int kProblemRow = 22, kHintRow = 23;
 
 struct Place {
+  int page;  // 0: the suite's lines and lines 4 to 7; 1: the mail servers
   int labelRow;
   const char* label;
   int row, col, width, maxLength;
@@ -22,34 +23,55 @@ struct Place {
   const char* hint;
 };
 
+constexpr int kPageCount = 2;
+constexpr std::array<const char*, kPageCount> kHeadings = {"PARAMETERS", "MAIL SERVERS"};
+constexpr std::array<const char*, kPageCount> kPageKeys = {"[F3] PAGE 2", "[F3] PAGE 1"};
+
 // In the order of Field.
 const std::array<Place, kFieldCount> kPlaces = {{
-    {4, "System drive (A-Z):", 4, 30, 1, 1, false,
+    {0, 4, "System drive (A-Z):", 4, 30, 1, 1, false,
      "The drive letter of the system: the mail data lives on it."},
-    {5, "System directory:", 5, 30, 40, 40, false,
+    {0, 5, "System directory:", 5, 30, 40, 40, false,
      "The mail directory on that drive, without drive or \\ (MAIL). Empty: the root."},
-    {6, "Printer number (1 = LPT1):", 6, 30, 1, 1, false,
+    {0, 6, "Printer number (1 = LPT1):", 6, 30, 1, 1, false,
      "The printer to print on: 1 is LPT1 (the setting WIREPOST_LPT1)."},
-    {7, "User name:", 7, 30, 40, 40, false,
+    {0, 7, "User name:", 7, 30, 40, 40, false,
      "Your user name on the mail service; it follows From: in your messages."},
-    {8, "Password:", 8, 30, 30, 30, true,
+    {0, 8, "Password:", 8, 30, 30, 30, true,
      "Your mail-service password, up to 20 characters; small letters count as capitals."},
-    {9, "Password again:", 9, 30, 30, 30, true,
+    {0, 9, "Password again:", 9, 30, 30, 30, true,
      "The same password again, so that a typing slip cannot lock you out."},
-    {10, "Monochrome (YES/NO):", 10, 30, 3, 3, false,
+    {0, 10, "Monochrome (YES/NO):", 10, 30, 3, 3, false,
      "YES for white on black menus, NO for colours."},
-    {12, "Outgoing mail command:", 13, 5, 72, 72, false,
+    {0, 12, "Outgoing mail command:", 13, 5, 72, 72, false,
      "The program that sends mail (sendmail -t -i); empty: the built-in local service."},
-    {14, "Incoming Maildir:", 15, 5, 72, 72, false,
+    {0, 14, "Incoming Maildir:", 15, 5, 72, 72, false,
      "The Maildir new mail is collected from (~/Maildir); empty: the local service's."},
-    {16, "Your own mail address:", 17, 5, 72, 72, false,
+    {0, 16, "Your own mail address:", 17, 5, 72, 72, false,
      "Your address on the mail (you@example.org); empty: your user name."},
-    {18, "Other-system command:", 19, 5, 72, 72, false,
+    {0, 18, "Other-system command:", 19, 5, 72, 72, false,
      "What F3 Connect to Other System runs (ssh you@host.example.org); empty: none."},
+    {1, 4, "Outgoing mail server:", 5, 5, 72, 72, false,
+     "smtp://host:587 (STARTTLS) or smtps://host:465; empty: the outgoing command."},
+    {1, 6, "Incoming mail server:", 7, 5, 72, 72, false,
+     "imap://, imaps://, pop3:// or pop3s://, then host[:port]; empty: the Maildir."},
+    {1, 8, "Login name:", 9, 5, 72, 72, false,
+     "Your login on both servers; empty: your user name."},
+    {1, 10, "CA file:", 11, 5, 72, 72, false,
+     "The CA (PEM) of servers with a certificate of their own; empty: the system's."},
+    {1, 12, "POP3 delete (YES/NO):", 13, 5, 3, 3, false,
+     "YES: mail fetched over POP3 is deleted on the server; NO or empty: kept."},
 }};
 
 const Place& PlaceOf(int field) {
   return kPlaces[static_cast<size_t>(field)];
+}
+
+// The first field of a page.
+int FirstFieldOf(int page) {
+  for (int f = 0; f < kFieldCount; ++f)
+    if (PlaceOf(f).page == page) return f;
+  return 0;
 }
 
 void ShowText(host::Host& host, const Place& place, const std::string& text) {
@@ -59,16 +81,21 @@ void ShowText(host::Host& host, const Place& place, const std::string& text) {
                    outside::kFieldAttribute);
 }
 
-void DrawForm(host::Host& host, const ConfigValues& values, bool passwordStored) {
+void DrawPage(host::Host& host, const ConfigValues& values, bool passwordStored, int page) {
+  const size_t p = static_cast<size_t>(page);
   outside::DrawFormFrame(
-      host, "WIREPOST CONFIGURATION", "PARAMETERS", 21,
-      outside::KeyLine("[F2] SAVE   [UP] [DOWN] [TAB] MOVE", "[F10] EXIT/CANCEL"));
+      host, "WIREPOST CONFIGURATION", kHeadings[p], 21,
+      outside::KeyLine(std::string("[F2] SAVE   ") + kPageKeys[p] + "   [UP] [DOWN] [TAB] MOVE",
+                       "[F10] EXIT/CANCEL"));
   for (int f = 0; f < kFieldCount; ++f) {
     const Place& place = PlaceOf(f);
+    if (place.page != page) continue;
     kit::PrintAt(host, place.labelRow, 3, place.label, 15, 0);
     ShowText(host, place, values.Of(static_cast<Field>(f)));
   }
-  if (passwordStored) kit::PrintAt(host, 8, 61, "(empty: kept)", 11, 0);
+  if (page == 0 && passwordStored) kit::PrintAt(host, 8, 61, "(empty: kept)", 11, 0);
+  if (page == 1)
+    kit::PrintAt(host, 15, 3, "Both servers take the password of page 1 (after TLS only).", 11, 0);
 }
 
 void ShowHint(host::Host& host, int field) {
@@ -93,8 +120,15 @@ void TrimTrailingBlanks(std::string& text) {
 }  // namespace
 
 bool ConfigForm(host::Host& host, ConfigValues& values, const FormRules& rules) {
-  DrawForm(host, values, rules.passwordStored);
-  int field = 0;
+  int field = 0, page = 0;
+  DrawPage(host, values, rules.passwordStored, page);
+  // Shows the page of the field, drawn afresh when it is the other one.
+  auto turnTo = [&](int next) {
+    field = next;
+    if (PlaceOf(field).page == page) return;
+    page = PlaceOf(field).page;
+    DrawPage(host, values, rules.passwordStored, page);
+  };
   std::string fieldKey;
   for (;;) {
     const Place& place = PlaceOf(field);
@@ -114,24 +148,28 @@ bool ConfigForm(host::Host& host, ConfigValues& values, const FormRules& rules) 
       return false;
     }
     if (fieldKey == "UP") {
-      field = (field + kFieldCount - 1) % kFieldCount;
+      turnTo((field + kFieldCount - 1) % kFieldCount);
+      continue;
+    }
+    if (fieldKey == "F3") {
+      turnTo(FirstFieldOf((page + 1) % kPageCount));
       continue;
     }
     if (fieldKey != "F2") {
-      field = (field + 1) % kFieldCount;
+      turnTo((field + 1) % kFieldCount);
       continue;
     }
     ClearProblem(host);
     auto problem =
         CheckValues(values, rules.passwordStored, rules.passwordOffset, rules.programFound);
     if (problem) {
-      ShowProblem(host, problem->message);
-      field = static_cast<int>(problem->field);
       if (problem->field == Field::Password) {
         values.password.clear();
         values.passwordAgain.clear();
         ShowText(host, PlaceOf(static_cast<int>(Field::PasswordAgain)), "");
       }
+      turnTo(static_cast<int>(problem->field));
+      ShowProblem(host, problem->message);
       continue;
     }
     if (auto failure = rules.save(values)) {

@@ -1,7 +1,10 @@
 #include "outside/config/config_values.h"
 
+#include <cctype>
+
 #include "host/dos_names.h"
 #include "outside/common/command_words.h"
+#include "outside/wpost/net_url.h"
 
 namespace config {
 
@@ -76,6 +79,31 @@ std::optional<std::string> AddressProblem(const std::string& value) {
   return "THE MAIL ADDRESS MUST LOOK LIKE you@example.org, OR BE EMPTY.";
 }
 
+// The communications program's own reading of a server URL, so that what is saved here is
+// what it can use.
+std::optional<std::string> ServerUrlProblem(const std::string& value, bool outgoing) {
+  const std::string url = Trimmed(value);
+  if (url.empty()) return std::nullopt;
+  const std::string error = wpost::ParseServerUrl(url, outgoing).error;
+  if (error.empty()) return std::nullopt;
+  return std::string(outgoing ? "OUTGOING" : "INCOMING") + " SERVER: " + Capitals(error) + ".";
+}
+
+std::optional<std::string> LoginProblem(const std::string& value) {
+  if (Trimmed(value).find_first_of(" \t") == std::string::npos) return std::nullopt;
+  return "THE LOGIN NAME HOLDS NO BLANK (EMPTY: YOUR USER NAME).";
+}
+
+// A host path, one below the home directory, or a DOS path: as the communications program
+// finds the file.
+std::optional<std::string> CaFileProblem(const std::string& value) {
+  const std::string path = Trimmed(value);
+  const bool dosPath = path.size() > 3 && std::isalpha(static_cast<unsigned char>(path[0])) &&
+                       path[1] == ':' && path[2] == '\\';
+  if (path.empty() || path.front() == '/' || path.starts_with("~/") || dosPath) return std::nullopt;
+  return "THE CA FILE IS A FULL PATH (/etc/ca.pem, ~/ca.pem or C:\\CA.PEM), OR EMPTY.";
+}
+
 std::optional<std::string> PasswordProblem(const ConfigValues& v, bool passwordStored, int offset) {
   if (v.password != v.passwordAgain)
     return "THE TWO PASSWORDS DIFFER: TYPE THE SAME PASSWORD TWICE.";
@@ -119,9 +147,19 @@ const std::string& ConfigValues::Of(Field field) const {
     case Field::OwnAddress:
       return ownAddress;
     case Field::OtherSystem:
+      return otherSystem;
+    case Field::OutgoingUrl:
+      return outgoingUrl;
+    case Field::IncomingUrl:
+      return incomingUrl;
+    case Field::LoginName:
+      return loginName;
+    case Field::CaFile:
+      return caFile;
+    case Field::Pop3Delete:
       break;
   }
-  return otherSystem;
+  return pop3Delete;
 }
 
 ConfigValues ValuesFromParameters(const kit::ParameterList& list) {
@@ -135,6 +173,12 @@ ConfigValues ValuesFromParameters(const kit::ParameterList& list) {
   v.incomingMaildir = list.Line(param::kIncomingMaildir);
   v.ownAddress = list.Line(param::kOwnAddress);
   v.otherSystem = list.Line(param::kOtherSystem);
+  v.outgoingUrl = list.Line(param::kOutgoingUrl);
+  v.incomingUrl = list.Line(param::kIncomingUrl);
+  v.loginName = list.Line(param::kLoginName);
+  v.caFile = list.Line(param::kCaFile);
+  const std::string pop3Delete = Trimmed(list.Line(param::kPop3Delete));
+  v.pop3Delete = pop3Delete == "YES" ? "YES" : pop3Delete.empty() ? "" : "NO";
   return v;
 }
 
@@ -158,6 +202,12 @@ std::optional<Problem> CheckValues(const ConfigValues& v, bool passwordStored, i
   if (auto p = AddressProblem(v.ownAddress)) return Problem{Field::OwnAddress, *p};
   if (auto p = CommandProblem(v.otherSystem, "OTHER-SYSTEM COMMAND", programFound))
     return Problem{Field::OtherSystem, *p};
+  if (auto p = ServerUrlProblem(v.outgoingUrl, true)) return Problem{Field::OutgoingUrl, *p};
+  if (auto p = ServerUrlProblem(v.incomingUrl, false)) return Problem{Field::IncomingUrl, *p};
+  if (auto p = LoginProblem(v.loginName)) return Problem{Field::LoginName, *p};
+  if (auto p = CaFileProblem(v.caFile)) return Problem{Field::CaFile, *p};
+  if (!IsYes(v.pop3Delete) && !IsNo(v.pop3Delete))
+    return Problem{Field::Pop3Delete, "POP3 DELETE IS YES OR NO (EMPTY: NO)."};
   return std::nullopt;
 }
 
@@ -182,6 +232,12 @@ void ApplyValues(const ConfigValues& v, int offset, kit::ParameterList& list) {
   list.SetLine(param::kIncomingMaildir, Trimmed(v.incomingMaildir));
   list.SetLine(param::kOwnAddress, Trimmed(v.ownAddress));
   list.SetLine(param::kOtherSystem, Trimmed(v.otherSystem));
+  list.SetLine(param::kOutgoingUrl, Trimmed(v.outgoingUrl));
+  list.SetLine(param::kIncomingUrl, Trimmed(v.incomingUrl));
+  list.SetLine(param::kLoginName, Trimmed(v.loginName));
+  list.SetLine(param::kCaFile, Trimmed(v.caFile));
+  const std::string pop3Delete = Trimmed(v.pop3Delete);
+  list.SetLine(param::kPop3Delete, IsYes(pop3Delete) ? "YES" : pop3Delete.empty() ? "" : "NO");
 }
 
 }  // namespace config

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "kit/params.h"
+#include "outside/wpost/net_settings.h"
 
 namespace config {
 
@@ -16,6 +17,12 @@ inline constexpr int kOutgoingCommand = 4;  // empty: the communications program
 inline constexpr int kIncomingMaildir = 5;  // empty: the local service's Maildir
 inline constexpr int kOwnAddress = 6;       // empty: the user name
 inline constexpr int kOtherSystem = 7;      // the command of "Connect to Other System"
+// The mail servers on the network, as the communications program reads them.
+inline constexpr int kOutgoingUrl = wpost::param::kOutgoingUrl;  // empty: line 4
+inline constexpr int kIncomingUrl = wpost::param::kIncomingUrl;  // empty: line 5
+inline constexpr int kLoginName = wpost::param::kLoginName;      // empty: the user name
+inline constexpr int kCaFile = wpost::param::kCaFile;            // empty: the system's CAs
+inline constexpr int kPop3Delete = wpost::param::kPop3Delete;    // "YES": deleted after fetching
 }  // namespace param
 
 inline constexpr int kMaxPasswordLength = 20;  // the sign-on field takes 20 characters
@@ -33,17 +40,24 @@ enum class Field {
   IncomingMaildir,
   OwnAddress,
   OtherSystem,
+  OutgoingUrl,
+  IncomingUrl,
+  LoginName,
+  CaFile,
+  Pop3Delete,
 };
-inline constexpr int kFieldCount = 11;
+inline constexpr int kFieldCount = 16;
 
 struct ConfigValues {
   std::string drive, directory, printer, userName, password, passwordAgain, monochrome;
   std::string outgoingCommand, incomingMaildir, ownAddress, otherSystem;
+  std::string outgoingUrl, incomingUrl, loginName, caFile, pop3Delete;
   std::string& Of(Field field);
   const std::string& Of(Field field) const;
 };
 
-// The form as the parameter file fills it (the password fields start empty).
+// The form as the parameter file fills it (the password fields start empty; POP3 delete is
+// "YES" only for a line that is exactly YES, as the communications program reads it).
 ConfigValues ValuesFromParameters(const kit::ParameterList& list);
 
 struct Problem {
@@ -63,7 +77,8 @@ std::string DataPathOf(const ConfigValues& values);
 
 // Puts the checked values into the list: drive and directory in capitals, the password in
 // capitals (the sign-on compares capitals) scrambled with the offset, monochrome "YES" or
-// "NO"; an empty password keeps the stored line. Every other line stays as it was.
+// "NO", POP3 delete "YES", "NO" or empty as it was; an empty password keeps the stored line.
+// Every other line stays as it was.
 void ApplyValues(const ConfigValues& values, int passwordOffset, kit::ParameterList& list);
 
 }  // namespace config

@@ -13,6 +13,7 @@ namespace {
 using host::keys::F;
 using host::keys::kDel;
 using host::keys::kEnter;
+using host::keys::kUp;
 
 class Config : public ::testing::Test {
  protected:
@@ -75,7 +76,14 @@ TEST_F(Config, TheHelpFileOfTheProgramDirectoryIsCopiedBesideANewParameterFile) 
 }
 
 TEST_F(Config, EveryOtherLineIsKeptAndEmptyPasswordsKeepTheStoredOne) {
-  WriteParameters(t, {{8, "eight, \"quoted\""}, {20, "twenty"}, {33, " 12"}});
+  WriteParameters(t, {{8, "smtps://mail.example.org:465"},
+                      {9, "pop3://127.0.0.1:1110"},
+                      {10, "bob@example.org"},
+                      {11, "C:\\CERTS\\CA.PEM"},
+                      {14, "YES"},
+                      {15, "fifteen, \"quoted\""},
+                      {20, "twenty"},
+                      {33, " 12"}});
   t.WriteLines("MAIL/WPOST.PAR", [&] {
     auto lines = t.ReadLines("MAIL/WPOST.PAR");
     lines.push_back("line 47 is not the suite's");
@@ -122,6 +130,12 @@ TEST_F(Config, AValueThatCannotBeStoredIsExplainedAndNothingIsWritten) {
       {"a password of 21 characters",
        {kEnter, kEnter, kEnter, kEnter, "@21", kEnter, "@21"},
        "A PASSWORD HAS AT MOST 20 CHARACTERS."},
+      {"an outgoing server URL of the wrong scheme",
+       {F(3), "imaps://mail.example.org"},
+       "OUTGOING SERVER: IT DOES NOT BEGIN WITH SMTP:// OR SMTPS://."},
+      {"an incoming server URL with a bad port",
+       {F(3), kEnter, "pop3s://mail.example.org:99x"},
+       "INCOMING SERVER: ITS PORT IS NOT A NUMBER FROM 1 TO 65535."},
   };
   WriteParameters(t);
   const std::string before = t.ReadBytes("MAIL/WPOST.PAR");
@@ -131,6 +145,8 @@ TEST_F(Config, AValueThatCannotBeStoredIsExplainedAndNothingIsWritten) {
     for (const auto& key : c.keys) {
       if (key == "@21")
         t.keys.Type(std::string(21, 'x'));
+      else if (key.size() > 1 && key[0] != '\0')
+        t.keys.Type(key);  // a text, typed key by key
       else
         t.keys.Key(key);
     }
@@ -143,6 +159,41 @@ TEST_F(Config, AValueThatCannotBeStoredIsExplainedAndNothingIsWritten) {
     EXPECT_EQ(t.ReadBytes("MAIL/WPOST.PAR"), before);
     EXPECT_TRUE(t.programs.starts.empty());
   }
+}
+
+TEST_F(Config, TheMailServerLinesAreTypedOnTheSecondPageAndComeBackThere) {
+  WriteParameters(t, {{15, "fifteen"}});
+  const auto before = t.ReadLines("MAIL/WPOST.PAR");
+  t.keys.Key(F(3)).Type("smtp://mail.example.org:587").Key(kEnter);
+  t.keys.Type("imaps://[::1]:993").Key(kEnter).Type("bob@example.org").Key(kEnter);
+  t.keys.Type("~/certs/ca.pem").Key(kEnter).Type("yes").Key(F(2));
+  ASSERT_TRUE(Run(SignedOnRecord()).start) << t.Dump();
+  auto after = t.ReadLines("MAIL/WPOST.PAR");
+  ASSERT_EQ(after.size(), 46u);
+  const std::map<int, std::string> typed = {{8, "smtp://mail.example.org:587"},
+                                            {9, "imaps://[::1]:993"},
+                                            {10, "bob@example.org"},
+                                            {11, "~/certs/ca.pem"},
+                                            {14, "YES"}};
+  for (int n = 1; n <= 46; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(after[n - 1], typed.contains(n) ? typed.at(n) : before[n - 1]);
+  }
+  EXPECT_EQ(Mode("MAIL/WPOST.PAR"), 0600);
+
+  // Opened again, the second page shows them; Up from its first field is the last of page 1.
+  t.keys.Key(F(3));
+  EXPECT_TRUE(Run(SignedOnRecord()).scriptRanOut);
+  EXPECT_TRUE(t.Shows(3, 3, "MAIL SERVERS")) << t.Dump();
+  EXPECT_TRUE(t.Shows(25, 13, "[F3] PAGE 1")) << t.Dump();
+  EXPECT_EQ(t.Text(5, 5, 28), "smtp://mail.example.org:587 ");
+  EXPECT_EQ(t.Text(7, 5, 18), "imaps://[::1]:993 ");
+  EXPECT_EQ(t.Text(9, 5, 16), "bob@example.org ");
+  EXPECT_EQ(t.Text(11, 5, 15), "~/certs/ca.pem ");
+  EXPECT_EQ(t.Text(13, 5, 3), "YES");
+  t.keys.Key(F(3)).Key(kUp).Key(F(2));
+  ASSERT_TRUE(Run(SignedOnRecord()).start) << t.Dump();
+  EXPECT_EQ(t.ReadLines("MAIL/WPOST.PAR"), after) << "saved again untouched, nothing changes";
 }
 
 TEST_F(Config, PasswordsAreMaskedAndClearedAfterAMismatch) {

@@ -18,6 +18,11 @@ ConfigValues Good() {
   v.incomingMaildir = "~/Maildir";
   v.ownAddress = "bob@example.org";
   v.otherSystem = "ssh 'bob@host.example.org'";
+  v.outgoingUrl = "smtp://mail.example.org:587";
+  v.incomingUrl = "imaps://mail.example.org";
+  v.loginName = "bob@example.org";
+  v.caFile = "~/certs/ca.pem";
+  v.pop3Delete = "YES";
   return v;
 }
 
@@ -29,7 +34,32 @@ TEST(ConfigValues, GoodValuesPass) {
   EXPECT_FALSE(CheckValues(Good(), false, 64, Found));
   ConfigValues v = Good();
   v.directory = v.outgoingCommand = v.incomingMaildir = v.ownAddress = v.otherSystem = "";
+  v.outgoingUrl = v.incomingUrl = v.loginName = v.caFile = v.pop3Delete = "";
   EXPECT_FALSE(CheckValues(v, false, 64, Found)) << "the optional lines may be empty";
+}
+
+TEST(ConfigValues, EveryFormOfAServerLineThatWpostTakesPasses) {
+  struct Case {
+    const char* name;
+    std::function<void(ConfigValues&)> change;
+  } cases[] = {
+      {"smtps with its port",
+       [](ConfigValues& v) { v.outgoingUrl = "smtps://mail.example.org:465"; }},
+      {"capitals, a slash", [](ConfigValues& v) { v.outgoingUrl = "SMTP://Mail.Example.org/"; }},
+      {"IPv6 host", [](ConfigValues& v) { v.outgoingUrl = "smtp://[::1]:2525"; }},
+      {"imap", [](ConfigValues& v) { v.incomingUrl = "imap://127.0.0.1:1143"; }},
+      {"pop3", [](ConfigValues& v) { v.incomingUrl = "pop3://pop.example.org"; }},
+      {"pop3s", [](ConfigValues& v) { v.incomingUrl = "  pop3s://pop.example.org:995  "; }},
+      {"host CA path", [](ConfigValues& v) { v.caFile = "/etc/ssl/certs/my-ca.pem"; }},
+      {"DOS CA path", [](ConfigValues& v) { v.caFile = "C:\\CERTS\\CA.PEM"; }},
+      {"POP3 delete no", [](ConfigValues& v) { v.pop3Delete = "no"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConfigValues v = Good();
+    c.change(v);
+    EXPECT_FALSE(CheckValues(v, false, 64, Found));
+  }
 }
 
 TEST(ConfigValues, EachBadValueNamesItsFieldAndWhy) {
@@ -80,6 +110,35 @@ TEST(ConfigValues, EachBadValueNamesItsFieldAndWhy) {
        Field::OwnAddress, "THE MAIL ADDRESS MUST LOOK LIKE you@example.org, OR BE EMPTY."},
       {"other-system open quote", [](ConfigValues& v) { v.otherSystem = "ssh \"host"; },
        Field::OtherSystem, "OTHER-SYSTEM COMMAND: A QUOTE IS NOT CLOSED."},
+      {"outgoing URL of a receiving scheme",
+       [](ConfigValues& v) { v.outgoingUrl = "imap://mail.example.org"; }, Field::OutgoingUrl,
+       "OUTGOING SERVER: IT DOES NOT BEGIN WITH SMTP:// OR SMTPS://."},
+      {"outgoing URL with a blank",
+       [](ConfigValues& v) { v.outgoingUrl = "smtp://mail example.org"; }, Field::OutgoingUrl,
+       "OUTGOING SERVER: ITS HOST NAME HOLDS A CHARACTER NO HOST NAME HAS."},
+      {"outgoing URL port too big",
+       [](ConfigValues& v) { v.outgoingUrl = "smtps://mail.example.org:65536"; },
+       Field::OutgoingUrl, "OUTGOING SERVER: ITS PORT IS NOT A NUMBER FROM 1 TO 65535."},
+      {"outgoing URL port zero", [](ConfigValues& v) { v.outgoingUrl = "smtp://host:0"; },
+       Field::OutgoingUrl, "OUTGOING SERVER: ITS PORT IS NOT A NUMBER FROM 1 TO 65535."},
+      {"incoming URL of a sending scheme",
+       [](ConfigValues& v) { v.incomingUrl = "smtp://mail.example.org"; }, Field::IncomingUrl,
+       "INCOMING SERVER: IT DOES NOT BEGIN WITH IMAP(S):// OR POP3(S)://."},
+      {"incoming URL without a host", [](ConfigValues& v) { v.incomingUrl = "pop3s://:995"; },
+       Field::IncomingUrl, "INCOMING SERVER: IT NAMES NO HOST."},
+      {"incoming URL with a login",
+       [](ConfigValues& v) { v.incomingUrl = "imaps://bob@mail.example.org"; }, Field::IncomingUrl,
+       "INCOMING SERVER: IT HOLDS A LOGIN; PUT THE LOGIN NAME INTO LINE 10 INSTEAD."},
+      {"incoming URL not a URL", [](ConfigValues& v) { v.incomingUrl = "mail.example.org"; },
+       Field::IncomingUrl, "INCOMING SERVER: IT DOES NOT BEGIN WITH IMAP(S):// OR POP3(S)://."},
+      {"login with a blank", [](ConfigValues& v) { v.loginName = "bob smith"; }, Field::LoginName,
+       "THE LOGIN NAME HOLDS NO BLANK (EMPTY: YOUR USER NAME)."},
+      {"CA file relative", [](ConfigValues& v) { v.caFile = "certs/ca.pem"; }, Field::CaFile,
+       "THE CA FILE IS A FULL PATH (/etc/ca.pem, ~/ca.pem or C:\\CA.PEM), OR EMPTY."},
+      {"CA file a bare drive", [](ConfigValues& v) { v.caFile = "C:CA.PEM"; }, Field::CaFile,
+       "THE CA FILE IS A FULL PATH (/etc/ca.pem, ~/ca.pem or C:\\CA.PEM), OR EMPTY."},
+      {"POP3 delete maybe", [](ConfigValues& v) { v.pop3Delete = "MAYBE"; }, Field::Pop3Delete,
+       "POP3 DELETE IS YES OR NO (EMPTY: NO)."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -89,6 +148,7 @@ TEST(ConfigValues, EachBadValueNamesItsFieldAndWhy) {
     ASSERT_TRUE(problem);
     EXPECT_EQ(problem->field, c.field);
     EXPECT_EQ(problem->message, c.message);
+    EXPECT_LE(problem->message.size(), 78u) << "row 22 shows 78 characters";
   }
 }
 
@@ -104,7 +164,7 @@ TEST(ConfigValues, EmptyPasswordsKeepAStoredOne) {
 
 TEST(ConfigValues, TheValuesGoIntoTheirLinesAndTheRestIsKept) {
   kit::ParameterList list;
-  list.SetLine(8, "eight");
+  list.SetLine(15, "fifteen");
   list.SetLine(33, " 12");
   list.SetLine(45, "forty-five");
   ApplyValues(Good(), 64, list);
@@ -120,10 +180,40 @@ TEST(ConfigValues, TheValuesGoIntoTheirLinesAndTheRestIsKept) {
   EXPECT_EQ(list.Line(5), "~/Maildir");
   EXPECT_EQ(list.Line(6), "bob@example.org");
   EXPECT_EQ(list.Line(7), "ssh 'bob@host.example.org'");
-  EXPECT_EQ(list.Line(8), "eight");
+  EXPECT_EQ(list.Line(8), "smtp://mail.example.org:587");
+  EXPECT_EQ(list.Line(9), "imaps://mail.example.org");
+  EXPECT_EQ(list.Line(10), "bob@example.org");
+  EXPECT_EQ(list.Line(11), "~/certs/ca.pem");
+  EXPECT_EQ(list.Line(14), "YES");
+  EXPECT_EQ(list.Line(15), "fifteen");
   EXPECT_EQ(list.Line(33), " 12");
   EXPECT_EQ(list.Line(45), "forty-five");
   EXPECT_EQ(DataPathOf(Good()), "C:\\MAIL");
+}
+
+TEST(ConfigValues, POP3DeleteIsYesOnlyForALineThatIsExactlyYes) {
+  struct Case {
+    const char* line;   // line 14 as found
+    const char* shown;  // in the form
+    const char* saved;  // line 14 when the form saves it untouched
+  } cases[] = {
+      {"YES", "YES", "YES"}, {" YES ", "YES", "YES"}, {"", "", ""},
+      {"NO", "NO", "NO"},    {"yes", "NO", "NO"},     {"Y", "NO", "NO"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    kit::ParameterList list;
+    list.SetLine(param::kPop3Delete, c.line);
+    ConfigValues v = ValuesFromParameters(list);
+    EXPECT_EQ(v.pop3Delete, c.shown);
+    ApplyValues(v, 64, list);
+    EXPECT_EQ(list.Line(param::kPop3Delete), c.saved);
+  }
+  kit::ParameterList list;
+  ConfigValues v = Good();
+  v.pop3Delete = "y";
+  ApplyValues(v, 64, list);
+  EXPECT_EQ(list.Line(param::kPop3Delete), "YES") << "what the form takes as yes is saved as YES";
 }
 
 TEST(ConfigValues, APasswordThatTheOffsetWouldPushPastTheCharacterSetIsRefused) {
