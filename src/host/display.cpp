@@ -4,7 +4,9 @@
 
 namespace host {
 
-Display::Display() { cells_.fill(Cell{}); }
+Display::Display() {
+  cells_.fill(Cell{});
+}
 
 static int Index(int row, int col) {
   row = std::clamp(row, 1, kRows);
@@ -12,13 +14,17 @@ static int Index(int row, int col) {
   return (row - 1) * kCols + (col - 1);
 }
 
-const Cell& Display::At(int row, int col) const { return cells_[Index(row, col)]; }
+const Cell& Display::At(int row, int col) const {
+  return cells_[Index(row, col)];
+}
 Cell& Display::At(int row, int col) {
   ++version_;
   return cells_[Index(row, col)];
 }
 
-std::string Display::RowText(int row) const { return Text(row, 1, kCols); }
+std::string Display::RowText(int row) const {
+  return Text(row, 1, kCols);
+}
 
 std::string Display::Text(int row, int col, int length) const {
   std::string out;

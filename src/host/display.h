@@ -41,10 +41,16 @@ class Display {
   void Locate(int row, int col = -1);  // a non-positive value leaves it unchanged
   int CursorRow() const { return row_; }
   int CursorCol() const { return col_; }
-  void ShowCursor(bool visible) { cursorVisible_ = visible; ++version_; }
+  void ShowCursor(bool visible) {
+    cursorVisible_ = visible;
+    ++version_;
+  }
   bool CursorVisible() const { return cursorVisible_; }
 
-  void SetBorder(int colour) { border_ = colour; ++version_; }
+  void SetBorder(int colour) {
+    border_ = colour;
+    ++version_;
+  }
   int Border() const { return border_; }
 
   // Printing and clearing keep to the print window (rows top..bottom, default 1..25).

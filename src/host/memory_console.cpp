@@ -4,7 +4,9 @@
 
 namespace host {
 
-FakeClock::FakeClock(std::string date, std::string time) { Set(date, time); }
+FakeClock::FakeClock(std::string date, std::string time) {
+  Set(date, time);
+}
 
 void FakeClock::Set(const std::string& date, const std::string& time) {
   date_ = date;
@@ -32,7 +34,9 @@ namespace keys {
 std::string Extended(int scanCode) {
   return std::string(1, '\0') + static_cast<char>(scanCode);
 }
-std::string F(int n) { return Extended(58 + n); }
+std::string F(int n) {
+  return Extended(58 + n);
+}
 const std::string kUp = Extended(72), kDown = Extended(80), kLeft = Extended(75),
                   kRight = Extended(77), kPgDn = Extended(81), kDel = Extended(83),
                   kAltS = Extended(31);

@@ -44,14 +44,13 @@ bool SwapPrompt(host::Host& host, Program program, const std::string& first, int
 }  // namespace
 
 bool AskUtilityDisk(host::Host& host, Program program) {
-  return SwapPrompt(host, program, "REPLACE THE PROGRAM DISK", 30,
-                    program == Program::Quill ? " WITH THE UTILITY  DISK"
-                                              : "WITH THE  UTILITY DISK");
+  return SwapPrompt(
+      host, program, "REPLACE THE PROGRAM DISK", 30,
+      program == Program::Quill ? " WITH THE UTILITY  DISK" : "WITH THE  UTILITY DISK");
 }
 
 bool AskProgramDisk(host::Host& host) {
-  return SwapPrompt(host, Program::Quill, "REPLACE THE  UTILITY DISK", 31,
-                    "WITH THE PROGRAM DISK");
+  return SwapPrompt(host, Program::Quill, "REPLACE THE  UTILITY DISK", 31, "WITH THE PROGRAM DISK");
 }
 
 }  // namespace kit

@@ -69,20 +69,34 @@ std::string& HandoffRecord::Value(int n) {
 
 const std::string& HandoffRecord::Value(int n) const {
   switch (n) {
-    case 1: return EntryAction;
-    case 2: return SystemDrive;
-    case 3: return DataPath;
-    case 4: return MessagePath;
-    case 5: return CallerMode;
-    case 6: return BoxName;
-    case 7: return MessageNumber;
-    case 8: return CommentsFlag;
-    case 9: return OutFileName;
-    case 10: return Spare10;
-    case 11: return Spare11;
-    case 12: return PrinterPort;
-    case 13: return SystemPath;
-    default: return MessageCount;
+    case 1:
+      return EntryAction;
+    case 2:
+      return SystemDrive;
+    case 3:
+      return DataPath;
+    case 4:
+      return MessagePath;
+    case 5:
+      return CallerMode;
+    case 6:
+      return BoxName;
+    case 7:
+      return MessageNumber;
+    case 8:
+      return CommentsFlag;
+    case 9:
+      return OutFileName;
+    case 10:
+      return Spare10;
+    case 11:
+      return Spare11;
+    case 12:
+      return PrinterPort;
+    case 13:
+      return SystemPath;
+    default:
+      return MessageCount;
   }
 }
 

@@ -13,8 +13,7 @@ inline constexpr const char* kHelpFileName = "HELP.FIL";
 // Clears the screen and shows the topic of HELP.FIL in systemPath whose header line begins
 // with the key, until Space (main program) or any key (filing program). Throws DosError when
 // the file cannot be opened.
-void ShowHelp(host::Host& host, Program program, std::string_view systemPath,
-              std::string_view key);
+void ShowHelp(host::Host& host, Program program, std::string_view systemPath, std::string_view key);
 
 // The state a list keeps for the pager: its top row and the lines shown since the last break.
 struct ListPager {

@@ -15,12 +15,18 @@ inline constexpr int kScanDown = 80;
 inline constexpr int kScanPgDn = 81;
 inline constexpr int kScanDel = 83;
 
-inline bool IsExtended(const std::string& key) { return key.size() == 2 && key[0] == '\0'; }
+inline bool IsExtended(const std::string& key) {
+  return key.size() == 2 && key[0] == '\0';
+}
 // The scan code of an extended key, else -1.
 inline int ScanCode(const std::string& key) {
   return IsExtended(key) ? static_cast<unsigned char>(key[1]) : -1;
 }
-inline bool IsFunctionKey(const std::string& key, int n) { return ScanCode(key) == 58 + n; }
-inline bool IsChar(const std::string& key, char c) { return key.size() == 1 && key[0] == c; }
+inline bool IsFunctionKey(const std::string& key, int n) {
+  return ScanCode(key) == 58 + n;
+}
+inline bool IsChar(const std::string& key, char c) {
+  return key.size() == 1 && key[0] == c;
+}
 
 }  // namespace kit

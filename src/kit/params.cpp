@@ -44,8 +44,8 @@ void CreateParameterFileIfMissing(host::Host& host, std::string_view systemPath)
   host.fs.WriteFileAtomically(path, "", 0600);
 }
 
-void RewriteParameterFile(host::Host& host, std::string_view systemPath,
-                          const ParameterList& list, std::string_view systemDrive) {
+void RewriteParameterFile(host::Host& host, std::string_view systemPath, const ParameterList& list,
+                          std::string_view systemDrive) {
   std::string contents = std::string(systemDrive) + "\r\n";
   for (int n = 2; n <= kParameterLinesWritten; ++n) contents += list.Line(n) + "\r\n";
   host.fs.WriteFileAtomically(ParameterFilePath(systemPath), contents, 0600);
@@ -70,7 +70,9 @@ std::string EncodePassword(std::string_view password, int offset) {
   return out;
 }
 
-bool IsMonochrome(const ParameterList& list) { return list.Line(param::kMonochrome) == "YES"; }
+bool IsMonochrome(const ParameterList& list) {
+  return list.Line(param::kMonochrome) == "YES";
+}
 
 std::string NumberText(long value) {
   return value >= 0 ? " " + std::to_string(value) : std::to_string(value);

@@ -46,8 +46,8 @@ ParameterList ReadParameterFile(host::Host& host, std::string_view systemPath, i
 void CreateParameterFileIfMissing(host::Host& host, std::string_view systemPath);
 // Rewrites the file whole and atomically with exactly 46 lines: line 1 systemDrive, lines 2 to
 // 46 from the list. Keeps mode 0600.
-void RewriteParameterFile(host::Host& host, std::string_view systemPath,
-                          const ParameterList& list, std::string_view systemDrive);
+void RewriteParameterFile(host::Host& host, std::string_view systemPath, const ParameterList& list,
+                          std::string_view systemDrive);
 
 // The stored password: each character is the password character's code plus the password's
 // length plus the offset K. A stored character below L + K never matches (it decodes to a

@@ -14,10 +14,14 @@ struct FrameStyle {
 
 FrameStyle StyleOf(int style) {
   switch (style) {
-    case 1: return {218, 191, 192, 217, 196, 179};
-    case 3: return {214, 183, 211, 189, 196, 186};
-    case 4: return {213, 184, 212, 190, 205, 179};
-    default: return {201, 187, 200, 188, 205, 186};
+    case 1:
+      return {218, 191, 192, 217, 196, 179};
+    case 3:
+      return {214, 183, 211, 189, 196, 186};
+    case 4:
+      return {213, 184, 212, 190, 205, 179};
+    default:
+      return {201, 187, 200, 188, 205, 186};
   }
 }
 
@@ -28,12 +32,12 @@ void DrawRectangle(host::Host& host, int left, int top, int right, int bottom, i
   int attribute = (bg & 7) * 16 + (fg & 15);
   FrameStyle f = StyleOf(style);
   int n = right - left + 1;
-  std::string topLine = std::string(1, f.topLeft) + std::string(n, f.horizontal) +
-                        std::string(1, f.topRight);
-  std::string middle = std::string(1, f.vertical) + std::string(n, ' ') +
-                       std::string(1, f.vertical);
-  std::string bottomLine = std::string(1, f.bottomLeft) + std::string(n, f.horizontal) +
-                           std::string(1, f.bottomRight);
+  std::string topLine =
+      std::string(1, f.topLeft) + std::string(n, f.horizontal) + std::string(1, f.topRight);
+  std::string middle =
+      std::string(1, f.vertical) + std::string(n, ' ') + std::string(1, f.vertical);
+  std::string bottomLine =
+      std::string(1, f.bottomLeft) + std::string(n, f.horizontal) + std::string(1, f.bottomRight);
   if (shadow) {
     std::string blanks(right - left + 3, ' ');
     for (int r = top; r <= bottom + 2; ++r) WriteTextAt(host, blanks, r, left - 3, 0);
@@ -142,6 +146,8 @@ std::string WaitForKey(host::Host& host) {
   }
 }
 
-std::string DoubleRule(int n) { return std::string(n, '\xCD'); }
+std::string DoubleRule(int n) {
+  return std::string(n, '\xCD');
+}
 
 }  // namespace kit

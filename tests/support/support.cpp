@@ -80,8 +80,8 @@ std::string TestHost::Dump() const {
   return out;
 }
 
-::testing::AssertionResult ColoursAre(const host::Display& d, int row, int col, int length,
-                                      int fg, int bg) {
+::testing::AssertionResult ColoursAre(const host::Display& d, int row, int col, int length, int fg,
+                                      int bg) {
   for (int c = col; c < col + length; ++c) {
     const host::Cell& cell = d.At(row, c);
     int cellFg = cell.fg + (cell.blink ? 16 : 0);

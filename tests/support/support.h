@@ -58,7 +58,7 @@ class TestHost {
 };
 
 // Asserts the cell colours of a run of cells.
-::testing::AssertionResult ColoursAre(const host::Display& d, int row, int col, int length,
-                                      int fg, int bg);
+::testing::AssertionResult ColoursAre(const host::Display& d, int row, int col, int length, int fg,
+                                      int bg);
 
 }  // namespace testing_support

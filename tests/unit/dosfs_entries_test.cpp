@@ -185,8 +185,7 @@ TEST(Replacement, TakesThePlaceOfTheTargetOnlyWhenCommitted) {
   EXPECT_EQ(t.ReadBytes("MAIL/OUT.BOX/OUT.007"), "To:     X\r\nno final line end")
       << "nothing shows before the commit";
   kept->Commit();
-  EXPECT_EQ(t.ReadBytes("MAIL/OUT.BOX/OUT.007"),
-            "To:     X\r\nno final line end" + big + "\r\n");
+  EXPECT_EQ(t.ReadBytes("MAIL/OUT.BOX/OUT.007"), "To:     X\r\nno final line end" + big + "\r\n");
   EXPECT_EQ(NamesIn(t.Path("MAIL/OUT.BOX")), std::vector<std::string>{"OUT.007"});
   EXPECT_EQ(fs::status(t.Path("MAIL/OUT.BOX/OUT.007")).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);

@@ -103,8 +103,8 @@ TEST(ScreenRect, RestoreAfterSaveGivesTheScreenBackExactly) {
   TestHost t;
   for (int r = 1; r <= 25; ++r)
     for (int c = 1; c <= 80; ++c)
-      t.display.At(r, c) = host::Display::MakeCell(static_cast<unsigned char>(r * 7 + c),
-                                                   (r + c) % 32, r % 8);
+      t.display.At(r, c) =
+          host::Display::MakeCell(static_cast<unsigned char>(r * 7 + c), (r + c) % 32, r % 8);
   host::Display before = t.display;
   kit::SaveScreenRect(*t.host, 1, 37, 15, 80);
   kit::BoxRequest box{38, 4, 79, 14, 10, 0, 2, false, true};
@@ -131,10 +131,14 @@ TEST(KeyCap, DrawsThreeRowsAndTheLabel) {
   TestHost t;
   kit::DrawKeyCap(*t.host, 6, 12, "F1", "Help");
   EXPECT_TRUE(t.Shows(5, 12, "\xDA\xC4\xC4\xC4\xBF"));
-  EXPECT_TRUE(t.Shows(6, 12, "\xB3" "F1 \xB3 Help"));
+  EXPECT_TRUE(t.Shows(6, 12,
+                      "\xB3"
+                      "F1 \xB3 Help"));
   EXPECT_TRUE(t.Shows(7, 12, "\xC0\xC4\xC4\xC4\xD9"));
   kit::DrawKeyCap(*t.host, 10, 12, "F10", "Exit");
-  EXPECT_TRUE(t.Shows(10, 12, "\xB3" "F10\xB3 Exit"));
+  EXPECT_TRUE(t.Shows(10, 12,
+                      "\xB3"
+                      "F10\xB3 Exit"));
 }
 
 TEST(Waits, SpaceBarPromptIgnoresOtherKeysAndPauseCountsClockChanges) {

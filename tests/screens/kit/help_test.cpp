@@ -29,9 +29,8 @@ TEST(ShowHelp, PrefixRuleAndLinesThatLookLikeHeaders) {
   TestHost t;
   // Key "1" matches the header "14" first; a line beginning with the key inside the topic
   // starts it again and is not shown.
-  t.WriteLines("HELP.FIL",
-               {"14 now or later", "first", "1 looks like a header", "second", kEnd, "1 main",
-                "main text", kEnd});
+  t.WriteLines("HELP.FIL", {"14 now or later", "first", "1 looks like a header", "second", kEnd,
+                            "1 main", "main text", kEnd});
   t.keys.Key("x");
   kit::ShowHelp(*t.host, kit::Program::Boxer, "C:\\", "1");
   EXPECT_TRUE(t.Shows(4, 1, "first "));
@@ -41,8 +40,8 @@ TEST(ShowHelp, PrefixRuleAndLinesThatLookLikeHeaders) {
 
 TEST(ShowHelp, OddFilesShowWhatTheyCan) {
   TestHost t;
-  std::string bytes = "9 form\r\n" + std::string("A\0B", 3) + "\r\n" +
-                      std::string(100000, 'x') + "\r\nlast line";  // no closing line
+  std::string bytes = "9 form\r\n" + std::string("A\0B", 3) + "\r\n" + std::string(100000, 'x') +
+                      "\r\nlast line";  // no closing line
   t.WriteBytes("HELP.FIL", bytes);
   t.keys.Key(" ");
   kit::ShowHelp(*t.host, kit::Program::Wirepost, "C:\\", "9");

@@ -181,9 +181,9 @@ TEST_F(StartUp, UnreadableParameterFileEndsAfterItsPromptAndIsLeftAlone) {
   EXPECT_EQ(result, 0) << "1: did not end, 2: no message, 3: no prompt";
   std::filesystem::permissions(t.Path("WPOST.PAR"), std::filesystem::perms::owner_read);
   EXPECT_EQ(t.ReadBytes("WPOST.PAR"), before);
-  EXPECT_EQ(std::filesystem::status(t.Path("WPOST.PAR")).permissions() &
-                std::filesystem::perms::all,
-            std::filesystem::perms::owner_read);
+  EXPECT_EQ(
+      std::filesystem::status(t.Path("WPOST.PAR")).permissions() & std::filesystem::perms::all,
+      std::filesystem::perms::owner_read);
 }
 
 }  // namespace
