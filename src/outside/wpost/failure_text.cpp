@@ -36,4 +36,11 @@ FailureText DescribeHostError(const HostError& error) {
   return {std::strerror(error.errnum), "error " + std::to_string(error.errnum)};
 }
 
+FailureText DescribeFailure(const std::exception& e) {
+  if (const auto* dos = dynamic_cast<const host::DosError*>(&e)) return DescribeDosError(*dos);
+  if (const auto* hostError = dynamic_cast<const HostError*>(&e))
+    return DescribeHostError(*hostError);
+  return {e.what(), "failed"};
+}
+
 }  // namespace wpost

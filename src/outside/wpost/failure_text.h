@@ -1,6 +1,7 @@
 // Words for failures, on the screen and in the status log.
 #pragma once
 
+#include <exception>
 #include <string>
 
 #include "host/dos_error.h"
@@ -15,5 +16,7 @@ struct FailureText {
 
 FailureText DescribeDosError(const host::DosError& error);
 FailureText DescribeHostError(const HostError& error);
+// Any failure a step can meet: a DOS error, a host error, or anything else by its own text.
+FailureText DescribeFailure(const std::exception& error);
 
 }  // namespace wpost

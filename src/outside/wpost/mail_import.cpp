@@ -357,4 +357,9 @@ std::string NoteSentence(ImportNote note, const ImportedMessage& message) {
   return "";
 }
 
+std::string SenderText(const ImportedMessage& m) {
+  std::string from = m.lines.empty() || m.lines[0].size() <= 8 ? "" : m.lines[0].substr(8);
+  return from.empty() ? "an unknown sender" : from;
+}
+
 }  // namespace wpost

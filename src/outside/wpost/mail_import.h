@@ -34,6 +34,9 @@ inline constexpr size_t kMaxCc = 40;
 
 ImportedMessage ImportMail(std::string_view raw);
 
+// Who an imported message is from, for the screen: its "From:   " value.
+std::string SenderText(const ImportedMessage& message);
+
 // At most 11 characters for the status log ("no headers"), and a sentence for the screen.
 std::string NoteWords(ImportNote note);
 std::string NoteSentence(ImportNote note, const ImportedMessage& message);

@@ -149,18 +149,6 @@ class Pop3Box : public RemoteBox {
   std::vector<Pop3Message> listed_;
 };
 
-FailureText Describe(const std::exception& e) {
-  if (const auto* dos = dynamic_cast<const host::DosError*>(&e)) return DescribeDosError(*dos);
-  if (const auto* hostError = dynamic_cast<const HostError*>(&e))
-    return DescribeHostError(*hostError);
-  return {e.what(), "failed"};
-}
-
-std::string Sender(const ImportedMessage& m) {
-  std::string from = m.lines.empty() || m.lines[0].size() <= 8 ? "" : m.lines[0].substr(8);
-  return from.empty() ? "an unknown sender" : from;
-}
-
 // A failure that ends the step: on the screen, in the status log and in the activity log.
 void ReportStepFailure(Transfer& t, const std::string& text, const std::string& words) {
   t.progress.Result(text, true);
@@ -180,7 +168,7 @@ bool ReceiveOne(Transfer& t, RemoteBox& box, const RemoteMail& mail, int n,
   try {
     failure = box.Fetch(mail, raw);
   } catch (const std::exception& e) {
-    FailureText f = Describe(e);
+    FailureText f = DescribeFailure(e);
     count.kept += left;
     ReportStepFailure(t,
                       which + " not fetched: wpost cannot note it in " + kNetMemoryFile + ": " +
@@ -212,7 +200,7 @@ bool ReceiveOne(Transfer& t, RemoteBox& box, const RemoteMail& mail, int n,
     filed = WriteIntoBox(t.host.fs, inBox, message.lines, taken, t.host.clock.Date(),
                          [&] { t.progress.Reached(Step::WroteTemporary); });
   } catch (const std::exception& e) {
-    FailureText f = Describe(e);
+    FailureText f = DescribeFailure(e);
     box.NotStored(mail);
     count.kept += left;
     t.logs.Status(message.subject, "not received: " + f.words);
@@ -229,14 +217,14 @@ bool ReceiveOne(Transfer& t, RemoteBox& box, const RemoteMail& mail, int n,
   } catch (const std::exception& e) {
     t.logs.Status(message.subject, filed + " not noted");
     t.progress.Result(filed + " received, but wpost cannot note it in " + kNetMemoryFile + ": " +
-                          Describe(e).sentence + "; it would come again.",
+                          DescribeFailure(e).sentence + "; it would come again.",
                       true);
     return false;
   }
   t.progress.Reached(Step::MarkedSeen);
   std::string words = message.notes.empty() ? "received" : NoteWords(message.notes.front());
   t.logs.Status(message.subject, filed + " " + words);
-  std::string text = filed + " received from " + Sender(message);
+  std::string text = filed + " received from " + SenderText(message);
   for (ImportNote note : message.notes) text += "; " + NoteSentence(note, message);
   t.progress.Result(text + ".", !message.notes.empty());
   if (!failure.Failed()) return true;
@@ -280,7 +268,7 @@ StepCount ReceiveFromServer(Transfer& t) {
       return count;
     }
   } catch (const std::exception& e) {
-    FailureText f = Describe(e);
+    FailureText f = DescribeFailure(e);
     ReportStepFailure(t,
                       "Nothing received: wpost's memory of fetched mail (" +
                           std::string(kNetMemoryFile) + ") cannot be used: " + f.sentence + ".",
@@ -299,9 +287,9 @@ StepCount ReceiveFromServer(Transfer& t) {
       EnsureBox(t.host.fs, inBox);
       taken = TakenNames(t.host.fs, inBox);
     } catch (const std::exception& e) {
-      t.progress.Result(
-          "IN.BOX cannot be made: " + Describe(e).sentence + "; the mail stays on the server.",
-          true);
+      t.progress.Result("IN.BOX cannot be made: " + DescribeFailure(e).sentence +
+                            "; the mail stays on the server.",
+                        true);
       count.kept = count.total;
       count.stopped = true;
       return count;

@@ -28,6 +28,9 @@ struct NetSettings {
 
 NetSettings ReadNetSettings(const kit::ParameterList& params);
 
+// A settings line without the blanks and tabs around it.
+std::string SettingLine(const kit::ParameterList& params, int line);
+
 // What the session screen shows for a server: "imaps://mail.example.com:993 as JANE".
 std::string ServerText(const std::string& url, const std::string& login);
 

@@ -15,18 +15,6 @@ namespace wpost {
 
 namespace {
 
-FailureText Describe(const std::exception& e) {
-  if (const auto* dos = dynamic_cast<const host::DosError*>(&e)) return DescribeDosError(*dos);
-  if (const auto* hostError = dynamic_cast<const HostError*>(&e))
-    return DescribeHostError(*hostError);
-  return {e.what(), "failed"};
-}
-
-std::string Sender(const ImportedMessage& m) {
-  std::string from = m.lines.empty() || m.lines[0].size() <= 8 ? "" : m.lines[0].substr(8);
-  return from.empty() ? "an unknown sender" : from;
-}
-
 // Makes the local service's Maildir of the user when it is not there yet.
 void PrepareLocalMaildir(Transfer& t, const Maildir& maildir) {
   std::string serviceDir = t.dataPath + "\\" + kLocalServiceDir;
@@ -62,7 +50,7 @@ StepCount ReceiveMail(Transfer& t) {
     names = maildir.NewMessages();
   } catch (const std::exception& e) {
     t.progress.Result("The incoming Maildir " + PrintableText(maildir.Path()) +
-                          " cannot be read: " + Describe(e).sentence + ".",
+                          " cannot be read: " + DescribeFailure(e).sentence + ".",
                       true);
     count.stopped = true;
     return count;
@@ -80,9 +68,9 @@ StepCount ReceiveMail(Transfer& t) {
     EnsureBox(fs, inBox);
     taken = TakenNames(fs, inBox);
   } catch (const std::exception& e) {
-    t.progress.Result(
-        "IN.BOX cannot be made: " + Describe(e).sentence + "; the mail stays in the Maildir.",
-        true);
+    t.progress.Result("IN.BOX cannot be made: " + DescribeFailure(e).sentence +
+                          "; the mail stays in the Maildir.",
+                      true);
     count.kept = count.total;
     count.stopped = true;
     return count;
@@ -109,7 +97,7 @@ StepCount ReceiveMail(Transfer& t) {
       filed = WriteIntoBox(fs, inBox, message.lines, taken, t.host.clock.Date(),
                            [&] { t.progress.Reached(Step::WroteTemporary); });
     } catch (const std::exception& e) {
-      FailureText f = Describe(e);
+      FailureText f = DescribeFailure(e);
       count.kept += count.total - static_cast<int>(i);
       count.stopped = true;
       t.logs.Status(message.subject, "not received: " + f.words);
@@ -133,7 +121,7 @@ StepCount ReceiveMail(Transfer& t) {
     }
     std::string words = message.notes.empty() ? "received" : NoteWords(message.notes.front());
     t.logs.Status(message.subject, filed + " " + words);
-    std::string text = filed + " received from " + Sender(message);
+    std::string text = filed + " received from " + SenderText(message);
     for (ImportNote note : message.notes) text += "; " + NoteSentence(note, message);
     t.progress.Result(text + ".", !message.notes.empty());
   }
