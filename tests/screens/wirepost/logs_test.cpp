@@ -1,5 +1,6 @@
 #include <set>
 
+#include "support/fs_helpers.h"
 #include "wirepost/error_handler.h"
 #include "wirepost_fixture.h"
 
@@ -246,6 +247,39 @@ TEST_F(Logs, FailingPrinters) {
     EXPECT_EQ(printerMessages.count(message), 1u) << message;
     EXPECT_TRUE(MainMenuShown());
   }
+}
+
+}  // namespace
+}  // namespace wirepost_test
+
+namespace wirepost_test {
+namespace {
+
+// Purging a log on a write-protected data directory fails: the code's message, the main menu,
+// and the log still there. Root may delete anything, so the run happens as an ordinary user.
+TEST_F(Logs, PurgeOnAWriteProtectedDirectoryKeepsTheLog) {
+  t.WriteLines("MAIL/WPOST.LOG", {"keep me"});
+  namespace fs = std::filesystem;
+  fs::permissions(t.root, fs::perms::all);
+  fs::permissions(t.Path("MAIL"), fs::perms::owner_read | fs::perms::owner_exec |
+                                      fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
+  t.keys.Key(F(6)).Key(F(7)).Key("y");
+  int result = testing_support::RunUnprivileged([&] {
+    bool messageSeen = false;
+    snoop.onPoll = [&] {
+      if (t.Shows(1, 1, "PATH / FILE ACCESS ERROR") || t.Shows(1, 1, "DISK WRITE ERROR"))
+        messageSeen = true;
+    };
+    Run();
+    if (!messageSeen) return 1;
+    if (!MainMenuShown()) return 2;
+    return 0;
+  });
+  ASSERT_NE(result, -1) << "could not give up root";
+  EXPECT_EQ(result, 0) << "1: no message, 2: not back at the main menu";
+  fs::permissions(t.Path("MAIL"), fs::perms::owner_all);
+  EXPECT_EQ(t.ReadLines("MAIL/WPOST.LOG"), std::vector<std::string>{"keep me"});
 }
 
 }  // namespace
