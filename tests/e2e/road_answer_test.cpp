@@ -48,18 +48,7 @@ class RoadAnswer : public ::testing::Test {
     fs::remove_all(root, ec);
   }
 
-  Options Wirepost() const {
-    Options options;
-    options.argv = {(programs / "wirepost").string(), "C:\\"};
-    options.env["WIREPOST_DRIVE_C"] = drive.string();
-    options.env["WIREPOST_PROGRAMS"] = programs.string();
-    options.env["WIREPOST_PASSWORD_OFFSET"] = "64";
-    options.env["WIREPOST_ANIMATION_MS"] = "0";
-    options.env["WIREPOST_BEEP"] = "off";
-    options.unsetEnv = {"WIREPOST_CHAIN", "WIREPOST_MESSAGE_FILE"};
-    options.cwd = drive.string();
-    return options;
-  }
+  Options Wirepost() const { return SuiteOnDrive(programs, drive); }
 
   fs::path root, drive, programs;
 };

@@ -2,11 +2,29 @@
 // check. Each asserts as it goes: call it inside ASSERT_NO_FATAL_FAILURE.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "e2e/harness.h"
 
 namespace e2e {
+
+// The main program from a program directory, on a drive C: that is also its working
+// directory: no animation pause, no bell, and no hand-off from the environment that runs the
+// tests.
+inline Options SuiteOnDrive(const std::filesystem::path& programs,
+                            const std::filesystem::path& drive) {
+  Options options;
+  options.argv = {(programs / "wirepost").string(), "C:\\"};
+  options.env["WIREPOST_DRIVE_C"] = drive.string();
+  options.env["WIREPOST_PROGRAMS"] = programs.string();
+  options.env["WIREPOST_PASSWORD_OFFSET"] = "64";
+  options.env["WIREPOST_ANIMATION_MS"] = "0";
+  options.env["WIREPOST_BEEP"] = "off";
+  options.unsetEnv = {"WIREPOST_CHAIN", "WIREPOST_MESSAGE_FILE"};
+  options.cwd = drive.string();
+  return options;
+}
 
 // From the main menu to message n of IN.BOX in the reader, whose title line is `reading`.
 inline void ReadInBoxMessage(Terminal& term, int n, const std::string& reading) {

@@ -86,16 +86,8 @@ class WpostEndToEnd : public ::testing::Test {
   }
 
   Options Wirepost() const {
-    Options options;
-    options.argv = {(programs / "wirepost").string(), "C:\\"};
-    options.env["WIREPOST_DRIVE_C"] = drive.string();
-    options.env["WIREPOST_PROGRAMS"] = programs.string();
-    options.env["WIREPOST_PASSWORD_OFFSET"] = "64";
-    options.env["WIREPOST_ANIMATION_MS"] = "0";
-    options.env["WIREPOST_BEEP"] = "off";
+    Options options = SuiteOnDrive(programs, drive);
     options.env["ASAN_OPTIONS"] = "detect_leaks=0";
-    options.unsetEnv = {"WIREPOST_CHAIN", "WIREPOST_MESSAGE_FILE"};
-    options.cwd = drive.string();
     return options;
   }
 
