@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz_host.h"
-#include "outside/wpost/mail_import.h"
+#include "outside/wpost/format/mail_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const wpost::ImportedMessage m = wpost::ImportMail(fuzzing::AsText(data, size));

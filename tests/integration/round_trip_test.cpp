@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "integration/integration_support.h"
-#include "outside/wpost/session_screen.h"
+#include "outside/wpost/session/session_screen.h"
 
 namespace integration {
 namespace {

@@ -8,8 +8,8 @@
 #include "kit/handoff.h"
 #include "kit/params.h"
 #include "kit/program.h"
-#include "outside/wpost/session.h"
-#include "outside/wpost/session_screen.h"
+#include "outside/wpost/session/session.h"
+#include "outside/wpost/session/session_screen.h"
 
 namespace integration {
 

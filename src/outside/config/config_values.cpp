@@ -4,7 +4,7 @@
 
 #include "host/dos_names.h"
 #include "outside/common/command_words.h"
-#include "outside/wpost/net_url.h"
+#include "outside/wpost/transport/net_url.h"
 
 namespace config {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "kit/params.h"
-#include "outside/wpost/net_settings.h"
+#include "outside/wpost/session/net_settings.h"
 
 namespace config {
 

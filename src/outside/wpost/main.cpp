@@ -7,7 +7,7 @@
 #include "host/terminal_main.h"
 #include "kit/handoff.h"
 #include "kit/program.h"
-#include "outside/wpost/session.h"
+#include "outside/wpost/session/session.h"
 
 int main(int argc, char** argv) {
   // COMMON.PAR carries the record; a chain carrier left in the environment goes no further.

@@ -1,4 +1,4 @@
-#include "outside/wpost/charset.h"
+#include "outside/wpost/format/charset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "outside/wpost/command_line.h"
+#include "outside/wpost/transport/command_line.h"
 
 #include <gtest/gtest.h>
 

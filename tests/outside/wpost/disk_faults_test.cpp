@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "mail_fixtures.h"
-#include "outside/wpost/transfer.h"
+#include "outside/wpost/session/transfer.h"
 #include "wpost_fixture.h"
 
 namespace wpost_testing {

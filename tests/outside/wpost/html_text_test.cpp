@@ -1,4 +1,4 @@
-#include "outside/wpost/html_text.h"
+#include "outside/wpost/format/html_text.h"
 
 #include <gtest/gtest.h>
 

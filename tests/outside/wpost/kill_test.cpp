@@ -10,8 +10,8 @@
 #include <map>
 
 #include "mail_fixtures.h"
-#include "outside/wpost/local_service.h"
-#include "outside/wpost/transfer.h"
+#include "outside/wpost/session/transfer.h"
+#include "outside/wpost/transport/local_service.h"
 #include "wpost_fixture.h"
 
 namespace wpost_testing {

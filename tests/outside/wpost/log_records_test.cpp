@@ -1,4 +1,4 @@
-#include "outside/wpost/log_records.h"
+#include "outside/wpost/session/log_records.h"
 
 #include <gtest/gtest.h>
 

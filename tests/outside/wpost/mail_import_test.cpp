@@ -1,4 +1,4 @@
-#include "outside/wpost/mail_import.h"
+#include "outside/wpost/format/mail_import.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // libcurl's results in words for the session screen and the status log.
-#include "outside/wpost/net_failure.h"
+#include "outside/wpost/transport/net_failure.h"
 
 #include <curl/curl.h>
 #include <gmock/gmock.h>

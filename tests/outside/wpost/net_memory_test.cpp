@@ -1,5 +1,5 @@
 // WPOSTNET.UID: what wpost remembers of the mail on servers, kept across sessions.
-#include "outside/wpost/net_memory.h"
+#include "outside/wpost/transport/net_memory.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Reading servers' answers: IMAP searches and UIDVALIDITY, POP3 listings, the line that says
 // why a command was refused, and line ends for SMTP.
-#include "outside/wpost/net_replies.h"
+#include "outside/wpost/transport/net_replies.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

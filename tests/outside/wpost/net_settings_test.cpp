@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "kit/params.h"
-#include "outside/wpost/mail_settings.h"
-#include "outside/wpost/net_access.h"
-#include "outside/wpost/net_send.h"
+#include "outside/wpost/session/mail_settings.h"
+#include "outside/wpost/session/net_send.h"
+#include "outside/wpost/transport/net_access.h"
 #include "wpost_fixture.h"
 
 namespace wpost_testing {

@@ -1,5 +1,5 @@
 // Server URLs of WPOST.PAR lines 8 and 9: schemes, usual ports, hosts, and what is refused.
-#include "outside/wpost/net_url.h"
+#include "outside/wpost/transport/net_url.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

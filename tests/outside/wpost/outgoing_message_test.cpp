@@ -1,4 +1,4 @@
-#include "outside/wpost/outgoing_message.h"
+#include "outside/wpost/format/outgoing_message.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include "boxer/messages/reply_scan.h"
 #include "mail_fixtures.h"
-#include "outside/wpost/outgoing_message.h"
-#include "outside/wpost/rfc5322_builder.h"
-#include "outside/wpost/transfer.h"
+#include "outside/wpost/format/outgoing_message.h"
+#include "outside/wpost/format/rfc5322_builder.h"
+#include "outside/wpost/session/transfer.h"
 #include "wpost_fixture.h"
 
 namespace wpost_testing {

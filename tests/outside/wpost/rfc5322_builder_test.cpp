@@ -1,10 +1,10 @@
-#include "outside/wpost/rfc5322_builder.h"
+#include "outside/wpost/format/rfc5322_builder.h"
 
 #include <gmime/gmime.h>
 #include <gtest/gtest.h>
 
-#include "outside/wpost/gobject_ptr.h"
-#include "outside/wpost/mime_library.h"
+#include "outside/wpost/format/gobject_ptr.h"
+#include "outside/wpost/format/mime_library.h"
 
 namespace wpost {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <fstream>
 
-#include "outside/wpost/host_maildir.h"
-#include "outside/wpost/local_service.h"
-#include "outside/wpost/transfer.h"
+#include "outside/wpost/session/transfer.h"
+#include "outside/wpost/transport/host_maildir.h"
+#include "outside/wpost/transport/local_service.h"
 #include "wpost_fixture.h"
 
 namespace wpost_testing {

@@ -1,6 +1,6 @@
 // The program from COMMON.PAR to the hand-back: the session screens, the sessions by
 // EntryAction, the logs and the start of the main program.
-#include "outside/wpost/session.h"
+#include "outside/wpost/session/session.h"
 
 #include "host/recording_programs.h"
 #include "kit/params.h"

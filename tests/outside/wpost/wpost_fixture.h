@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "outside/wpost/logs.h"
-#include "outside/wpost/mail_settings.h"
-#include "outside/wpost/progress.h"
-#include "outside/wpost/transfer.h"
+#include "outside/wpost/session/logs.h"
+#include "outside/wpost/session/mail_settings.h"
+#include "outside/wpost/session/progress.h"
+#include "outside/wpost/session/transfer.h"
 #include "support/support.h"
 
 namespace wpost_testing {

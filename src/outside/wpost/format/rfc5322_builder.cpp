@@ -1,0 +1,110 @@
+#include "outside/wpost/format/rfc5322_builder.h"
+
+#include <gmime/gmime.h>
+
+#include "outside/wpost/format/address.h"
+#include "outside/wpost/format/charset.h"
+#include "outside/wpost/format/gobject_ptr.h"
+#include "outside/wpost/format/mime_library.h"
+
+namespace wpost {
+
+namespace {
+
+// Adds every address of the lines to the list; false (with the piece in bad) at the first
+// that is not one mailbox.
+bool AddAddresses(GMimeMessage* mail, GMimeAddressType type, const std::vector<std::string>& lines,
+                  std::vector<std::string>& recipients, std::string& bad) {
+  for (const std::string& line : lines) {
+    for (const std::string& piece : SplitAddressText(Cp437ToUtf8(line))) {
+      auto mailbox = ParseMailbox(piece);
+      if (!mailbox) {
+        bad = piece;
+        return false;
+      }
+      g_mime_message_add_mailbox(mail, type, mailbox->name.c_str(), mailbox->address.c_str());
+      recipients.push_back(mailbox->address);
+    }
+  }
+  return true;
+}
+
+std::string BodyText(std::vector<std::string> lines) {
+  // DOS editors may end a file with Ctrl-Z; it is not part of the text.
+  if (!lines.empty() && !lines.back().empty() && lines.back().back() == '\x1A') {
+    std::string& last = lines.back();
+    while (!last.empty() && last.back() == '\x1A') last.pop_back();
+    if (last.empty()) lines.pop_back();
+  }
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return Cp437ToUtf8(text);
+}
+
+}  // namespace
+
+BuiltMail BuildRfc5322(const OutgoingMessage& message, std::string_view ownAddress,
+                       std::time_t date, std::string_view messageId) {
+  InitMimeLibraries();
+  BuiltMail built;
+  auto own = ParseMailbox(Cp437ToUtf8(ownAddress));
+  if (!own) {
+    built.error = "own address is not a mail address";
+    return built;
+  }
+  GObjectPtr<GMimeMessage> mail(g_mime_message_new(TRUE));
+  g_mime_message_add_mailbox(mail.get(), GMIME_ADDRESS_TYPE_FROM, own->name.c_str(),
+                             own->address.c_str());
+  std::string bad;
+  if (!AddAddresses(mail.get(), GMIME_ADDRESS_TYPE_TO, message.to, built.recipients, bad) ||
+      !AddAddresses(mail.get(), GMIME_ADDRESS_TYPE_CC, message.cc, built.recipients, bad)) {
+    built.recipients.clear();
+    built.error = "bad address " + Utf8ToCp437(bad);
+    return built;
+  }
+  if (built.recipients.empty()) {
+    built.error = "no recipient";
+    return built;
+  }
+  g_mime_message_set_subject(mail.get(), Cp437ToUtf8(message.subject).c_str(), "utf-8");
+  GDateTime* when = g_date_time_new_from_unix_local(static_cast<gint64>(date));
+  g_mime_message_set_date(mail.get(), when);
+  g_date_time_unref(when);
+  g_mime_message_set_message_id(mail.get(), std::string(messageId).c_str());
+  g_mime_object_set_header(GMIME_OBJECT(mail.get()), "X-Mailer", "Wirepost wpost", nullptr);
+
+  // The UTF-8 bytes are the content as they are (g_mime_text_part_set_text would re-encode
+  // them into whichever charset it finds smallest).
+  GObjectPtr<GMimeTextPart> body(g_mime_text_part_new_with_subtype("plain"));
+  std::string utf8 = BodyText(message.text);
+  GObjectPtr<GMimeStream> content(g_mime_stream_mem_new_with_buffer(utf8.data(), utf8.size()));
+  GObjectPtr<GMimeDataWrapper> wrapper(
+      g_mime_data_wrapper_new_with_stream(content.get(), GMIME_CONTENT_ENCODING_DEFAULT));
+  GMimePart* part = GMIME_PART(body.get());
+  g_mime_part_set_content(part, wrapper.get());
+  g_mime_object_set_content_type_parameter(GMIME_OBJECT(part), "charset", "utf-8");
+  g_mime_part_set_content_encoding(
+      part, g_mime_part_get_best_content_encoding(part, GMIME_ENCODING_CONSTRAINT_7BIT));
+  g_mime_message_set_mime_part(mail.get(), GMIME_OBJECT(body.get()));
+
+  GMimeFormatOptions* format = g_mime_format_options_new();
+  g_mime_format_options_set_newline_format(format, GMIME_NEWLINE_FORMAT_UNIX);
+  GCharPtr text(g_mime_object_to_string(GMIME_OBJECT(mail.get()), format));
+  g_mime_format_options_free(format);
+  built.bytes = text.get();
+  return built;
+}
+
+std::string NewMessageId(std::string_view ownAddress) {
+  InitMimeLibraries();
+  std::string domain = "wirepost.invalid";
+  if (auto own = ParseMailbox(Cp437ToUtf8(ownAddress))) {
+    size_t at = own->address.rfind('@');
+    if (at != std::string::npos && at + 1 < own->address.size())
+      domain = own->address.substr(at + 1);
+  }
+  GCharPtr id(g_mime_utils_generate_message_id(domain.c_str()));
+  return id.get();
+}
+
+}  // namespace wpost

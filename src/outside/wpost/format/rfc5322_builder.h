@@ -1,0 +1,31 @@
+// Turns a message of the out box into an RFC 5322 message: From the user's own address, To
+// and CC from the envelope, Subject, Date, Message-ID, and a MIME text/plain body in UTF-8
+// converted from the PC character set.
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "outside/wpost/format/outgoing_message.h"
+
+namespace wpost {
+
+struct BuiltMail {
+  std::string bytes;                    // the message, lines ended by LF (as sendmail -t reads)
+  std::vector<std::string> recipients;  // the addresses of To and CC, without names
+  std::string error;  // why the message cannot be sent ("no recipient", ...); bytes then empty
+};
+
+// ownAddress is WPOST.PAR's line 6 ("Name <user@host>" or "user@host"); like everything of
+// the message it is in the PC character set. Recipient lines are split at "," and ";" outside
+// quotes and angle brackets; a name without "@" is a local user's address.
+BuiltMail BuildRfc5322(const OutgoingMessage& message, std::string_view ownAddress,
+                       std::time_t date, std::string_view messageId);
+
+// A new, unique Message-ID (without angle brackets) in the domain of the own address, or in
+// "wirepost.invalid" when it has none.
+std::string NewMessageId(std::string_view ownAddress);
+
+}  // namespace wpost

@@ -1,0 +1,16 @@
+#include "outside/wpost/session/mail_settings.h"
+
+namespace wpost {
+
+MailSettings ReadMailSettings(const kit::ParameterList& params) {
+  MailSettings settings;
+  settings.outgoingCommand = SettingLine(params, param::kOutgoingCommand);
+  settings.incomingMaildir = SettingLine(params, param::kIncomingMaildir);
+  settings.userName = SettingLine(params, kit::param::kUserName);
+  settings.ownAddress = SettingLine(params, param::kOwnAddress);
+  if (settings.ownAddress.empty()) settings.ownAddress = settings.userName;
+  settings.net = ReadNetSettings(params);
+  return settings;
+}
+
+}  // namespace wpost

@@ -1,0 +1,29 @@
+#include "outside/wpost/session/net_send.h"
+
+#include "outside/wpost/transport/net_access.h"
+#include "outside/wpost/transport/net_smtp.h"
+
+namespace wpost {
+
+std::string EnvelopeSender(std::string_view ownAddress) {
+  size_t open = ownAddress.rfind('<');
+  size_t close = ownAddress.find('>', open == std::string_view::npos ? 0 : open);
+  std::string_view address = ownAddress;
+  if (open != std::string_view::npos && close != std::string_view::npos)
+    address = ownAddress.substr(open + 1, close - open - 1);
+  size_t b = address.find_first_not_of(" \t"), e = address.find_last_not_of(" \t");
+  return b == std::string_view::npos ? "" : std::string(address.substr(b, e - b + 1));
+}
+
+ServerHandover SendToServer(Transfer& t, const BuiltMail& mail) {
+  Secret password = ServicePassword(t);
+  PreparedServer server = PrepareServer(t, true, password);
+  if (!server.error.empty()) return {false, true, server.error, server.words};
+  SmtpSender sender(server.access);
+  sender.WatchBytes([&](long long done, long long total) { t.progress.Bytes(done, total); });
+  NetFailure failure = sender.Send(EnvelopeSender(t.mail.ownAddress), mail.recipients, mail.bytes);
+  if (!failure.Failed()) return {true, false, "", ""};
+  return {false, failure.EndsStep(), failure.sentence, failure.words};
+}
+
+}  // namespace wpost

@@ -1,0 +1,159 @@
+#include "outside/wpost/session/session.h"
+
+#include "host/dos_error.h"
+#include "kit/errors.h"
+#include "kit/handoff.h"
+#include "kit/keys.h"
+#include "kit/params.h"
+#include "kit/program.h"
+#include "kit/screen.h"
+#include "outside/wpost/session/failure_text.h"
+#include "outside/wpost/session/mail_settings.h"
+#include "outside/wpost/session/net_settings.h"
+#include "outside/wpost/transport/local_service.h"
+
+namespace wpost {
+
+namespace {
+
+ConnectionText Connection(const std::string& dataPath, const MailSettings& mail) {
+  ConnectionText text;
+  std::string service = dataPath + "\\" + kLocalServiceDir;
+  text.outgoing =
+      mail.outgoingCommand.empty() ? "the local mail service in " + service : mail.outgoingCommand;
+  text.incoming = mail.incomingMaildir.empty()
+                      ? "the local mail service, mailbox " + LocalMailboxName(mail.userName)
+                      : mail.incomingMaildir;
+  if (!mail.net.outgoingUrl.empty())
+    text.outgoing = ServerText(mail.net.outgoingUrl, mail.net.login);
+  if (!mail.net.incomingUrl.empty())
+    text.incoming = ServerText(mail.net.incomingUrl, mail.net.login);
+  text.address = mail.ownAddress;
+  return text;
+}
+
+std::string Count(const char* what, const StepCount& c) {
+  return std::string(what) + " " + std::to_string(c.done) + " OF " + std::to_string(c.total);
+}
+
+void Send(Transfer& t) {
+  StepCount c = SendOutBox(t);
+  t.logs.Activity(Count("SENT", c));
+}
+
+void Receive(Transfer& t) {
+  StepCount c = ReceiveMail(t);
+  t.logs.Activity(Count("RECEIVED", c));
+}
+
+void ReportLogFailure(Transfer& t, bool& reported) {
+  if (t.logs.Failed() && !reported) {
+    t.progress.Result("The logs WPOST.LOG and STATUS.LOG could not be written.", true);
+    reported = true;
+  }
+}
+
+void Interactive(host::Host& host, Transfer& t, SessionScreen& screen) {
+  bool logReported = false;
+  screen.Prompt("Press F2 to send, F3 to receive, F4 for both, F10 to return to the main menu.");
+  for (;;) {
+    std::string key = host.ReadKey();
+    if (key.empty()) continue;
+    if (kit::IsFunctionKey(key, 10)) return;
+    bool send = kit::IsFunctionKey(key, 2) || kit::IsFunctionKey(key, 4);
+    bool receive = kit::IsFunctionKey(key, 3) || kit::IsFunctionKey(key, 4);
+    if (!send && !receive) {
+      host.Beep();
+      continue;
+    }
+    screen.Prompt("Working...");
+    if (send) Send(t);
+    if (receive) Receive(t);
+    ReportLogFailure(t, logReported);
+    screen.Prompt("Done. F2 send, F3 receive, F4 both, F10 return to the main menu.");
+  }
+}
+
+void Automatic(host::Host& host, Transfer& t, SessionScreen& screen, SessionKind kind,
+               const WpostOptions& options) {
+  bool logReported = false;
+  screen.Prompt("Automatic session: please wait.");
+  if (kind != SessionKind::AutoReceive) Send(t);
+  if (kind != SessionKind::AutoSend) Receive(t);
+  ReportLogFailure(t, logReported);
+  screen.Prompt("Session complete. The main menu follows.");
+  kit::Pause(host, options.autoPause);
+}
+
+const char* ConnectActivity(SessionKind kind) {
+  switch (kind) {
+    case SessionKind::Interactive:
+      return "CONNECT INTERACTIVE";
+    case SessionKind::AutoSend:
+      return "CONNECT AUTO SEND";
+    case SessionKind::AutoReceive:
+      return "CONNECT AUTO RECEIVE";
+    case SessionKind::AutoSendReceive:
+      return "CONNECT AUTO BOTH";
+  }
+  return "CONNECT";
+}
+
+[[noreturn]] void HandBack(host::Host& host, kit::HandoffRecord& record) {
+  record.EntryAction = "ON";
+  try {
+    kit::WriteHandoffFile(host, record);
+  } catch (const host::DosError& e) {
+    // Without COMMON.PAR the main program starts afresh and asks for the password.
+    kit::OneLineMessageScreen(
+        host, "COMMON.PAR cannot be written: " + DescribeDosError(e).sentence + ".");
+    host.screen.Present(host.display);
+    kit::Pause(host, 4);
+  }
+  kit::RunProgram(host, "WIREPOST");
+  throw kit::EndProgram{1};  // a start that returns has failed without saying so
+}
+
+}  // namespace
+
+SessionKind KindOf(const std::string& entryAction) {
+  if (entryAction == "AUTO1") return SessionKind::AutoSend;
+  if (entryAction == "AUTO2") return SessionKind::AutoReceive;
+  if (entryAction == "AUTO3") return SessionKind::AutoSendReceive;
+  return SessionKind::Interactive;
+}
+
+void RunWpost(host::Host& host, const WpostOptions& options) {
+  kit::HandoffRecord record;
+  try {
+    kit::ReadHandoffFile(host, record);
+  } catch (const host::DosError&) {
+    host.display.Print("ILLEGAL ACCESS");
+    throw kit::EndProgram{1};
+  }
+  kit::ParameterList params;
+  try {
+    params = kit::ReadParameterFile(host, record.SystemPath, params.Capacity());
+  } catch (const host::DosError&) {
+    kit::OneLineMessageScreen(host, "Error Opening Parameter File");
+    host.screen.Present(host.display);
+    kit::Pause(host, 4);
+    HandBack(host, record);
+  }
+  SessionKind kind = KindOf(record.EntryAction);
+  MailSettings mail = ReadMailSettings(params);
+  Logs logs(host, record.DataPath, mail.userName);
+  SessionScreen screen(host, kind, kit::IsMonochrome(params), Connection(record.DataPath, mail));
+  Transfer transfer{host, record.DataPath, mail, logs, screen, options.commandTimeout};
+  screen.Draw();
+  logs.Activity(ConnectActivity(kind));
+  if (kind == SessionKind::Interactive) {
+    Interactive(host, transfer, screen);
+  } else {
+    Automatic(host, transfer, screen, kind, options);
+  }
+  logs.Activity("DISCONNECT");
+  HandBack(host, record);
+}
+
+}  // namespace wpost

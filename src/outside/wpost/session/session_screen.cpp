@@ -1,0 +1,115 @@
+#include "outside/wpost/session/session_screen.h"
+
+#include "kit/screen.h"
+#include "outside/wpost/format/box_text.h"
+
+namespace wpost {
+
+namespace {
+constexpr int kTextCol = SessionScreen::kLeft + 2;
+constexpr size_t kTextWidth = SessionScreen::kRight - SessionScreen::kLeft - 3;
+}  // namespace
+
+std::string Title(SessionKind kind) {
+  switch (kind) {
+    case SessionKind::Interactive:
+      return " WIREPOST CONNECTION ";
+    case SessionKind::AutoSend:
+      return " AUTO SEND ";
+    case SessionKind::AutoReceive:
+      return " AUTO RECEIVE ";
+    case SessionKind::AutoSendReceive:
+      return " AUTO SEND & RECEIVE ";
+  }
+  return "";
+}
+
+SessionScreen::SessionScreen(host::Host& host, SessionKind kind, bool monochrome,
+                             ConnectionText connection)
+    : host_(host),
+      kind_(kind),
+      fg_(monochrome ? kit::kBrightWhite : kit::kBlack),
+      bg_(monochrome ? kit::kBlack : kit::kCyan),
+      connection_(std::move(connection)) {}
+
+void SessionScreen::Draw() {
+  auto& d = host_.display;
+  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  d.SetBorder(0);
+  d.Clear();
+  d.ShowCursor(false);
+  kit::BoxRequest box{kLeft, kTop, kRight, kBottom, fg_, bg_, 2, false, true};
+  kit::DrawBox(host_, box, kit::Program::Wirepost);
+  kit::PrintAt(host_, kTop - 1, kLeft + 2, Title(kind_), kit::kBlack, kit::kWhite);
+  auto field = [&](int row, const char* label, const std::string& value) {
+    kit::PrintAt(host_, row, kTextCol, label, fg_, bg_);
+    kit::PrintAt(host_, row, kTextCol + 11, value.substr(0, kTextWidth - 11), fg_, bg_);
+  };
+  field(kTop + 1, "Outgoing:", connection_.outgoing);
+  field(kTop + 2, "Incoming:", connection_.incoming);
+  field(kTop + 3, "Address:", connection_.address);
+  if (kind_ == SessionKind::Interactive) {
+    d.SetColour(fg_, bg_);
+    kit::DrawKeyCap(host_, kTop + 6, kTextCol, "F2", "Send");
+    kit::DrawKeyCap(host_, kTop + 6, kTextCol + 36, "F3", "Receive");
+    kit::DrawKeyCap(host_, kTop + 9, kTextCol, "F4", "Send & Receive");
+    kit::DrawKeyCap(host_, kTop + 9, kTextCol + 36, "F10", "Return to Main Menu");
+  }
+  DrawResults();
+  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  Show();
+}
+
+void SessionScreen::Prompt(std::string_view text) {
+  host_.display.FillRect(kPromptRow, 1, kPromptRow, host::kCols, kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host_, kPromptRow, 1, text.substr(0, host::kCols - 1), kit::kBrightWhite,
+               kit::kBlack);
+  Show();
+}
+
+void SessionScreen::Working(std::string_view activity, int n, int total) {
+  std::string text(activity);
+  if (n == 0) {
+    text +=
+        total == 0 ? "..." : ": " + std::to_string(total) + " message" + (total == 1 ? "" : "s");
+  } else {
+    text += " message " + std::to_string(n) + " of " + std::to_string(total);
+  }
+  host_.display.FillRect(kProgressRow, kTextCol, kProgressRow, kRight - 1, fg_, bg_);
+  kit::PrintAt(host_, kProgressRow, kTextCol, text.substr(0, kTextWidth), kit::kBlack, kit::kWhite);
+  Show();
+}
+
+// At the right end of the progress line: "12 KB of 40 KB".
+void SessionScreen::Bytes(long long done, long long total) {
+  auto kb = [](long long bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; };
+  std::string text = " " + kb(done) + (total > 0 ? " of " + kb(total) : "") + " ";
+  const int col = kRight - 1 - static_cast<int>(text.size());
+  host_.display.FillRect(kProgressRow, col - 6, kProgressRow, kRight - 1, fg_, bg_);
+  kit::PrintAt(host_, kProgressRow, col, text, kit::kBlack, kit::kWhite);
+  Show();
+}
+
+void SessionScreen::Result(std::string_view text, bool problem) {
+  for (const std::string& line : WrapLine(text, kTextWidth)) {
+    results_.emplace_back(line, problem);
+    if (results_.size() > kResultRows) results_.pop_front();
+  }
+  DrawResults();
+  Show();
+}
+
+void SessionScreen::DrawResults() {
+  host_.display.FillRect(kFirstResultRow, kTextCol, kFirstResultRow + kResultRows - 1, kRight - 1,
+                         fg_, bg_);
+  int row = kFirstResultRow;
+  // A problem stands out: red on the cyan window, reversed on the monochrome one.
+  int problemFg = bg_ == kit::kBlack ? kit::kBlack : kit::kRed;
+  int problemBg = bg_ == kit::kBlack ? kit::kWhite : bg_;
+  for (const auto& [line, problem] : results_)
+    kit::PrintAt(host_, row++, kTextCol, line, problem ? problemFg : fg_,
+                 problem ? problemBg : bg_);
+  host_.display.SetColour(kit::kBrightWhite, kit::kBlack);
+}
+
+}  // namespace wpost

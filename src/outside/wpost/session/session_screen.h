@@ -1,0 +1,51 @@
+// The session screen: a window in the suite's style that shows the connection, the keys of an
+// interactive session, the progress (message n of N) and the last results.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "host/host.h"
+#include "outside/wpost/session/progress.h"
+
+namespace wpost {
+
+enum class SessionKind { Interactive, AutoSend, AutoReceive, AutoSendReceive };
+
+struct ConnectionText {
+  std::string outgoing, incoming, address;
+};
+
+class SessionScreen : public Progress {
+ public:
+  // Rows of the window; the progress line and the results inside it.
+  static constexpr int kTop = 3, kBottom = 21, kLeft = 3, kRight = 78;
+  static constexpr int kProgressRow = 15, kFirstResultRow = 16, kResultRows = 5;
+  static constexpr int kPromptRow = 24;
+
+  SessionScreen(host::Host& host, SessionKind kind, bool monochrome, ConnectionText connection);
+
+  // The whole screen, the window growing from its centre.
+  void Draw();
+  // The line under the window ("Choose F2, F3, F4 or F10.").
+  void Prompt(std::string_view text);
+
+  void Working(std::string_view activity, int n, int total) override;
+  void Result(std::string_view text, bool problem) override;
+  void Bytes(long long done, long long total) override;
+
+ private:
+  void DrawResults();
+  void Show() { host_.screen.Present(host_.display); }
+
+  host::Host& host_;
+  SessionKind kind_;
+  int fg_, bg_;
+  ConnectionText connection_;
+  std::deque<std::pair<std::string, bool>> results_;  // the lines shown, newest last
+};
+
+std::string Title(SessionKind kind);
+
+}  // namespace wpost

@@ -1,0 +1,36 @@
+#include "outside/wpost/transport/net_access.h"
+
+#include "outside/wpost/session/log_records.h"
+#include "outside/wpost/transport/host_maildir.h"
+
+namespace wpost {
+
+Secret ServicePassword(const Transfer& t) {
+  return Secret(kit::DecodePassword(t.mail.net.storedPassword, t.host.settings.passwordOffset));
+}
+
+PreparedServer PrepareServer(const Transfer& t, bool outgoing, const Secret& password) {
+  PreparedServer prepared;
+  const std::string& text = outgoing ? t.mail.net.outgoingUrl : t.mail.net.incomingUrl;
+  ParsedUrl parsed = ParseServerUrl(text, outgoing);
+  if (!parsed.error.empty()) {
+    prepared.error = std::string("the ") + (outgoing ? "outgoing" : "incoming") + " server URL \"" +
+                     PrintableText(text.substr(0, 60)) + "\" (WPOST.PAR line " +
+                     std::to_string(outgoing ? param::kOutgoingUrl : param::kIncomingUrl) +
+                     ") cannot be used: " + parsed.error;
+    prepared.words = "bad URL";
+    return prepared;
+  }
+  prepared.access.url = parsed.url;
+  prepared.access.login = t.mail.net.login;
+  prepared.access.password = &password;
+  prepared.access.timeoutSeconds = t.commandTimeout;
+  const std::string& ca = t.mail.net.caFile;
+  if (!ca.empty()) {
+    std::string path = ExpandHome(ca);
+    prepared.access.caFile = path[0] == '/' ? path : t.host.fs.HostPath(path);  // C:\CERTS\CA.PEM
+  }
+  return prepared;
+}
+
+}  // namespace wpost
