@@ -247,14 +247,17 @@ void TerminalConsole::DrawNotice() {
 }
 
 void TerminalConsole::ShowCursor(bool visible) {
-  // 2 is the block cursor of typing fields; terminals without one get the normal cursor.
-  int wanted = visible ? 2 : 0;
-  if (cursorState_ == wanted || (visible && cursorState_ == 1)) return;
-  if (curs_set(wanted) == ERR && visible) {
-    curs_set(1);
-    wanted = 1;
+  if (!visible) {
+    if (cursorState_ != 0) curs_set(0);
+    cursorState_ = 0;
+    return;
   }
-  cursorState_ = wanted;
+  if (cursorState_ >= 1) return;
+  // Typing fields want the very visible cursor (2). Where that only changes the cursor's
+  // shape (screen and tmux), a hidden cursor would stay hidden: the normal cursor is shown
+  // first, and kept where there is no very visible one.
+  curs_set(1);
+  cursorState_ = curs_set(2) == ERR ? 1 : 2;
 }
 
 void TerminalConsole::Beep() {

@@ -74,7 +74,7 @@ class TerminalConsole : public Screen, public Keyboard {
   const Display& display_;
   const Settings& settings_;
   std::unique_ptr<Curses> curses_;
-  KeyDecoder decoder_;
+  KeyDecoder decoder_{CursesKeyName};
   std::deque<std::string> keys_;  // decoded keys not yet returned
   bool everStarted_ = false;
   bool suspended_ = false;
