@@ -167,14 +167,24 @@ void TerminalConsole::Start() {
 }
 
 void TerminalConsole::Stop() {
-  if (!curses_) return;
-  terminal_restore::SetActive(false);
-  if (!suspended_) endwin();
-  delscreen(curses_->screen);
-  curses_.reset();
-  terminal_restore::Disarm();
-  suspended_ = false;
-  if (g_started == this) g_started = nullptr;
+  if (curses_) {
+    terminal_restore::SetActive(false);
+    if (!suspended_) endwin();
+    delscreen(curses_->screen);
+    curses_.reset();
+    terminal_restore::Disarm();
+    suspended_ = false;
+    if (g_started == this) g_started = nullptr;
+  }
+  std::string out;
+  for (const std::string& line : exitLines_) out += Cp437ToUtf8(line) + "\n";
+  exitLines_.clear();
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fflush(stdout);
+}
+
+void TerminalConsole::PrintOnExit(std::string line) {
+  exitLines_.push_back(std::move(line));
 }
 
 void TerminalConsole::Present(const Display& display) {
