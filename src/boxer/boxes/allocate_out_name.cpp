@@ -53,6 +53,7 @@ void ShowRenaming(host::Host& host) {
   d.Locate(1, 1);
   d.Print("RENAMING FILE...    PLEASE WAIT.");
   d.SetColour(kit::kBrightWhite, kit::kBlack);
+  host.screen.Present(d);  // the next screen follows before any key is read
 }
 
 [[noreturn]] void UnableToRename(host::Host& host) {

@@ -45,6 +45,7 @@ void RenamingNotice(host::Host& host) {
   host.display.Clear();
   kit::PrintAt(host, 1, 1, "RENAMING MESSAGE.... PLEASE WAIT", 14, 0);
   host.display.SetColour(15, 0);
+  host.screen.Present(host.display);  // the next screen follows before any key is read
 }
 
 }  // namespace
