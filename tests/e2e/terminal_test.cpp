@@ -220,9 +220,10 @@ TEST(TerminalScreen, SmallTerminalShowsANoticeUntilEnlarged) {
   options.rows = 20;
   options.cols = 60;
   Terminal term(options);
-  ASSERT_TRUE(term.WaitForText("at least 80 columns and 25 rows"));
+  // The notice's last line comes last.
+  ASSERT_TRUE(term.WaitForText("(it has 60 columns and 20 rows)."));
+  EXPECT_TRUE(term.Shows("at least 80 columns and 25 rows"));
   EXPECT_FALSE(term.Shows("TERM DEMO"));
-  EXPECT_TRUE(term.Shows("60 columns and 20 rows"));
   term.Send(keys::F(4));  // typed unseen: dropped with a beep
   ASSERT_TRUE(term.WaitUntil([&] { return term.Bells() == 1; }, "the beep"));
   term.Resize(25, 80);
