@@ -78,7 +78,9 @@ std::vector<KeyEvent> NamedKey(const std::string& name) {
       {"kLFT", kLeft}, {"kNXT", kPgDn}, {"kPRV", kPgUp}, {"kRIT", kRight}, {"kUP", kUp},
   };
   const size_t digits = name.find_first_of("0123456789");
-  if (digits == std::string::npos || digits + 2 < name.size()) return {};
+  if (digits == std::string::npos || digits + 2 < name.size() ||
+      name.find_first_not_of("0123456789", digits) != std::string::npos)
+    return {};
   const std::string base = name.substr(0, digits);
   const int modifier = std::stoi(name.substr(digits));
   if (base == "kcbt") return One(kShiftTab);  // the Linux console's "\E[Z" is "kcbt2"

@@ -157,7 +157,7 @@ TEST(KeyDecoder, ModifiedKeysCursesNames) {
     ASSERT_EQ(events.size(), 1u) << name;
     EXPECT_EQ(events[0].key, key) << name;
   }
-  for (const char* name : {"kpADD", "kb2", "kLFT", "kLFT555", "", "kFOO5"}) {
+  for (const char* name : {"kpADD", "kb2", "kLFT", "kLFT555", "kLFT5x", "", "kFOO5"}) {
     KeyDecoder decoder([&](int) { return std::string(name); });
     EXPECT_TRUE(decoder.Feed(KEY_CODE_YES, KEY_MAX + 1).empty()) << name;
   }
