@@ -2,8 +2,8 @@
 // in the Maildir.
 #include <algorithm>
 
-#include "boxer/messages/reply_scan.h"
 #include "mail_fixtures.h"
+#include "mailstore/reply_scan.h"
 #include "outside/wpost/format/outgoing_message.h"
 #include "outside/wpost/format/rfc5322_builder.h"
 #include "outside/wpost/session/transfer.h"
@@ -27,10 +27,10 @@ class ReceiveTest : public WpostFixture {
 
 // What the filing program's answer takes from a message file: the reply's envelope lines.
 std::vector<std::string> AnswerEnvelope(const std::vector<std::string>& lines) {
-  boxer::ReplyScan scan(false);
+  mailstore::ReplyScan scan(false);
   for (const std::string& line : lines)
     if (!scan.Feed(line)) break;
-  return boxer::ReplyEnvelope(scan, "JSMITH", false);
+  return mailstore::ReplyEnvelope(scan, "JSMITH", false);
 }
 
 TEST_F(ReceiveTest, EachKindOfMailArrivesInTheBoxFormatAndIsMarkedSeen) {

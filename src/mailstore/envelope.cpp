@@ -1,6 +1,6 @@
-#include "boxer/messages/envelope.h"
+#include "mailstore/envelope.h"
 
-namespace boxer {
+namespace mailstore {
 
 namespace {
 constexpr std::size_t kValueColumn = 9;
@@ -34,4 +34,4 @@ std::string_view WithoutCommaBlank(std::string_view line) {
   return line;
 }
 
-}  // namespace boxer
+}  // namespace mailstore

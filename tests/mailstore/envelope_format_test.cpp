@@ -1,12 +1,12 @@
 // The envelope rules every reader and writer of message files shares.
 #include <gtest/gtest.h>
 
-#include "boxer/messages/envelope.h"
+#include "mailstore/envelope.h"
 
 namespace {
 
-using boxer::HasLabel;
-using boxer::LabelValue;
+using mailstore::HasLabel;
+using mailstore::LabelValue;
 
 TEST(EnvelopeLabel, IsFoundAnywhereInTheLineAndCaseMatters) {
   EXPECT_TRUE(HasLabel("From:   someone", "From: "));
@@ -34,20 +34,20 @@ TEST(EnvelopeValue, IsTakenFromColumnNineUpToTheWidth) {
 }
 
 TEST(EnvelopeLine, IsTheLabelFollowedDirectlyByTheValue) {
-  EXPECT_EQ(boxer::EnvelopeLine(boxer::kToLabel, "SMITH"), "To:     SMITH");
-  EXPECT_EQ(boxer::EnvelopeLine(boxer::kCcLabel, ""), "CC:     ");
-  EXPECT_EQ(boxer::kFromLabel.size(), 8u);
-  EXPECT_EQ(boxer::kSubjLabel.size(), 8u);
+  EXPECT_EQ(mailstore::EnvelopeLine(mailstore::kToLabel, "SMITH"), "To:     SMITH");
+  EXPECT_EQ(mailstore::EnvelopeLine(mailstore::kCcLabel, ""), "CC:     ");
+  EXPECT_EQ(mailstore::kFromLabel.size(), 8u);
+  EXPECT_EQ(mailstore::kSubjLabel.size(), 8u);
 }
 
 TEST(EnvelopeContinuation, ACommaOrACommaAndBlankAnnounceIt) {
-  EXPECT_TRUE(boxer::EndsWithComma("To:     a,"));
-  EXPECT_TRUE(boxer::EndsWithComma("To:     a, "));
-  EXPECT_FALSE(boxer::EndsWithComma("To:     a,  "));
-  EXPECT_FALSE(boxer::EndsWithComma("To:     a"));
-  EXPECT_EQ(boxer::WithoutCommaBlank("a, "), "a,");
-  EXPECT_EQ(boxer::WithoutCommaBlank("a,"), "a,");
-  EXPECT_EQ(boxer::WithoutCommaBlank("a "), "a ");
+  EXPECT_TRUE(mailstore::EndsWithComma("To:     a,"));
+  EXPECT_TRUE(mailstore::EndsWithComma("To:     a, "));
+  EXPECT_FALSE(mailstore::EndsWithComma("To:     a,  "));
+  EXPECT_FALSE(mailstore::EndsWithComma("To:     a"));
+  EXPECT_EQ(mailstore::WithoutCommaBlank("a, "), "a,");
+  EXPECT_EQ(mailstore::WithoutCommaBlank("a,"), "a,");
+  EXPECT_EQ(mailstore::WithoutCommaBlank("a "), "a ");
 }
 
 }  // namespace

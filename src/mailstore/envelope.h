@@ -8,7 +8,7 @@
 
 #include "host/dosfs.h"
 
-namespace boxer {
+namespace mailstore {
 
 // Labels as they are written: eight characters, so the value starts in column 9.
 inline constexpr std::string_view kFromLabel = "From:   ";
@@ -39,4 +39,4 @@ bool EndsWithComma(std::string_view line);
 // The line without the final blank of a closing ", ".
 std::string_view WithoutCommaBlank(std::string_view line);
 
-}  // namespace boxer
+}  // namespace mailstore
