@@ -1,5 +1,6 @@
 #include "mailstore/box_listing.h"
 
+#include "host/dos_names.h"
 #include "mailstore/boxes.h"
 
 namespace mailstore {
@@ -43,6 +44,17 @@ std::vector<BoxFile> ListBoxFiles(host::DosFs& fs, std::string_view boxPath) {
   DirListing listing = ListDirectory(fs, pattern);
   RequireWhole(listing, pattern);
   return FilesOf(listing);
+}
+
+std::vector<BoxFile> BoxFilesFound(host::DosFs& fs, std::string_view boxPath) {
+  return FilesOf(ListDirectory(fs, FilesPattern(boxPath)));
+}
+
+std::set<std::string> TakenNames(host::DosFs& fs, std::string_view boxPath) {
+  std::set<std::string> names;
+  for (const BoxFile& file : BoxFilesFound(fs, boxPath))
+    names.insert(host::ToUpperAscii(file.name));
+  return names;
 }
 
 }  // namespace mailstore

@@ -1,6 +1,7 @@
 // The boxes under the data directory and the message files in a box, as lists of values.
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,5 +28,10 @@ void RequireWhole(const DirListing& listing, std::string_view pattern);
 std::vector<std::string> ListBoxes(host::DosFs& fs, std::string_view dataPath);
 // The files of a box, in the order they were made. Throws DosError as RequireWhole.
 std::vector<BoxFile> ListBoxFiles(host::DosFs& fs, std::string_view boxPath);
+// The files a search of the box finds: none for a missing box, those found before a disk
+// error ended the search.
+std::vector<BoxFile> BoxFilesFound(host::DosFs& fs, std::string_view boxPath);
+// The names of the files BoxFilesFound gives, in capitals, to choose free names among.
+std::set<std::string> TakenNames(host::DosFs& fs, std::string_view boxPath);
 
 }  // namespace mailstore

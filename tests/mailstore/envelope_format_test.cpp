@@ -1,6 +1,9 @@
 // The envelope rules every reader and writer of message files shares.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "mailstore/envelope.h"
 
 namespace {
@@ -48,6 +51,29 @@ TEST(EnvelopeContinuation, ACommaOrACommaAndBlankAnnounceIt) {
   EXPECT_EQ(mailstore::WithoutCommaBlank("a, "), "a,");
   EXPECT_EQ(mailstore::WithoutCommaBlank("a,"), "a,");
   EXPECT_EQ(mailstore::WithoutCommaBlank("a "), "a ");
+}
+
+TEST(FieldLines, ValuesArePackedIntoLinesTheReadersContinue) {
+  using Lines = std::vector<std::string>;
+  const std::string a(30, 'a'), b(30, 'b'), c(30, 'c'), huge(100, 'h');
+  struct Case {
+    const char* what;
+    Lines values;
+    Lines lines;
+  } cases[] = {
+      {"no values", {}, {"To:     "}},
+      {"two on a line", {"ann", "bob"}, {"To:     ann, bob"}},
+      // "To:     " + a + ", " + b is 70; ", " + c would pass 79, so c starts a line.
+      {"a full line goes on", {a, b, c}, {"To:     " + a + ", " + b + ",", c}},
+      {"a value too long stands alone", {"ann", huge, "bob"}, {"To:     ann,", huge + ",", "bob"}},
+  };
+  for (const Case& k : cases) {
+    const Lines lines = mailstore::FieldLines(mailstore::kToLabel, k.values, 79);
+    EXPECT_EQ(lines, k.lines) << k.what;
+    // Every line but the last announces the next, as the reply scan reads it.
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+      EXPECT_TRUE(mailstore::EndsWithComma(lines[i])) << k.what;
+  }
 }
 
 }  // namespace
