@@ -4,6 +4,10 @@
 
 namespace mailstore {
 
+std::string BoxDirectory(std::string_view name) {
+  return std::string(name) + std::string(kBoxExtension);
+}
+
 std::string BoxPath(std::string_view dataPath, std::string_view box) {
   std::string path(dataPath);
   path += '\\';
@@ -19,7 +23,7 @@ std::string MessagePath(std::string_view dataPath, std::string_view box, std::st
 }
 
 std::string BoxesPattern(std::string_view dataPath) {
-  return std::string(dataPath) + "\\*.BOX";
+  return std::string(dataPath) + "\\*" + std::string(kBoxExtension);
 }
 
 std::string FilesPattern(std::string_view boxPath) {

@@ -7,10 +7,14 @@
 
 namespace mailstore {
 
+// A box directory is a name with this extension.
+inline constexpr std::string_view kBoxExtension = ".BOX";
 inline constexpr std::string_view kInBox = "IN.BOX";
 inline constexpr std::string_view kOutBox = "OUT.BOX";
 inline constexpr std::string_view kSentBox = "SENT.BOX";
 
+// The box directory of a name: "WORK" gives "WORK.BOX".
+std::string BoxDirectory(std::string_view name);
 // dataPath + "\" + box: "C:\MAIL" and "IN.BOX" give "C:\MAIL\IN.BOX".
 std::string BoxPath(std::string_view dataPath, std::string_view box);
 // dataPath + "\" + box + "\" + name.

@@ -3,6 +3,7 @@
 #include "kit/errors.h"
 #include "kit/params.h"
 #include "kit/program.h"
+#include "mailstore/boxes.h"
 #include "mailstore/forward_envelope.h"
 #include "outside/common/chain_on.h"
 #include "outside/common/compose_work.h"
@@ -57,7 +58,7 @@ void WriteEnvelopeWorkFile(host::Host& host, const std::string& dataPath,
                     record.DataPath);  // a text left from an earlier message is not this one's
     WriteEnvelopeWorkFile(host, record.DataPath, mailstore::ForwardEnvelope(*fields, ownName));
     record.Spare10 = kComposingMark;
-    record.BoxName = "OUT.BOX";
+    record.BoxName = mailstore::kOutBox;
     record.CallerMode.clear();
     kit::WriteHandoffFile(host, record);
   } catch (const host::DosError& error) {

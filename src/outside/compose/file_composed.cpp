@@ -3,6 +3,7 @@
 #include "kit/errors.h"
 #include "kit/filing_notices.h"
 #include "kit/params.h"
+#include "mailstore/boxes.h"
 #include "mailstore/out_names.h"
 #include "outside/common/compose_work.h"
 #include "outside/common/notice.h"
@@ -131,7 +132,7 @@ std::optional<kit::HandoffRecord> FileComposedMessage(host::Host& host,
   next.EntryAction = "BOXER";
   next.CallerMode = "COMPOSE";
   next.MessagePath = name.path;
-  next.BoxName = "OUT.BOX";
+  next.BoxName = mailstore::kOutBox;
   next.MessageNumber.clear();
   next.MessageCount.clear();
   next.CommentsFlag.clear();
