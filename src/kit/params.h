@@ -30,7 +30,6 @@ class ParameterList {
   std::vector<std::string> lines_;
 };
 
-
 // systemPath + "WPOST.PAR".
 std::string ParameterFilePath(std::string_view systemPath);
 // Reads every line up to the list's capacity (later lines are ignored). Throws DosError.

@@ -213,7 +213,8 @@ TEST(ConfigValues, POP3DeleteIsYesOnlyForALineThatIsExactlyYes) {
   ConfigValues v = Good();
   v.pop3Delete = "y";
   ApplyValues(v, 64, list);
-  EXPECT_EQ(list.Line(kit::param::kPop3Delete), "YES") << "what the form takes as yes is saved as YES";
+  EXPECT_EQ(list.Line(kit::param::kPop3Delete), "YES")
+      << "what the form takes as yes is saved as YES";
 }
 
 TEST(ConfigValues, APasswordThatTheOffsetWouldPushPastTheCharacterSetIsRefused) {
