@@ -11,24 +11,6 @@ namespace {
 using host::keys::F;
 using host::keys::kEnter;
 
-// Hands the script's keys on and, before each, notes rows 23 and 24 as they stand: the help
-// line of the field about to be typed, and the row below it.
-class WatchingKeyboard : public host::Keyboard {
- public:
-  WatchingKeyboard(host::Keyboard& keys, const host::Display& display)
-      : keys_(keys), display_(display) {}
-  std::string ReadKey() override {
-    helpRows.push_back(display_.RowText(23));
-    rowsBelow.push_back(display_.RowText(24));
-    return keys_.ReadKey();
-  }
-  std::vector<std::string> helpRows, rowsBelow;
-
- private:
-  host::Keyboard& keys_;
-  const host::Display& display_;
-};
-
 TEST(ConfigFormHelp, EveryHelpLineFitsInsideItsRow) {
   for (int f = 0; f < config::kFieldCount; ++f) {
     const std::string_view help = config::FieldHelp(static_cast<config::Field>(f));
@@ -39,7 +21,7 @@ TEST(ConfigFormHelp, EveryHelpLineFitsInsideItsRow) {
 
 TEST(ConfigFormHelp, EachHelpLineStandsAloneOnRow23AndRow24StaysClean) {
   testing_support::TestHost t;
-  WatchingKeyboard keys(t.keys, t.display);
+  ScreenAtEachKey keys(t.keys, t.display);
   host::Host host{t.display, t.screen, keys, t.clock, *t.dosfs, t.programs, t.settings};
   // ENTER through every field of both pages, back to the first, then F10.
   for (int f = 0; f < config::kFieldCount; ++f) t.keys.Key(kEnter);
@@ -50,13 +32,13 @@ TEST(ConfigFormHelp, EachHelpLineStandsAloneOnRow23AndRow24StaysClean) {
   rules.save = [](const config::ConfigValues&) { return std::nullopt; };
   ASSERT_FALSE(config::ConfigForm(host, values, rules));
 
-  ASSERT_EQ(keys.helpRows.size(), static_cast<size_t>(config::kFieldCount + 1));
+  ASSERT_EQ(keys.screens.size(), static_cast<size_t>(config::kFieldCount + 1));
   for (int f = 0; f <= config::kFieldCount; ++f) {
     const std::string help(config::FieldHelp(static_cast<config::Field>(f % config::kFieldCount)));
     std::string expected = " " + help;
     expected.resize(80, ' ');
-    EXPECT_EQ(keys.helpRows[f], expected) << "field " << f;
-    EXPECT_EQ(keys.rowsBelow[f], std::string(80, ' ')) << "after the help of field " << f;
+    EXPECT_EQ(keys.screens[f][22], expected) << "field " << f;
+    EXPECT_EQ(keys.screens[f][23], std::string(80, ' ')) << "after the help of field " << f;
   }
 }
 
