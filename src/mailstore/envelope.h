@@ -5,10 +5,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/dosfs.h"
 
-namespace boxer {
+namespace mailstore {
 
 // Labels as they are written: eight characters, so the value starts in column 9.
 inline constexpr std::string_view kFromLabel = "From:   ";
@@ -34,9 +35,17 @@ std::string EnvelopeLine(std::string_view label, std::string_view value);
 // Writes EnvelopeLine(label, value) and ends the line.
 void WriteEnvelopeLine(host::DosFile& file, std::string_view label, std::string_view value);
 
+// The lines of one field written from a list of values (addresses) as the readers take them
+// back: the label and the first values, further lines from column 1, each line but the last
+// ending with "," and none longer than width while it holds more than one value. Values are
+// never split; a value too long for any line stands alone on its line. No values give the
+// label alone.
+std::vector<std::string> FieldLines(std::string_view label, const std::vector<std::string>& values,
+                                    std::size_t width);
+
 // A line ending in "," or ", " announces that its field goes on on the next line.
 bool EndsWithComma(std::string_view line);
 // The line without the final blank of a closing ", ".
 std::string_view WithoutCommaBlank(std::string_view line);
 
-}  // namespace boxer
+}  // namespace mailstore

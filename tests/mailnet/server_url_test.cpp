@@ -1,10 +1,10 @@
 // Server URLs of WPOST.PAR lines 8 and 9: schemes, usual ports, hosts, and what is refused.
-#include "outside/wpost/transport/net_url.h"
+#include "mailnet/server_url.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace wpost {
+namespace mailnet {
 namespace {
 
 using ::testing::HasSubstr;
@@ -89,4 +89,4 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"pop3://[zz]:110", false, "not an IPv6 address"}));
 
 }  // namespace
-}  // namespace wpost
+}  // namespace mailnet

@@ -1,8 +1,8 @@
-#include "boxer/messages/forward_envelope.h"
+#include "mailstore/forward_envelope.h"
 
-#include "boxer/messages/envelope.h"
+#include "mailstore/envelope.h"
 
-namespace boxer {
+namespace mailstore {
 
 namespace {
 
@@ -44,4 +44,4 @@ std::vector<std::string> ForwardEnvelope(const ForwardEnvelopeFields& fields,
   return lines;
 }
 
-}  // namespace boxer
+}  // namespace mailstore

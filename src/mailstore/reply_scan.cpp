@@ -1,8 +1,8 @@
-#include "boxer/messages/reply_scan.h"
+#include "mailstore/reply_scan.h"
 
-#include "boxer/messages/envelope.h"
+#include "mailstore/envelope.h"
 
-namespace boxer {
+namespace mailstore {
 
 namespace {
 
@@ -102,4 +102,4 @@ std::vector<std::string> ReplyEnvelope(const ReplyScan& scan, std::string_view o
   return lines;
 }
 
-}  // namespace boxer
+}  // namespace mailstore

@@ -1,8 +1,8 @@
-#include "outside/wpost/transport/net_url.h"
+#include "mailnet/server_url.h"
 
 #include <cctype>
 
-namespace wpost {
+namespace mailnet {
 
 namespace {
 
@@ -101,4 +101,4 @@ ParsedUrl ParseServerUrl(std::string_view text, bool outgoing) {
   return parsed;
 }
 
-}  // namespace wpost
+}  // namespace mailnet

@@ -1,10 +1,12 @@
-#include "outside/wpost/format/outgoing_message.h"
+#include "mailstore/message_parts.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string_view>
 
-namespace wpost {
+#include "mailstore/envelope.h"
+
+namespace mailstore {
 
 namespace {
 
@@ -26,32 +28,37 @@ bool StartsWithLabel(std::string_view line, std::string_view label, std::string&
   return true;
 }
 
+// A label as it is looked for here: without the blanks after its colon.
+constexpr std::string_view Bare(std::string_view mark) {
+  return mark.substr(0, mark.find(':') + 1);
+}
+
 enum class Field { None, To, Cc, AfterSubject };
 
 }  // namespace
 
-OutgoingMessage ReadOutgoingMessage(const std::vector<std::string>& lines) {
-  OutgoingMessage m;
+MessageParts ReadMessageParts(const std::vector<std::string>& lines) {
+  MessageParts m;
   Field field = Field::None;
   size_t i = 0;
   for (; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     std::string value;
-    if (StartsWithLabel(line, "Text:", value)) {
+    if (StartsWithLabel(line, Bare(kTextLine), value)) {
       // Text written on the label's own line (after "Text: ") is the first line of text.
-      if (!value.empty()) m.text.push_back(line.substr(std::min<size_t>(6, line.size())));
+      if (!value.empty()) m.text.push_back(line.substr(std::min(kTextLine.size(), line.size())));
       ++i;
       break;
     }
-    if (StartsWithLabel(line, "From:", value)) {
+    if (StartsWithLabel(line, Bare(kFromMark), value)) {
       field = Field::None;
-    } else if (StartsWithLabel(line, "To:", value)) {
+    } else if (StartsWithLabel(line, Bare(kToMark), value)) {
       field = Field::To;
       if (!value.empty()) m.to.push_back(value);
-    } else if (StartsWithLabel(line, "CC:", value)) {
+    } else if (StartsWithLabel(line, Bare(kCcMark), value)) {
       field = Field::Cc;
       if (!value.empty()) m.cc.push_back(value);
-    } else if (StartsWithLabel(line, "Subj:", value)) {
+    } else if (StartsWithLabel(line, Bare(kSubjMark), value)) {
       field = Field::AfterSubject;
       m.subject = value;
     } else if (field == Field::To || field == Field::Cc) {
@@ -65,4 +72,4 @@ OutgoingMessage ReadOutgoingMessage(const std::vector<std::string>& lines) {
   return m;
 }
 
-}  // namespace wpost
+}  // namespace mailstore

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace boxer {
+namespace mailstore {
 
 inline constexpr int kEnvelopeLines = 6;  // To and CC lines on the form
 
@@ -21,4 +21,4 @@ struct ForwardEnvelopeFields {
 std::vector<std::string> ForwardEnvelope(const ForwardEnvelopeFields& fields,
                                          const std::string& ownName);
 
-}  // namespace boxer
+}  // namespace mailstore

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace boxer {
+namespace mailstore {
 
 inline constexpr std::size_t kMaxRecipientLines = 30;
 inline constexpr std::size_t kMaxCopyLines = 40;
@@ -48,4 +48,4 @@ class ReplyScan {
 std::vector<std::string> ReplyEnvelope(const ReplyScan& scan, std::string_view ownName,
                                        bool answerAll);
 
-}  // namespace boxer
+}  // namespace mailstore

@@ -4,22 +4,22 @@
 #include <string>
 #include <vector>
 
-#include "boxer/messages/reply_scan.h"
+#include "mailstore/reply_scan.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
 // Feeds the lines as a reader does, stopping where the scan says.
-boxer::ReplyScan Scan(const Lines& lines, bool all) {
-  boxer::ReplyScan scan(all);
+mailstore::ReplyScan Scan(const Lines& lines, bool all) {
+  mailstore::ReplyScan scan(all);
   for (const auto& line : lines)
     if (!scan.Feed(line)) break;
   return scan;
 }
 
 Lines Reply(const Lines& message, bool all) {
-  return boxer::ReplyEnvelope(Scan(message, all), "ME", all);
+  return mailstore::ReplyEnvelope(Scan(message, all), "ME", all);
 }
 
 TEST(ReplySubject, GetsReInFrontOrKeepsTheOneItHas) {
@@ -104,11 +104,11 @@ TEST(ReplyEnvelope, ToAllKeepsTheFirstThirtyRecipientAndFortyCopyLines) {
   message.push_back("C45");
   message.push_back("Subj:   hi");
   auto scan = Scan(message, true);
-  ASSERT_EQ(scan.Recipients().size(), boxer::kMaxRecipientLines);
+  ASSERT_EQ(scan.Recipients().size(), mailstore::kMaxRecipientLines);
   EXPECT_EQ(scan.Recipients().front(), "R1,");
   EXPECT_EQ(scan.Recipients().back(), "R30,");
   EXPECT_EQ(scan.DroppedRecipients(), 6);
-  ASSERT_EQ(scan.Copies().size(), boxer::kMaxCopyLines);
+  ASSERT_EQ(scan.Copies().size(), mailstore::kMaxCopyLines);
   EXPECT_EQ(scan.Copies().back(), "C40,");
   EXPECT_EQ(scan.DroppedCopies(), 5);
   EXPECT_EQ(scan.Subject(), "RE: hi");

@@ -1,6 +1,6 @@
-#include "boxer/boxes/boxes.h"
+#include "mailstore/display_name.h"
 
-namespace boxer {
+namespace mailstore {
 
 std::string DisplayName(std::string_view name) {
   std::string shown;
@@ -8,4 +8,4 @@ std::string DisplayName(std::string_view name) {
   return shown;
 }
 
-}  // namespace boxer
+}  // namespace mailstore

@@ -1,13 +1,13 @@
-// A message of the out box read back into its parts: the recipient and copy lines of its
-// envelope, the subject and the text, all in the PC character set.
+// A message file read back into its parts, for sending it: the recipient and copy lines of
+// its envelope, the subject and the text, all in the PC character set.
 #pragma once
 
 #include <string>
 #include <vector>
 
-namespace wpost {
+namespace mailstore {
 
-struct OutgoingMessage {
+struct MessageParts {
   std::vector<std::string> to;  // the "To:" value and its continuation lines, trimmed
   std::vector<std::string> cc;  // likewise for "CC:"
   std::string subject;
@@ -19,6 +19,6 @@ struct OutgoingMessage {
 // a line, in any case; a line without a label after "To:" or "CC:" continues that field
 // (blank ones are skipped). The envelope ends at the "Text:" line; an envelope without one
 // ends after its "Subj:" line.
-OutgoingMessage ReadOutgoingMessage(const std::vector<std::string>& lines);
+MessageParts ReadMessageParts(const std::vector<std::string>& lines);
 
-}  // namespace wpost
+}  // namespace mailstore

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "boxer/messages/forward_envelope.h"
+#include "mailstore/forward_envelope.h"
 
 namespace {
 
@@ -17,11 +17,11 @@ struct Case {
 };
 
 Lines Envelope(const Case& c) {
-  boxer::ForwardEnvelopeFields fields;
+  mailstore::ForwardEnvelopeFields fields;
   for (const auto& [i, text] : c.to) fields.to[i - 1] = text;
   for (const auto& [i, text] : c.cc) fields.cc[i - 1] = text;
   fields.subject = "news";
-  return boxer::ForwardEnvelope(fields, "ME");
+  return mailstore::ForwardEnvelope(fields, "ME");
 }
 
 TEST(ForwardEnvelope, CommaRules) {

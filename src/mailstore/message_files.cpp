@@ -1,6 +1,6 @@
-#include "boxer/messages/message_files.h"
+#include "mailstore/message_files.h"
 
-namespace boxer {
+namespace mailstore {
 
 void DeleteMessageFile(host::DosFs& fs, std::string_view path) {
   if (path.find_first_of("*?") != std::string_view::npos)
@@ -8,4 +8,4 @@ void DeleteMessageFile(host::DosFs& fs, std::string_view path) {
   fs.Kill(path);
 }
 
-}  // namespace boxer
+}  // namespace mailstore
