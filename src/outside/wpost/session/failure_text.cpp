@@ -5,9 +5,11 @@
 
 namespace wpost {
 
-FailureText DescribeDosError(const host::DosError& error) {
+namespace {
+
+FailureText DescribeDosCode(int code) {
   namespace dos = host::dos;
-  switch (error.code) {
+  switch (code) {
     case dos::kDiskFull:
       return {"the disk is full", "disk full"};
     case dos::kPermissionDenied:
@@ -24,23 +26,32 @@ FailureText DescribeDosError(const host::DosError& error) {
     case dos::kFileExists:
       return {"no free file name is left", "no free name"};
     default:
-      return {"DOS error " + std::to_string(error.code), "error " + std::to_string(error.code)};
+      return {"DOS error " + std::to_string(code), "error " + std::to_string(code)};
   }
 }
 
-FailureText DescribeHostError(const HostError& error) {
-  if (error.DiskFull()) return {"the disk is full", "disk full"};
-  if (error.ReadOnly()) return {"it may not be written (read-only)", "read-only"};
-  if (error.errnum == EFBIG) return {"it is too large", "too large"};
-  if (error.errnum == ENOENT) return {"it is not there", "not found"};
-  return {std::strerror(error.errnum), "error " + std::to_string(error.errnum)};
+}  // namespace
+
+FailureText DescribeHostReason(int errnum) {
+  switch (errnum) {
+    case ENOSPC:
+    case EDQUOT:
+      return {"the disk is full", "disk full"};
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return {"it may not be written (read-only)", "read-only"};
+    case EFBIG:
+      return {"it is too large", "too large"};
+    case ENOENT:
+      return {"it is not there", "not found"};
+    default:
+      return {std::strerror(errnum), "error " + std::to_string(errnum)};
+  }
 }
 
-FailureText DescribeFailure(const std::exception& e) {
-  if (const auto* dos = dynamic_cast<const host::DosError*>(&e)) return DescribeDosError(*dos);
-  if (const auto* hostError = dynamic_cast<const HostError*>(&e))
-    return DescribeHostError(*hostError);
-  return {e.what(), "failed"};
+FailureText DescribeFailure(const host::DosError& error) {
+  return error.hostOperation ? DescribeHostReason(error.hostErrno) : DescribeDosCode(error.code);
 }
 
 }  // namespace wpost

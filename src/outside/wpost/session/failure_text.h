@@ -1,11 +1,9 @@
 // Words for failures, on the screen and in the status log.
 #pragma once
 
-#include <exception>
 #include <string>
 
 #include "host/dos_error.h"
-#include "outside/wpost/transport/host_error.h"
 
 namespace wpost {
 
@@ -14,9 +12,10 @@ struct FailureText {
   std::string words;     // for the status log, at most 12 characters: "disk full"
 };
 
-FailureText DescribeDosError(const host::DosError& error);
-FailureText DescribeHostError(const HostError& error);
-// Any failure a step can meet: a DOS error, a host error, or anything else by its own text.
-FailureText DescribeFailure(const std::exception& error);
+// A failure of the host: by its DOS code, or for an operation DOS never had (a Maildir, a
+// flush) by the host's reason.
+FailureText DescribeFailure(const host::DosError& error);
+// A host call's errno, as a failure of an operation DOS never had is told.
+FailureText DescribeHostReason(int errnum);
 
 }  // namespace wpost

@@ -169,7 +169,7 @@ bool ReceiveOne(Transfer& t, RemoteBox& box, const RemoteMail& mail, int n,
   NetFailure failure;
   try {
     failure = box.Fetch(mail, raw);
-  } catch (const std::exception& e) {
+  } catch (const host::DosError& e) {
     FailureText f = DescribeFailure(e);
     count.kept += left;
     ReportStepFailure(t,
@@ -201,7 +201,7 @@ bool ReceiveOne(Transfer& t, RemoteBox& box, const RemoteMail& mail, int n,
   try {
     filed = WriteIntoBox(t.host.fs, inBox, message.lines, taken, t.host.clock.Date(),
                          [&] { t.progress.Reached(Step::WroteTemporary); });
-  } catch (const std::exception& e) {
+  } catch (const host::DosError& e) {
     FailureText f = DescribeFailure(e);
     box.NotStored(mail);
     count.kept += left;
@@ -216,7 +216,7 @@ bool ReceiveOne(Transfer& t, RemoteBox& box, const RemoteMail& mail, int n,
 
   try {
     failure = box.Stored(mail);
-  } catch (const std::exception& e) {
+  } catch (const host::DosError& e) {
     t.logs.Status(message.subject, filed + " not noted");
     t.progress.Result(filed + " received, but wpost cannot note it in " + kNetMemoryFile + ": " +
                           DescribeFailure(e).sentence + "; it would come again.",
@@ -269,7 +269,13 @@ StepCount ReceiveFromServer(Transfer& t) {
       ReportStepFailure(t, "Nothing received: " + failure.sentence + ".", failure.words);
       return count;
     }
-  } catch (const std::exception& e) {
+  } catch (const CurlUnavailable& e) {
+    ReportStepFailure(t,
+                      "Nothing received: wpost's memory of fetched mail (" +
+                          std::string(kNetMemoryFile) + ") cannot be used: " + e.what() + ".",
+                      "failed");
+    return count;
+  } catch (const host::DosError& e) {
     FailureText f = DescribeFailure(e);
     ReportStepFailure(t,
                       "Nothing received: wpost's memory of fetched mail (" +
@@ -288,7 +294,7 @@ StepCount ReceiveFromServer(Transfer& t) {
     try {
       EnsureBox(t.host.fs, inBox);
       taken = mailstore::TakenNames(t.host.fs, inBox);
-    } catch (const std::exception& e) {
+    } catch (const host::DosError& e) {
       t.progress.Result("IN.BOX cannot be made: " + DescribeFailure(e).sentence +
                             "; the mail stays on the server.",
                         true);

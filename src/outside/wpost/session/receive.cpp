@@ -2,6 +2,8 @@
 #include <set>
 
 #include "host/dos_error.h"
+#include "host/environment.h"
+#include "host/maildir.h"
 #include "mailstore/box_listing.h"
 #include "mailstore/boxes.h"
 #include "outside/wpost/format/box_files.h"
@@ -10,7 +12,6 @@
 #include "outside/wpost/session/log_records.h"
 #include "outside/wpost/session/net_receive.h"
 #include "outside/wpost/session/transfer.h"
-#include "outside/wpost/transport/host_maildir.h"
 #include "outside/wpost/transport/local_service.h"
 
 namespace wpost {
@@ -18,7 +19,7 @@ namespace wpost {
 namespace {
 
 // Makes the local service's Maildir of the user when it is not there yet.
-void PrepareLocalMaildir(Transfer& t, const Maildir& maildir) {
+void PrepareLocalMaildir(Transfer& t, const host::Maildir& maildir) {
   std::string serviceDir = t.dataPath + "\\" + kLocalServiceDir;
   if (!t.host.fs.IsDirectory(serviceDir)) t.host.fs.MkDir(serviceDir);
   maildir.Create();
@@ -29,7 +30,7 @@ void PrepareLocalMaildir(Transfer& t, const Maildir& maildir) {
 std::string IncomingMaildirPath(Transfer& t) {
   if (t.mail.incomingMaildir.empty())
     return LocalMaildir(t.host.fs, t.dataPath, LocalMailboxName(t.mail.userName)).Path();
-  std::string path = ExpandHome(t.mail.incomingMaildir);
+  std::string path = host::ExpandHome(t.mail.incomingMaildir);
   if (path[0] == '/') return path;
   return t.host.fs.HostPath(path);  // a DOS path such as C:\MAILDIR
 }
@@ -38,7 +39,7 @@ StepCount ReceiveMail(Transfer& t) {
   if (!t.mail.net.incomingUrl.empty()) return ReceiveFromServer(t);
   StepCount count;
   host::DosFs& fs = t.host.fs;
-  Maildir maildir(IncomingMaildirPath(t));
+  host::Maildir maildir(IncomingMaildirPath(t));
   std::vector<std::string> names;
   try {
     if (t.mail.incomingMaildir.empty() && !maildir.Exists()) PrepareLocalMaildir(t, maildir);
@@ -50,7 +51,7 @@ StepCount ReceiveMail(Transfer& t) {
       return count;
     }
     names = maildir.NewMessages();
-  } catch (const std::exception& e) {
+  } catch (const host::DosError& e) {
     t.progress.Result("The incoming Maildir " + PrintableText(maildir.Path()) +
                           " cannot be read: " + DescribeFailure(e).sentence + ".",
                       true);
@@ -69,7 +70,7 @@ StepCount ReceiveMail(Transfer& t) {
   try {
     EnsureBox(fs, inBox);
     taken = mailstore::TakenNames(fs, inBox);
-  } catch (const std::exception& e) {
+  } catch (const host::DosError& e) {
     t.progress.Result("IN.BOX cannot be made: " + DescribeFailure(e).sentence +
                           "; the mail stays in the Maildir.",
                       true);
@@ -83,8 +84,8 @@ StepCount ReceiveMail(Transfer& t) {
     std::string raw;
     try {
       raw = maildir.ReadNew(names[i], kLargestMail);
-    } catch (const HostError& e) {
-      FailureText f = DescribeHostError(e);
+    } catch (const host::DosError& e) {
+      FailureText f = DescribeFailure(e);
       ++count.kept;
       t.logs.Status("", "not received: " + f.words);
       t.progress.Result("Mail " + std::to_string(i + 1) + " cannot be read: " + f.sentence +
@@ -98,7 +99,7 @@ StepCount ReceiveMail(Transfer& t) {
     try {
       filed = WriteIntoBox(fs, inBox, message.lines, taken, t.host.clock.Date(),
                            [&] { t.progress.Reached(Step::WroteTemporary); });
-    } catch (const std::exception& e) {
+    } catch (const host::DosError& e) {
       FailureText f = DescribeFailure(e);
       count.kept += count.total - static_cast<int>(i);
       count.stopped = true;
@@ -113,11 +114,11 @@ StepCount ReceiveMail(Transfer& t) {
     try {
       maildir.MarkSeen(names[i]);
       t.progress.Reached(Step::MarkedSeen);
-    } catch (const HostError& e) {
+    } catch (const host::DosError& e) {
       count.stopped = true;
       t.logs.Status(message.subject, filed + " not marked seen");
       t.progress.Result(filed + " received, but it could not be marked as seen in the Maildir: " +
-                            DescribeHostError(e).sentence + "; it would come again.",
+                            DescribeFailure(e).sentence + "; it would come again.",
                         true);
       break;
     }

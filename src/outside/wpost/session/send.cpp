@@ -13,8 +13,8 @@
 #include "outside/wpost/session/net_send.h"
 #include "outside/wpost/session/transfer.h"
 #include "outside/wpost/transport/command_line.h"
-#include "outside/wpost/transport/host_command.h"
 #include "outside/wpost/transport/local_service.h"
+#include "outside/wpost/transport/outgoing_command.h"
 
 namespace wpost {
 
@@ -39,11 +39,8 @@ Handover ToLocalService(Transfer& t, const BuiltMail& mail) {
     if (!refused.empty())
       return {false, false, "the local mail service refused it (" + refused + ")", "bad address"};
     return {true, false, "", ""};
-  } catch (const HostError& e) {
-    FailureText f = DescribeHostError(e);
-    return {false, true, "the local mail service could not store it: " + f.sentence, f.words};
   } catch (const host::DosError& e) {
-    FailureText f = DescribeDosError(e);
+    FailureText f = DescribeFailure(e);
     return {false, true, "the local mail service could not store it: " + f.sentence, f.words};
   }
 }
@@ -66,8 +63,7 @@ Handover ToCommand(Transfer& t, const BuiltMail& mail) {
       return {false, true, "the outgoing mail command " + program + " was not found", "no command"};
     case CommandResult::Outcome::CannotStart:
       return {false, true,
-              program + " could not be started: " +
-                  DescribeHostError(HostError(r.startError, "")).sentence,
+              program + " could not be started: " + DescribeHostReason(r.startError).sentence,
               "bad command"};
     case CommandResult::Outcome::TimedOut:
       return {false, true,
@@ -127,7 +123,7 @@ StepCount SendOutBox(Transfer& t) {
       while (file->ReadLine(line)) lines.push_back(line);
       file->Close();
     } catch (const host::DosError& e) {
-      keep("", "it cannot be read: " + DescribeDosError(e).sentence, "unreadable");
+      keep("", "it cannot be read: " + DescribeFailure(e).sentence, "unreadable");
       continue;
     }
     mailstore::MessageParts message = mailstore::ReadMessageParts(lines);
@@ -162,12 +158,8 @@ StepCount SendOutBox(Transfer& t) {
       t.progress.Result(name + " sent to " + Recipients(mail) +
                             (filed == name ? "" : "; filed as " + filed) + ".",
                         false);
-    } catch (const std::exception& e) {
-      const auto* dos = dynamic_cast<const host::DosError*>(&e);
-      const auto* hostError = dynamic_cast<const HostError*>(&e);
-      FailureText f = dos         ? DescribeDosError(*dos)
-                      : hostError ? DescribeHostError(*hostError)
-                                  : FailureText{e.what(), "failed"};
+    } catch (const host::DosError& e) {
+      FailureText f = DescribeFailure(e);
       count.kept += count.total - static_cast<int>(i);
       t.logs.Status(message.subject, name + " sent, kept");
       t.progress.Result(name + " was sent but could not be moved into SENT.BOX: " + f.sentence +

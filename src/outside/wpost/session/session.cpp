@@ -105,8 +105,8 @@ const char* ConnectActivity(SessionKind kind) {
     kit::WriteHandoffFile(host, record);
   } catch (const host::DosError& e) {
     // Without COMMON.PAR the main program starts afresh and asks for the password.
-    kit::OneLineMessageScreen(
-        host, "COMMON.PAR cannot be written: " + DescribeDosError(e).sentence + ".");
+    kit::OneLineMessageScreen(host,
+                              "COMMON.PAR cannot be written: " + DescribeFailure(e).sentence + ".");
     host.screen.Present(host.display);
     kit::Pause(host, 4);
   }

@@ -10,7 +10,7 @@
 
 namespace wpost {
 
-inline constexpr int kDefaultCommandTimeout = 120;         // seconds
+inline constexpr int kDefaultCommandTimeout = host::kDefaultSendTimeoutSeconds;
 inline constexpr size_t kLargestMail = 64u * 1024 * 1024;  // bytes read from a Maildir file
 
 struct Transfer {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/dosfs.h"
-#include "outside/wpost/transport/host_maildir.h"
+#include "host/maildir.h"
 
 namespace wpost {
 
@@ -22,11 +22,12 @@ inline constexpr const char* kLocalServiceDir = "MAILSVC";
 std::string LocalMailboxName(std::string_view address);
 
 // DataPath\MAILSVC\<name> as a Maildir on the host.
-Maildir LocalMaildir(const host::DosFs& fs, const std::string& dataPath, const std::string& name);
+host::Maildir LocalMaildir(const host::DosFs& fs, const std::string& dataPath,
+                           const std::string& name);
 
 // Delivers the message to each recipient's Maildir (made when missing), once per Maildir.
 // Returns "" or why it failed for a recipient ("bad recipient x"); a failure on the disk is
-// thrown (HostError, or host::DosError for the service directory). A failure after some deliveries
+// thrown (DosError). A failure after some deliveries
 // leaves those delivered.
 std::string DeliverLocally(host::DosFs& fs, const std::string& dataPath,
                            const std::vector<std::string>& recipients, std::string_view message);

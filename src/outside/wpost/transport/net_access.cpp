@@ -1,8 +1,8 @@
 #include "outside/wpost/transport/net_access.h"
 
+#include "host/environment.h"
 #include "kit/param_schema.h"
 #include "outside/wpost/session/log_records.h"
-#include "outside/wpost/transport/host_maildir.h"
 
 namespace wpost {
 
@@ -29,7 +29,7 @@ PreparedServer PrepareServer(const Transfer& t, bool outgoing, const Secret& pas
   prepared.access.timeoutSeconds = t.commandTimeout;
   const std::string& ca = t.mail.net.caFile;
   if (!ca.empty()) {
-    std::string path = ExpandHome(ca);
+    std::string path = host::ExpandHome(ca);
     prepared.access.caFile = path[0] == '/' ? path : t.host.fs.HostPath(path);  // C:\CERTS\CA.PEM
   }
   return prepared;

@@ -8,6 +8,7 @@
 #include <curl/curl.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,14 @@ struct ServerAccess {
 // Bytes of the message that is moving: done so far, of total (0 when not known).
 using ByteWatch = std::function<void(long long done, long long total)>;
 
+// libcurl could not be set up in this process (or out of memory for a handle).
+struct CurlUnavailable : std::runtime_error {
+  CurlUnavailable() : std::runtime_error("libcurl cannot start") {}
+};
+
 class CurlSession {
  public:
+  // Throws CurlUnavailable.
   explicit CurlSession(const ServerAccess& access);
   // Ends the connection politely (QUIT, LOGOUT): on POP3 that is when deletions take effect.
   ~CurlSession();

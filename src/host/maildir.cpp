@@ -1,4 +1,4 @@
-#include "outside/wpost/transport/host_maildir.h"
+#include "host/maildir.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,15 +12,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "outside/wpost/transport/host_error.h"
-#include "outside/wpost/transport/host_sync.h"
+#include "host/internal/dos_errno.h"
+#include "host/sync.h"
 
-namespace wpost {
+namespace host {
 
 namespace {
 
 void MakeDirectory(const std::string& path) {
-  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) throw HostError(errno, "mkdir " + path);
+  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+    throw HostOperationError(errno, Access::Write, path);
 }
 
 bool IsDirectory(const std::string& path) {
@@ -46,21 +47,13 @@ void WriteAll(int fd, std::string_view data, const std::string& path) {
     ssize_t r = write(fd, data.data(), data.size());
     if (r < 0) {
       if (errno == EINTR) continue;
-      throw HostError(errno, "write " + path);
+      throw HostOperationError(errno, Access::Write, path);
     }
     data.remove_prefix(static_cast<size_t>(r));
   }
 }
 
 }  // namespace
-
-std::string ExpandHome(const std::string& path) {
-  if (path == "~" || path.rfind("~/", 0) == 0) {
-    const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + path.substr(1);
-  }
-  return path;
-}
 
 bool Maildir::Exists() const {
   return IsDirectory(path_) && IsDirectory(path_ + "/new");
@@ -74,7 +67,7 @@ void Maildir::Create() const {
 std::vector<std::string> Maildir::NewMessages() const {
   std::string dir = path_ + "/new";
   DIR* d = opendir(dir.c_str());
-  if (!d) throw HostError(errno, "opendir " + dir);
+  if (!d) throw HostOperationError(errno, Access::Read, dir);
   std::vector<std::string> names;
   while (dirent* entry = readdir(d)) {
     if (entry->d_name[0] == '.') continue;
@@ -90,15 +83,15 @@ std::vector<std::string> Maildir::NewMessages() const {
 std::string Maildir::ReadNew(const std::string& name, size_t limit) const {
   std::string path = path_ + "/new/" + name;
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) throw HostError(errno, "open " + path);
+  if (fd < 0) throw HostOperationError(errno, Access::Read, path);
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
-    throw HostError(EINVAL, "not a file: " + path);
+    throw HostOperationError(EINVAL, Access::Read, path);
   }
   if (static_cast<unsigned long long>(st.st_size) > limit) {
     close(fd);
-    throw HostError(EFBIG, "too large: " + path);
+    throw HostOperationError(EFBIG, Access::Read, path);
   }
   std::string data;
   data.reserve(static_cast<size_t>(st.st_size));
@@ -109,12 +102,12 @@ std::string Maildir::ReadNew(const std::string& name, size_t limit) const {
     if (r < 0) {
       int error = errno;
       close(fd);
-      throw HostError(error, "read " + path);
+      throw HostOperationError(error, Access::Read, path);
     }
     if (r == 0) break;
     if (data.size() + static_cast<size_t>(r) > limit) {
       close(fd);
-      throw HostError(EFBIG, "too large: " + path);
+      throw HostOperationError(EFBIG, Access::Read, path);
     }
     data.append(buffer, static_cast<size_t>(r));
   }
@@ -140,7 +133,7 @@ void Maildir::MarkSeen(const std::string& name) const {
     to = path_ + "/cur/" + UniqueName() + ":2,S";
     r = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
   }
-  if (r != 0) throw HostError(errno, "rename " + from);
+  if (r != 0) throw HostOperationError(errno, Access::Write, from);
   SyncDirectory(path_ + "/cur");
   SyncDirectory(path_ + "/new");
 }
@@ -149,10 +142,10 @@ std::string Maildir::Deliver(std::string_view message) const {
   std::string name = UniqueName();
   std::string tmp = path_ + "/tmp/" + name, fresh = path_ + "/new/" + name;
   int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) throw HostError(errno, "create " + tmp);
+  if (fd < 0) throw HostOperationError(errno, Access::Write, tmp);
   try {
     WriteAll(fd, message, tmp);
-    if (fsync(fd) != 0) throw HostError(errno, "fsync " + tmp);
+    if (fsync(fd) != 0) throw HostOperationError(errno, Access::Write, tmp);
   } catch (...) {
     close(fd);
     unlink(tmp.c_str());
@@ -161,16 +154,16 @@ std::string Maildir::Deliver(std::string_view message) const {
   if (close(fd) != 0) {
     int error = errno;
     unlink(tmp.c_str());
-    throw HostError(error, "close " + tmp);
+    throw HostOperationError(error, Access::Write, tmp);
   }
   if (link(tmp.c_str(), fresh.c_str()) != 0) {
     int error = errno;
     unlink(tmp.c_str());
-    throw HostError(error, "link " + fresh);
+    throw HostOperationError(error, Access::Write, fresh);
   }
   SyncDirectory(path_ + "/new");
   unlink(tmp.c_str());
   return name;
 }
 
-}  // namespace wpost
+}  // namespace host

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace outside {
+namespace host {
 
 struct DiskState {
   bool exists = false;    // the path is a directory
@@ -14,4 +14,4 @@ struct DiskState {
 
 DiskState DiskStateOf(const std::string& directory);
 
-}  // namespace outside
+}  // namespace host

@@ -1,10 +1,10 @@
-#include "outside/common/host_disk.h"
+#include "host/disk_state.h"
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-namespace outside {
+namespace host {
 
 DiskState DiskStateOf(const std::string& directory) {
   DiskState state;
@@ -20,4 +20,4 @@ DiskState DiskStateOf(const std::string& directory) {
   return state;
 }
 
-}  // namespace outside
+}  // namespace host

@@ -21,4 +21,8 @@ int DosCodeForIoErrno(int err);
 // A DosError with the host's reason and the path, for the record.
 DosError HostError(int code, int err, const std::string& hostPath);
 
+// The DosError of an operation DOS never had (see DosError::hostOperation), its code chosen
+// from the errno as for a name.
+DosError HostOperationError(int err, Access access, const std::string& hostPath);
+
 }  // namespace host

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace outside {
+namespace host {
 
 // A directory of mode 0700 under $TMPDIR (else /tmp), removed with everything in it when the
 // object goes. Throws DosError when it cannot be made.
@@ -30,4 +30,4 @@ int FileModeOr(const std::string& path, int fallback);
 // The last component of a host path.
 std::string BaseName(const std::string& path);
 
-}  // namespace outside
+}  // namespace host

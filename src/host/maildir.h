@@ -1,13 +1,13 @@
 // A Maildir on the host file system (its tmp/, new/ and cur/ directories), as mail programs
 // share it: delivery into tmp/ then new/, and moving a message that has been read into cur/.
-// Every function throws HostError.
+// Every function throws DosError (an operation of the host: DosError::hostOperation).
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace wpost {
+namespace host {
 
 class Maildir {
  public:
@@ -22,7 +22,7 @@ class Maildir {
   // The names of the messages in new/ (regular files whose name does not begin with "."), in
   // the order of their names: Maildir names begin with the time of delivery.
   std::vector<std::string> NewMessages() const;
-  // A message of new/, whole. Larger than limit bytes: HostError with EFBIG.
+  // A message of new/, whole. Larger than limit bytes: a DosError with EFBIG.
   std::string ReadNew(const std::string& name, size_t limit) const;
   // Moves a message from new/ to cur/ with the "seen" flag (":2,S"), then flushes both
   // directories. Nothing is deleted.
@@ -37,7 +37,4 @@ class Maildir {
   std::string path_;
 };
 
-// "~/Mail" with the home directory in front; anything else unchanged.
-std::string ExpandHome(const std::string& path);
-
-}  // namespace wpost
+}  // namespace host

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "host/dos_file.h"
-#include "host/dos_path.h"
 #include "host/dosfs.h"
+#include "host/internal/dos_path.h"
 
 namespace host {
 

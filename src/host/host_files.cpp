@@ -1,4 +1,4 @@
-#include "outside/common/host_files.h"
+#include "host/host_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "host/dos_errno.h"
+#include "host/internal/dos_errno.h"
 
-namespace outside {
+namespace host {
 
 namespace {
 
@@ -46,8 +46,7 @@ ScratchDirectory::ScratchDirectory() {
   const std::string suffix = "/wirepost-edit-XXXXXX";
   name.insert(name.end(), suffix.begin(), suffix.end());
   name.push_back('\0');
-  if (!mkdtemp(name.data()))
-    throw host::HostError(host::DosCodeForErrno(errno, host::Access::Write), errno, base);
+  if (!mkdtemp(name.data())) throw HostError(DosCodeForErrno(errno, Access::Write), errno, base);
   path_ = name.data();
 }
 
@@ -63,21 +62,19 @@ bool HostFileExists(const std::string& path) {
 
 void CopyFileBytes(const std::string& from, const std::string& to) {
   Fd in{open(from.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (in.fd < 0)
-    throw host::HostError(host::DosCodeForErrno(errno, host::Access::Read), errno, from);
+  if (in.fd < 0) throw HostError(DosCodeForErrno(errno, Access::Read), errno, from);
   Fd out{open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
-  if (out.fd < 0)
-    throw host::HostError(host::DosCodeForErrno(errno, host::Access::Write), errno, to);
+  if (out.fd < 0) throw HostError(DosCodeForErrno(errno, Access::Write), errno, to);
   char buffer[65536];
   for (;;) {
     ssize_t got = read(in.fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw host::HostError(host::DosCodeForIoErrno(errno), errno, from);
+    if (got < 0) throw HostError(DosCodeForIoErrno(errno), errno, from);
     if (got == 0) break;
     for (ssize_t done = 0; done < got;) {
       ssize_t put = write(out.fd, buffer + done, static_cast<size_t>(got - done));
       if (put < 0 && errno == EINTR) continue;
-      if (put < 0) throw host::HostError(host::DosCodeForIoErrno(errno), errno, to);
+      if (put < 0) throw HostError(DosCodeForIoErrno(errno), errno, to);
       done += put;
     }
   }
@@ -109,4 +106,4 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace outside
+}  // namespace host

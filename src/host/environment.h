@@ -1,11 +1,11 @@
-// The process environment and PATH, for the outside programs.
+// The process environment, PATH and the home directory, for the outside programs.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace outside {
+namespace host {
 
 // The value of an environment variable, or nothing when it is not set.
 std::optional<std::string> EnvironmentValue(const char* name);
@@ -16,4 +16,7 @@ inline bool ProgramOnPath(std::string_view name) {
   return FindOnPath(name).has_value();
 }
 
-}  // namespace outside
+// "~" and "~/Mail" with the home directory in front; anything else unchanged.
+std::string ExpandHome(const std::string& path);
+
+}  // namespace host

@@ -1,11 +1,11 @@
-#include "outside/common/host_environment.h"
+#include "host/environment.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
-namespace outside {
+namespace host {
 
 std::optional<std::string> EnvironmentValue(const char* name) {
   const char* value = std::getenv(name);
@@ -31,4 +31,12 @@ std::optional<std::string> FindOnPath(std::string_view name) {
   }
 }
 
-}  // namespace outside
+std::string ExpandHome(const std::string& path) {
+  if (path == "~" || path.rfind("~/", 0) == 0) {
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + path.substr(1);
+  }
+  return path;
+}
+
+}  // namespace host

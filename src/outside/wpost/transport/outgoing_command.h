@@ -25,8 +25,7 @@ struct CommandResult {
 };
 
 // argv[0] is looked up on PATH unless it holds a "/". The command runs in a process group of
-// its own, with SIGPIPE at its default. When it stops reading, the rest of the input is
-// dropped; its exit status decides.
+// its own. When it stops reading, the rest of the input is dropped; its exit status decides.
 CommandResult RunCommand(const std::vector<std::string>& argv, std::string_view input,
                          int timeoutSeconds);
 
