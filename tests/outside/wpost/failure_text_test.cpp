@@ -1,6 +1,6 @@
 // Failures of the host in words: a DOS path's by its code, a Maildir's or a flush's by the
 // host's reason, whichever way they were raised.
-#include "outside/wpost/session/failure_text.h"
+#include "outside/wpost/transport/failure_text.h"
 
 #include <gtest/gtest.h>
 

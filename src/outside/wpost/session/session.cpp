@@ -7,9 +7,9 @@
 #include "kit/params.h"
 #include "kit/program.h"
 #include "kit/screen.h"
-#include "outside/wpost/session/failure_text.h"
 #include "outside/wpost/session/mail_settings.h"
 #include "outside/wpost/session/net_settings.h"
+#include "outside/wpost/transport/failure_text.h"
 #include "outside/wpost/transport/local_service.h"
 
 namespace wpost {

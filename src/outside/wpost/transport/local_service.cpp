@@ -3,6 +3,8 @@
 #include <cctype>
 #include <set>
 
+#include "outside/wpost/transport/failure_text.h"
+
 namespace wpost {
 
 std::string LocalMailboxName(std::string_view address) {
@@ -40,6 +42,18 @@ std::string DeliverLocally(host::DosFs& fs, const std::string& dataPath,
     target.Deliver(message);
   }
   return "";
+}
+
+Handover LocalServiceSink::Send(const BuiltMail& mail) {
+  try {
+    std::string refused = DeliverLocally(fs_, dataPath_, mail.recipients, mail.bytes);
+    if (!refused.empty())
+      return {false, false, "the local mail service refused it (" + refused + ")", "bad address"};
+    return {true, false, "", ""};
+  } catch (const host::DosError& e) {
+    FailureText f = DescribeFailure(e);
+    return {false, true, "the local mail service could not store it: " + f.sentence, f.words};
+  }
 }
 
 }  // namespace wpost

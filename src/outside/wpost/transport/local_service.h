@@ -11,6 +11,7 @@
 
 #include "host/dosfs.h"
 #include "host/maildir.h"
+#include "outside/wpost/transport/mail_sink.h"
 
 namespace wpost {
 
@@ -31,5 +32,18 @@ host::Maildir LocalMaildir(const host::DosFs& fs, const std::string& dataPath,
 // leaves those delivered.
 std::string DeliverLocally(host::DosFs& fs, const std::string& dataPath,
                            const std::vector<std::string>& recipients, std::string_view message);
+
+// Sending through the local service.
+class LocalServiceSink : public MailSink {
+ public:
+  LocalServiceSink(host::DosFs& fs, std::string dataPath)
+      : fs_(fs), dataPath_(std::move(dataPath)) {}
+
+  Handover Send(const BuiltMail& mail) override;
+
+ private:
+  host::DosFs& fs_;
+  std::string dataPath_;
+};
 
 }  // namespace wpost

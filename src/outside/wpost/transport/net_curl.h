@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "outside/wpost/transport/byte_watch.h"
 #include "outside/wpost/transport/net_failure.h"
 #include "outside/wpost/transport/net_secret.h"
 #include "outside/wpost/transport/net_url.h"
@@ -25,9 +26,6 @@ struct ServerAccess {
   std::string caFile;  // a host path; empty: the system's certificate authorities
   int timeoutSeconds = 60;
 };
-
-// Bytes of the message that is moving: done so far, of total (0 when not known).
-using ByteWatch = std::function<void(long long done, long long total)>;
 
 // libcurl could not be set up in this process (or out of memory for a handle).
 struct CurlUnavailable : std::runtime_error {

@@ -1,4 +1,4 @@
-#include "outside/wpost/session/failure_text.h"
+#include "outside/wpost/transport/failure_text.h"
 
 #include <cerrno>
 #include <cstring>

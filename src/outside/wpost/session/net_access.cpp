@@ -1,8 +1,8 @@
-#include "outside/wpost/transport/net_access.h"
+#include "outside/wpost/session/net_access.h"
 
 #include "host/environment.h"
 #include "kit/param_schema.h"
-#include "outside/wpost/session/log_records.h"
+#include "outside/wpost/format/printable_text.h"
 
 namespace wpost {
 

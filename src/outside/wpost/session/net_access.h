@@ -5,15 +5,9 @@
 #include <string>
 
 #include "outside/wpost/session/transfer.h"
-#include "outside/wpost/transport/net_curl.h"
+#include "outside/wpost/transport/prepared_server.h"
 
 namespace wpost {
-
-struct PreparedServer {
-  ServerAccess access;
-  std::string error;  // for the screen, when the settings cannot be used; empty otherwise
-  std::string words;  // for the status log
-};
 
 // The mail-service password of line 13, decoded as the sign-on decodes it.
 Secret ServicePassword(const Transfer& t);

@@ -1,6 +1,5 @@
-#include "outside/wpost/session/net_send.h"
+#include "outside/wpost/transport/smtp_sink.h"
 
-#include "outside/wpost/transport/net_access.h"
 #include "outside/wpost/transport/net_smtp.h"
 
 namespace wpost {
@@ -15,13 +14,13 @@ std::string EnvelopeSender(std::string_view ownAddress) {
   return b == std::string_view::npos ? "" : std::string(address.substr(b, e - b + 1));
 }
 
-ServerHandover SendToServer(Transfer& t, const BuiltMail& mail) {
-  Secret password = ServicePassword(t);
-  PreparedServer server = PrepareServer(t, true, password);
+Handover SmtpSink::Send(const BuiltMail& mail) {
+  Secret password = password_();
+  PreparedServer server = prepare_(password);
   if (!server.error.empty()) return {false, true, server.error, server.words};
   SmtpSender sender(server.access);
-  sender.WatchBytes([&](long long done, long long total) { t.progress.Bytes(done, total); });
-  NetFailure failure = sender.Send(EnvelopeSender(t.mail.ownAddress), mail.recipients, mail.bytes);
+  sender.WatchBytes(watch_);
+  NetFailure failure = sender.Send(sender_, mail.recipients, mail.bytes);
   if (!failure.Failed()) return {true, false, "", ""};
   return {false, failure.EndsStep(), failure.sentence, failure.words};
 }
