@@ -1,0 +1,209 @@
+#include "outside/utility/message_search.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace utility {
+
+namespace {
+
+constexpr unsigned char kDirectoryAttribute = 0x10;
+constexpr int kFound = 0;
+constexpr size_t kValueWidth = 30;  // what a scan shows of a name or a subject
+
+// The envelope's labels as every reader of a message looks for them: anywhere in a line.
+constexpr std::string_view kFromMark = "From: ", kToMark = "To: ", kCcMark = "CC: ",
+                           kSubjMark = "Subj: ", kTextMark = "Text: ";
+
+bool Holds(std::string_view line, std::string_view mark) {
+  return line.find(mark) != std::string_view::npos;
+}
+
+// The value of an envelope line: from column 9 on.
+std::string_view ValueOf(std::string_view line) {
+  return line.size() > 8 ? line.substr(8) : std::string_view();
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+// The words of one part of the query, and which of them a message has shown so far.
+class Words {
+ public:
+  explicit Words(std::string_view text) {
+    const std::string lower = Lower(text);
+    size_t at = 0;
+    while (at < lower.size()) {
+      const size_t end = std::min(lower.find(' ', at), lower.size());
+      if (end > at) words_.push_back(lower.substr(at, end - at));
+      at = end + 1;
+    }
+  }
+  bool Asked() const { return !words_.empty(); }
+  void Start() { found_.assign(words_.size(), false); }
+  void Look(std::string_view text) {
+    if (AllFound()) return;
+    const std::string lower = Lower(text);
+    for (size_t i = 0; i < words_.size(); ++i)
+      if (!found_[i] && lower.find(words_[i]) != std::string::npos) found_[i] = true;
+  }
+  bool AllFound() const { return std::find(found_.begin(), found_.end(), false) == found_.end(); }
+
+ private:
+  std::vector<std::string> words_;
+  std::vector<bool> found_;
+};
+
+struct Query {
+  explicit Query(const SearchQuery& q) : from(q.from), to(q.to), subject(q.subject), text(q.text) {}
+  Words from, to, subject, text;
+  void Start() {
+    for (Words* w : {&from, &to, &subject, &text}) w->Start();
+  }
+  bool Matched() const {
+    return from.AllFound() && to.AllFound() && subject.AllFound() && text.AllFound();
+  }
+};
+
+// "MM/DD/YY" as the scans show a file's date: each part two wide, blank filled.
+std::string ScanDate(const host::DirFields& entry) {
+  char date[16];
+  std::snprintf(date, sizeof date, "%2d/%2d/%2d", entry.month, entry.day, entry.year % 100);
+  return date;
+}
+
+struct Entry {
+  host::DirFields fields;
+  bool directory;
+};
+
+// The whole search at once (a search begun inside another would end it), "." and ".." left
+// out. A search that cannot begin finds nothing, unless `required`: it then throws.
+std::vector<Entry> Search(host::DosFs& fs, const std::string& pattern, bool required = false) {
+  std::vector<Entry> entries;
+  host::FindResult found = fs.FindFirst(pattern);
+  if (required && found.critical != 255) throw host::DosError(host::dos::kDiskNotReady, pattern);
+  if (required && found.status == 3) throw host::DosError(host::dos::kPathNotFound, pattern);
+  for (; found.status == kFound && found.critical == 255; found = fs.FindNext()) {
+    if (found.record[30] == '.') continue;
+    entries.push_back(
+        {host::DecodeDirRecord(found.record), (found.record[21] & kDirectoryAttribute) != 0});
+  }
+  return entries;
+}
+
+// Reads one message, looking for the words part by part; fills the hit's person and subject.
+// False when the message does not hold them all.
+bool Matches(host::DosFile& file, Query& query, bool recipients, SearchHit& hit) {
+  query.Start();
+  const bool wantText = query.text.Asked();
+  bool inEnvelope = true, afterSubject = false;
+  std::string line;
+  while (file.ReadLine(line)) {
+    if (inEnvelope) {
+      // Until a subject line ends the envelope, the lines may as well be a text without one.
+      query.text.Look(line);
+      const bool subjectLine = Holds(line, kSubjMark);
+      if (Holds(line, kFromMark)) {
+        query.from.Look(ValueOf(line));
+        if (!recipients) hit.person = std::string(ValueOf(line).substr(0, kValueWidth));
+      } else if (Holds(line, kToMark) || Holds(line, kCcMark)) {
+        query.to.Look(ValueOf(line));
+        if (recipients && Holds(line, kToMark))
+          hit.person = std::string(ValueOf(line).substr(0, kValueWidth));
+      } else if (!subjectLine) {
+        query.to.Look(line);  // a recipient line that goes on without a label
+      }
+      if (subjectLine) {
+        query.subject.Look(ValueOf(line));
+        hit.subject = std::string(ValueOf(line).substr(0, kValueWidth));
+        inEnvelope = false;
+        afterSubject = true;
+        query.text.Start();
+        if (!wantText) break;
+      }
+      continue;
+    }
+    // The label line that ends the envelope is no text of the message.
+    if (afterSubject && line.starts_with(kTextMark.substr(0, 5))) {
+      afterSubject = false;
+      continue;
+    }
+    afterSubject = false;
+    query.text.Look(line);
+    if (query.text.AllFound()) break;
+  }
+  return query.Matched();
+}
+
+}  // namespace
+
+bool ListsRecipients(std::string_view box) {
+  return box == "OUT.BOX" || box == "SENT.BOX";
+}
+
+MessageSummary SummaryOf(host::DosFs& fs, std::string_view path, bool recipients) {
+  Query nothing{SearchQuery{}};
+  SearchHit hit;
+  try {
+    auto file = fs.Open(path, host::OpenMode::Input);
+    Matches(*file, nothing, recipients, hit);
+    file->Close();
+  } catch (const host::DosError&) {
+  }
+  return {hit.person, hit.subject};
+}
+
+bool SearchQuery::Empty() const {
+  return !Words(from).Asked() && !Words(to).Asked() && !Words(subject).Asked() &&
+         !Words(text).Asked();
+}
+
+const BoxScan* SearchResult::ScanOf(std::string_view box) const {
+  for (const BoxScan& scan : scans)
+    if (scan.box == box) return &scan;
+  return nullptr;
+}
+
+SearchResult SearchBoxes(host::DosFs& fs, std::string_view dataPath, const SearchQuery& asked) {
+  SearchResult result;
+  Query query(asked);
+  const std::string data(dataPath);
+  std::vector<std::string> boxes;
+  for (const Entry& e : Search(fs, data + "\\*.BOX", true))
+    if (e.directory) boxes.push_back(e.fields.name);
+  for (const std::string& box : boxes) {
+    const std::vector<Entry> entries = Search(fs, data + "\\" + box + "\\*.*");
+    const bool recipients = ListsRecipients(box);
+    bool anyHit = false;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].directory) continue;
+      const std::string& name = entries[i].fields.name;
+      SearchHit hit{box, static_cast<int>(i + 1), name, "", ScanDate(entries[i].fields), ""};
+      try {
+        auto file = fs.Open(data + "\\" + box + "\\" + name, host::OpenMode::Input);
+        ++result.searched;
+        const bool matched = Matches(*file, query, recipients, hit);
+        file->Close();
+        if (!matched) continue;
+      } catch (const host::DosError&) {
+        result.unreadable.push_back(box + "\\" + name);
+        continue;
+      }
+      result.hits.push_back(std::move(hit));
+      anyHit = true;
+    }
+    if (!anyHit) continue;
+    BoxScan scan{box, {}};
+    for (size_t i = 0; i < entries.size() && i < static_cast<size_t>(kScanCapacity); ++i)
+      scan.names.push_back(entries[i].fields.name);
+    result.scans.push_back(std::move(scan));
+  }
+  return result;
+}
+
+}  // namespace utility
