@@ -24,18 +24,18 @@ std::string_view ValueOf(std::string_view line) {
   return line.size() > 8 ? line.substr(8) : std::string_view();
 }
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
+void LowerInto(std::string_view text, std::string& lower) {
+  lower.assign(text);
+  for (char& c : lower)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
 }
 
-// The words of one part of the query, and which of them a message has shown so far.
+// The words of one part of the query, and how many of them a message has not shown yet.
 class Words {
  public:
   explicit Words(std::string_view text) {
-    const std::string lower = Lower(text);
+    std::string lower;
+    LowerInto(text, lower);
     size_t at = 0;
     while (at < lower.size()) {
       const size_t end = std::min(lower.find(' ', at), lower.size());
@@ -44,18 +44,24 @@ class Words {
     }
   }
   bool Asked() const { return !words_.empty(); }
-  void Start() { found_.assign(words_.size(), false); }
-  void Look(std::string_view text) {
-    if (AllFound()) return;
-    const std::string lower = Lower(text);
-    for (size_t i = 0; i < words_.size(); ++i)
-      if (!found_[i] && lower.find(words_[i]) != std::string::npos) found_[i] = true;
+  void Start() {
+    found_.assign(words_.size(), false);
+    missing_ = words_.size();
   }
-  bool AllFound() const { return std::find(found_.begin(), found_.end(), false) == found_.end(); }
+  // `lower`: a line, or part of one, in small letters.
+  void Look(std::string_view lower) {
+    for (size_t i = 0; i < words_.size() && missing_ > 0; ++i) {
+      if (found_[i] || lower.find(words_[i]) == std::string_view::npos) continue;
+      found_[i] = true;
+      --missing_;
+    }
+  }
+  bool AllFound() const { return missing_ == 0; }
 
  private:
   std::vector<std::string> words_;
   std::vector<bool> found_;
+  size_t missing_ = 0;
 };
 
 struct Query {
@@ -102,24 +108,25 @@ bool Matches(host::DosFile& file, Query& query, bool recipients, SearchHit& hit)
   query.Start();
   const bool wantText = query.text.Asked();
   bool inEnvelope = true, afterSubject = false;
-  std::string line;
+  std::string line, lower;
   while (file.ReadLine(line)) {
+    LowerInto(line, lower);
     if (inEnvelope) {
       // Until a subject line ends the envelope, the lines may as well be a text without one.
-      query.text.Look(line);
+      query.text.Look(lower);
       const bool subjectLine = Holds(line, kSubjMark);
       if (Holds(line, kFromMark)) {
-        query.from.Look(ValueOf(line));
+        query.from.Look(ValueOf(lower));
         if (!recipients) hit.person = std::string(ValueOf(line).substr(0, kValueWidth));
       } else if (Holds(line, kToMark) || Holds(line, kCcMark)) {
-        query.to.Look(ValueOf(line));
+        query.to.Look(ValueOf(lower));
         if (recipients && Holds(line, kToMark))
           hit.person = std::string(ValueOf(line).substr(0, kValueWidth));
       } else if (!subjectLine) {
-        query.to.Look(line);  // a recipient line that goes on without a label
+        query.to.Look(lower);  // a recipient line that goes on without a label
       }
       if (subjectLine) {
-        query.subject.Look(ValueOf(line));
+        query.subject.Look(ValueOf(lower));
         hit.subject = std::string(ValueOf(line).substr(0, kValueWidth));
         inEnvelope = false;
         afterSubject = true;
@@ -134,7 +141,7 @@ bool Matches(host::DosFile& file, Query& query, bool recipients, SearchHit& hit)
       continue;
     }
     afterSubject = false;
-    query.text.Look(line);
+    query.text.Look(lower);
     if (query.text.AllFound()) break;
   }
   return query.Matched();
