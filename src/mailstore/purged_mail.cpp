@@ -89,6 +89,10 @@ std::string PurgedPath(std::string_view dataPath) {
   return Join(dataPath, kPurgedDirectory);
 }
 
+std::string KeptPath(std::string_view dataPath, const PurgedMessage& message) {
+  return Join(Join(Join(PurgedPath(dataPath), message.purge), message.box), message.name);
+}
+
 PurgeKeeper::PurgeKeeper(host::DosFs& fs, std::string dataPath, std::string_view clockDate,
                          std::string_view clockTime)
     : fs_(fs), dataPath_(std::move(dataPath)), stamp_(StampOf(clockDate, clockTime)) {}
@@ -172,7 +176,7 @@ std::string RestorePurged(host::DosFs& fs, std::string_view dataPath,
   std::string name = message.name;
   for (int tried = 0;; ++tried) {
     try {
-      fs.Rename(Join(keptBox, message.name), Join(boxPath, name));
+      fs.Rename(KeptPath(dataPath, message), Join(boxPath, name));
       break;
     } catch (const host::DosError& error) {
       if (error.code != host::dos::kFileExists || tried + 1 >= kNamesToTry) throw;

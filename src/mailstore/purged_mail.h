@@ -27,6 +27,9 @@ struct PurgedMessage {
   unsigned long long size = 0;
 };
 
+// Where a purged message is kept: PURGED\<purge>\<box>\<name> under DataPath.
+std::string KeptPath(std::string_view dataPath, const PurgedMessage& message);
+
 // One purge in progress: the messages it keeps go into one directory, made when the first
 // one comes.
 class PurgeKeeper {

@@ -11,13 +11,6 @@ std::string Fit(std::string_view text, size_t width, bool right) {
   return right ? fill + out : out + fill;
 }
 
-std::string ShownName(std::string_view name) {
-  std::string shown(name);
-  for (char& c : shown)
-    if (c == '.') c = ' ';
-  return shown;
-}
-
 std::string Count(long n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }

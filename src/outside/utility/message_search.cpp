@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "mailstore/box_listing.h"
+#include "mailstore/boxes.h"
+#include "mailstore/envelope.h"
+
 namespace utility {
 
 namespace {
 
-constexpr unsigned char kDirectoryAttribute = 0x10;
-constexpr int kFound = 0;
+using mailstore::HasLabel;
+using mailstore::kCcMark;
+using mailstore::kFromMark;
+using mailstore::kSubjMark;
+using mailstore::kToMark;
+
 constexpr size_t kValueWidth = 30;  // what a scan shows of a name or a subject
-
-// The envelope's labels as every reader of a message looks for them: anywhere in a line.
-constexpr std::string_view kFromMark = "From: ", kToMark = "To: ", kCcMark = "CC: ",
-                           kSubjMark = "Subj: ", kTextMark = "Text: ";
-
-bool Holds(std::string_view line, std::string_view mark) {
-  return line.find(mark) != std::string_view::npos;
-}
 
 // The value of an envelope line: from column 9 on.
 std::string_view ValueOf(std::string_view line) {
@@ -82,26 +82,6 @@ std::string ScanDate(const host::DirFields& entry) {
   return date;
 }
 
-struct Entry {
-  host::DirFields fields;
-  bool directory;
-};
-
-// The whole search at once (a search begun inside another would end it), "." and ".." left
-// out. A search that cannot begin finds nothing, unless `required`: it then throws.
-std::vector<Entry> Search(host::DosFs& fs, const std::string& pattern, bool required = false) {
-  std::vector<Entry> entries;
-  host::FindResult found = fs.FindFirst(pattern);
-  if (required && found.critical != 255) throw host::DosError(host::dos::kDiskNotReady, pattern);
-  if (required && found.status == 3) throw host::DosError(host::dos::kPathNotFound, pattern);
-  for (; found.status == kFound && found.critical == 255; found = fs.FindNext()) {
-    if (found.record[30] == '.') continue;
-    entries.push_back(
-        {host::DecodeDirRecord(found.record), (found.record[21] & kDirectoryAttribute) != 0});
-  }
-  return entries;
-}
-
 // Reads one message, looking for the words part by part; fills the hit's person and subject.
 // False when the message does not hold them all.
 bool Matches(host::DosFile& file, Query& query, bool recipients, SearchHit& hit) {
@@ -114,13 +94,13 @@ bool Matches(host::DosFile& file, Query& query, bool recipients, SearchHit& hit)
     if (inEnvelope) {
       // Until a subject line ends the envelope, the lines may as well be a text without one.
       query.text.Look(lower);
-      const bool subjectLine = Holds(line, kSubjMark);
-      if (Holds(line, kFromMark)) {
+      const bool subjectLine = HasLabel(line, kSubjMark);
+      if (HasLabel(line, kFromMark)) {
         query.from.Look(ValueOf(lower));
         if (!recipients) hit.person = std::string(ValueOf(line).substr(0, kValueWidth));
-      } else if (Holds(line, kToMark) || Holds(line, kCcMark)) {
+      } else if (HasLabel(line, kToMark) || HasLabel(line, kCcMark)) {
         query.to.Look(ValueOf(lower));
-        if (recipients && Holds(line, kToMark))
+        if (recipients && HasLabel(line, kToMark))
           hit.person = std::string(ValueOf(line).substr(0, kValueWidth));
       } else if (!subjectLine) {
         query.to.Look(lower);  // a recipient line that goes on without a label
@@ -136,7 +116,7 @@ bool Matches(host::DosFile& file, Query& query, bool recipients, SearchHit& hit)
       continue;
     }
     // The label line that ends the envelope is no text of the message.
-    if (afterSubject && line.starts_with(kTextMark.substr(0, 5))) {
+    if (afterSubject && line.starts_with(mailstore::kTextLine.substr(0, 5))) {
       afterSubject = false;
       continue;
     }
@@ -148,10 +128,6 @@ bool Matches(host::DosFile& file, Query& query, bool recipients, SearchHit& hit)
 }
 
 }  // namespace
-
-bool ListsRecipients(std::string_view box) {
-  return box == "OUT.BOX" || box == "SENT.BOX";
-}
 
 MessageSummary SummaryOf(host::DosFs& fs, std::string_view path, bool recipients) {
   Query nothing{SearchQuery{}};
@@ -179,26 +155,26 @@ const BoxScan* SearchResult::ScanOf(std::string_view box) const {
 SearchResult SearchBoxes(host::DosFs& fs, std::string_view dataPath, const SearchQuery& asked) {
   SearchResult result;
   Query query(asked);
-  const std::string data(dataPath);
-  std::vector<std::string> boxes;
-  for (const Entry& e : Search(fs, data + "\\*.BOX", true))
-    if (e.directory) boxes.push_back(e.fields.name);
-  for (const std::string& box : boxes) {
-    const std::vector<Entry> entries = Search(fs, data + "\\" + box + "\\*.*");
-    const bool recipients = ListsRecipients(box);
+  for (const std::string& box : mailstore::ListBoxes(fs, dataPath)) {
+    // The box's entries as its scan lists them; one that cannot be listed holds nothing.
+    const std::vector<host::DirRecord> entries =
+        mailstore::ListDirectory(fs, mailstore::FilesPattern(mailstore::BoxPath(dataPath, box)))
+            .records;
+    const bool recipients = mailstore::ListsRecipients(box);
     bool anyHit = false;
     for (size_t i = 0; i < entries.size(); ++i) {
-      if (entries[i].directory) continue;
-      const std::string& name = entries[i].fields.name;
-      SearchHit hit{box, static_cast<int>(i + 1), name, "", ScanDate(entries[i].fields), ""};
+      if (mailstore::IsDirectory(entries[i])) continue;
+      const host::DirFields fields = host::DecodeDirRecord(entries[i]);
+      SearchHit hit{box, static_cast<int>(i + 1), fields.name, "", ScanDate(fields), ""};
       try {
-        auto file = fs.Open(data + "\\" + box + "\\" + name, host::OpenMode::Input);
+        auto file =
+            fs.Open(mailstore::MessagePath(dataPath, box, fields.name), host::OpenMode::Input);
         ++result.searched;
         const bool matched = Matches(*file, query, recipients, hit);
         file->Close();
         if (!matched) continue;
       } catch (const host::DosError&) {
-        result.unreadable.push_back(box + "\\" + name);
+        result.unreadable.push_back(box + "\\" + fields.name);
         continue;
       }
       result.hits.push_back(std::move(hit));
@@ -207,7 +183,7 @@ SearchResult SearchBoxes(host::DosFs& fs, std::string_view dataPath, const Searc
     if (!anyHit) continue;
     BoxScan scan{box, {}};
     for (size_t i = 0; i < entries.size() && i < static_cast<size_t>(kScanCapacity); ++i)
-      scan.names.push_back(entries[i].fields.name);
+      scan.names.push_back(host::DecodeDirRecord(entries[i]).name);
     result.scans.push_back(std::move(scan));
   }
   return result;

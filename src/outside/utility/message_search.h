@@ -55,10 +55,9 @@ struct MessageSummary {
   std::string person, subject;
 };
 MessageSummary SummaryOf(host::DosFs& fs, std::string_view path, bool recipients);
-// OUT.BOX and SENT.BOX list whom a message is to.
-bool ListsRecipients(std::string_view box);
 
-// Searches every box under dataPath. Throws DosError when the boxes cannot be listed.
+// Searches every box under dataPath (a message in the order of the box list, each box in the
+// order of its scan). Throws DosError when the boxes cannot be listed.
 SearchResult SearchBoxes(host::DosFs& fs, std::string_view dataPath, const SearchQuery& query);
 
 }  // namespace utility

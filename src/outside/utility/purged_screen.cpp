@@ -1,5 +1,7 @@
 // F6 of the disk utilities: the messages purged in the filing program and still kept, and the
 // one picked brought back into its box.
+#include "mailstore/boxes.h"
+#include "mailstore/display_name.h"
 #include "mailstore/purged_mail.h"
 #include "outside/common/notice.h"
 #include "outside/utility/list_text.h"
@@ -22,9 +24,10 @@ std::string PurgedRow(host::Host& host, const std::string& dataPath, size_t inde
                       const mailstore::PurgedMessage& m) {
   const std::string path =
       mailstore::PurgedPath(dataPath) + "\\" + m.purge + "\\" + m.box + "\\" + m.name;
-  const MessageSummary summary = SummaryOf(host.fs, path, ListsRecipients(m.box));
-  return Fit(std::to_string(index), 4, true) + " " + m.date + "  " + Fit(ShownName(m.box), 12) +
-         " " + Fit(m.name, 12) + "  " + Fit(summary.person, 18) + "  " + Fit(summary.subject, 15);
+  const MessageSummary summary = SummaryOf(host.fs, path, mailstore::ListsRecipients(m.box));
+  return Fit(std::to_string(index), 4, true) + " " + m.date + "  " +
+         Fit(mailstore::DisplayName(m.box), 12) + " " + Fit(m.name, 12) + "  " +
+         Fit(summary.person, 18) + "  " + Fit(summary.subject, 15);
 }
 
 // Brings the message back and says where it went.
@@ -34,18 +37,20 @@ void Restore(host::Host& host, const std::string& dataPath, const mailstore::Pur
     name = mailstore::RestorePurged(host.fs, dataPath, m);
   } catch (const host::DosError& error) {
     outside::ShowNotice(host, kTitle,
-                        {m.name + " cannot be brought back into " + ShownName(m.box) + ": " +
-                             DosErrorName(error.code) + ".",
+                        {m.name + " cannot be brought back into " + mailstore::DisplayName(m.box) +
+                             ": " + DosErrorName(error.code) + ".",
                          "It stays among the purged messages."});
     return;
   }
   if (name == m.name) {
-    outside::ShowNotice(host, kTitle, {m.name + " is back in " + ShownName(m.box) + "."});
+    outside::ShowNotice(host, kTitle,
+                        {m.name + " is back in " + mailstore::DisplayName(m.box) + "."});
     return;
   }
-  outside::ShowNotice(host, kTitle,
-                      {m.name + " is back in " + ShownName(m.box) + " as " + name + ":",
-                       "a message of its name has come into the box since it was purged."});
+  outside::ShowNotice(
+      host, kTitle,
+      {m.name + " is back in " + mailstore::DisplayName(m.box) + " as " + name + ":",
+       "a message of its name has come into the box since it was purged."});
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "kit/params.h"
 #include "kit/program.h"
 #include "kit/screen.h"
+#include "mailstore/boxes.h"
+#include "mailstore/display_name.h"
 #include "outside/common/chain_on.h"
 #include "outside/common/form_frame.h"
 #include "outside/common/notice.h"
@@ -80,9 +82,9 @@ bool EditQuery(host::Host& host, SearchQuery& query) {
 }
 
 std::string HitRow(size_t index, const SearchHit& hit) {
-  return Fit(std::to_string(index), 4, true) + " " + Fit(ShownName(hit.box), 12) + " " +
-         Fit(std::to_string(hit.number), 4, true) + "  " + Fit(hit.person, 18) + "  " + hit.date +
-         "  " + Fit(hit.subject, 25);
+  return Fit(std::to_string(index), 4, true) + " " + Fit(mailstore::DisplayName(hit.box), 12) +
+         " " + Fit(std::to_string(hit.number), 4, true) + "  " + Fit(hit.person, 18) + "  " +
+         hit.date + "  " + Fit(hit.subject, 25);
 }
 
 // Chains to the filing program's reader at the message, with the box's message list as its
@@ -122,8 +124,8 @@ void ShowHits(host::Host& host, const kit::HandoffRecord& record, const SearchRe
     if (hit.Readable() && scan) ReadInFilingProgram(host, record, hit, *scan);
     outside::ShowNotice(
         host, kTitle,
-        {"Message " + std::to_string(hit.number) + " of " + ShownName(hit.box) + " (" + hit.name +
-             ") lies beyond the " + std::to_string(kScanCapacity) +
+        {"Message " + std::to_string(hit.number) + " of " + mailstore::DisplayName(hit.box) + " (" +
+             hit.name + ") lies beyond the " + std::to_string(kScanCapacity) +
              " messages the filing program lists in a box.",
          "File or purge some of that box's messages first; then it can be read."});
   }
