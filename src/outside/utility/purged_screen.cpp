@@ -22,8 +22,7 @@ std::string KeptFor(int keepDays) {
 
 std::string PurgedRow(host::Host& host, const std::string& dataPath, size_t index,
                       const mailstore::PurgedMessage& m) {
-  const std::string path =
-      mailstore::PurgedPath(dataPath) + "\\" + m.purge + "\\" + m.box + "\\" + m.name;
+  const std::string path = mailstore::KeptPath(dataPath, m);
   const MessageSummary summary = SummaryOf(host.fs, path, mailstore::ListsRecipients(m.box));
   return Fit(std::to_string(index), 4, true) + " " + m.date + "  " +
          Fit(mailstore::DisplayName(m.box), 12) + " " + Fit(m.name, 12) + "  " +
