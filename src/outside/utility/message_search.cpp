@@ -156,10 +156,16 @@ SearchResult SearchBoxes(host::DosFs& fs, std::string_view dataPath, const Searc
   SearchResult result;
   Query query(asked);
   for (const std::string& box : mailstore::ListBoxes(fs, dataPath)) {
-    // The box's entries as its scan lists them; one that cannot be listed holds nothing.
-    const std::vector<host::DirRecord> entries =
-        mailstore::ListDirectory(fs, mailstore::FilesPattern(mailstore::BoxPath(dataPath, box)))
-            .records;
+    // The box's entries as its scan lists them; a box that cannot be searched is named.
+    std::vector<host::DirRecord> entries;
+    try {
+      entries =
+          mailstore::ListDirectory(fs, mailstore::FilesPattern(mailstore::BoxPath(dataPath, box)))
+              .records;
+    } catch (const host::DosError&) {
+      result.unreadable.push_back(box);
+      continue;
+    }
     const bool recipients = mailstore::ListsRecipients(box);
     bool anyHit = false;
     for (size_t i = 0; i < entries.size(); ++i) {

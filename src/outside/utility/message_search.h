@@ -45,7 +45,8 @@ struct SearchResult {
   std::vector<SearchHit> hits;  // box by box in the order of the box list, each in scan order
   std::vector<BoxScan> scans;   // the list of every box that holds a hit
   long searched = 0;            // messages read
-  std::vector<std::string> unreadable;  // "IN.BOX\MSG1", the messages that could not be read
+  // "IN.BOX\MSG1", the messages that could not be read ("IN.BOX" for a whole box)
+  std::vector<std::string> unreadable;
   const BoxScan* ScanOf(std::string_view box) const;
 };
 

@@ -1,7 +1,5 @@
 // F5 of the disk utilities: the words to find, the messages of every box that hold them, and
 // the one picked shown in the filing program's reader.
-#include <cstdio>
-
 #include "kit/fields.h"
 #include "kit/params.h"
 #include "kit/program.h"
