@@ -12,13 +12,15 @@
 
 namespace integration {
 
-#define REQUIRE_MAIL_SERVERS()                                                           \
-  if (std::string why = ::integration::WhyServersCannotRun(Servers::kDovecotAndPostfix); \
-      !why.empty())                                                                      \
+#define REQUIRE_MAIL_SERVERS()                                                            \
+  if (std::string why =                                                                   \
+          ::integration::WhyServersCannotRun(::integration::Servers::kDovecotAndPostfix); \
+      !why.empty())                                                                       \
   GTEST_SKIP() << why
 // For a test that only receives: MailServers(password, kDovecotOnly).
-#define REQUIRE_DOVECOT()                                                                        \
-  if (std::string why = ::integration::WhyServersCannotRun(Servers::kDovecotOnly); !why.empty()) \
+#define REQUIRE_DOVECOT()                                                                         \
+  if (std::string why = ::integration::WhyServersCannotRun(::integration::Servers::kDovecotOnly); \
+      !why.empty())                                                                               \
   GTEST_SKIP() << why
 
 inline std::string Url(const char* scheme, int port) {
