@@ -125,4 +125,20 @@ void SyncHostDirectory(const std::string& directory) {
   if (r != 0) throw HostError(DosCodeForIoErrno(err), err, directory);
 }
 
+bool MakeNewDirectory(const std::string& hostPath) {
+  if (mkdir(hostPath.c_str(), 0700) != 0) {
+    if (errno == EEXIST) return false;
+    throw HostError(DosCodeForErrno(errno, Access::Write, true), errno, hostPath);
+  }
+  chmod(hostPath.c_str(), 0700);  // a umask may have narrowed it
+  const size_t slash = hostPath.find_last_of('/');
+  SyncHostDirectory(slash == 0 ? "/" : hostPath.substr(0, slash));
+  return true;
+}
+
+void RemoveNewDirectory(const std::string& hostPath, const std::vector<std::string>& names) {
+  for (const std::string& name : names) unlink((hostPath + "/" + name).c_str());
+  rmdir(hostPath.c_str());
+}
+
 }  // namespace host

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -49,5 +50,12 @@ class NewFile {
 
 // Flushes a directory's entries to the disk, by host path. Throws DosError.
 void SyncHostDirectory(const std::string& directory);
+
+// Makes a directory under exactly that host path (mode 0700 whatever the umask) and flushes
+// its parent: false when the name is taken. Throws DosError.
+bool MakeNewDirectory(const std::string& hostPath);
+// Takes away what MakeNewDirectory and NewFile made, when it is not to be kept after all:
+// the named files in the directory, then the directory. Failures are passed over.
+void RemoveNewDirectory(const std::string& hostPath, const std::vector<std::string>& names);
 
 }  // namespace host
