@@ -88,11 +88,11 @@ TEST(ImportMail, MultipartTakesTheTextAndKeepsTheAttachment) {
   ExpectBoxFormat(m);
   EXPECT_EQ(m.lines[1], "To:     pc@example.org, dave@example.com");
   EXPECT_EQ(m.lines[2], "CC:     erin@example.com");
-  EXPECT_EQ(TextOf(m), (Lines{"Here is the report.", "",
-                              "[Attachment: report.pdf, application/pdf, 15 bytes]",
-                              "  saved as C:\\MAIL\\PARTS\\IN000000.001\\REPORT.PDF"}));
-  EXPECT_EQ(parts.files, (std::map<std::string, std::string>{
-                             {"REPORT.PDF", "%PDF-1.4\n%\xC7\xEC\x8F\xA2\n"}}));
+  EXPECT_EQ(TextOf(m),
+            (Lines{"Here is the report.", "", "[Attachment: report.pdf, application/pdf, 15 bytes]",
+                   "  saved as C:\\MAIL\\PARTS\\IN000000.001\\REPORT.PDF"}));
+  EXPECT_EQ(parts.files,
+            (std::map<std::string, std::string>{{"REPORT.PDF", "%PDF-1.4\n%\xC7\xEC\x8F\xA2\n"}}));
   ASSERT_EQ(m.saved.size(), 1u);
   EXPECT_EQ(m.saved[0].name, "report.pdf");
   EXPECT_EQ(m.saved[0].size, 15);
@@ -260,9 +260,9 @@ TEST(ImportMailBadInput, UnknownCharsetIsReadAsWindows1252) {
   EXPECT_TRUE(HasNote(m, ImportNote::UnknownCharset));
   EXPECT_EQ(m.charset, "x-no-such-charset");
   // Read by a guess, so kept as it came as well.
-  EXPECT_EQ(TextOf(m), (Lines{"caf\x82 and plain", "",
-                              "[The text above as it came: text/plain, 15 bytes]",
-                              "  saved as C:\\MAIL\\PARTS\\IN000000.001\\PART1.TXT"}));
+  EXPECT_EQ(TextOf(m),
+            (Lines{"caf\x82 and plain", "", "[The text above as it came: text/plain, 15 bytes]",
+                   "  saved as C:\\MAIL\\PARTS\\IN000000.001\\PART1.TXT"}));
   EXPECT_NE(NoteSentence(ImportNote::UnknownCharset, m).find("x-no-such-charset"),
             std::string::npos);
 }
@@ -275,10 +275,9 @@ TEST(ImportMailBadInput, ControlCharactersNeverReachTheBox) {
 }
 
 TEST(NoteWords, FitTheStatusLogColumn) {
-  for (ImportNote note :
-       {ImportNote::NoHeaders, ImportNote::BrokenMime, ImportNote::UnknownCharset,
-        ImportNote::NulBytes, ImportNote::ManyRecipients, ImportNote::LongHeader,
-        ImportNote::ManyParts, ImportNote::ManyHeaders, ImportNote::LongText}) {
+  for (ImportNote note : {ImportNote::NoHeaders, ImportNote::BrokenMime, ImportNote::UnknownCharset,
+                          ImportNote::NulBytes, ImportNote::ManyRecipients, ImportNote::LongHeader,
+                          ImportNote::ManyParts, ImportNote::ManyHeaders, ImportNote::LongText}) {
     EXPECT_LE(NoteWords(note).size(), 11u);
     EXPECT_FALSE(NoteSentence(note, ImportedMessage{}).empty());
   }

@@ -11,11 +11,20 @@ namespace wpost {
 namespace {
 
 // Fields that say how the mail is to be read: always kept, first of each name.
-constexpr std::string_view kNeeded[] = {
-    "content-type", "content-transfer-encoding", "content-disposition", "mime-version",
-    "from",         "sender",                    "reply-to",            "to",
-    "cc",           "subject",                   "date",                "message-id",
-    "references",   "in-reply-to"};
+constexpr std::string_view kNeeded[] = {"content-type",
+                                        "content-transfer-encoding",
+                                        "content-disposition",
+                                        "mime-version",
+                                        "from",
+                                        "sender",
+                                        "reply-to",
+                                        "to",
+                                        "cc",
+                                        "subject",
+                                        "date",
+                                        "message-id",
+                                        "references",
+                                        "in-reply-to"};
 
 bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

@@ -14,7 +14,7 @@ namespace wpost {
 
 inline constexpr size_t kLargestField = 16 * 1024;
 inline constexpr size_t kFieldsKept = 500;
-inline constexpr size_t kAddressesKept = 100;  // of a To or Cc that is cut
+inline constexpr size_t kAddressesKept = 100;      // of a To or Cc that is cut
 inline constexpr size_t kLongestHeaderLine = 998;  // what mail allows
 
 struct HeaderField {
@@ -24,12 +24,12 @@ struct HeaderField {
 
 struct HeaderBlock {
   std::vector<HeaderField> fields;
-  bool none = false;         // there was no header field: the content begins at once
-  long long bodyStart = 0;   // offset where the content begins
-  long dropped = 0;          // fields left out past kFieldsKept
-  bool cut = false;          // a field was cut to kLargestField
-  bool longLine = false;     // a line was longer than kLongestHeaderLine
-  bool nul = false;          // a NUL byte was in it
+  bool none = false;                // there was no header field: the content begins at once
+  long long bodyStart = 0;          // offset where the content begins
+  long dropped = 0;                 // fields left out past kFieldsKept
+  bool cut = false;                 // a field was cut to kLargestField
+  bool longLine = false;            // a line was longer than kLongestHeaderLine
+  bool nul = false;                 // a NUL byte was in it
   size_t toCount = 0, ccCount = 0;  // the addresses of To and Cc, all of them
 
   // The value of the first field of that name (any case); null when there is none.

@@ -216,9 +216,8 @@ class Importer {
       CharsetDecoder decoder(charset);
       if (decoder.Known()) {
         bool more = true;
-        DecodePart(mail_, part, [&](std::string_view bytes) {
-          return more = piece(decoder.Feed(bytes));
-        });
+        DecodePart(mail_, part,
+                   [&](std::string_view bytes) { return more = piece(decoder.Feed(bytes)); });
         if (more) piece(decoder.Finish());
         return;
       }
@@ -278,8 +277,7 @@ class Importer {
   }
 
   void KeepMail(const MailStructure& mail) {
-    if (mail.partsLeftOut > 0)
-      Text("[... and " + WithCommas(mail.partsLeftOut) + " more parts]");
+    if (mail.partsLeftOut > 0) Text("[... and " + WithCommas(mail.partsLeftOut) + " more parts]");
     std::string path = sink_.SavePart("", "MAIL.EML", [&](PartFile& file) {
       CopyBytes(mail_, 0, mail_.Size(), [&](std::string_view bytes) {
         file.Write(bytes);

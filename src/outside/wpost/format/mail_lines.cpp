@@ -16,7 +16,9 @@ bool IsBlank(char c) {
 }  // namespace
 
 MailLines::MailLines(const host::RandomReader& source, long long begin, long long end)
-    : source_(source), end_(std::min(end, source.Size())), buffer_(kBufferSize),
+    : source_(source),
+      end_(std::min(end, source.Size())),
+      buffer_(kBufferSize),
       bufferStart_(begin) {}
 
 void MailLines::Seek(long long offset) {
@@ -33,8 +35,8 @@ bool MailLines::Fill() {
   }
   long long at = bufferStart_ + static_cast<long long>(len_);
   if (at >= end_ || len_ == buffer_.size()) return false;
-  size_t want = static_cast<size_t>(std::min<long long>(
-      static_cast<long long>(buffer_.size() - len_), end_ - at));
+  size_t want = static_cast<size_t>(
+      std::min<long long>(static_cast<long long>(buffer_.size() - len_), end_ - at));
   size_t got = source_.ReadAt(at, buffer_.data() + len_, want);
   len_ += got;
   return got > 0;
@@ -79,8 +81,8 @@ bool MailLines::Next(MailLine& line) {
   line.next = end_;
   char chunk[16384];
   while (at < end_) {
-    size_t got = source_.ReadAt(
-        at, chunk, static_cast<size_t>(std::min<long long>(sizeof chunk, end_ - at)));
+    size_t got = source_.ReadAt(at, chunk,
+                                static_cast<size_t>(std::min<long long>(sizeof chunk, end_ - at)));
     if (got == 0) {
       line.next = at;
       break;

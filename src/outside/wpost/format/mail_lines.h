@@ -37,7 +37,7 @@ class MailLines {
   const host::RandomReader& source_;
   long long end_;
   std::vector<char> buffer_;
-  std::string head_;  // the beginning of the last line when it was too long for the buffer
+  std::string head_;       // the beginning of the last line when it was too long for the buffer
   long long bufferStart_;  // offset of buffer_[0]
   size_t pos_ = 0, len_ = 0;
 };

@@ -46,8 +46,8 @@ Kind KindOf(const HeaderBlock& block, bool inDigest, GMimeParserOptions* options
         g_mime_content_disposition_parse(options, value->c_str()));
     if (disposition) {
       kind.attachment = g_mime_content_disposition_is_attachment(disposition.get());
-      std::string name = Text(g_mime_content_disposition_get_parameter(disposition.get(),
-                                                                        "filename"));
+      std::string name =
+          Text(g_mime_content_disposition_get_parameter(disposition.get(), "filename"));
       if (!name.empty()) kind.fileName = name;
     }
   }
@@ -161,8 +161,8 @@ class Walker {
 
   Ending Multipart(const Kind& kind, int alternative) {
     if (kind.subtype == "alternative") alternative = alternatives_++;
-    frames_.push_back({"--" + kind.boundary, "--" + kind.boundary + "--", alternative,
-                       kind.subtype == "digest"});
+    frames_.push_back(
+        {"--" + kind.boundary, "--" + kind.boundary + "--", alternative, kind.subtype == "digest"});
     const size_t level = frames_.size() - 1;
     MailPart outside;
     outside.begin = lines_.Offset();

@@ -18,11 +18,11 @@ inline constexpr int kDeepestNesting = 32;
 struct MailPart {
   long long begin = 0, end = 0;  // the content, transfer-encoded, as it lies in the mail
   std::string type = "text", subtype = "plain";  // lower case
-  std::string charset;       // the content type's charset parameter, as it came
-  std::string fileName;      // the name it came with (UTF-8, decoded); may be empty
-  std::string encoding;      // the transfer encoding, lower case ("base64", ...)
-  bool attachment = false;   // its disposition says "attachment"
-  int alternative = -1;      // the multipart/alternative it lies in (a number), else -1
+  std::string charset;                           // the content type's charset parameter, as it came
+  std::string fileName;       // the name it came with (UTF-8, decoded); may be empty
+  std::string encoding;       // the transfer encoding, lower case ("base64", ...)
+  bool attachment = false;    // its disposition says "attachment"
+  int alternative = -1;       // the multipart/alternative it lies in (a number), else -1
   bool outsideParts = false;  // text that stood outside every part of a broken multipart
 
   bool Is(std::string_view t, std::string_view s) const { return type == t && subtype == s; }

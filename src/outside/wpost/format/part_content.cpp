@@ -43,8 +43,8 @@ void DecodePart(const host::RandomReader& mail, const MailPart& part,
   CopyBytes(mail, part.begin, part.end, [&](std::string_view in) {
     char* out = nullptr;
     size_t outLength = 0, outPrespace = 0;
-    g_mime_filter_filter(filter.get(), const_cast<char*>(in.data()), in.size(), 0, &out,
-                         &outLength, &outPrespace);
+    g_mime_filter_filter(filter.get(), const_cast<char*>(in.data()), in.size(), 0, &out, &outLength,
+                         &outPrespace);
     more = outLength == 0 || piece(std::string_view(out, outLength));
     return more;
   });

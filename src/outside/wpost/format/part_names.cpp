@@ -66,11 +66,11 @@ std::string SafePartName(std::string_view original, std::string_view fallback,
 
 std::string ExtensionFor(std::string_view mimeType) {
   static const std::pair<std::string_view, std::string_view> kKnown[] = {
-      {"text/plain", "TXT"},       {"text/html", "HTM"},         {"text/csv", "CSV"},
-      {"text/calendar", "ICS"},    {"text/xml", "XML"},          {"message/rfc822", "EML"},
-      {"application/pdf", "PDF"},  {"application/zip", "ZIP"},   {"application/json", "JSN"},
-      {"image/png", "PNG"},        {"image/jpeg", "JPG"},        {"image/gif", "GIF"},
-      {"image/svg+xml", "SVG"},    {"audio/mpeg", "MP3"},        {"video/mp4", "MP4"},
+      {"text/plain", "TXT"},        {"text/html", "HTM"},       {"text/csv", "CSV"},
+      {"text/calendar", "ICS"},     {"text/xml", "XML"},        {"message/rfc822", "EML"},
+      {"application/pdf", "PDF"},   {"application/zip", "ZIP"}, {"application/json", "JSN"},
+      {"image/png", "PNG"},         {"image/jpeg", "JPG"},      {"image/gif", "GIF"},
+      {"image/svg+xml", "SVG"},     {"audio/mpeg", "MP3"},      {"video/mp4", "MP4"},
       {"application/msword", "DOC"}};
   for (const auto& [type, extension] : kKnown)
     if (type == mimeType) return std::string(extension);

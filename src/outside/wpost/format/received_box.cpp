@@ -120,10 +120,8 @@ ReceivingBox::Received ReceivingBox::Receive(const host::RandomReader& mail,
     try {
       MessageFiles files(fs_, dataPath_, inBoxHost_, partsHost_, name);
       ImportedMessage message = ImportMail(mail, files);
-      if (files.Name(flushed)) {
-        ++inBoxEntries_;
-        return {name, std::move(message)};
-      }
+      ++inBoxEntries_;  // this message, or the one that took its name meanwhile
+      if (files.Name(flushed)) return {name, std::move(message)};
     } catch (const NameTaken&) {
       // Its parts folder is there already: the next name.
     }

@@ -5,7 +5,9 @@ namespace wpost {
 namespace {
 
 constexpr std::string_view kDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr long long kDayStems = 36;  // "IN", "I1" ... "I9", "IA" ... "IZ"
+// After "IN": the second letters of the day's other stems (N is IN's own).
+constexpr std::string_view kSecond = "123456789ABCDEFGHIJKLMOPQRSTUVWXYZ";
+constexpr long long kDayStems = 1 + static_cast<long long>(kSecond.size());
 
 std::string ThreeDigits(int n) {
   std::string digits = std::to_string(n);
@@ -23,7 +25,8 @@ ReceivedNames::ReceivedNames(std::string_view date) {
 
 std::string ReceivedNames::Stem(long long index) const {
   if (index == 0) return "IN" + day_;
-  if (index < kDayStems) return "I" + std::string(1, kDigits[static_cast<size_t>(index)]) + day_;
+  if (index < kDayStems)
+    return "I" + std::string(1, kSecond[static_cast<size_t>(index - 1)]) + day_;
   std::string counter(7, '0');
   for (long long n = index - kDayStems, at = 6; n > 0 && at >= 0; n /= 36, --at)
     counter[static_cast<size_t>(at)] = kDigits[static_cast<size_t>(n % 36)];

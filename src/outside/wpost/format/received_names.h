@@ -1,6 +1,6 @@
 // The names received messages get in IN.BOX, in the order they are given out on one day:
-// "IN" + MMDDYY, then "I1" ... "I9" and "IA" ... "IZ" + MMDDYY, each with .001 to .999
-// (35,964 a day), then "X" and seven letters or digits counting up, with .001 to .999: more
+// "IN" + MMDDYY, then "I1" ... "I9" and "IA" ... "IZ" (but "IN") + MMDDYY, each with .001 to
+// .999 (34,965 a day), then "X" and seven letters or digits counting up, with .001 to .999: more
 // than any disk holds. Every one is an 8.3 name the filing program lists and shows.
 #pragma once
 
