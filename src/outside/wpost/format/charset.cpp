@@ -3,6 +3,7 @@
 #include <gmime/gmime.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "outside/wpost/format/mime_library.h"
@@ -106,6 +107,10 @@ std::string Cp437ToUtf8(std::string_view text) {
 }
 
 std::string Utf8ToCp437(std::string_view text, size_t* unshown) {
+  // ASCII is the same in both: most text needs no conversion at all.
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::string(text);
   Converter exact("CP437", "UTF-8");
   Converter translit("CP437//TRANSLIT", "UTF-8");
   std::string out;
