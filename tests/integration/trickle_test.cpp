@@ -1,0 +1,60 @@
+// A server that answers, but a byte at a time: the transfer has a deadline of its own (the
+// time-out and a second for every 16 KB moved), so the session ends with a time-out in seconds
+// instead of receiving for hours, the mail stays on the server, and the main program follows.
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "integration/integration_support.h"
+#include "integration/test_certificates.h"
+#include "integration/trickling_server.h"
+
+namespace integration {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+class Trickle : public ::testing::TestWithParam<TricklingServer::Protocol> {};
+
+TEST_P(Trickle, ATrickleIsATimeOutAndTheMailStaysOnTheServer) {
+  const bool imap = GetParam() == TricklingServer::Protocol::Imaps;
+  SuiteDrives drives;
+  const std::string dir = (drives.t.root / "tls").string();
+  std::filesystem::create_directories(dir);
+  TestCertificates tls = MakeTestCertificates(dir);
+  // 100,000 bytes at one every 0.3 s: more than 8 hours.
+  TricklingServer server(GetParam(), tls, 100000, 300);
+  drives.WriteParameters(
+      'C',
+      {"", Url(imap ? "imaps" : "pop3s", server.Port()), "alice", tls.caFile, /*pop3Delete=*/true},
+      NewPassword());
+
+  const auto start = std::chrono::steady_clock::now();
+  SessionEnd end = drives.Run('C', "AUTO2", 2);
+  const auto took = std::chrono::steady_clock::now() - start;
+
+  ASSERT_TRUE(server.Trickling()) << end.results;
+  EXPECT_THAT(end.results, HasSubstr("Mail 1 not received: 127.0.0.1:" +
+                                     std::to_string(server.Port()) + " was too slow"));
+  EXPECT_LT(took, std::chrono::seconds(120)) << "the deadline is seconds, not hours";
+  EXPECT_THAT(drives.Box('C', "IN.BOX"), IsEmpty());
+  EXPECT_TRUE(LogHas(drives.StatusLog('C'), "not received: too slow"));
+  EXPECT_EQ(end.started, "WIREPOST");
+  // Neither flagged seen nor deleted: it stays on the server as it was.
+  EXPECT_THAT(server.Commands(), Not(HasSubstr("STORE")));
+  EXPECT_THAT(server.Commands(), Not(HasSubstr("DELE")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocols, Trickle,
+                         ::testing::Values(TricklingServer::Protocol::Imaps,
+                                           TricklingServer::Protocol::Pop3s),
+                         [](const auto& info) {
+                           return info.param == TricklingServer::Protocol::Imaps ? "Imaps"
+                                                                                 : "Pop3s";
+                         });
+
+}  // namespace
+}  // namespace integration
