@@ -1,5 +1,5 @@
-// A server that answers, but a byte at a time: the transfer has a deadline of its own (the
-// time-out and a second for every 16 KB moved), so the session ends with a time-out in seconds
+// A server that answers, but a byte at a time: the transfer has a deadline of its own (twice
+// the time-out and a second for every 16 KB moved), so the session ends with a time-out in seconds
 // instead of receiving for hours, the mail stays on the server, and the main program follows.
 #include <gmock/gmock.h>
 

@@ -1,5 +1,6 @@
 #include "outside/wpost/session/session.h"
 
+#include "host/directory_lock.h"
 #include "host/dos_error.h"
 #include "kit/errors.h"
 #include "kit/handoff.h"
@@ -114,6 +115,17 @@ const char* ConnectActivity(SessionKind kind) {
   throw kit::EndProgram{1};  // a start that returns has failed without saying so
 }
 
+// The lock on the mail directory; none when the directory is not there yet (nothing to guard:
+// the session makes what it needs).
+std::unique_ptr<host::DirectoryLock> LockMailDirectory(host::Host& host,
+                                                       const std::string& dataPath) {
+  try {
+    return std::make_unique<host::DirectoryLock>(host.fs.HostDirectory(dataPath));
+  } catch (const host::DosError&) {
+    return nullptr;
+  }
+}
+
 }  // namespace
 
 SessionKind KindOf(const std::string& entryAction) {
@@ -136,6 +148,17 @@ void RunWpost(host::Host& host, const WpostOptions& options) {
     params = kit::ReadParameterFile(host, record.SystemPath, params.Capacity());
   } catch (const host::DosError&) {
     kit::OneLineMessageScreen(host, "Error Opening Parameter File");
+    host.screen.Present(host.display);
+    kit::Pause(host, 4);
+    HandBack(host, record);
+  }
+  // One session per drive, and none while the filing program has the boxes: a second one
+  // says so and changes nothing.
+  std::unique_ptr<host::DirectoryLock> lock = LockMailDirectory(host, record.DataPath);
+  if (lock && lock->TakenByAnother()) {
+    kit::OneLineMessageScreen(host, record.DataPath +
+                                        " is in use by another session or the filing program;"
+                                        " nothing was done.");
     host.screen.Present(host.display);
     kit::Pause(host, 4);
     HandBack(host, record);

@@ -80,7 +80,7 @@ NetFailure CurlSession::Perform(const Request& request, std::string* body, host:
   if (tooSlow_)
     return {NetProblem::TimedOut,
             name + " was too slow: the transfer took longer than " +
-                std::to_string(access_.timeoutSeconds) + " seconds and one more for every " +
+                std::to_string(2 * access_.timeoutSeconds) + " seconds and one more for every " +
                 std::to_string(kSlowestBytesPerSecond / 1024) + " KB",
             "too slow"};
   if (!spoolError_.empty())
@@ -136,9 +136,10 @@ int CurlSession::OnProgress(void* self, curl_off_t dlTotal, curl_off_t dlNow, cu
     session->stopped_ = true;
     return 1;
   }
-  // The deadline grows with what has moved, so only a trickle reaches it.
+  // The deadline grows with what has moved, so only a trickle reaches it; a server that sends
+  // nothing at all meets the time-outs of each reply first.
   const long long moved = std::max<long long>({session->received_, dlNow, ulNow});
-  const double allowed = session->access_.timeoutSeconds +
+  const double allowed = 2.0 * session->access_.timeoutSeconds +
                          static_cast<double>(moved) / static_cast<double>(kSlowestBytesPerSecond);
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - session->start_;
   if (elapsed.count() > allowed) {

@@ -34,8 +34,8 @@ struct CurlUnavailable : std::runtime_error {
   CurlUnavailable() : std::runtime_error("libcurl cannot start") {}
 };
 
-// A transfer may take the time-out and one second more for every this many bytes it moves:
-// a server that sends a trickle ends with a time-out, not after hours.
+// A transfer may take twice the time-out and one second more for every this many bytes it
+// moves: a server that sends a trickle ends with a time-out, not after hours.
 inline constexpr long long kSlowestBytesPerSecond = 16 * 1024;
 
 class CurlSession {
