@@ -8,7 +8,7 @@
 #include <atomic>
 #include <cerrno>
 
-#include "host/dos_errno.h"
+#include "host/internal/dos_errno.h"
 
 namespace host {
 

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/dos_errno.h"
+#include "host/internal/dos_errno.h"
 
 namespace host {
 

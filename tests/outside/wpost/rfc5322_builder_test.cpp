@@ -105,7 +105,7 @@ TEST(BuildRfc5322, ABareCrInTheTextOrSubjectBecomesALineEnd) {
            {{"\r"}, "\n\n"},
            {{"ends with\r"}, "ends with\n\n"},
        }) {
-    OutgoingMessage m;
+    mailstore::MessageParts m;
     m.to = {"a@example.com"};
     m.subject = "one\r\nBcc: victim@example.com";
     m.text = c.text;

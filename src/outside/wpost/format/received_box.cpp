@@ -4,6 +4,7 @@
 
 #include "host/dos_error.h"
 #include "host/new_file.h"
+#include "mailstore/boxes.h"
 #include "outside/wpost/format/box_files.h"
 #include "outside/wpost/format/part_names.h"
 
@@ -101,7 +102,7 @@ class MessageFiles : public ImportSink {
 
 ReceivingBox::ReceivingBox(host::DosFs& fs, const std::string& dataPath, std::string_view date)
     : fs_(fs), dataPath_(dataPath), names_(date) {
-  const std::string inBox = BoxPath(dataPath, "IN");
+  const std::string inBox = mailstore::BoxPath(dataPath, mailstore::kInBox);
   EnsureBox(fs, inBox);
   inBoxHost_ = fs.HostDirectory(inBox);
   taken_ = EntriesOf(fs, inBox);
