@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "host/internal/dos_errno.h"
+#include "host/sync.h"
 
 namespace host {
 
@@ -116,15 +117,6 @@ bool NewFile::Publish(const std::string& name) {
   return true;
 }
 
-void SyncHostDirectory(const std::string& directory) {
-  int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) throw HostError(DosCodeForErrno(errno, Access::Read, true), errno, directory);
-  int r = fsync(fd);
-  int err = errno;
-  close(fd);
-  if (r != 0) throw HostError(DosCodeForIoErrno(err), err, directory);
-}
-
 bool MakeNewDirectory(const std::string& hostPath) {
   if (mkdir(hostPath.c_str(), 0700) != 0) {
     if (errno == EEXIST) return false;
@@ -132,7 +124,7 @@ bool MakeNewDirectory(const std::string& hostPath) {
   }
   chmod(hostPath.c_str(), 0700);  // a umask may have narrowed it
   const size_t slash = hostPath.find_last_of('/');
-  SyncHostDirectory(slash == 0 ? "/" : hostPath.substr(0, slash));
+  SyncDirectory(slash == 0 ? "/" : hostPath.substr(0, slash));
   return true;
 }
 

@@ -48,9 +48,6 @@ class NewFile {
   bool published_ = false;
 };
 
-// Flushes a directory's entries to the disk, by host path. Throws DosError.
-void SyncHostDirectory(const std::string& directory);
-
 // Makes a directory under exactly that host path (mode 0700 whatever the umask) and flushes
 // its parent: false when the name is taken. Throws DosError.
 bool MakeNewDirectory(const std::string& hostPath);

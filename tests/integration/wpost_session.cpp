@@ -87,7 +87,9 @@ void SuiteDrives::WriteCommonPar(char drive, const std::string& entryAction) {
 SessionEnd SuiteDrives::Run(char drive, const std::string& entryAction, int timeoutSeconds,
                             const std::vector<std::string>& keys) {
   WriteCommonPar(drive, entryAction);
-  for (const std::string& key : keys) t.keys.Key(key);
+  // Each key is typed when the session asks for one, not while mail moves (where F10 would end
+  // the session at once).
+  for (const std::string& key : keys) t.keys.KeyWhenAsked(key);
 
   wpost::WpostOptions options;
   options.commandTimeout = timeoutSeconds;

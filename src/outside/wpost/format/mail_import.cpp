@@ -311,10 +311,15 @@ std::string MemorySink::SavePart(std::string_view name, std::string_view fallbac
   return folder_ + "\\" + safe;
 }
 
-ImportedMessage ImportMail(const host::RandomReader& mail, ImportSink& sink) {
+void ImportMail(const host::RandomReader& mail, ImportSink& sink, ImportedMessage& out) {
   InitMimeLibraries();
-  ImportedMessage out;
+  out = ImportedMessage{};
   Importer(mail, sink, out).Run();
+}
+
+ImportedMessage ImportMail(const host::RandomReader& mail, ImportSink& sink) {
+  ImportedMessage out;
+  ImportMail(mail, sink, out);
   return out;
 }
 

@@ -61,6 +61,8 @@ inline constexpr size_t kLargestHtmlShown = 512 * 1024;
 // Writes the box file's lines and the parts into the sink. Throws DosError when the sink
 // cannot keep a part.
 ImportedMessage ImportMail(const host::RandomReader& mail, ImportSink& sink);
+// The same into `out`, which holds what was read so far (the subject, ...) when it throws.
+void ImportMail(const host::RandomReader& mail, ImportSink& sink, ImportedMessage& out);
 // The same in memory: the lines are in the result, the parts in a MemorySink.
 ImportedMessage ImportMail(std::string_view raw, MemorySink* parts = nullptr);
 

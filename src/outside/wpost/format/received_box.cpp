@@ -1,6 +1,7 @@
 #include "outside/wpost/format/received_box.h"
 
 #include <cctype>
+#include <memory>
 
 #include "host/dos_error.h"
 #include "host/new_file.h"
@@ -44,12 +45,17 @@ class MessageFiles : public ImportSink {
  public:
   MessageFiles(host::DosFs& fs, const std::string& dataPath, const std::string& inBoxHost,
                std::string& partsHost, const std::string& name)
-      : fs_(fs), dataPath_(dataPath), partsHost_(partsHost), name_(name), box_(inBoxHost) {}
+      : fs_(fs), dataPath_(dataPath), inBoxHost_(inBoxHost), partsHost_(partsHost), name_(name) {}
   ~MessageFiles() override {
     if (!named_ && !folderHost_.empty()) host::RemoveNewDirectory(folderHost_, made_);
   }
 
-  void Line(std::string_view line) override { box_.WriteLine(line); }
+  // The box file is opened with its first line, once the envelope is read (so that a failure
+  // can say which mail it was).
+  void Line(std::string_view line) override {
+    if (!box_) box_ = std::make_unique<host::NewFile>(inBoxHost_);
+    box_->WriteLine(line);
+  }
 
   std::string SavePart(std::string_view name, std::string_view fallback,
                        const std::function<void(PartFile&)>& write) override {
@@ -70,9 +76,9 @@ class MessageFiles : public ImportSink {
 
   // Flushes the box file and gives it its name; false when the name was taken meanwhile.
   bool Name(const std::function<void()>& flushed) {
-    box_.Sync();
+    box_->Sync();
     if (flushed) flushed();
-    named_ = box_.Publish(name_);
+    named_ = box_->Publish(name_);
     return named_;
   }
 
@@ -89,9 +95,10 @@ class MessageFiles : public ImportSink {
 
   host::DosFs& fs_;
   const std::string& dataPath_;
+  const std::string& inBoxHost_;
   std::string& partsHost_;
   std::string name_;
-  host::NewFile box_;
+  std::unique_ptr<host::NewFile> box_;
   std::string folderHost_;
   std::set<std::string> taken_;
   std::vector<std::string> made_;
@@ -120,9 +127,9 @@ ReceivingBox::Received ReceivingBox::Receive(const host::RandomReader& mail,
     std::string name = names_.Next(taken_);
     try {
       MessageFiles files(fs_, dataPath_, inBoxHost_, partsHost_, name);
-      ImportedMessage message = ImportMail(mail, files);
+      ImportMail(mail, files, attempted_);
       ++inBoxEntries_;  // this message, or the one that took its name meanwhile
-      if (files.Name(flushed)) return {name, std::move(message)};
+      if (files.Name(flushed)) return {name, attempted_};
     } catch (const NameTaken&) {
       // Its parts folder is there already: the next name.
     }

@@ -34,6 +34,8 @@ class ReceivingBox {
 
   // How many entries IN.BOX has (what the filing program lists).
   size_t Entries() const { return inBoxEntries_; }
+  // The last message as far as it was read, for saying which one could not be received.
+  const ImportedMessage& Attempted() const { return attempted_; }
 
  private:
   host::DosFs& fs_;
@@ -43,6 +45,7 @@ class ReceivingBox {
   ReceivedNames names_;
   std::set<std::string> taken_;  // in IN.BOX and in PARTS
   size_t inBoxEntries_ = 0;
+  ImportedMessage attempted_;
 };
 
 }  // namespace wpost
