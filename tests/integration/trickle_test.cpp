@@ -8,6 +8,7 @@
 
 #include "integration/integration_support.h"
 #include "integration/test_certificates.h"
+#include "host/memory_console.h"
 #include "integration/trickling_server.h"
 
 namespace integration {
@@ -45,6 +46,51 @@ TEST_P(Trickle, ATrickleIsATimeOutAndTheMailStaysOnTheServer) {
   EXPECT_EQ(end.started, "WIREPOST");
   // Neither flagged seen nor deleted: it stays on the server as it was.
   EXPECT_THAT(server.Commands(), Not(HasSubstr("STORE")));
+  EXPECT_THAT(server.Commands(), Not(HasSubstr("DELE")));
+}
+
+// The menu's keys from a script; while the message trickles in, F10 (once).
+class F10WhileTrickling : public host::Keyboard {
+ public:
+  F10WhileTrickling(const TricklingServer& server, host::Keyboard& menu)
+      : server_(server), menu_(menu) {}
+  std::string ReadKey() override { return menu_.ReadKey(); }
+  std::string PollKey() override {
+    if (pressed_ || !server_.Trickling()) return "";
+    pressed_ = true;
+    return host::keys::F(10);
+  }
+
+ private:
+  const TricklingServer& server_;
+  host::Keyboard& menu_;
+  bool pressed_ = false;
+};
+
+TEST_P(Trickle, F10EndsTheTransferAtOnceAndTheMainProgramFollows) {
+  const bool imap = GetParam() == TricklingServer::Protocol::Imaps;
+  SuiteDrives drives;
+  const std::string dir = (drives.t.root / "tls").string();
+  std::filesystem::create_directories(dir);
+  TestCertificates tls = MakeTestCertificates(dir);
+  TricklingServer server(GetParam(), tls, 100000, 300);
+  drives.WriteParameters('C', {"", Url(imap ? "imaps" : "pop3s", server.Port()), "alice",
+                               tls.caFile, /*pop3Delete=*/true},
+                         NewPassword());
+  drives.t.keys.KeyWhenAsked(host::keys::F(3));
+  F10WhileTrickling keyboard(server, drives.t.keys);
+
+  const auto start = std::chrono::steady_clock::now();
+  SessionEnd end = drives.Run('C', "ON", 20, {}, &keyboard);  // a deadline far off
+  const auto took = std::chrono::steady_clock::now() - start;
+
+  ASSERT_TRUE(server.Trickling()) << end.results;
+  EXPECT_THAT(end.results, HasSubstr("Mail 1 not received: the session was ended by the user; "
+                                     "it stays on the server."));
+  EXPECT_LT(took, std::chrono::seconds(20)) << "ended by the deadline, not by F10";
+  EXPECT_THAT(drives.Box('C', "IN.BOX"), IsEmpty());
+  EXPECT_EQ(end.started, "WIREPOST");
+  EXPECT_THAT(end.commonPar, HasSubstr("ON\r\n"));
   EXPECT_THAT(server.Commands(), Not(HasSubstr("DELE")));
 }
 
