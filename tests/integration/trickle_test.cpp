@@ -6,9 +6,9 @@
 #include <chrono>
 #include <filesystem>
 
+#include "host/memory_console.h"
 #include "integration/integration_support.h"
 #include "integration/test_certificates.h"
-#include "host/memory_console.h"
 #include "integration/trickling_server.h"
 
 namespace integration {
@@ -74,9 +74,10 @@ TEST_P(Trickle, F10EndsTheTransferAtOnceAndTheMainProgramFollows) {
   std::filesystem::create_directories(dir);
   TestCertificates tls = MakeTestCertificates(dir);
   TricklingServer server(GetParam(), tls, 100000, 300);
-  drives.WriteParameters('C', {"", Url(imap ? "imaps" : "pop3s", server.Port()), "alice",
-                               tls.caFile, /*pop3Delete=*/true},
-                         NewPassword());
+  drives.WriteParameters(
+      'C',
+      {"", Url(imap ? "imaps" : "pop3s", server.Port()), "alice", tls.caFile, /*pop3Delete=*/true},
+      NewPassword());
   drives.t.keys.KeyWhenAsked(host::keys::F(3));
   F10WhileTrickling keyboard(server, drives.t.keys);
 
@@ -92,6 +93,34 @@ TEST_P(Trickle, F10EndsTheTransferAtOnceAndTheMainProgramFollows) {
   EXPECT_EQ(end.started, "WIREPOST");
   EXPECT_THAT(end.commonPar, HasSubstr("ON\r\n"));
   EXPECT_THAT(server.Commands(), Not(HasSubstr("DELE")));
+}
+
+// A message announced larger than wpost takes is set aside: it stays unseen on the server, the
+// session goes on, and the next session does not fetch it again.
+TEST(SetAside, AMessageTooLargeOnTheServerIsNotFetchedAgain) {
+  SuiteDrives drives;
+  const std::string dir = (drives.t.root / "tls").string();
+  std::filesystem::create_directories(dir);
+  TestCertificates tls = MakeTestCertificates(dir);
+  TricklingServer server(TricklingServer::Protocol::Imaps, tls, 70000000, 300);
+  drives.WriteParameters('C', {"", Url("imaps", server.Port()), "alice", tls.caFile},
+                         NewPassword());
+
+  SessionEnd first = drives.Run('C', "AUTO2", 20);
+  EXPECT_THAT(first.results, HasSubstr("Mail 1 not received: the message is larger than wpost "
+                                       "takes; it is set aside on the server. It is not fetched "
+                                       "again."));
+  EXPECT_TRUE(LogHas(drives.StatusLog('C'), "set aside: too large"));
+  EXPECT_THAT(server.Commands(), HasSubstr("-FLAGS"));  // left unseen
+  EXPECT_THAT(drives.Box('C', "IN.BOX"), IsEmpty());
+
+  const size_t fetchesBefore = server.Commands().find("FETCH");
+  SessionEnd second = drives.Run('C', "AUTO2", 20);
+  EXPECT_THAT(second.results, HasSubstr("1 mail set aside earlier stays on the server."));
+  EXPECT_EQ(server.Commands().find("FETCH", fetchesBefore + 1), std::string::npos)
+      << "fetched again:\n"
+      << server.Commands();
+  EXPECT_EQ(second.started, "WIREPOST");
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocols, Trickle,

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <openssl/ssl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -48,6 +49,8 @@ std::string Upper(std::string text) {
 TricklingServer::TricklingServer(Protocol protocol, const TestCertificates& tls, long long size,
                                  int delayMs)
     : protocol_(protocol), size_(size), delayMs_(delayMs) {
+  // TLS writes to a client that has gone would raise SIGPIPE: the test goes on instead.
+  signal(SIGPIPE, SIG_IGN);
   SSL_CTX* context = SSL_CTX_new(TLS_server_method());
   if (!context || SSL_CTX_use_certificate_chain_file(context, tls.certFile.c_str()) != 1 ||
       SSL_CTX_use_PrivateKey_file(context, tls.keyFile.c_str(), SSL_FILETYPE_PEM) != 1)

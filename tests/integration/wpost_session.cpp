@@ -95,7 +95,7 @@ SessionEnd SuiteDrives::Run(char drive, const std::string& entryAction, int time
   options.commandTimeout = timeoutSeconds;
   options.autoPause = 0;
   SessionEnd end;
-  host::Host own{t.display, t.screen, keyboard ? *keyboard : t.keys, t.clock, *t.dosfs,
+  host::Host own{t.display,  t.screen,  keyboard ? *keyboard : t.keys, t.clock, *t.dosfs,
                  t.programs, t.settings};
   try {
     wpost::RunWpost(own, options);

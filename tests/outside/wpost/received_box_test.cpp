@@ -8,9 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "host/dos_error.h"
+#include "mail_fixtures.h"
 #include "support/support.h"
 
 namespace wpost {
@@ -18,46 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
-
-std::string Base64(const std::string& bytes) {
-  static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (size_t i = 0; i < bytes.size(); i += 3) {
-    unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
-    if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-    if (i + 2 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 2]);
-    out += digits[(v >> 18) & 63];
-    out += digits[(v >> 12) & 63];
-    out += i + 1 < bytes.size() ? digits[(v >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? digits[v & 63] : '=';
-    if (out.size() % 77 == 76) out += "\n";
-  }
-  return out;
-}
-
-std::string RandomBytes(size_t n, unsigned seed) {
-  std::mt19937 random(seed);
-  std::string bytes(n, '\0');
-  for (char& c : bytes) c = static_cast<char>(random());
-  return bytes;
-}
-
-struct Attachment {
-  std::string disposition;  // the Content-Disposition header's value
-  std::string type;
-  std::string bytes;
-};
-
-std::string MailWith(const std::vector<Attachment>& attachments) {
-  std::string mail =
-      "From: carol@example.com\nTo: pc@example.org\nSubject: Parts\nMIME-Version: 1.0\n"
-      "Content-Type: multipart/mixed; boundary=\"=_B\"\n\n--=_B\n"
-      "Content-Type: text/plain; charset=us-ascii\n\nThe files.\n";
-  for (const Attachment& a : attachments)
-    mail += "--=_B\nContent-Type: " + a.type + "\nContent-Disposition: " + a.disposition +
-            "\nContent-Transfer-Encoding: base64\n\n" + Base64(a.bytes) + "\n";
-  return mail + "--=_B--\n";
-}
+namespace fx = wpost_fixtures;
 
 class ReceivedBoxTest : public ::testing::Test {
  protected:
@@ -85,11 +46,11 @@ class ReceivedBoxTest : public ::testing::Test {
 };
 
 TEST_F(ReceivedBoxTest, EveryAttachmentIsKeptBesideTheMessageByItsDosPath) {
-  const std::string pdf = "%PDF-1.4\n" + RandomBytes(5120, 1);
+  const std::string pdf = "%PDF-1.4\n" + fx::RandomBytes(5120, 1);
   const std::string csv = "name,amount\nJane,10\nBob,20\n";
-  const std::string png = "\x89PNG\r\n\x1a\n" + RandomBytes(3000, 2);
+  const std::string png = "\x89PNG\r\n\x1a\n" + fx::RandomBytes(3000, 2);
   mode_t old = umask(022);
-  ReceivingBox::Received r = Receive(MailWith({
+  ReceivingBox::Received r = Receive(fx::MailWith({
       {"attachment; filename=\"report.pdf\"", "application/pdf", pdf},
       {"attachment; filename=figures.csv", "text/csv", csv},
       {"inline; filename=\"chart.png\"", "image/png", png},
@@ -119,7 +80,7 @@ TEST_F(ReceivedBoxTest, EveryAttachmentIsKeptBesideTheMessageByItsDosPath) {
 
 // The names as the mail writes them: quoted, RFC 2231 and RFC 2047.
 TEST_F(ReceivedBoxTest, HostilePartNamesStayInsideTheirFolder) {
-  const std::vector<Attachment> hostile = {
+  const std::vector<fx::Attachment> hostile = {
       {"attachment; filename=\"../../.profile\"", "text/plain", "export EVIL=1\n"},
       {"attachment; filename=CON", "application/octet-stream", "device"},
       {"attachment; filename=\"C:\\\\AUTOEXEC.BAT\"", "application/octet-stream", "@echo off\n"},
@@ -127,7 +88,7 @@ TEST_F(ReceivedBoxTest, HostilePartNamesStayInsideTheirFolder) {
       {"attachment; filename=\"=?utf-8?q?..=2F..=2Fetc=2Fpasswd?=\"", "text/plain", "root\n"},
       {"attachment; filename*=utf-8''..%2F..%2Fbin%2Fsh", "text/plain", "#!\n"},
   };
-  ReceivingBox::Received r = Receive(MailWith(hostile));
+  ReceivingBox::Received r = Receive(fx::MailWith(hostile));
   EXPECT_EQ(Files("MAIL/PARTS/IN011588.001"),
             (Lines{"AUTOEXEC.BAT", "CON_", "NNNNNNNN.TXT", "PASSWD", "PROFILE", "SH"}));
   EXPECT_EQ(Read("MAIL/PARTS/IN011588.001/PROFILE"), "export EVIL=1\n");
@@ -162,7 +123,7 @@ TEST_F(ReceivedBoxTest, NamesGoOnPastTheTakenOnesWithoutReplacingAny) {
 TEST_F(ReceivedBoxTest, AMessageThatCannotBeKeptWholeLeavesNothing) {
   t.WriteLines("MAIL/PARTS", {"a file where the parts' folder would be"});
   EXPECT_THROW(
-      Receive(MailWith({{"attachment; filename=a.bin", "application/octet-stream", "data"}})),
+      Receive(fx::MailWith({{"attachment; filename=a.bin", "application/octet-stream", "data"}})),
       host::DosError);
   EXPECT_TRUE(Files("MAIL/IN.BOX").empty()) << "a message without its parts";
 }

@@ -61,7 +61,6 @@ bool SetAside(Transfer& t, MailSource& source, const IncomingMail& mail, const s
   std::string text = which + " " + fetched.text;
   try {
     source.SetAside(mail);
-    text.pop_back();  // its "."
     text += " It is not fetched again.";
   } catch (const host::DosError& e) {
     text += " (It comes again: " + std::string(kNetMemoryFile) +

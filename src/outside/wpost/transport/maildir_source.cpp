@@ -55,8 +55,8 @@ FetchResult MaildirSource::Fetch(const IncomingMail& mail, const host::RandomRea
       return {FetchResult::Kind::Gone, "is no longer in the Maildir.", "", false};
     if (e.code == host::dos::kPathFileAccess)  // a link, a device: it will not change
       return {FetchResult::Kind::Refused,
-              "cannot be read: " + f.sentence + "; it is set aside in the Maildir.", f.words,
-              false};
+              "is no plain file (a link or a device); it is set aside in the Maildir.",
+              "not a file", false};
     return {FetchResult::Kind::Failed,
             "cannot be read: " + f.sentence + "; it stays in the Maildir.", f.words, false};
   }
