@@ -80,13 +80,39 @@ void MaildirSource::SetAside(const IncomingMail& mail) {
 MarkResult MaildirSource::MarkReceived(const IncomingMail& mail) {
   open_.reset();
   try {
-    maildir_.MarkSeen(mail.key);
+    // The message is flushed in IN.BOX already; the move is flushed with the others.
+    maildir_.MarkSeen(mail.key, false);
+    unflushed_ = true;
     return {};
   } catch (const host::DosError& e) {
     return {MarkResult::Kind::NotMarked,
             "it could not be marked as seen in the Maildir: " + DescribeFailure(e).sentence +
                 "; it would come again.",
             "not marked seen", false};
+  }
+}
+
+FinishResult MaildirSource::Finish() {
+  FinishResult result;
+  if (!unflushed_) return result;
+  try {
+    maildir_.FlushMarks();
+    unflushed_ = false;
+  } catch (const host::DosError& e) {
+    result.problem =
+        "The Maildir could not be flushed to the disk: " + DescribeFailure(e).sentence +
+        "; after a power cut mail may come again.";
+    result.problemWords = "not flushed";
+  }
+  return result;
+}
+
+MaildirSource::~MaildirSource() {
+  if (!unflushed_) return;
+  try {
+    maildir_.FlushMarks();
+  } catch (const host::DosError&) {
+    // Nothing is lost: a move not on the disk only makes its message come again.
   }
 }
 

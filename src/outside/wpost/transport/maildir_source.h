@@ -34,6 +34,10 @@ class MaildirSource : public MailSource {
   void SetAside(const IncomingMail& mail) override;
   int SetAsideEarlier() const override { return setAsideEarlier_; }
   MarkResult MarkReceived(const IncomingMail& mail) override;
+  FinishResult Finish() override;
+  // The moves to cur/ not yet flushed are flushed (what a power cut would lose only comes
+  // again).
+  ~MaildirSource() override;
 
  private:
   std::string Account() const { return "maildir:" + maildir_.Path(); }
@@ -46,6 +50,7 @@ class MaildirSource : public MailSource {
   int settingLine_;
   std::unique_ptr<host::ReadOnlyFile> open_;
   int setAsideEarlier_ = 0;
+  bool unflushed_ = false;  // moves to cur/ since the last flush
 };
 
 }  // namespace wpost
