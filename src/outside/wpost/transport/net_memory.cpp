@@ -18,6 +18,7 @@ std::string Field(std::string_view text) {
 
 // "login@host:port" -> "login@host", as the account of an entry written with its port.
 std::string WithoutPort(std::string_view account) {
+  if (account.substr(0, 8) == "maildir:") return std::string(account);  // a path, not a server
   size_t at = account.rfind('@');
   size_t colon = account.rfind(':');
   if (at == std::string_view::npos || colon == std::string_view::npos || colon < at + 2)
