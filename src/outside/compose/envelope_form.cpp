@@ -46,7 +46,17 @@ void MissingRecipientNotice(host::Host& host) {
   kit::PrintAt(host, 22, 1, "TO: FIELD NOT SPECIFIED.", 14, 9);
   host.Beep();
   kit::Pause(host, 3);
-  kit::PrintAt(host, 22, 1, std::string(40, ' '), 15, 0);
+  kit::PrintAt(host, 22, 1, std::string(79, ' '), 15, 0);
+  host.display.SetColour(0, 7);
+}
+
+// The fields of a kept envelope in their places, and a line that says where they come from.
+void ShowKeptFields(host::Host& host, boxer::ForwardEnvelopeFields& fields) {
+  for (int field = 0; field < kFieldCount; ++field) {
+    FieldPlace place = PlaceOf(fields, field);
+    kit::PrintAt(host, place.row, kFieldCol, place.text->substr(0, place.maxLength), 0, 7);
+  }
+  kit::PrintAt(host, 22, 1, "KEPT FROM YOUR LAST MESSAGE, WHOSE TEXT WAS NOT WRITTEN.", 14, 0);
   host.display.SetColour(0, 7);
 }
 
@@ -56,10 +66,12 @@ void TrimTrailingBlanks(std::string& text) {
 
 }  // namespace
 
-std::optional<boxer::ForwardEnvelopeFields> EnvelopeForm(host::Host& host,
-                                                         const std::string& ownName) {
-  boxer::ForwardEnvelopeFields fields;
+std::optional<boxer::ForwardEnvelopeFields> EnvelopeForm(
+    host::Host& host, const std::string& ownName,
+    const std::optional<boxer::ForwardEnvelopeFields>& kept) {
+  boxer::ForwardEnvelopeFields fields = kept.value_or(boxer::ForwardEnvelopeFields{});
   DrawForm(host, ownName);
+  if (kept) ShowKeptFields(host, fields);
   std::string fieldKey;
   int field = 0;
   for (;;) {
