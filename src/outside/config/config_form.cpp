@@ -7,6 +7,7 @@
 #include "kit/program.h"
 #include "kit/screen.h"
 #include "outside/common/form_frame.h"
+#include "outside/config/secret_field.h"
 
 namespace config {
 
@@ -21,6 +22,7 @@ struct Place {
   int row, col, width, maxLength;
   bool masked;
   const char* hint;
+  bool longSecret = false;  // masked, and longer than its field: see secret_field.h
 };
 
 constexpr int kPageCount = 2;
@@ -61,6 +63,12 @@ const std::array<Place, kFieldCount> kPlaces = {{
      "The CA (PEM) of servers with a certificate of their own; empty: the system's."},
     {1, 12, "POP3 delete (YES/NO):", 13, 5, 3, 3, false,
      "YES: mail fetched over POP3 is deleted on the server; NO or empty: kept."},
+    {1, 15, "Server password:", 15, 30, 40, 255, true,
+     "The servers' own password, as typed (up to 255); \"-\" removes it.", true},
+    {1, 16, "Server password again:", 16, 30, 40, 255, true,
+     "The same password again, so that a typing slip cannot lock you out.", true},
+    {1, 18, "Password command:", 19, 5, 72, 72, false,
+     "A program whose first output line is the password (pass show mail); empty: none."},
 }};
 
 const Place& PlaceOf(int field) {
@@ -76,12 +84,14 @@ int FirstFieldOf(int page) {
 
 void ShowText(host::Host& host, const Place& place, const std::string& text) {
   outside::PaintField(host, place.row, place.col, place.width);
-  std::string shown = place.masked ? std::string(text.size(), '\xB2') : text.substr(0, place.width);
+  std::string shown = place.longSecret ? SecretShown(text.size(), place.width)
+                      : place.masked   ? std::string(text.size(), '\xB2')
+                                       : text.substr(0, place.width);
   kit::WriteTextAt(host, shown.substr(0, place.width), place.row, place.col,
                    outside::kFieldAttribute);
 }
 
-void DrawPage(host::Host& host, const ConfigValues& values, bool passwordStored, int page) {
+void DrawPage(host::Host& host, const ConfigValues& values, const FormRules& rules, int page) {
   const size_t p = static_cast<size_t>(page);
   outside::DrawFormFrame(
       host, "WIREPOST CONFIGURATION", kHeadings[p], 21,
@@ -93,9 +103,11 @@ void DrawPage(host::Host& host, const ConfigValues& values, bool passwordStored,
     kit::PrintAt(host, place.labelRow, 3, place.label, 15, 0);
     ShowText(host, place, values.Of(static_cast<Field>(f)));
   }
-  if (page == 0 && passwordStored) kit::PrintAt(host, 8, 61, "(empty: kept)", 11, 0);
+  if (page == 0 && rules.passwordStored) kit::PrintAt(host, 8, 61, "(empty: kept)", 11, 0);
+  if (page == 1 && rules.serverPasswordStored) kit::PrintAt(host, 15, 71, "(kept)", 11, 0);
   if (page == 1)
-    kit::PrintAt(host, 15, 3, "Both servers take the password of page 1 (after TLS only).", 11, 0);
+    kit::PrintAt(host, 20, 3,
+                 "The servers take the command's password, else this one, else page 1's.", 11, 0);
 }
 
 void ShowHint(host::Host& host, int field) {
@@ -121,13 +133,13 @@ void TrimTrailingBlanks(std::string& text) {
 
 bool ConfigForm(host::Host& host, ConfigValues& values, const FormRules& rules) {
   int field = 0, page = 0;
-  DrawPage(host, values, rules.passwordStored, page);
+  DrawPage(host, values, rules, page);
   // Shows the page of the field, drawn afresh when it is the other one.
   auto turnTo = [&](int next) {
     field = next;
     if (PlaceOf(field).page == page) return;
     page = PlaceOf(field).page;
-    DrawPage(host, values, rules.passwordStored, page);
+    DrawPage(host, values, rules, page);
   };
   std::string fieldKey;
   for (;;) {
@@ -139,8 +151,12 @@ bool ConfigForm(host::Host& host, ConfigValues& values, const FormRules& rules) 
     fieldKey.clear();
     // A value longer than its field (written by hand) is kept whole.
     const int maxLength = std::max(place.maxLength, static_cast<int>(text.size()));
-    kit::EditField(host, kit::Program::Wirepost, place.row, place.col, maxLength, place.masked,
-                   text, fieldKey);
+    if (place.longSecret)
+      EditSecretField(host, place.row, place.col, place.width,
+                      static_cast<std::size_t>(place.maxLength), text, fieldKey);
+    else
+      kit::EditField(host, kit::Program::Wirepost, place.row, place.col, maxLength, place.masked,
+                     text, fieldKey);
     if (!place.masked) TrimTrailingBlanks(text);
     ShowText(host, place, text);
     if (fieldKey == "F10") {
@@ -167,6 +183,11 @@ bool ConfigForm(host::Host& host, ConfigValues& values, const FormRules& rules) 
         values.password.clear();
         values.passwordAgain.clear();
         ShowText(host, PlaceOf(static_cast<int>(Field::PasswordAgain)), "");
+      }
+      if (problem->field == Field::ServerPassword) {
+        values.serverPassword.clear();
+        values.serverPasswordAgain.clear();
+        ShowText(host, PlaceOf(static_cast<int>(Field::ServerPasswordAgain)), "");
       }
       turnTo(static_cast<int>(problem->field));
       ShowProblem(host, problem->message);

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "host/dos_names.h"
+#include "kit/server_password.h"
 #include "outside/common/command_words.h"
 #include "outside/wpost/transport/net_url.h"
 
@@ -118,6 +119,17 @@ std::optional<std::string> PasswordProblem(const ConfigValues& v, bool passwordS
   return std::nullopt;
 }
 
+// Any characters a terminal types, case kept; only its length is bounded.
+std::optional<std::string> ServerPasswordProblem(const ConfigValues& v) {
+  if (v.serverPassword != v.serverPasswordAgain)
+    return "THE TWO SERVER PASSWORDS DIFFER: TYPE THE SAME PASSWORD TWICE.";
+  if (v.serverPassword.size() > kit::kMaxServerPasswordLength)
+    return "A SERVER PASSWORD HAS AT MOST 255 CHARACTERS.";
+  for (unsigned char c : v.serverPassword)
+    if (c < 32 || c == 127) return "THE SERVER PASSWORD HOLDS A CONTROL CHARACTER.";
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string& ConfigValues::Of(Field field) {
@@ -157,9 +169,15 @@ const std::string& ConfigValues::Of(Field field) const {
     case Field::CaFile:
       return caFile;
     case Field::Pop3Delete:
+      return pop3Delete;
+    case Field::ServerPassword:
+      return serverPassword;
+    case Field::ServerPasswordAgain:
+      return serverPasswordAgain;
+    case Field::PasswordCommand:
       break;
   }
-  return pop3Delete;
+  return passwordCommand;
 }
 
 ConfigValues ValuesFromParameters(const kit::ParameterList& list) {
@@ -179,6 +197,7 @@ ConfigValues ValuesFromParameters(const kit::ParameterList& list) {
   v.caFile = list.Line(param::kCaFile);
   const std::string pop3Delete = Trimmed(list.Line(param::kPop3Delete));
   v.pop3Delete = pop3Delete == "YES" ? "YES" : pop3Delete.empty() ? "" : "NO";
+  v.passwordCommand = list.Line(param::kPasswordCommand);
   return v;
 }
 
@@ -208,6 +227,9 @@ std::optional<Problem> CheckValues(const ConfigValues& v, bool passwordStored, i
   if (auto p = CaFileProblem(v.caFile)) return Problem{Field::CaFile, *p};
   if (!IsYes(v.pop3Delete) && !IsNo(v.pop3Delete))
     return Problem{Field::Pop3Delete, "POP3 DELETE IS YES OR NO (EMPTY: NO)."};
+  if (auto p = ServerPasswordProblem(v)) return Problem{Field::ServerPassword, *p};
+  if (auto p = CommandProblem(v.passwordCommand, "PASSWORD COMMAND", programFound))
+    return Problem{Field::PasswordCommand, *p};
   return std::nullopt;
 }
 
@@ -238,6 +260,11 @@ void ApplyValues(const ConfigValues& v, int offset, kit::ParameterList& list) {
   list.SetLine(param::kCaFile, Trimmed(v.caFile));
   const std::string pop3Delete = Trimmed(v.pop3Delete);
   list.SetLine(param::kPop3Delete, IsYes(pop3Delete) ? "YES" : pop3Delete.empty() ? "" : "NO");
+  if (v.serverPassword == kNoServerPassword)
+    list.SetLine(param::kServerPassword, "");
+  else if (!v.serverPassword.empty())
+    list.SetLine(param::kServerPassword, kit::ScrambleServerPassword(v.serverPassword, offset));
+  list.SetLine(param::kPasswordCommand, Trimmed(v.passwordCommand));
 }
 
 }  // namespace config

@@ -23,6 +23,8 @@ inline constexpr int kIncomingUrl = wpost::param::kIncomingUrl;  // empty: line 
 inline constexpr int kLoginName = wpost::param::kLoginName;      // empty: the user name
 inline constexpr int kCaFile = wpost::param::kCaFile;            // empty: the system's CAs
 inline constexpr int kPop3Delete = wpost::param::kPop3Delete;    // "YES": deleted after fetching
+inline constexpr int kServerPassword = wpost::param::kServerPassword;    // scrambled; empty: 13
+inline constexpr int kPasswordCommand = wpost::param::kPasswordCommand;  // empty: line 15
 }  // namespace param
 
 inline constexpr int kMaxPasswordLength = 20;  // the sign-on field takes 20 characters
@@ -45,13 +47,20 @@ enum class Field {
   LoginName,
   CaFile,
   Pop3Delete,
+  ServerPassword,
+  ServerPasswordAgain,
+  PasswordCommand,
 };
-inline constexpr int kFieldCount = 16;
+inline constexpr int kFieldCount = 19;
+
+// Typed as the servers' password, it removes the stored one (the servers then take line 13's).
+inline constexpr const char* kNoServerPassword = "-";
 
 struct ConfigValues {
   std::string drive, directory, printer, userName, password, passwordAgain, monochrome;
   std::string outgoingCommand, incomingMaildir, ownAddress, otherSystem;
   std::string outgoingUrl, incomingUrl, loginName, caFile, pop3Delete;
+  std::string serverPassword, serverPasswordAgain, passwordCommand;
   std::string& Of(Field field);
   const std::string& Of(Field field) const;
 };
@@ -78,7 +87,8 @@ std::string DataPathOf(const ConfigValues& values);
 // Puts the checked values into the list: drive and directory in capitals, the password in
 // capitals (the sign-on compares capitals) scrambled with the offset, monochrome "YES" or
 // "NO", POP3 delete "YES", "NO" or empty as it was; an empty password keeps the stored line.
-// Every other line stays as it was.
+// The servers' password keeps its case in a scrambled form of its own (kNoServerPassword
+// empties its line, an empty one keeps it). Every other line stays as it was.
 void ApplyValues(const ConfigValues& values, int passwordOffset, kit::ParameterList& list);
 
 }  // namespace config

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/params.h"
+#include "kit/server_password.h"
 #include "outside/wpost/session/mail_settings.h"
 #include "outside/wpost/session/net_send.h"
 #include "outside/wpost/transport/net_access.h"
@@ -66,6 +67,26 @@ TEST_F(PreparedServerTest, ThePasswordIsDecodedAsTheSignOnDecodesIt) {
   EXPECT_STREQ(password.Reveal(), "OPEN-SESAME");
   t.settings.passwordOffset += 1;  // another installation's offset gives another password
   EXPECT_STRNE(wpost::ServicePassword(transfer).Reveal(), "OPEN-SESAME");
+}
+
+TEST_F(PreparedServerTest, TheServersOwnPasswordGoesBeforeTheSignOnOne) {
+  const int offset = t.settings.passwordOffset;
+  mail.net.storedPassword = kit::EncodePassword("OPEN-SESAME", offset);
+  struct Case {
+    std::string line15;
+    const char* sent;
+  } cases[] = {
+      {kit::ScrambleServerPassword("Generated-Long-Mixed-Case-Password-1234", offset),
+       "Generated-Long-Mixed-Case-Password-1234"},
+      {"", "OPEN-SESAME"},
+      {"not hex", "OPEN-SESAME"},  // a line written by hand that is none
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line15);
+    mail.net.storedServerPassword = c.line15;
+    wpost::Transfer transfer = MakeTransfer();
+    EXPECT_STREQ(wpost::ServicePassword(transfer).Reveal(), c.sent);
+  }
 }
 
 TEST_F(PreparedServerTest, LoginCaFileAndTimeOutGoWithTheServer) {

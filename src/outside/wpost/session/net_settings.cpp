@@ -17,6 +17,8 @@ NetSettings ReadNetSettings(const kit::ParameterList& params) {
   net.caFile = SettingLine(params, param::kCaFile);
   // The stored password is taken as it is: its blanks are characters of the password.
   net.storedPassword = params.Line(kit::param::kPassword);
+  net.storedServerPassword = SettingLine(params, param::kServerPassword);
+  net.passwordCommand = SettingLine(params, param::kPasswordCommand);
   net.pop3Delete = SettingLine(params, param::kPop3Delete) == "YES";
   return net;
 }

@@ -1,12 +1,17 @@
 #include "outside/wpost/transport/net_access.h"
 
+#include "kit/server_password.h"
 #include "outside/wpost/session/log_records.h"
 #include "outside/wpost/transport/host_maildir.h"
 
 namespace wpost {
 
 Secret ServicePassword(const Transfer& t) {
-  return Secret(kit::DecodePassword(t.mail.net.storedPassword, t.host.settings.passwordOffset));
+  const int offset = t.host.settings.passwordOffset;
+  if (!t.mail.net.storedServerPassword.empty())
+    if (auto own = kit::UnscrambleServerPassword(t.mail.net.storedServerPassword, offset))
+      return Secret(std::move(*own));
+  return Secret(kit::DecodePassword(t.mail.net.storedPassword, offset));
 }
 
 PreparedServer PrepareServer(const Transfer& t, bool outgoing, const Secret& password) {

@@ -15,7 +15,8 @@ struct PreparedServer {
   std::string words;  // for the status log
 };
 
-// The mail-service password of line 13, decoded as the sign-on decodes it.
+// The password for the servers: their own of line 15 when one is stored, else the
+// mail-service password of line 13, decoded as the sign-on decodes it.
 Secret ServicePassword(const Transfer& t);
 
 // `password` must outlive the access it is put into.
