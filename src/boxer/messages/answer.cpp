@@ -7,6 +7,7 @@
 #include "boxer/messages/menu_cells.h"
 #include "boxer/messages/message_actions.h"
 #include "boxer/messages/reply_scan.h"
+#include "boxer/messages/thread_links.h"
 #include "kit/keys.h"
 #include "kit/screen.h"
 
@@ -51,25 +52,40 @@ Screen Answer(BoxerState& state, bool answerAll) {
   const std::string replyPath = state.out.OutFilePath;
 
   ReplyScan scan(answerAll);
+  std::vector<std::string> keyLines;
   try {
     auto source = host.fs.Open(state.reader.messagePath, host::OpenMode::Input);
     std::string line;
     while (source->ReadLine(line) && scan.Feed(line)) {
     }
     source->Close();
+    source = host.fs.Open(state.reader.messagePath, host::OpenMode::Input);
+    keyLines = KeyLines(*source);
+    source->Close();
   } catch (const host::DosError& e) {
     return ErrorHandler(state, e.code, Location::AnswerOpenSource);
   }
   if (scan.Sender().empty()) return SenderNotFound(state);
 
+  // What wpost kept of the mail when it came: where replies go, and the thread.
+  const std::string& dataPath = state.record.DataPath;
+  const auto received = FindReceivedLinks(host.fs, dataPath, MessageKey(keyLines));
+  ReplyAddressing addressing{received ? received->replyTo : "", OwnAddresses(state.params)};
   try {
     auto reply = host.fs.Open(replyPath, host::OpenMode::Output);
     for (const auto& line :
-         ReplyEnvelope(scan, state.params.Line(kit::param::kUserName), answerAll))
+         ReplyEnvelope(scan, state.params.Line(kit::param::kUserName), answerAll, addressing))
       reply->WriteLine(line);
     reply->Close();
   } catch (const host::DosError& e) {
     return ErrorHandler(state, e.code, Location::AnswerCreateFile);
+  }
+  if (auto links = received ? LinksOfReplyTo(*received) : std::nullopt) {
+    try {
+      AppendReplyLinks(host.fs, dataPath, state.record.OutFileName, scan.Subject(), *links);
+    } catch (const host::DosError&) {
+      host.fs.CloseAll();  // the reply goes all the same, only not in its thread
+    }
   }
 
   auto& record = state.record;
