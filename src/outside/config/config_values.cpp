@@ -5,6 +5,7 @@
 #include "host/dos_names.h"
 #include "kit/server_password.h"
 #include "outside/common/command_words.h"
+#include "outside/common/mail_program.h"
 #include "outside/wpost/transport/net_url.h"
 
 namespace config {
@@ -52,14 +53,17 @@ std::optional<std::string> DirectoryProblem(const std::string& value) {
   return std::nullopt;
 }
 
+// `mailProgram`: the program is looked for where the communications program looks for it.
 std::optional<std::string> CommandProblem(const std::string& value, const char* what,
-                                          const ProgramFinder& programFound) {
+                                          const ProgramFinder& programFound,
+                                          bool mailProgram = false) {
   if (Trimmed(value).empty()) return std::nullopt;
   auto words = outside::SplitCommandWords(value);
   if (!words) return std::string(what) + ": A QUOTE IS NOT CLOSED.";
   if (words->empty() || (*words)[0].empty()) return std::string(what) + ": NO PROGRAM GIVEN.";
-  if (!programFound((*words)[0]))
-    return std::string(what) + ": PROGRAM " + (*words)[0].substr(0, 30) + " NOT FOUND.";
+  const bool found = mailProgram ? outside::FindMailProgram((*words)[0], programFound).has_value()
+                                 : programFound((*words)[0]);
+  if (!found) return std::string(what) + ": PROGRAM " + (*words)[0].substr(0, 30) + " NOT FOUND.";
   return std::nullopt;
 }
 
@@ -215,7 +219,7 @@ std::optional<Problem> CheckValues(const ConfigValues& v, bool passwordStored, i
   if (auto p = PasswordProblem(v, passwordStored, offset)) return Problem{Field::Password, *p};
   if (!IsYes(v.monochrome) && !IsNo(v.monochrome))
     return Problem{Field::Monochrome, "MONOCHROME IS YES OR NO."};
-  if (auto p = CommandProblem(v.outgoingCommand, "OUTGOING MAIL COMMAND", programFound))
+  if (auto p = CommandProblem(v.outgoingCommand, "OUTGOING MAIL COMMAND", programFound, true))
     return Problem{Field::OutgoingCommand, *p};
   if (auto p = MaildirProblem(v.incomingMaildir)) return Problem{Field::IncomingMaildir, *p};
   if (auto p = AddressProblem(v.ownAddress)) return Problem{Field::OwnAddress, *p};

@@ -1,0 +1,16 @@
+#include "outside/common/mail_program.h"
+
+namespace outside {
+
+std::optional<std::string> FindMailProgram(const std::string& word, const ProgramThere& there) {
+  if (word.empty()) return std::nullopt;
+  if (there(word)) return word;
+  if (word.find('/') != std::string::npos) return std::nullopt;
+  for (const char* directory : kMailProgramDirectories) {
+    std::string path = std::string(directory) + "/" + word;
+    if (there(path)) return path;
+  }
+  return std::nullopt;
+}
+
+}  // namespace outside
