@@ -70,8 +70,8 @@ void SuiteDrives::WriteParameters(char drive, const ServerLines& lines,
   line(13) = kit::EncodePassword(password, t.settings.passwordOffset);
   line(14) = lines.pop3Delete ? "YES" : "NO";
   if (!lines.serverPassword.empty())
-    line(15) = kit::ScrambleServerPassword(lines.serverPassword, t.settings.passwordOffset);
-  line(16) = lines.passwordCommand;
+    line(20) = kit::ScrambleServerPassword(lines.serverPassword, t.settings.passwordOffset);
+  line(21) = lines.passwordCommand;
   line(33) = " 0";
   line(46) = "NO";
   std::ofstream out(fs::path(MailFolder(drive)) / "WPOST.PAR", std::ios::binary);

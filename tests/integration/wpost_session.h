@@ -17,8 +17,8 @@ struct ServerLines {
   std::string login;                 // line 10
   std::string caFile;                // line 11
   bool pop3Delete = false;           // line 14
-  std::string serverPassword = {};   // line 15, stored scrambled; empty: the servers take line 13's
-  std::string passwordCommand = {};  // line 16
+  std::string serverPassword = {};   // line 20, stored scrambled; empty: the servers take line 13's
+  std::string passwordCommand = {};  // line 21
 };
 
 struct SessionEnd {

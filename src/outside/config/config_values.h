@@ -23,8 +23,8 @@ inline constexpr int kIncomingUrl = wpost::param::kIncomingUrl;  // empty: line 
 inline constexpr int kLoginName = wpost::param::kLoginName;      // empty: the user name
 inline constexpr int kCaFile = wpost::param::kCaFile;            // empty: the system's CAs
 inline constexpr int kPop3Delete = wpost::param::kPop3Delete;    // "YES": deleted after fetching
-inline constexpr int kServerPassword = wpost::param::kServerPassword;    // scrambled; empty: 13
-inline constexpr int kPasswordCommand = wpost::param::kPasswordCommand;  // empty: line 15
+inline constexpr int kServerPassword = wpost::param::kServerPassword;    // scrambled; empty: line 13
+inline constexpr int kPasswordCommand = wpost::param::kPasswordCommand;  // empty: line 20
 }  // namespace param
 
 inline constexpr int kMaxPasswordLength = 20;  // the sign-on field takes 20 characters

@@ -213,9 +213,9 @@ TEST_F(Config, TheServersOwnPasswordKeepsItsCaseAndLengthAndIsStoredScrambled) {
   ASSERT_TRUE(Run(SignedOnRecord()).start) << t.Dump();
   auto after = t.ReadLines("MAIL/WPOST.PAR");
   ASSERT_EQ(after.size(), 46u);
-  EXPECT_EQ(kit::UnscrambleServerPassword(after[14], 64), password);
-  EXPECT_EQ(after[14].find("aB3"), std::string::npos) << "not in the clear";
-  EXPECT_EQ(after[15], "sendmail -bv");
+  EXPECT_EQ(kit::UnscrambleServerPassword(after[19], 64), password);
+  EXPECT_EQ(after[19].find("aB3"), std::string::npos) << "not in the clear";
+  EXPECT_EQ(after[20], "sendmail -bv");
   EXPECT_EQ(after[12], before[12]) << "the sign-on password stays";
   EXPECT_EQ(Mode("MAIL/WPOST.PAR"), 0600);
 
@@ -235,7 +235,7 @@ TEST_F(Config, TheServersOwnPasswordKeepsItsCaseAndLengthAndIsStoredScrambled) {
   ToServerPassword(t.keys);
   t.keys.Type("-").Key(kEnter).Type("-").Key(F(2));
   ASSERT_TRUE(Run(SignedOnRecord()).start);
-  EXPECT_EQ(t.ReadLines("MAIL/WPOST.PAR")[14], "");
+  EXPECT_EQ(t.ReadLines("MAIL/WPOST.PAR")[19], "");
 }
 
 TEST_F(Config, AServerPasswordTypedDifferentlyOrACommandNotThereIsRefused) {

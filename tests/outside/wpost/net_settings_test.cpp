@@ -73,7 +73,7 @@ TEST_F(PreparedServerTest, TheServersOwnPasswordGoesBeforeTheSignOnOne) {
   const int offset = t.settings.passwordOffset;
   mail.net.storedPassword = kit::EncodePassword("OPEN-SESAME", offset);
   struct Case {
-    std::string line15;
+    std::string line20;
     const char* sent;
   } cases[] = {
       {kit::ScrambleServerPassword("Generated-Long-Mixed-Case-Password-1234", offset),
@@ -82,8 +82,8 @@ TEST_F(PreparedServerTest, TheServersOwnPasswordGoesBeforeTheSignOnOne) {
       {"not hex", "OPEN-SESAME"},  // a line written by hand that is none
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.line15);
-    mail.net.storedServerPassword = c.line15;
+    SCOPED_TRACE(c.line20);
+    mail.net.storedServerPassword = c.line20;
     wpost::Transfer transfer = MakeTransfer();
     EXPECT_STREQ(wpost::ServicePassword(transfer).Reveal(), c.sent);
   }

@@ -15,8 +15,8 @@ inline constexpr int kIncomingUrl = 9;  // imap://, imaps://, pop3:// or pop3s:/
 inline constexpr int kLoginName = 10;   // the servers' login name; empty: the user name
 inline constexpr int kCaFile = 11;      // PEM file of the CA that signed the servers' certificates
 inline constexpr int kPop3Delete = 14;  // "YES": a message fetched over POP3 is deleted there
-inline constexpr int kServerPassword = 15;   // the servers' own password, scrambled; empty: none
-inline constexpr int kPasswordCommand = 16;  // a command whose first output line is the password
+inline constexpr int kServerPassword = 20;   // the servers' own password, scrambled; empty: none
+inline constexpr int kPasswordCommand = 21;  // a command whose first output line is the password
 }  // namespace param
 
 struct NetSettings {
@@ -25,8 +25,8 @@ struct NetSettings {
   std::string login;                 // line 10, or line 12 when line 10 is empty
   std::string caFile;                // as written: a host path, "~/..." or a DOS path
   std::string storedPassword;        // line 13 as stored; decoded only when a server asks for it
-  std::string storedServerPassword;  // line 15 as stored, likewise
-  std::string passwordCommand;       // line 16
+  std::string storedServerPassword;  // line 20 as stored, likewise
+  std::string passwordCommand;       // line 21
   bool pop3Delete = false;           // line 14 exactly "YES"
 };
 

@@ -15,7 +15,7 @@ struct PreparedServer {
   std::string words;  // for the status log
 };
 
-// The password for the servers: their own of line 15 when one is stored, else the
+// The password for the servers: their own of line 20 when one is stored, else the
 // mail-service password of line 13, decoded as the sign-on decodes it.
 Secret ServicePassword(const Transfer& t);
 
