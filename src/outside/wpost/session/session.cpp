@@ -10,6 +10,7 @@
 #include "outside/wpost/session/failure_text.h"
 #include "outside/wpost/session/mail_settings.h"
 #include "outside/wpost/session/net_settings.h"
+#include "outside/wpost/session/session_summary.h"
 #include "outside/wpost/transport/local_service.h"
 
 namespace wpost {
@@ -36,14 +37,35 @@ std::string Count(const char* what, const StepCount& c) {
   return std::string(what) + " " + std::to_string(c.done) + " OF " + std::to_string(c.total);
 }
 
-void Send(Transfer& t) {
+void Send(Transfer& t, SessionTally& tally) {
   StepCount c = SendOutBox(t);
   t.logs.Activity(Count("SENT", c));
+  tally.AddSending(c);
 }
 
-void Receive(Transfer& t) {
+void Receive(Transfer& t, SessionTally& tally) {
   StepCount c = ReceiveMail(t);
   t.logs.Activity(Count("RECEIVED", c));
+  tally.AddReceiving(c);
+}
+
+// The summary of the session so far under the window, and whether anything failed in it.
+bool ShowSummary(SessionScreen& screen, const SessionTally& tally) {
+  const bool failed = screen.Problems() > 0;
+  std::string text = SessionSummary(tally);
+  if (failed) text += " What failed is listed above and in the status log (F6 of the main menu).";
+  screen.Summary(text, failed);
+  return failed;
+}
+
+// Whether a key was pressed within the seconds (the key is taken).
+bool KeyWithin(host::Host& host, int seconds) {
+  for (int i = 0; i < seconds; ++i) {
+    std::string start = host.clock.Time();
+    if (!host.ReadKey().empty()) return true;
+    while (host.clock.Time() == start) host.WaitForTick();
+  }
+  return false;
 }
 
 void ReportLogFailure(Transfer& t, bool& reported) {
@@ -55,6 +77,7 @@ void ReportLogFailure(Transfer& t, bool& reported) {
 
 void Interactive(host::Host& host, Transfer& t, SessionScreen& screen) {
   bool logReported = false;
+  SessionTally tally;
   screen.Prompt("Press F2 to send, F3 to receive, F4 for both, F10 to return to the main menu.");
   for (;;) {
     std::string key = host.ReadKey();
@@ -67,9 +90,10 @@ void Interactive(host::Host& host, Transfer& t, SessionScreen& screen) {
       continue;
     }
     screen.Prompt("Working...");
-    if (send) Send(t);
-    if (receive) Receive(t);
+    if (send) Send(t, tally);
+    if (receive) Receive(t, tally);
     ReportLogFailure(t, logReported);
+    ShowSummary(screen, tally);
     screen.Prompt("Done. F2 send, F3 receive, F4 both, F10 return to the main menu.");
   }
 }
@@ -77,12 +101,20 @@ void Interactive(host::Host& host, Transfer& t, SessionScreen& screen) {
 void Automatic(host::Host& host, Transfer& t, SessionScreen& screen, SessionKind kind,
                const WpostOptions& options) {
   bool logReported = false;
+  SessionTally tally;
   screen.Prompt("Automatic session: please wait.");
-  if (kind != SessionKind::AutoReceive) Send(t);
-  if (kind != SessionKind::AutoSend) Receive(t);
+  if (kind != SessionKind::AutoReceive) Send(t, tally);
+  if (kind != SessionKind::AutoSend) Receive(t, tally);
   ReportLogFailure(t, logReported);
-  screen.Prompt("Session complete. The main menu follows.");
-  kit::Pause(host, options.autoPause);
+  if (!ShowSummary(screen, tally)) {
+    screen.Prompt("Session complete. The main menu follows.");
+    kit::Pause(host, options.autoPause);
+    return;
+  }
+  // Nobody may be there to read it (a scheduled session): the main menu follows all the same.
+  screen.Prompt("Session complete with problems. Press a key for the main menu (it follows in " +
+                std::to_string(options.problemPause) + " seconds).");
+  KeyWithin(host, options.problemPause);
 }
 
 const char* ConnectActivity(SessionKind kind) {
