@@ -104,15 +104,15 @@ TEST(OutsideCompose, WithNoEditorToBeHadTheEnvelopeIsKeptForTheNextMessage) {
   term.Send(keys::F(2));
 
   ASSERT_TRUE(term.WaitForText("could be started")) << term.Dump();
-  EXPECT_TRUE(term.Shows("UNSENT.ENV")) << term.Dump();
+  ASSERT_TRUE(term.WaitForText("UNSENT.ENV")) << term.Dump();
   term.Send(keys::kSpace);
   ASSERT_TRUE(term.WaitForText("Compose a Message")) << term.Dump();
 
   // The next message starts from what was typed.
   term.Send(keys::F(4));
   ASSERT_TRUE(term.WaitForText("KEPT FROM YOUR LAST MESSAGE")) << term.Dump();
-  EXPECT_TRUE(term.Shows("ALICE.GREEN@EXAMPLE.ORG"));
-  EXPECT_TRUE(term.Shows("Not lost"));
+  EXPECT_TRUE(term.WaitForText("ALICE.GREEN@EXAMPLE.ORG")) << term.Dump();
+  EXPECT_TRUE(term.WaitForText("Not lost")) << term.Dump();
   term.Send(keys::F(10));
   ASSERT_TRUE(term.WaitForText("Compose a Message"));
   ASSERT_NO_FATAL_FAILURE(ExitToDos(term));
