@@ -92,20 +92,22 @@ void ExecPrograms::ChainTo(std::string_view program, const std::string& chainRec
   Replace(path, HostProgramName(program));
 }
 
-void ExecPrograms::RunProgram(std::string_view program) {
+void ExecPrograms::RunProgram(std::string_view program, const std::vector<std::string>& arguments) {
   const std::string path = ExecutablePath(program);
   if (!IsRunnable(path)) throw CannotStart(path, ENOENT);
   unsetenv(kChainVariable);
   unsetenv(kMessageFileVariable);
-  Replace(path, HostProgramName(program));
+  Replace(path, HostProgramName(program), arguments);
 }
 
-void ExecPrograms::Replace(const std::string& path, const std::string& name) {
+void ExecPrograms::Replace(const std::string& path, const std::string& name,
+                           const std::vector<std::string>& arguments) {
+  std::vector<std::string> args = {name};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv = Pointers(args);
   std::fflush(nullptr);
   screen_.Suspend();
-  std::string argv0 = name;
-  char* argv[] = {argv0.data(), nullptr};
-  execv(path.c_str(), argv);
+  execv(path.c_str(), argv.data());
   const int err = errno;
   screen_.Resume();
   unsetenv(kChainVariable);

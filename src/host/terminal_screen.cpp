@@ -167,14 +167,24 @@ void TerminalConsole::Start() {
 }
 
 void TerminalConsole::Stop() {
-  if (!curses_) return;
-  terminal_restore::SetActive(false);
-  if (!suspended_) endwin();
-  delscreen(curses_->screen);
-  curses_.reset();
-  terminal_restore::Disarm();
-  suspended_ = false;
-  if (g_started == this) g_started = nullptr;
+  if (curses_) {
+    terminal_restore::SetActive(false);
+    if (!suspended_) endwin();
+    delscreen(curses_->screen);
+    curses_.reset();
+    terminal_restore::Disarm();
+    suspended_ = false;
+    if (g_started == this) g_started = nullptr;
+  }
+  std::string out;
+  for (const std::string& line : exitLines_) out += Cp437ToUtf8(line) + "\n";
+  exitLines_.clear();
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fflush(stdout);
+}
+
+void TerminalConsole::PrintOnExit(std::string line) {
+  exitLines_.push_back(std::move(line));
 }
 
 void TerminalConsole::Present(const Display& display) {
@@ -247,14 +257,17 @@ void TerminalConsole::DrawNotice() {
 }
 
 void TerminalConsole::ShowCursor(bool visible) {
-  // 2 is the block cursor of typing fields; terminals without one get the normal cursor.
-  int wanted = visible ? 2 : 0;
-  if (cursorState_ == wanted || (visible && cursorState_ == 1)) return;
-  if (curs_set(wanted) == ERR && visible) {
-    curs_set(1);
-    wanted = 1;
+  if (!visible) {
+    if (cursorState_ != 0) curs_set(0);
+    cursorState_ = 0;
+    return;
   }
-  cursorState_ = wanted;
+  if (cursorState_ >= 1) return;
+  // Typing fields want the very visible cursor (2). Where that only changes the cursor's
+  // shape (screen and tmux), a hidden cursor would stay hidden: the normal cursor is shown
+  // first, and kept where there is no very visible one.
+  curs_set(1);
+  cursorState_ = curs_set(2) == ERR ? 1 : 2;
 }
 
 void TerminalConsole::Beep() {

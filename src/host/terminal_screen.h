@@ -16,6 +16,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/console.h"
 #include "host/display.h"
@@ -40,6 +41,8 @@ class TerminalConsole : public Screen, public Keyboard {
   // (full redraw, size checked again).
   void Suspend() override;
   void Resume() override;
+  // Printed, as UTF-8 lines, when Stop gives the terminal back.
+  void PrintOnExit(std::string line) override;
   // Shows the display, then waits for a key until the wall clock's next second: "" when none
   // came. Ctrl-C gives the terminal back and ends the program with status 130; a terminal
   // that has gone away ends it with status 129.
@@ -50,7 +53,8 @@ class TerminalConsole : public Screen, public Keyboard {
   // Switches the terminal to full-screen mode; nothing when it already is. Throws
   // std::runtime_error when the terminal cannot be used (unknown TERM).
   void Start();
-  // Gives the terminal back to the shell; a later Present starts it again.
+  // Gives the terminal back to the shell, then prints the lines kept for then; a later
+  // Present starts it again.
   void Stop();
   // Whether the terminal was ever taken over.
   bool EverStarted() const { return everStarted_; }
@@ -74,8 +78,9 @@ class TerminalConsole : public Screen, public Keyboard {
   const Display& display_;
   const Settings& settings_;
   std::unique_ptr<Curses> curses_;
-  KeyDecoder decoder_;
+  KeyDecoder decoder_{CursesKeyName};
   std::deque<std::string> keys_;  // decoded keys not yet returned
+  std::vector<std::string> exitLines_;
   bool everStarted_ = false;
   bool suspended_ = false;
   bool redrawAll_ = true;

@@ -3,13 +3,13 @@
 #include "boxer/boxes/boxes.h"
 #include "boxer/error_handler.h"
 #include "boxer/messages/editor_handoff.h"
-#include "boxer/messages/envelope.h"
 #include "boxer/messages/menu_cells.h"
 #include "boxer/messages/message_actions.h"
-#include "boxer/messages/reply_scan.h"
-#include "boxer/messages/thread_links.h"
 #include "kit/keys.h"
 #include "kit/screen.h"
+#include "mailstore/envelope.h"
+#include "mailstore/reply_scan.h"
+#include "mailstore/thread_links.h"
 
 namespace boxer {
 
@@ -51,7 +51,7 @@ Screen Answer(BoxerState& state, bool answerAll) {
   AllocateOutName(state, false);
   const std::string replyPath = state.out.OutFilePath;
 
-  ReplyScan scan(answerAll);
+  mailstore::ReplyScan scan(answerAll);
   std::vector<std::string> keyLines;
   try {
     auto source = host.fs.Open(state.reader.messagePath, host::OpenMode::Input);
@@ -60,7 +60,7 @@ Screen Answer(BoxerState& state, bool answerAll) {
     }
     source->Close();
     source = host.fs.Open(state.reader.messagePath, host::OpenMode::Input);
-    keyLines = KeyLines(*source);
+    keyLines = mailstore::KeyLines(*source);
     source->Close();
   } catch (const host::DosError& e) {
     return ErrorHandler(state, e.code, Location::AnswerOpenSource);
@@ -69,20 +69,26 @@ Screen Answer(BoxerState& state, bool answerAll) {
 
   // What wpost kept of the mail when it came: where replies go, and the thread.
   const std::string& dataPath = state.record.DataPath;
-  const auto received = FindReceivedLinks(host.fs, dataPath, MessageKey(keyLines));
-  ReplyAddressing addressing{received ? received->replyTo : "", OwnAddresses(state.params)};
+  const auto received =
+      mailstore::FindReceivedLinks(host.fs, dataPath, mailstore::MessageKey(keyLines));
+  const auto& params = state.params;
+  mailstore::ReplyAddressing addressing{
+      received ? received->replyTo : "",
+      mailstore::OwnAddresses(params.Line(kit::param::kOwnAddress),
+                              params.Line(kit::param::kUserName))};
   try {
     auto reply = host.fs.Open(replyPath, host::OpenMode::Output);
-    for (const auto& line :
-         ReplyEnvelope(scan, state.params.Line(kit::param::kUserName), answerAll, addressing))
+    for (const auto& line : mailstore::ReplyEnvelope(scan, state.params.Line(kit::param::kUserName),
+                                                     answerAll, addressing))
       reply->WriteLine(line);
     reply->Close();
   } catch (const host::DosError& e) {
     return ErrorHandler(state, e.code, Location::AnswerCreateFile);
   }
-  if (auto links = received ? LinksOfReplyTo(*received) : std::nullopt) {
+  if (auto links = received ? mailstore::LinksOfReplyTo(*received) : std::nullopt) {
     try {
-      AppendReplyLinks(host.fs, dataPath, state.record.OutFileName, scan.Subject(), *links);
+      mailstore::AppendReplyLinks(host.fs, dataPath, state.record.OutFileName, scan.Subject(),
+                                  *links);
     } catch (const host::DosError&) {
       host.fs.CloseAll();  // the reply goes all the same, only not in its thread
     }

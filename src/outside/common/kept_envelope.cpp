@@ -1,6 +1,6 @@
 #include "outside/common/kept_envelope.h"
 
-#include "boxer/messages/envelope.h"
+#include "mailstore/envelope.h"
 #include "outside/common/compose_work.h"
 
 namespace outside {
@@ -25,29 +25,29 @@ std::string KeepEnvelope(host::Host& host, const std::string& dataPath) {
   return kept;
 }
 
-std::optional<boxer::ForwardEnvelopeFields> ReadKeptEnvelope(host::Host& host,
-                                                             const std::string& dataPath) {
-  boxer::ForwardEnvelopeFields fields;
+std::optional<mailstore::ForwardEnvelopeFields> ReadKeptEnvelope(host::Host& host,
+                                                                 const std::string& dataPath) {
+  mailstore::ForwardEnvelopeFields fields;
   try {
     if (!host.fs.Exists(KeptPath(dataPath))) return std::nullopt;
     auto file = host.fs.Open(KeptPath(dataPath), host::OpenMode::Input);
     // Lines as the forward envelope writes them: a labelled first line, then the field's
     // further lines without a label.
-    std::array<std::string, boxer::kEnvelopeLines>* field = nullptr;
+    std::array<std::string, mailstore::kEnvelopeLines>* field = nullptr;
     int next = 0;
     std::string line;
     while (file->ReadLine(line)) {
-      if (line.starts_with(boxer::kToLabel) || line.starts_with(boxer::kCcLabel)) {
-        field = line.starts_with(boxer::kToLabel) ? &fields.to : &fields.cc;
+      if (line.starts_with(mailstore::kToLabel) || line.starts_with(mailstore::kCcLabel)) {
+        field = line.starts_with(mailstore::kToLabel) ? &fields.to : &fields.cc;
         next = 0;
-        line = line.substr(boxer::kToLabel.size());
-      } else if (line.starts_with(boxer::kSubjLabel)) {
-        fields.subject = line.substr(boxer::kSubjLabel.size());
+        line = line.substr(mailstore::kToLabel.size());
+      } else if (line.starts_with(mailstore::kSubjLabel)) {
+        fields.subject = line.substr(mailstore::kSubjLabel.size());
         break;
-      } else if (line.starts_with(boxer::kFromLabel)) {
+      } else if (line.starts_with(mailstore::kFromLabel)) {
         continue;
       }
-      if (field && next < boxer::kEnvelopeLines && !line.empty())
+      if (field && next < mailstore::kEnvelopeLines && !line.empty())
         (*field)[static_cast<size_t>(next++)] = WithoutJoiningComma(line);
     }
     file->Close();

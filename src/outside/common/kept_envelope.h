@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "boxer/messages/forward_envelope.h"
 #include "host/host.h"
+#include "mailstore/forward_envelope.h"
 
 namespace outside {
 
@@ -18,8 +18,8 @@ std::string KeepEnvelope(host::Host& host, const std::string& dataPath);
 
 // The form's fields as the kept envelope holds them (each line without the "," that joined it
 // to the next), or nothing when there is none or it cannot be read.
-std::optional<boxer::ForwardEnvelopeFields> ReadKeptEnvelope(host::Host& host,
-                                                             const std::string& dataPath);
+std::optional<mailstore::ForwardEnvelopeFields> ReadKeptEnvelope(host::Host& host,
+                                                                 const std::string& dataPath);
 
 bool HasKeptEnvelope(host::Host& host, const std::string& dataPath);
 

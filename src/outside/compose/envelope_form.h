@@ -5,16 +5,16 @@
 #include <optional>
 #include <string>
 
-#include "boxer/messages/forward_envelope.h"
 #include "host/host.h"
+#include "mailstore/forward_envelope.h"
 
 namespace compose {
 
 // The fields filled in when the user goes on with F2 (To line 1 is never empty then), or
 // nothing when F10 cancels. The form starts from `kept` (an envelope whose text could not be
 // written) when there is one, and says so.
-std::optional<boxer::ForwardEnvelopeFields> EnvelopeForm(
+std::optional<mailstore::ForwardEnvelopeFields> EnvelopeForm(
     host::Host& host, const std::string& ownName,
-    const std::optional<boxer::ForwardEnvelopeFields>& kept = std::nullopt);
+    const std::optional<mailstore::ForwardEnvelopeFields>& kept = std::nullopt);
 
 }  // namespace compose

@@ -15,12 +15,13 @@ namespace {
 
 constexpr const char* kTitle = "WIREPOST CONFIGURATION";
 
-// What a system that was never configured starts from.
+// A system that was never configured (no drive) starts from what the schema offers.
 void FillDefaults(ConfigValues& values) {
   if (!values.drive.empty()) return;
-  values.drive = "C";
-  if (values.directory.empty()) values.directory = "MAIL";
-  if (values.printer.empty()) values.printer = "1";
+  for (int f = 0; f < kFieldCount; ++f) {
+    std::string& value = values.Of(static_cast<Field>(f));
+    if (value.empty()) value = kit::SchemaOf(LineOf(static_cast<Field>(f))).offered;
+  }
 }
 
 [[noreturn]] void ReturnToMain(host::Host& host, const kit::HandoffRecord& record) {
@@ -39,9 +40,9 @@ void RunConfig(host::Host& host, const std::optional<kit::HandoffRecord>& receiv
   if (!received) outside::RefuseStart(host);
   kit::HandoffRecord record = *received;
 
-  kit::ParameterList list(50);
+  kit::ParameterList list(kit::kParameterLinesKept);
   try {
-    list = kit::ReadParameterFile(host, record.SystemPath, 50);
+    list = kit::ReadParameterFile(host, record.SystemPath, kit::kParameterLinesKept);
   } catch (const host::DosError& error) {
     if (error.code != host::dos::kFileNotFound) {
       outside::ShowNotice(host, kTitle,
@@ -55,7 +56,7 @@ void RunConfig(host::Host& host, const std::optional<kit::HandoffRecord>& receiv
   FillDefaults(values);
   FormRules rules;
   rules.passwordStored = !list.Line(kit::param::kPassword).empty();
-  rules.serverPasswordStored = !list.Line(param::kServerPassword).empty();
+  rules.serverPasswordStored = !list.Line(kit::param::kServerPassword).empty();
   rules.passwordOffset = host.settings.passwordOffset;
   rules.programFound = programFound;
   rules.save = [&](const ConfigValues& checked) {

@@ -5,13 +5,15 @@
 #include "kit/errors.h"
 #include "kit/help.h"
 #include "kit/program.h"
+#include "mailstore/boxes.h"
 #include "outside/common/host_files.h"
 
 namespace config {
 
 namespace {
 
-constexpr std::array<const char*, 3> kBoxes = {"IN.BOX", "OUT.BOX", "SENT.BOX"};
+constexpr std::array<std::string_view, 3> kBoxes = {mailstore::kInBox, mailstore::kOutBox,
+                                                    mailstore::kSentBox};
 
 std::string ReasonOf(const host::DosError& error) {
   auto name = kit::ErrorMessage(kit::Program::Wirepost, error.code);
@@ -51,9 +53,10 @@ std::optional<std::string> SaveConfiguration(host::Host& host, const std::string
   std::string step = "MAKING " + dataPath;
   try {
     if (dataPath.size() > 2) MakeDataDirectory(host, dataPath);
-    for (const char* box : kBoxes) {
-      step = "MAKING " + dataPath + "\\" + box;
-      MakeDirectoryIfMissing(host, dataPath + "\\" + box);
+    for (std::string_view box : kBoxes) {
+      const std::string boxPath = mailstore::BoxPath(dataPath, box);
+      step = "MAKING " + boxPath;
+      MakeDirectoryIfMissing(host, boxPath);
     }
     step = "WRITING " + kit::ParameterFilePath(systemPath);
     ApplyValues(values, host.settings.passwordOffset, list);

@@ -67,7 +67,8 @@ void RunOther(host::Host& host, const std::optional<kit::HandoffRecord>& receive
   const std::string parameterFile = kit::ParameterFilePath(record.SystemPath);
   std::string line;
   try {
-    line = kit::ReadParameterFile(host, record.SystemPath, 50).Line(kOtherSystemLine);
+    line = kit::ReadParameterFile(host, record.SystemPath, kit::kParameterLinesKept)
+               .Line(kit::param::kOtherSystem);
   } catch (const host::DosError& error) {
     auto name = kit::ErrorMessage(kit::Program::Wirepost, error.code);
     outside::ShowNotice(host, kTitle,

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "mailstore/message_parts.h"
 #include "outside/common/edit_file.h"
 #include "outside/wpost/format/gobject_ptr.h"
 #include "outside/wpost/format/mime_library.h"
-#include "outside/wpost/format/outgoing_message.h"
 #include "outside/wpost/format/rfc5322_builder.h"
 #include "support/run_child.h"
 #include "support/support.h"
@@ -86,7 +86,7 @@ TEST(TypedText, InTheEditorInTheBoxFileAndOnTheWire) {
     EXPECT_EQ(outcome.replacedShown, 0u);
     EXPECT_EQ(t.ReadBytes("MAIL/OUT.BOX/OUT.001"), CrLf(kReply) + c.box + "\r\n");
 
-    auto message = wpost::ReadOutgoingMessage(t.ReadLines("MAIL/OUT.BOX/OUT.001"));
+    auto message = mailstore::ReadMessageParts(t.ReadLines("MAIL/OUT.BOX/OUT.001"));
     auto built = wpost::BuildRfc5322(message, "jsmith@example.org", 0, "id@example.org");
     ASSERT_EQ(built.error, "");
     auto [body, charset] = WireBody(built.bytes);

@@ -1,6 +1,6 @@
 // F6 in the reader: the answer menu, the reply envelope written into a new out-box file, and
 // EDITOR started with the reply.
-#include "boxer/messages/thread_links.h"
+#include "mailstore/thread_links.h"
 #include "messages_fixture.h"
 
 namespace boxer_tests {
@@ -79,16 +79,16 @@ const Lines kListMail = {"From:   Poster <poster@example.com>",
 
 TEST_F(Answering, TheReplyGoesToTheReplyToAndCarriesTheThread) {
   state.params.SetLine(6, "Me Myself <me@example.org>");
-  boxer::AppendReceivedLinks(
-      *t.dosfs, "C:\\MAIL", boxer::MessageKey(kListMail),
+  mailstore::AppendReceivedLinks(
+      *t.dosfs, "C:\\MAIL", mailstore::MessageKey(kListMail),
       {"<3@example.com>", "<1@example.com> <2@example.com>", "The List <list@lists.example.org>"});
   Ended ended = Answer(kListMail, false);
   ASSERT_TRUE(ended.started) << t.Dump();
   EXPECT_EQ(ReplyLines(), (Lines{"From:   ME", "To:     The List <list@lists.example.org>",
                                  "CC:     ", "Subj:   RE: news", "Text: "}));
-  EXPECT_EQ(
-      boxer::FindReplyLinks(*t.dosfs, "C:\\MAIL", "OUT.007", "RE: news"),
-      (boxer::ReplyLinks{"<3@example.com>", "<1@example.com> <2@example.com> <3@example.com>"}));
+  EXPECT_EQ(mailstore::FindReplyLinks(*t.dosfs, "C:\\MAIL", "OUT.007", "RE: news"),
+            (mailstore::ReplyLinks{"<3@example.com>",
+                                   "<1@example.com> <2@example.com> <3@example.com>"}));
 
   // To all: the list once, and neither of the user's own addresses.
   fs::remove(Path("OUT.BOX/OUT.007"));
@@ -99,8 +99,8 @@ TEST_F(Answering, TheReplyGoesToTheReplyToAndCarriesTheThread) {
 
 TEST_F(Answering, AMessageWpostKeptNothingOfIsAnsweredAsItSays) {
   // Filed or written here, or a record of another message: no Reply-To, no thread.
-  boxer::AppendReceivedLinks(*t.dosfs, "C:\\MAIL", boxer::MessageKey({"From:   OTHER"}),
-                             {"<9@x>", "", "elsewhere@example.org"});
+  mailstore::AppendReceivedLinks(*t.dosfs, "C:\\MAIL", mailstore::MessageKey({"From:   OTHER"}),
+                                 {"<9@x>", "", "elsewhere@example.org"});
   Answer(kListMail, false);
   EXPECT_EQ(ReplyLines().at(1), "To:     Poster <poster@example.com>");
   EXPECT_FALSE(t.Exists("MAIL/REPLIES.DAT"));

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "outside/wpost/format/outgoing_message.h"
+#include "mailstore/message_parts.h"
 
 namespace wpost {
 
@@ -28,7 +28,7 @@ struct MailThread {
 // the message it is in the PC character set. Recipient lines are split at "," and ";" outside
 // quotes and angle brackets; a name without "@" is a local user's address. A reply carries
 // In-Reply-To and References from `thread`.
-BuiltMail BuildRfc5322(const OutgoingMessage& message, std::string_view ownAddress,
+BuiltMail BuildRfc5322(const mailstore::MessageParts& message, std::string_view ownAddress,
                        std::time_t date, std::string_view messageId, const MailThread& thread = {});
 
 // A new, unique Message-ID (without angle brackets) in the domain of the own address, or in

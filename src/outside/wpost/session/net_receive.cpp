@@ -5,6 +5,8 @@
 #include <set>
 
 #include "host/dos_error.h"
+#include "mailstore/box_listing.h"
+#include "mailstore/boxes.h"
 #include "outside/wpost/format/box_files.h"
 #include "outside/wpost/format/mail_import.h"
 #include "outside/wpost/session/failure_text.h"
@@ -281,11 +283,11 @@ StepCount ReceiveFromServer(Transfer& t) {
   if (mails.empty()) {
     t.progress.Result("There is no new mail on " + name + ".", false);
   } else {
-    const std::string inBox = BoxPath(t.dataPath, "IN");
+    const std::string inBox = mailstore::BoxPath(t.dataPath, mailstore::kInBox);
     std::set<std::string> taken;
     try {
       EnsureBox(t.host.fs, inBox);
-      taken = TakenNames(t.host.fs, inBox);
+      taken = mailstore::TakenNames(t.host.fs, inBox);
     } catch (const std::exception& e) {
       t.progress.Result("IN.BOX cannot be made: " + DescribeFailure(e).sentence +
                             "; the mail stays on the server.",

@@ -2,6 +2,8 @@
 #include <set>
 
 #include "host/dos_error.h"
+#include "mailstore/box_listing.h"
+#include "mailstore/boxes.h"
 #include "outside/wpost/format/box_files.h"
 #include "outside/wpost/format/mail_import.h"
 #include "outside/wpost/session/failure_text.h"
@@ -62,11 +64,11 @@ StepCount ReceiveMail(Transfer& t) {
     return count;
   }
 
-  const std::string inBox = BoxPath(t.dataPath, "IN");
+  const std::string inBox = mailstore::BoxPath(t.dataPath, mailstore::kInBox);
   std::set<std::string> taken;
   try {
     EnsureBox(fs, inBox);
-    taken = TakenNames(fs, inBox);
+    taken = mailstore::TakenNames(fs, inBox);
   } catch (const std::exception& e) {
     t.progress.Result("IN.BOX cannot be made: " + DescribeFailure(e).sentence +
                           "; the mail stays in the Maildir.",

@@ -3,8 +3,10 @@
 #include <set>
 
 #include "host/dos_error.h"
+#include "mailstore/box_listing.h"
+#include "mailstore/boxes.h"
+#include "mailstore/message_parts.h"
 #include "outside/wpost/format/box_files.h"
-#include "outside/wpost/format/outgoing_message.h"
 #include "outside/wpost/format/rfc5322_builder.h"
 #include "outside/wpost/session/failure_text.h"
 #include "outside/wpost/session/log_records.h"
@@ -96,9 +98,10 @@ std::string Recipients(const BuiltMail& mail) {
 StepCount SendOutBox(Transfer& t) {
   StepCount count;
   host::DosFs& fs = t.host.fs;
-  const std::string outBox = BoxPath(t.dataPath, "OUT"), sentBox = BoxPath(t.dataPath, "SENT");
-  std::vector<BoxEntry> messages;
-  for (const BoxEntry& entry : ListBox(fs, outBox))
+  const std::string outBox = mailstore::BoxPath(t.dataPath, mailstore::kOutBox),
+                    sentBox = mailstore::BoxPath(t.dataPath, mailstore::kSentBox);
+  std::vector<mailstore::BoxFile> messages;
+  for (const mailstore::BoxFile& entry : mailstore::BoxFilesFound(fs, outBox))
     if (entry.size > 0) messages.push_back(entry);  // empty ones are abandoned replies
   count.total = static_cast<int>(messages.size());
   t.progress.Working("Sending", 0, count.total);
@@ -127,7 +130,7 @@ StepCount SendOutBox(Transfer& t) {
       keep("", "it cannot be read: " + DescribeDosError(e).sentence, "unreadable");
       continue;
     }
-    OutgoingMessage message = ReadOutgoingMessage(lines);
+    mailstore::MessageParts message = mailstore::ReadMessageParts(lines);
     BuiltMail mail = BuildRfc5322(message, t.mail.ownAddress, std::time(nullptr),
                                   NewMessageId(t.mail.ownAddress));
     if (!mail.error.empty()) {
@@ -150,7 +153,7 @@ StepCount SendOutBox(Transfer& t) {
     t.progress.Reached(Step::HandedOver);
     try {
       EnsureBox(fs, sentBox);
-      if (!sentListed) sentNames = TakenNames(fs, sentBox);
+      if (!sentListed) sentNames = mailstore::TakenNames(fs, sentBox);
       sentListed = true;
       std::string filed = MoveIntoBox(fs, outBox, name, sentBox, sentNames);
       t.progress.Reached(Step::MovedToSent);

@@ -1,5 +1,6 @@
 #include "outside/wpost/transport/net_access.h"
 
+#include "kit/param_schema.h"
 #include "kit/server_password.h"
 #include "outside/wpost/session/log_records.h"
 #include "outside/wpost/transport/host_maildir.h"
@@ -19,10 +20,11 @@ PreparedServer PrepareServer(const Transfer& t, bool outgoing, const Secret& pas
   const std::string& text = outgoing ? t.mail.net.outgoingUrl : t.mail.net.incomingUrl;
   ParsedUrl parsed = ParseServerUrl(text, outgoing);
   if (!parsed.error.empty()) {
-    prepared.error = std::string("the ") + (outgoing ? "outgoing" : "incoming") + " server URL \"" +
-                     PrintableText(text.substr(0, 60)) + "\" (WPOST.PAR line " +
-                     std::to_string(outgoing ? param::kOutgoingUrl : param::kIncomingUrl) +
-                     ") cannot be used: " + parsed.error;
+    prepared.error =
+        std::string("the ") + (outgoing ? "outgoing" : "incoming") + " server URL \"" +
+        PrintableText(text.substr(0, 60)) + "\" (WPOST.PAR line " +
+        std::to_string(outgoing ? kit::param::kOutgoingUrl : kit::param::kIncomingUrl) +
+        ") cannot be used: " + parsed.error;
     prepared.words = "bad URL";
     return prepared;
   }
