@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz_host.h"
-#include "host/key_decoder.h"
+#include "host/internal/key_decoder.h"
 
 namespace {
 

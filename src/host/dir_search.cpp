@@ -1,4 +1,4 @@
-#include "host/dir_search.h"
+#include "host/internal/dir_search.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <ctime>
 
 #include "host/dos_names.h"
-#include "host/dos_path.h"
+#include "host/internal/dos_path.h"
 
 namespace host {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/key_decoder.h"
+#include "host/internal/key_decoder.h"
 
 #include <curses.h>
 

@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "host/cp437.h"
-#include "host/terminal_restore.h"
+#include "host/internal/terminal_restore.h"
 
 namespace host {
 

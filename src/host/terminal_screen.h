@@ -20,7 +20,7 @@
 
 #include "host/console.h"
 #include "host/display.h"
-#include "host/key_decoder.h"
+#include "host/internal/key_decoder.h"
 #include "host/settings.h"
 
 namespace host {

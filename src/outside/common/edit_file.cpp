@@ -1,8 +1,8 @@
 #include "outside/common/edit_file.h"
 
+#include "host/host_files.h"
 #include "host/user_charset.h"
 #include "kit/errors.h"
-#include "outside/common/host_files.h"
 
 namespace outside {
 
@@ -69,12 +69,12 @@ EditOutcome EditWithUserEditor(host::Host& host, const std::string& hostFile,
   if (editors.empty())
     return Failed({"No editor was found to write with.", setOne, unchanged}, true);
   try {
-    ScratchDirectory scratch;
-    const std::string copy = scratch.Path() + "/" + BaseName(hostFile);
-    const bool existed = HostFileExists(hostFile);
+    host::ScratchDirectory scratch;
+    const std::string copy = scratch.Path() + "/" + host::BaseName(hostFile);
+    const bool existed = host::HostFileExists(hostFile);
     host::CharsetText handed;
-    if (existed) handed = host::Cp437ToCharset(ReadFileBytes(hostFile), environment.charset);
-    if (existed) WriteNewFileBytes(copy, handed.text);
+    if (existed) handed = host::Cp437ToCharset(host::ReadFileBytes(hostFile), environment.charset);
+    if (existed) host::WriteNewFileBytes(copy, handed.text);
     host.fs.CloseAll();
     std::vector<std::string> missing;
     int status = 127, firstStatus = 0;
@@ -97,11 +97,12 @@ EditOutcome EditWithUserEditor(host::Host& host, const std::string& hostFile,
                                : "None of the editors " + Quoted(missing) + " could be started.",
            setOne, unchanged},
           true);
-    if (!HostFileExists(copy)) return {EditStatus::Unchanged, {}};
-    const std::string saved = ReadFileBytes(copy);
+    if (!host::HostFileExists(copy)) return {EditStatus::Unchanged, {}};
+    const std::string saved = host::ReadFileBytes(copy);
     if (existed && saved == handed.text) return {EditStatus::Unchanged, {}};
     host::CharsetText back = host::CharsetToCp437(saved, environment.charset);
-    host.fs.WriteFileAtomically(hostFile, WithCrLfLineEnds(back.text), FileModeOr(hostFile, 0600));
+    host.fs.WriteFileAtomically(hostFile, WithCrLfLineEnds(back.text),
+                                host::FileModeOr(hostFile, 0600));
     EditOutcome outcome{EditStatus::Saved, {}};
     outcome.replacedTyped = back.replaced;
     outcome.replacedShown = handed.replaced;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "host/environment.h"
 #include "host/user_charset.h"
-#include "outside/common/host_environment.h"
 
 namespace outside {
 
@@ -18,7 +18,7 @@ constexpr const char* kFallbacks[] = {"sensible-editor", "editor", "nano", "vi"}
 }  // namespace
 
 EditorEnvironment CurrentEditorEnvironment() {
-  return {EnvironmentValue("VISUAL"), EnvironmentValue("EDITOR"), ProgramOnPath,
+  return {host::EnvironmentValue("VISUAL"), host::EnvironmentValue("EDITOR"), host::ProgramOnPath,
           host::UserCharset()};
 }
 

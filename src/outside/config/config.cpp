@@ -1,10 +1,10 @@
 #include "outside/config/config.h"
 
+#include "host/environment.h"
+#include "host/host_files.h"
 #include "kit/program.h"
 #include "outside/common/chain_on.h"
 #include "outside/common/handoff_check.h"
-#include "outside/common/host_environment.h"
-#include "outside/common/host_files.h"
 #include "outside/common/notice.h"
 #include "outside/config/config_form.h"
 #include "outside/config/config_save.h"
@@ -31,8 +31,8 @@ void FillDefaults(ConfigValues& values) {
 }  // namespace
 
 bool ProgramFound(const std::string& program) {
-  if (program.find('/') != std::string::npos) return outside::HostFileExists(program);
-  return outside::ProgramOnPath(program);
+  if (program.find('/') != std::string::npos) return host::HostFileExists(program);
+  return host::ProgramOnPath(program);
 }
 
 void RunConfig(host::Host& host, const std::optional<kit::HandoffRecord>& received,

@@ -2,11 +2,11 @@
 
 #include <array>
 
+#include "host/host_files.h"
 #include "kit/errors.h"
 #include "kit/help.h"
 #include "kit/program.h"
 #include "mailstore/boxes.h"
-#include "outside/common/host_files.h"
 
 namespace config {
 
@@ -37,9 +37,9 @@ void MakeDataDirectory(host::Host& host, const std::string& dataPath) {
 void CopyHelpFileIfMissing(host::Host& host, const std::string& systemPath) {
   const std::string from = host.settings.programsDir + "/" + kit::kHelpFileName;
   const std::string to = host.fs.HostPath(systemPath + kit::kHelpFileName);
-  if (!outside::HostFileExists(from) || outside::HostFileExists(to)) return;
+  if (!host::HostFileExists(from) || host::HostFileExists(to)) return;
   try {
-    outside::CopyFileBytes(from, to);
+    host::CopyFileBytes(from, to);
   } catch (const host::DosError&) {
     // Without it only the help pages are missing.
   }

@@ -6,8 +6,8 @@
 #include "kit/params.h"
 #include "kit/server_password.h"
 #include "outside/wpost/session/mail_settings.h"
-#include "outside/wpost/session/net_send.h"
-#include "outside/wpost/transport/net_access.h"
+#include "outside/wpost/session/net_access.h"
+#include "outside/wpost/transport/smtp_sink.h"
 #include "wpost_fixture.h"
 
 namespace wpost_testing {

@@ -5,8 +5,8 @@
 
 #include <fstream>
 
+#include "host/maildir.h"
 #include "outside/wpost/session/transfer.h"
-#include "outside/wpost/transport/host_maildir.h"
 #include "outside/wpost/transport/local_service.h"
 #include "wpost_fixture.h"
 

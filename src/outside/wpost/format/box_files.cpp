@@ -1,9 +1,9 @@
 #include "outside/wpost/format/box_files.h"
 
 #include "host/dos_error.h"
+#include "host/sync.h"
 #include "mailstore/filing_names.h"
 #include "mailstore/out_names.h"
-#include "outside/wpost/transport/host_sync.h"
 
 namespace wpost {
 
@@ -45,7 +45,7 @@ std::string WriteDurably(host::DosFs& fs, const std::string& boxPath,
     auto file = fs.Open(temporary, host::OpenMode::Output);
     for (const std::string& line : lines) file->WriteLine(line);
     file->Close();
-    SyncFile(temporary);
+    host::SyncFile(temporary);
     if (flushed) flushed();
     for (;;) {
       std::string name = next();
@@ -56,7 +56,7 @@ std::string WriteDurably(host::DosFs& fs, const std::string& boxPath,
         if (e.code == host::dos::kFileExists) continue;  // made meanwhile by someone else
         throw;
       }
-      SyncDirectory(boxHost);
+      host::SyncDirectory(boxHost);
       return name;
     }
   } catch (...) {
@@ -119,11 +119,11 @@ std::string MoveIntoBox(host::DosFs& fs, const std::string& fromBox, const std::
                             },
                             {});
       fs.Kill(fromBox + "\\" + name);
-      SyncDirectory(fs.HostPath(fromBox));
+      host::SyncDirectory(fs.HostPath(fromBox));
       return target;
     }
-    SyncDirectory(fs.HostPath(toBox));
-    SyncDirectory(fs.HostPath(fromBox));
+    host::SyncDirectory(fs.HostPath(toBox));
+    host::SyncDirectory(fs.HostPath(fromBox));
     return target;
   }
 }

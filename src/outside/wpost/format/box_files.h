@@ -25,7 +25,7 @@ std::string FreeReceivedName(const std::set<std::string>& taken, std::string_vie
 // whose name begins with "." (no scan lists it), flushed to the disk, renamed to the free
 // name (never replacing a file), and the box directory flushed. Adds the name to `taken` and
 // returns it. `flushed`, when given, is called once the temporary file is on the disk.
-// Throws DosError or HostError; the temporary file is removed on failure.
+// Throws DosError; the temporary file is removed on failure.
 std::string WriteIntoBox(host::DosFs& fs, const std::string& boxPath,
                          const std::vector<std::string>& lines, std::set<std::string>& taken,
                          std::string_view date, const std::function<void()>& flushed = {});
@@ -33,8 +33,7 @@ std::string WriteIntoBox(host::DosFs& fs, const std::string& boxPath,
 // Moves a file into another box under mailstore::FreeFilingName (the name renumbered as the
 // filing program renumbers a taken one) and flushes both directories; when the
 // boxes lie on different file systems, a flushed copy is made the same way as WriteIntoBox
-// writes, and only then is the original deleted. Returns the new name. Throws DosError or
-// HostError.
+// writes, and only then is the original deleted. Returns the new name. Throws DosError.
 std::string MoveIntoBox(host::DosFs& fs, const std::string& fromBox, const std::string& name,
                         const std::string& toBox, std::set<std::string>& taken);
 
