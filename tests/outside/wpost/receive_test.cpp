@@ -1,6 +1,7 @@
 // Receiving a Maildir into IN.BOX: the kinds of mail, the bad ones, and what happens to each
 // in the Maildir.
 #include <algorithm>
+#include <fstream>
 
 #include "mail_fixtures.h"
 #include "mailstore/message_parts.h"
@@ -111,6 +112,35 @@ TEST_F(ReceiveTest, AMaildirNameWithFlagsGetsTheSeenFlag) {
   wpost::Transfer transfer = MakeTransfer();
   ASSERT_EQ(wpost::ReceiveMail(transfer).done, 1);
   EXPECT_EQ(Files("home/Maildir/cur"), (std::vector<std::string>{"1.a:2,FS"}));
+}
+
+TEST_F(ReceiveTest, MailAnotherProgramSawArriveButNobodyReadIsReceivedFromCur) {
+  auto put = [&](const std::string& dir, const std::string& name, const std::string& subject) {
+    std::ofstream(maildir / dir / name, std::ios::binary)
+        << "From: a@b.c\nSubject: " << subject << "\n\nx\n";
+  };
+  put("cur", "1.a:2,", "unflagged in cur");
+  put("new", "2.b", "new");
+  put("cur", "3.c:2,FR", "flagged and answered, not seen");
+  put("cur", "4.d:2,S", "read already");
+  put("cur", "5.e:2,ST", "read and trashed");
+  put("cur", "6.f:2,T", "trashed unread");
+  put("cur", "7.g", "no flags at all");
+  wpost::Transfer transfer = MakeTransfer();
+  ASSERT_EQ(wpost::ReceiveMail(transfer).done, 4) << progress.Text();
+  std::vector<std::string> subjects;
+  for (const std::string& name : InBox()) subjects.push_back(t.ReadLines("MAIL/IN.BOX/" + name)[3]);
+  EXPECT_EQ(subjects, (std::vector<std::string>{"Subj:   unflagged in cur", "Subj:   new",
+                                                "Subj:   flagged and answered, not seen",
+                                                "Subj:   no flags at all"}))
+      << "in the order of delivery, wherever they lay";
+  EXPECT_EQ(Files("home/Maildir/new"), std::vector<std::string>{});
+  EXPECT_EQ(Files("home/Maildir/cur"),
+            (std::vector<std::string>{"1.a:2,S", "2.b:2,S", "3.c:2,FRS", "4.d:2,S", "5.e:2,ST",
+                                      "6.f:2,T", "7.g:2,S"}));
+  // Received once: the next session finds nothing new.
+  progress.results.clear();
+  EXPECT_EQ(wpost::ReceiveMail(transfer).total, 0);
 }
 
 TEST_F(ReceiveTest, AMissingMaildirIsReportedAndNothingChanges) {

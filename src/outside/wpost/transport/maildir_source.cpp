@@ -18,7 +18,7 @@ SourceProblem MaildirSource::List(std::vector<IncomingMail>& mails) {
               "The incoming Maildir " + shown + " is not there (WPOST.PAR line " +
                   std::to_string(settingLine_) + ").",
               ""};
-    names = maildir_.NewMessages();
+    names = maildir_.UnseenMessages();
   } catch (const host::DosError& e) {
     return {
         true,
@@ -32,7 +32,7 @@ SourceProblem MaildirSource::List(std::vector<IncomingMail>& mails) {
 
 FetchResult MaildirSource::Fetch(const IncomingMail& mail, std::string& bytes) {
   try {
-    bytes = maildir_.ReadNew(mail.key, kLargestMail);
+    bytes = maildir_.ReadUnseen(mail.key, kLargestMail);
     return {};
   } catch (const host::DosError& e) {
     FailureText f = DescribeFailure(e);

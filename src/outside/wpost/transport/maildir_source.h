@@ -1,4 +1,5 @@
-// Receiving from a Maildir: the messages of new/, each moved to cur/ once it is in IN.BOX.
+// Receiving from a Maildir: the messages nobody has read (all of new/, and those of cur/ without
+// the seen flag), each flagged seen in cur/ once it is in IN.BOX.
 #pragma once
 
 #include <string>
