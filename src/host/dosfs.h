@@ -89,6 +89,9 @@ class DosFs {
   bool Exists(std::string_view dosPath) const;
   bool IsDirectory(std::string_view dosPath) const;
   long long FileLength(std::string_view dosPath) const;  // 53 when missing
+  // Sets a file's time of last change (what the directory search shows), in seconds since
+  // 1970; the order the search lists files in does not change. 53 when missing.
+  void SetFileTime(std::string_view dosPath, long long seconds);
   // Deletes a file, or every file matching a wildcard name ("*.*", "OUT.?0?"); 53 when
   // nothing matched.
   void Kill(std::string_view dosPath);

@@ -1,5 +1,8 @@
 #include "outside/common/mail_program.h"
 
+#include "host/environment.h"
+#include "host/host_files.h"
+
 namespace outside {
 
 std::optional<std::string> FindMailProgram(const std::string& word, const ProgramThere& there) {
@@ -11,6 +14,13 @@ std::optional<std::string> FindMailProgram(const std::string& word, const Progra
     if (there(path)) return path;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> FindMailProgram(const std::string& word) {
+  return FindMailProgram(word, [](const std::string& program) {
+    if (program.find('/') != std::string::npos) return host::HostFileExists(program);
+    return host::ProgramOnPath(program);
+  });
 }
 
 }  // namespace outside

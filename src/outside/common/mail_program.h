@@ -20,4 +20,7 @@ using ProgramThere = std::function<bool(const std::string&)>;
 // there is no such program.
 std::optional<std::string> FindMailProgram(const std::string& word, const ProgramThere& there);
 
+// The same on this host: a name on PATH, or a path to a file.
+std::optional<std::string> FindMailProgram(const std::string& word);
+
 }  // namespace outside

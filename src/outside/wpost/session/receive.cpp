@@ -1,6 +1,7 @@
 // Receiving: each message of the source -> the box format -> IN.BOX, then marked received at
 // the source. The source is the incoming server of WPOST.PAR line 9, else the Maildir of
 // line 5, else the local service's Maildir of the user.
+#include <ctime>
 #include <memory>
 #include <set>
 
@@ -8,8 +9,10 @@
 #include "kit/param_schema.h"
 #include "mailstore/box_listing.h"
 #include "mailstore/boxes.h"
+#include "mailstore/thread_links.h"
 #include "outside/wpost/format/box_files.h"
 #include "outside/wpost/format/mail_import.h"
+#include "outside/wpost/format/mail_links.h"
 #include "outside/wpost/session/net_access.h"
 #include "outside/wpost/session/transfer.h"
 #include "outside/wpost/transport/failure_text.h"
@@ -40,6 +43,23 @@ std::unique_ptr<MailSource> IncomingSource(Transfer& t) {
       t.mail.incomingMaildir.empty() ? t.dataPath + "\\" + kLocalServiceDir : "";
   return std::make_unique<MaildirSource>(t.host.fs, host::Maildir(IncomingMaildirPath(t)),
                                          serviceDir, kit::param::kIncomingMaildir);
+}
+
+// What the filing program needs of the mail beyond the message file: its date as the file's
+// time (the scan's date column), and its thread and Reply-To in the record beside the boxes.
+// Neither is worth a message's staying at its source: a failure leaves the file as it is.
+void KeepLinks(Transfer& t, const std::string& filePath, const std::vector<std::string>& lines,
+               const MailLinks& links) {
+  try {
+    t.host.fs.SetFileTime(filePath, FileTimeOf(links, std::time(nullptr)));
+  } catch (const host::DosError&) {
+  }
+  if (links.messageId.empty() && links.replyTo.empty()) return;
+  try {
+    mailstore::AppendReceivedLinks(t.host.fs, t.dataPath, mailstore::MessageKey(lines),
+                                   {links.messageId, links.references, links.replyTo});
+  } catch (const host::DosError&) {
+  }
 }
 
 // A failure that ends the step: on the screen and, when it has words, in both logs.
@@ -74,6 +94,7 @@ bool ReceiveOne(Transfer& t, MailSource& source, const IncomingMail& mail, int n
     return false;
   }
 
+  const MailLinks links = ReadMailLinks(raw);
   ImportedMessage message = ImportMail(raw);
   raw.clear();
   std::string filed;
@@ -92,6 +113,7 @@ bool ReceiveOne(Transfer& t, MailSource& source, const IncomingMail& mail, int n
   }
   t.progress.Reached(Step::RenamedIntoBox);
   ++count.done;
+  KeepLinks(t, inBox + "\\" + filed, message.lines, links);
 
   MarkResult marked = source.MarkReceived(mail);
   if (marked.kind == MarkResult::Kind::NotMarked) {
