@@ -3,6 +3,9 @@
 // sign-on password of line 13 (capitals, short) is another; and it is nowhere in the clear.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include "integration/integration_support.h"
 
@@ -38,6 +41,25 @@ TEST(ServerPassword, AFortyCharacterMixedCasePasswordLogsInAsTyped) {
   EXPECT_TRUE(LogHas(drives.StatusLog('C'), "bad login") ||
               LogHas(drives.ActivityLog('C'), "bad login"))
       << refused.screen;
+}
+
+TEST(ServerPassword, APasswordCommandsFirstLineLogsIn) {
+  REQUIRE_MAIL_SERVERS();
+  const std::string password = NewMixedCasePassword(40);
+  MailServers servers(password);
+  SuiteDrives drives;
+  // A password manager's stand-in: the password on its first line, more after it.
+  const fs::path manager = drives.t.root / "manager";
+  std::ofstream(manager) << "#!/bin/sh\nprintf '%s\\nnot the password\\n' \"$2\"\n";
+  chmod(manager.c_str(), 0755);
+  ServerLines lines{"", Url("imaps", servers.imapsPort), "alice", servers.tls.caFile};
+  lines.passwordCommand = "'" + manager.string() + "' show '" + password + "'";
+  lines.serverPassword = NewMixedCasePassword(20);  // the command's goes before it
+  drives.WriteParameters('C', lines, NewPassword());
+  servers.Put("From: bob@example.test\r\nSubject: via the manager\r\n\r\nHi.\r\n", "1.a");
+  SessionEnd received = drives.Run('C', "AUTO2");
+  EXPECT_THAT(drives.Box('C', "IN.BOX"), SizeIs(1)) << received.screen;
+  EXPECT_FALSE(Holds(received.screen, password)) << "on the screen";
 }
 
 }  // namespace
