@@ -38,14 +38,10 @@ const std::vector<FaultCase>& WritingFlows() {
       {{"forward", {}, {}, {}, false}, true},
       {{"forward-comments", {}, {}, {}, false}, true},
       {{"file", {}, {}, {}, false}, false},
-      {{"purge", {"MAIL/IN.BOX/MSG.001"}, {}, {}, false}, false},
+      // A purged message goes to the purged mail: it is always in one place.
+      {{"purge", {}, {}, {}, false}, false},
       {{"box-create", {}, {"MAIL/NEWBOX.BOX"}, {}, false}, false},
-      {{"box-purge",
-        {"MAIL/WORK.BOX/MSG.001", "MAIL/WORK.BOX/NOTE.TXT"},
-        {},
-        {"MAIL/WORK.BOX"},
-        false},
-       false},
+      {{"box-purge", {}, {}, {"MAIL/WORK.BOX"}, false}, false},
       {{"config", {}, {}, {}, false}, true},
   };
   return flows;

@@ -50,11 +50,22 @@ bool IsBoxFile(const std::string& relative) {
          ++it != p.end() && std::next(it) == p.end();
 }
 
+// MAIL/PURGED/<purge>/<box>.BOX/<file>: a purged message, kept for restoring.
+bool IsKeptFile(const std::string& relative) {
+  fs::path p(relative);
+  auto it = p.begin();
+  return it != p.end() && *it == "MAIL" && ++it != p.end() && *it == "PURGED" && ++it != p.end() &&
+         ++it != p.end() && it->extension() == ".BOX" && ++it != p.end() &&
+         std::next(it) == p.end();
+}
+
+// The directories under MAIL but the purged mail's, which is no box.
 std::set<std::string> Boxes(const fs::path& root) {
   std::set<std::string> boxes;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(root / "MAIL", ec))
-    if (e.is_directory()) boxes.insert("MAIL/" + e.path().filename().string());
+    if (e.is_directory() && e.path().filename() != "PURGED")
+      boxes.insert("MAIL/" + e.path().filename().string());
   return boxes;
 }
 
@@ -201,10 +212,11 @@ std::vector<std::string> CheckDrive(const fs::path& root,
     if (!boxesBefore.count(box) && !rules.newBoxes.count(box))
       problems.push_back(box + " was made");
 
-  // Every message that was there before: in exactly one place, with its contents unchanged.
+  // Every message that was there before: in exactly one place, a box or the purged mail, with
+  // its contents unchanged.
   std::map<std::string, std::vector<std::string>> placesOf;  // contents -> paths now
   for (const auto& [path, bytes] : now)
-    if (IsBoxFile(path) && fs::path(path).filename().string()[0] != '.')
+    if ((IsBoxFile(path) || IsKeptFile(path)) && fs::path(path).filename().string()[0] != '.')
       placesOf[bytes].push_back(path);
   std::set<std::string> originals;
   for (const auto& [path, bytes] : before) {

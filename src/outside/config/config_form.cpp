@@ -17,7 +17,8 @@ namespace {
 constexpr int kProblemRow = 22, kHintRow = 23;
 
 struct Place {
-  int page;  // 0: the suite's lines and lines 4 to 7; 1: the mail servers
+  int page;  // 0: the suite's lines and lines 4 to 7; 1: the mail servers; 2: the repeated
+             // receive and the purged mail
   int labelRow;
   const char* label;
   int row, col, width, maxLength;
@@ -25,9 +26,11 @@ struct Place {
   bool longSecret = false;  // masked, and longer than its field: see secret_field.h
 };
 
-constexpr int kPageCount = 2;
-constexpr std::array<const char*, kPageCount> kHeadings = {"PARAMETERS", "MAIL SERVERS"};
-constexpr std::array<const char*, kPageCount> kPageKeys = {"[F3] PAGE 2", "[F3] PAGE 1"};
+constexpr int kPageCount = 3;
+constexpr std::array<const char*, kPageCount> kHeadings = {"PARAMETERS", "MAIL SERVERS",
+                                                           "RECEIVING AND PURGING"};
+constexpr std::array<const char*, kPageCount> kPageKeys = {"[F3] PAGE 2", "[F3] PAGE 3",
+                                                           "[F3] PAGE 1"};
 
 // In the order of Field.
 const std::array<Place, kFieldCount> kPlaces = {{
@@ -50,6 +53,8 @@ const std::array<Place, kFieldCount> kPlaces = {{
     {1, 15, "Server password:", 15, 30, 40, 255, true, true},
     {1, 16, "Server password again:", 16, 30, 40, 255, true, true},
     {1, 18, "Password command:", 19, 5, 72, 72, false},
+    {2, 4, "Receive again every (minutes):", 4, 36, 4, 4, false},
+    {2, 6, "Keep purged mail (days):", 6, 36, 4, 4, false},
 }};
 
 const Place& PlaceOf(int field) {
@@ -89,6 +94,14 @@ void DrawPage(host::Host& host, const ConfigValues& values, const FormRules& rul
   if (page == 1)
     kit::PrintAt(host, 20, 3,
                  "The servers take the command's password, else this one, else page 1's.", 11, 0);
+  if (page == 2) {
+    kit::PrintAt(host, 9, 3, "A connection set for later (F9 after Auto Receive) then checks", 11,
+                 0);
+    kit::PrintAt(host, 10, 3, "for mail this often, until F10 on its waiting screen.", 11, 0);
+    kit::PrintAt(host, 12, 3, "A purged message is kept this long: F6 of the disk utilities", 11,
+                 0);
+    kit::PrintAt(host, 13, 3, "brings it back into its box.", 11, 0);
+  }
 }
 
 void ShowHint(host::Host& host, int field) {

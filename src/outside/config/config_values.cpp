@@ -115,6 +115,15 @@ bool PrinterFits(const std::string& value) {
   return printer.size() == 1 && printer[0] >= '1' && printer[0] <= '9';
 }
 
+// Empty, or a whole number from 0 to `most`.
+bool NumberUpTo(const std::string& value, long most) {
+  const std::string digits = Trimmed(value);
+  if (digits.empty()) return true;
+  if (digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  return std::stol(digits) <= most;
+}
+
 std::optional<std::string> PasswordProblem(const ConfigValues& v, bool passwordStored, int offset) {
   if (v.password != v.passwordAgain)
     return "THE TWO PASSWORDS DIFFER: TYPE THE SAME PASSWORD TWICE.";
@@ -187,6 +196,10 @@ std::optional<std::string> ProblemOf(const kit::ParamLine& line, const ConfigVal
       return unless(CaFileFits(value));
     case kit::ParamCheck::ServerPassword:
       return ServerPasswordProblem(v);
+    case kit::ParamCheck::RepeatMinutes:
+      return unless(NumberUpTo(value, kit::kMaxRepeatMinutes));
+    case kit::ParamCheck::KeepDays:
+      return unless(NumberUpTo(value, kit::kMaxPurgeKeepDays));
   }
   return std::nullopt;
 }
@@ -230,9 +243,13 @@ int LineOf(Field field) {
     case Field::ServerPasswordAgain:
       return kit::param::kServerPassword;
     case Field::PasswordCommand:
+      return kit::param::kPasswordCommand;
+    case Field::RepeatMinutes:
+      return kit::param::kRepeatMinutes;
+    case Field::PurgeKeepDays:
       break;
   }
-  return kit::param::kPasswordCommand;
+  return kit::param::kPurgeKeepDays;
 }
 
 std::string& ConfigValues::Of(Field field) {
@@ -278,9 +295,13 @@ const std::string& ConfigValues::Of(Field field) const {
     case Field::ServerPasswordAgain:
       return serverPasswordAgain;
     case Field::PasswordCommand:
+      return passwordCommand;
+    case Field::RepeatMinutes:
+      return repeatMinutes;
+    case Field::PurgeKeepDays:
       break;
   }
-  return passwordCommand;
+  return purgeKeepDays;
 }
 
 ConfigValues ValuesFromParameters(const kit::ParameterList& list) {
@@ -301,6 +322,8 @@ ConfigValues ValuesFromParameters(const kit::ParameterList& list) {
   const std::string pop3Delete = Trimmed(list.Line(kit::param::kPop3Delete));
   v.pop3Delete = pop3Delete == "YES" ? "YES" : pop3Delete.empty() ? "" : "NO";
   v.passwordCommand = list.Line(kit::param::kPasswordCommand);
+  v.repeatMinutes = list.Line(kit::param::kRepeatMinutes);
+  v.purgeKeepDays = list.Line(kit::param::kPurgeKeepDays);
   return v;
 }
 
@@ -350,6 +373,8 @@ void ApplyValues(const ConfigValues& v, int offset, kit::ParameterList& list) {
     list.SetLine(kit::param::kServerPassword,
                  kit::ScrambleServerPassword(v.serverPassword, offset));
   list.SetLine(kit::param::kPasswordCommand, Trimmed(v.passwordCommand));
+  list.SetLine(kit::param::kRepeatMinutes, Trimmed(v.repeatMinutes));
+  list.SetLine(kit::param::kPurgeKeepDays, Trimmed(v.purgeKeepDays));
 }
 
 }  // namespace config

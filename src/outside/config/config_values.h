@@ -36,8 +36,10 @@ enum class Field {
   ServerPassword,
   ServerPasswordAgain,
   PasswordCommand,
+  RepeatMinutes,
+  PurgeKeepDays,
 };
-inline constexpr int kFieldCount = 19;
+inline constexpr int kFieldCount = 21;
 
 // Typed as the servers' password, it removes the stored one (the servers then take line 13's).
 inline constexpr const char* kNoServerPassword = "-";
@@ -50,6 +52,7 @@ struct ConfigValues {
   std::string outgoingCommand, incomingMaildir, ownAddress, otherSystem;
   std::string outgoingUrl, incomingUrl, loginName, caFile, pop3Delete;
   std::string serverPassword, serverPasswordAgain, passwordCommand;
+  std::string repeatMinutes, purgeKeepDays;
   std::string& Of(Field field);
   const std::string& Of(Field field) const;
 };
