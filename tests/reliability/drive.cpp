@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/built_files.h"
+
 namespace reliability {
 
 namespace {
@@ -135,6 +137,8 @@ std::string Outcome::Describe() const {
 
 Outcome RunFlow(const std::string& flow, const fs::path& root, long killAt,
                 const std::map<std::string, std::string>& env) {
+  const std::string driver = testing_support::BuiltFile(FLOW_DRIVER);
+  const std::string preload = testing_support::BuiltFile(KILL_PRELOAD);
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return {};
   pid_t pid = fork();
@@ -146,11 +150,11 @@ Outcome RunFlow(const std::string& flow, const fs::path& root, long killAt,
     // A driver built with AddressSanitizer accepts a library preloaded before its runtime.
     setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
     if (killAt >= 0) {
-      setenv("LD_PRELOAD", KILL_PRELOAD, 1);
+      setenv("LD_PRELOAD", preload.c_str(), 1);
       setenv("WIREPOST_KILL_AT", std::to_string(killAt).c_str(), 1);
     }
     for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-    execl(FLOW_DRIVER, FLOW_DRIVER, flow.c_str(), static_cast<char*>(nullptr));
+    execl(driver.c_str(), driver.c_str(), flow.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(out[1]);
