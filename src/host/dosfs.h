@@ -75,6 +75,8 @@ struct FindResult {
   int critical = 255;  // 255: none; 2: drive not ready (the drive's root is missing);
                        // 3-11: other disk errors (11: the directory could not be read)
   DirRecord record{};
+  // From FindFirst: how many entries match, "." and ".." aside, however many are kept.
+  std::size_t matching = 0;
 };
 
 class DosFs {
