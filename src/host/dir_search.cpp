@@ -85,7 +85,8 @@ DirRecord MakeDirRecord(const std::string& name, bool isDirectory, bool readOnly
   return r;
 }
 
-Listing ListDirectory(const std::string& directory, const std::string& pattern, bool withDots) {
+Listing ListDirectory(const std::string& directory, const std::string& pattern, bool withDots,
+                      const std::string& boundary) {
   Listing listing;
   DIR* dir = opendir(directory.c_str());
   if (!dir) {
@@ -101,8 +102,11 @@ Listing ListDirectory(const std::string& directory, const std::string& pattern, 
     const std::string name = entry->d_name;
     if (name.empty() || name[0] == '.') continue;  // ".", ".." and temporary files
     if (!FitsDos83(name) || !MatchesDosPattern(pattern, name)) continue;
+    const std::string path = JoinHostPath(directory, name);
+    const bool mayBeLink = entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
+    if (mayBeLink && !boundary.empty() && !StaysInside(path, boundary)) continue;
     struct statx st;
-    if (!StatOf(JoinHostPath(directory, name), st)) continue;  // gone, or a dangling link
+    if (!StatOf(path, st)) continue;  // gone, or a dangling link
     if (!S_ISREG(st.stx_mode) && !S_ISDIR(st.stx_mode)) continue;
     found.push_back({AgeFrom(st), name, RecordFrom(name, st)});
   }

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
 
 #include "host/dos_names.h"
 
@@ -46,21 +48,49 @@ std::string JoinHostPath(const std::string& directory, const std::string& name) 
   return directory + "/" + name;
 }
 
-std::optional<std::string> MatchEntry(const std::string& directory, const std::string& name) {
+std::optional<std::string> MatchEntry(const std::string& directory, const std::string& name,
+                                      bool* isLink) {
   struct stat st;
-  if (lstat(JoinHostPath(directory, name).c_str(), &st) == 0) return name;
+  if (lstat(JoinHostPath(directory, name).c_str(), &st) == 0) {
+    if (isLink) *isLink = S_ISLNK(st.st_mode);
+    return name;
+  }
   DIR* dir = opendir(directory.c_str());
   if (!dir) return std::nullopt;
   std::optional<std::string> best;
+  unsigned char type = DT_UNKNOWN;
   while (const dirent* entry = readdir(dir)) {
     std::string_view candidate = entry->d_name;
     // Of several spellings the smallest wins, so that the choice never depends on the
     // order the directory happens to return them in.
-    if (EqualsIgnoringCase(candidate, name) && (!best || candidate < *best))
+    if (EqualsIgnoringCase(candidate, name) && (!best || candidate < *best)) {
       best = std::string(candidate);
+      type = entry->d_type;
+    }
   }
   closedir(dir);
+  if (best && isLink) {
+    *isLink = type == DT_LNK ||
+              (type == DT_UNKNOWN && lstat(JoinHostPath(directory, *best).c_str(), &st) == 0 &&
+               S_ISLNK(st.st_mode));
+  }
   return best;
+}
+
+bool StaysInside(const std::string& hostPath, const std::string& root) {
+  char resolvedRoot[PATH_MAX], resolved[PATH_MAX];
+  if (!realpath(root.c_str(), resolvedRoot)) return false;
+  if (!realpath(hostPath.c_str(), resolved)) {
+    // Not there (yet): its directory decides; a dangling link is nowhere.
+    struct stat st;
+    if (errno != ENOENT || lstat(hostPath.c_str(), &st) == 0) return false;
+    const size_t slash = hostPath.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) return false;
+    return StaysInside(hostPath.substr(0, slash), root);
+  }
+  const std::string_view inside(resolved), base(resolvedRoot);
+  if (inside.substr(0, base.size()) != base) return false;
+  return inside.size() == base.size() || base == "/" || inside[base.size()] == '/';
 }
 
 HostLocation LocateDosPath(std::string_view dosPath, const Settings& settings) {
@@ -86,6 +116,7 @@ HostLocation LocateDosPath(std::string_view dosPath, const Settings& settings) {
   std::vector<std::string> parts;  // components as found on disk (capitals when new)
   std::vector<std::string> components = SplitComponents(rest);
   size_t firstMissing = SIZE_MAX;
+  bool sawLink = false;
   auto pathOf = [&](size_t count) {
     std::string p = base;
     for (size_t i = 0; i < count; ++i) p = JoinHostPath(p, parts[i]);
@@ -103,8 +134,10 @@ HostLocation LocateDosPath(std::string_view dosPath, const Settings& settings) {
       continue;
     }
     std::optional<std::string> found;
+    bool isLink = false;
     if (firstMissing == SIZE_MAX && !loc.driveMissing)
-      found = MatchEntry(pathOf(parts.size()), component);
+      found = MatchEntry(pathOf(parts.size()), component, &isLink);
+    sawLink |= isLink;
     if (found) {
       parts.push_back(*found);
     } else {
@@ -114,6 +147,8 @@ HostLocation LocateDosPath(std::string_view dosPath, const Settings& settings) {
   }
 
   loc.path = pathOf(parts.size());
+  // Only a path through a link can lead elsewhere; the others need no resolving.
+  loc.leavesDrive = loc.onDrive && sawLink && !StaysInside(loc.path, loc.driveRoot);
   if (parts.empty()) {
     loc.parent = loc.path;
     loc.exists = !loc.driveMissing && IsDirectory(loc.path);

@@ -55,6 +55,8 @@ HostLocation DosFs::Impl::Locate(std::string_view dosPath) const {
 void RequireDirectory(const HostLocation& loc) {
   if (loc.driveMissing)
     throw DosError(dos::kDiskNotReady, loc.driveRoot + ": the drive's root is missing");
+  if (loc.leavesDrive)
+    throw DosError(dos::kPathFileAccess, loc.path + ": a link that leads outside the drive");
   if (loc.directoryMissing) throw DosError(dos::kPathNotFound, loc.parent + ": no such directory");
 }
 
@@ -89,7 +91,16 @@ std::unique_ptr<DosFile> DosFs::Open(std::string_view dosPath, OpenMode mode) {
 
   // Non-blocking, so that opening a FIFO or a device returns at once; only regular files are
   // kept.
-  int fd = open(loc.path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  // A file made here is its user's alone, whatever the umask: created exclusively, then given
+  // its mode (a file that is there keeps its own).
+  int fd = -1;
+  bool created = false;
+  if (mode != OpenMode::Input && !loc.exists) {
+    fd = open(loc.path.c_str(), OpenFlags(mode) | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
+    created = fd >= 0;
+  }
+  if (fd < 0)
+    fd = open(loc.path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
   if (fd < 0) {
     const int err = errno;
     const int code =
@@ -100,6 +111,7 @@ std::unique_ptr<DosFile> DosFs::Open(std::string_view dosPath, OpenMode mode) {
     close(fd);
     throw DosError(dos::kPathFileAccess, loc.path + ": not a regular file");
   }
+  if (created) fchmod(fd, kNewFileMode);
   int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   if (mode == OpenMode::Output && ftruncate(fd, 0) != 0) {
@@ -124,13 +136,23 @@ void DosFs::CloseAll() {
 bool DosFs::Exists(std::string_view dosPath) const {
   const HostLocation loc = impl_->Locate(dosPath);
   struct stat st;
-  return !loc.driveMissing && stat(loc.path.c_str(), &st) == 0;
+  return !loc.driveMissing && !loc.leavesDrive && stat(loc.path.c_str(), &st) == 0;
 }
 
 bool DosFs::IsDirectory(std::string_view dosPath) const {
   const HostLocation loc = impl_->Locate(dosPath);
   struct stat st;
-  return !loc.driveMissing && stat(loc.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return !loc.driveMissing && !loc.leavesDrive && stat(loc.path.c_str(), &st) == 0 &&
+         S_ISDIR(st.st_mode);
+}
+
+std::string DosFs::HostDirectory(std::string_view dosPath) const {
+  const HostLocation loc = impl_->Locate(dosPath);
+  RequireDirectory(loc);
+  struct stat st;
+  if (stat(loc.path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    throw DosError(dos::kPathNotFound, loc.path + ": no such directory");
+  return loc.path;
 }
 
 long long DosFs::FileLength(std::string_view dosPath) const {

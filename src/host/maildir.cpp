@@ -114,42 +114,7 @@ std::vector<std::string> Maildir::UnseenMessages() const {
   return keys;
 }
 
-std::string Maildir::ReadUnseen(const std::string& key, size_t limit) const {
-  std::string path = path_ + "/" + key;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) throw HostOperationError(errno, Access::Read, path);
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    throw HostOperationError(EINVAL, Access::Read, path);
-  }
-  if (static_cast<unsigned long long>(st.st_size) > limit) {
-    close(fd);
-    throw HostOperationError(EFBIG, Access::Read, path);
-  }
-  std::string data;
-  data.reserve(static_cast<size_t>(st.st_size));
-  char buffer[65536];
-  for (;;) {
-    ssize_t r = read(fd, buffer, sizeof buffer);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) {
-      int error = errno;
-      close(fd);
-      throw HostOperationError(error, Access::Read, path);
-    }
-    if (r == 0) break;
-    if (data.size() + static_cast<size_t>(r) > limit) {
-      close(fd);
-      throw HostOperationError(EFBIG, Access::Read, path);
-    }
-    data.append(buffer, static_cast<size_t>(r));
-  }
-  close(fd);
-  return data;
-}
-
-void Maildir::MarkSeen(const std::string& key) const {
+void Maildir::MarkSeen(const std::string& key, bool flush) const {
   const std::string name = key.substr(key.find('/') + 1);
   std::string from = path_ + "/" + key, to = path_ + "/cur/" + WithSeenFlag(name);
   int r = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
@@ -159,8 +124,12 @@ void Maildir::MarkSeen(const std::string& key) const {
     r = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
   }
   if (r != 0) throw HostOperationError(errno, Access::Write, from);
+  if (flush) FlushMarks();
+}
+
+void Maildir::FlushMarks() const {
   SyncDirectory(path_ + "/cur");
-  if (key.starts_with("new/")) SyncDirectory(path_ + "/new");
+  SyncDirectory(path_ + "/new");
 }
 
 std::string Maildir::Deliver(std::string_view message) const {

@@ -25,11 +25,12 @@ class Maildir {
   // name does not begin with "." only, in the order of their file names: Maildir names begin
   // with the time of delivery.
   std::vector<std::string> UnseenMessages() const;
-  // An unseen message, whole. Larger than limit bytes: a DosError with EFBIG.
-  std::string ReadUnseen(const std::string& key, size_t limit) const;
-  // Gives a message the "seen" flag (":2,S"), moving it from new/ to cur/, then flushes the
-  // directories. Nothing is deleted.
-  void MarkSeen(const std::string& key) const;
+  // Gives a message the "seen" flag (":2,S"), moving it from new/ to cur/, then flushes both
+  // directories, unless `flush` is false: FlushMarks then flushes the moves of a whole session
+  // at once (a move lost to a power cut only makes its message come again). Nothing is
+  // deleted.
+  void MarkSeen(const std::string& key, bool flush = true) const;
+  void FlushMarks() const;
 
   // Delivers a message: written to tmp/ under a unique name and flushed, linked into new/
   // (never replacing anything), then new/ is flushed and the tmp/ name removed.

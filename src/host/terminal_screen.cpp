@@ -316,6 +316,10 @@ void TerminalConsole::HandleEvents(const std::vector<KeyEvent>& events) {
         keys_.push_back(event.key);
         break;
       case KeyEvent::Kind::Interrupt:
+        if (interruptAsKey_) {
+          keys_.push_back(kCtrlC);
+          break;
+        }
         EndProgram(130);
       case KeyEvent::Kind::Resize:
         redrawAll_ = true;

@@ -37,7 +37,9 @@ struct Listing {
 
 // The entries of `directory` whose names fit 8.3 and match `pattern`: regular files and
 // directories, with "." and ".." first when `withDots` (all but a drive's root have them).
-// Names starting with "." are the layer's temporary files and never listed.
-Listing ListDirectory(const std::string& directory, const std::string& pattern, bool withDots);
+// Names starting with "." are the layer's temporary files and never listed; nor is a link
+// that leads outside `boundary` (a drive's root; empty: anywhere).
+Listing ListDirectory(const std::string& directory, const std::string& pattern, bool withDots,
+                      const std::string& boundary = "");
 
 }  // namespace host

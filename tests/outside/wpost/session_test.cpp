@@ -140,7 +140,7 @@ TEST_F(SessionTest, InteractiveSessionTakesItsKeys) {
   WriteParameters("", "", "");
   WriteCommonPar("ON", "");
   PutOutMessage("OUT.001", {"JSMITH"}, "Loop", {"x"});
-  t.keys.Key(keys::F(3)).Key("x").Key(keys::F(2)).Key(keys::F(4)).Key(keys::F(10));
+  t.keys.Key(keys::F(3)).Key("x").Key(keys::F(2)).Key(keys::F(4)).KeyWhenAsked(keys::F(10));
 
   EXPECT_EQ(Run().program, "WIREPOST");
   EXPECT_TRUE(t.Shows(2, 5, " WIREPOST CONNECTION "));
@@ -217,7 +217,7 @@ TEST_F(SessionTest, AnAutomaticSessionThatFailedWaitsForAKeyAtMostThirtySeconds)
     fs::create_directories(t.Path("MAIL/OUT.BOX"));
     PutOutMessage("OUT.001", {"jane@example.com"}, "Hello", {c.refused ? "REFUSE" : "fine"});
     WriteCommonPar("AUTO1", "AUTO");
-    if (c.key) t.keys.Key(" ");
+    if (c.key) t.keys.KeyWhenAsked(" ");  // once the summary asks for it
     const long before = t.clock.Ticks();
     EXPECT_EQ(Run().program, "WIREPOST");
     const long waited = t.clock.Ticks() - before;
@@ -230,12 +230,27 @@ TEST_F(SessionTest, AnAutomaticSessionThatFailedWaitsForAKeyAtMostThirtySeconds)
   }
 }
 
+TEST_F(SessionTest, ASessionTheUserEndsDoesNotWaitForAnotherKey) {
+  const std::string picky = Script("picky", "if grep -q REFUSE; then exit 1; fi\n");
+  WriteParameters("'" + picky + "'", "", "jsmith@example.org");
+  PutOutMessage("OUT.001", {"jane@example.com"}, "Hello", {"REFUSE"});
+  PutOutMessage("OUT.002", {"jane@example.com"}, "Hello", {"fine"});
+  WriteCommonPar("AUTO1", "AUTO");
+  t.keys.Key(keys::F(10));  // typed while mail moves
+  const long before = t.clock.Ticks();
+  EXPECT_EQ(Run().program, "WIREPOST");
+  EXPECT_LE(t.clock.Ticks() - before, 1) << t.Dump();
+  EXPECT_TRUE(t.Shows(22, 1, "Sent 0 of 2, 2 kept in OUT.BOX.")) << t.Dump();
+  EXPECT_TRUE(t.Shows(24, 1, "Session complete. The main menu follows.")) << t.Dump();
+}
+
 TEST_F(SessionTest, AnInteractiveSessionSumsUpAfterEveryRun) {
   WriteParameters("", "", "");
   WriteCommonPar("ON", "");
   PutOutMessage("OUT.001", {"JSMITH"}, "One", {"x"});
   PutOutMessage("OUT.002", {"JSMITH"}, "Two", {"y"});
-  t.keys.Key(keys::F(2)).Key(keys::F(3)).Key(keys::F(10));
+  // Each key at the menu, after the run before it.
+  t.keys.KeyWhenAsked(keys::F(2)).KeyWhenAsked(keys::F(3)).KeyWhenAsked(keys::F(10));
   EXPECT_EQ(Run().program, "WIREPOST");
   EXPECT_TRUE(t.Shows(22, 1, "Sent 2 of 2. Received 2 of 2.")) << t.Dump();
 }

@@ -15,7 +15,7 @@ constexpr std::time_t k1980 = 315532800;  // 1 January 1980, 00:00 UTC
 constexpr std::size_t kLongestReferences = 4000;
 
 // The header block with the empty line that ends it.
-std::string_view HeaderBlock(std::string_view raw) {
+std::string_view HeaderOf(std::string_view raw) {
   for (std::size_t at = 0; at < raw.size();) {
     const std::size_t end = raw.find('\n', at);
     if (end == std::string_view::npos) return raw;
@@ -46,7 +46,7 @@ std::string Ids(const char* value, std::size_t limit) {
 MailLinks ReadMailLinks(std::string_view raw) {
   InitMimeLibraries();
   MailLinks links;
-  std::string header(HeaderBlock(raw));
+  std::string header(HeaderOf(raw));
   if (header.find('\0') != std::string::npos) return links;
   header += "\n";  // a body, however empty, after the header block
   GObjectPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(header.data(), header.size()));
@@ -70,6 +70,20 @@ MailLinks ReadMailLinks(std::string_view raw) {
   if (GDateTime* date = g_mime_message_get_date(mail.get()))
     links.date = static_cast<std::time_t>(g_date_time_to_unix(date));
   return links;
+}
+
+std::string HeaderBlock(const host::RandomReader& mail, size_t limit) {
+  std::string header;
+  char buffer[8192];
+  for (long long at = 0; at < mail.Size() && header.size() < limit;) {
+    const size_t got = mail.ReadAt(at, buffer, sizeof buffer);
+    if (got == 0) break;
+    header.append(buffer, got);
+    at += static_cast<long long>(got);
+    const std::string_view block = HeaderOf(header);
+    if (block.size() < header.size()) return std::string(block);
+  }
+  return std::string(HeaderOf(header.substr(0, limit)));
 }
 
 std::time_t FileTimeOf(const MailLinks& links, std::time_t arrival) {
