@@ -52,6 +52,18 @@ TEST(MailLinks, WhatIsMissingOrBrokenIsLeftEmpty) {
   }
 }
 
+TEST(MailLinks, TheHeaderBlockIsReadFromTheDiskAsFarAsItsEmptyLine) {
+  const std::string longHeader = "X-Long: " + std::string(20000, 'x') + "\r\n";  // past a read
+  const std::string header = "Message-ID: <9@x>\r\n" + longHeader + "Subject: s\r\n\r\n";
+  const std::string mail = header + "body\r\n\r\nmore\r\n";
+  host::MemoryReader reader(mail);
+  EXPECT_EQ(wpost::HeaderBlock(reader), header);
+  EXPECT_EQ(wpost::ReadMailLinks(wpost::HeaderBlock(reader)).messageId, "<9@x>");
+  EXPECT_EQ(wpost::HeaderBlock(reader, 100).size(), 100u) << "no more than the limit";
+  host::MemoryReader headersOnly("Message-ID: <8@x>\n");
+  EXPECT_EQ(wpost::HeaderBlock(headersOnly), "Message-ID: <8@x>\n");
+}
+
 TEST(MailLinks, TheFileTimeIsTheDateUnlessItIsLaterThanTheArrivalOrBefore1980) {
   const std::time_t arrival = 1798700000;
   auto at = [](std::optional<std::time_t> date) { return wpost::MailLinks{"", "", "", date}; };
