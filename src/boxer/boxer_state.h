@@ -43,6 +43,7 @@ struct ScanState {
   std::string PrintingOn;   // "ON": filename-scan heading and rows go to the printer
   bool filingList = false;  // names go to FilingBoxNames instead of EntryNames
   int EntryCount = 0;
+  std::size_t EntryTotal = 0;  // entries the box holds, also those past the table's capacity
   std::array<std::string, kMaxEntries + 1> EntryNames;    // 1-based
   std::array<std::string, kMaxEntries + 1> EntryRecords;  // mailstore::EntryRecord, 1-based
   std::array<std::string, kMaxFilingBoxes + 1> FilingBoxNames;

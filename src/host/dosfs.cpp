@@ -165,4 +165,16 @@ long long DosFs::FileLength(std::string_view dosPath) const {
   return static_cast<long long>(st.st_size);
 }
 
+void DosFs::SetFileTime(std::string_view dosPath, long long seconds) {
+  const HostLocation loc = impl_->Locate(dosPath);
+  RequireDirectory(loc);
+  struct stat st;
+  if (stat(loc.path.c_str(), &st) != 0)
+    throw HostError(DosCodeForErrno(errno, Access::Write, loc.directoryMissing), errno, loc.path);
+  if (!S_ISREG(st.st_mode)) throw DosError(dos::kPathFileAccess, loc.path + ": not a file");
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), 0}};
+  if (utimensat(AT_FDCWD, loc.path.c_str(), times, 0) != 0)
+    throw HostError(DosCodeForErrno(errno, Access::Write, false), errno, loc.path);
+}
+
 }  // namespace host

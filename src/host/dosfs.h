@@ -80,6 +80,8 @@ struct FindResult {
   int critical = 255;  // 255: none; 2: drive not ready (the drive's root is missing);
                        // 3-11: other disk errors (11: the directory could not be read)
   DirRecord record{};
+  // From FindFirst: how many entries match, "." and ".." aside, however many are kept.
+  std::size_t matching = 0;
 };
 
 class DosFs {
@@ -106,6 +108,9 @@ class DosFs {
   bool Exists(std::string_view dosPath) const;
   bool IsDirectory(std::string_view dosPath) const;
   long long FileLength(std::string_view dosPath) const;  // 53 when missing
+  // Sets a file's time of last change (what the directory search shows), in seconds since
+  // 1970; the order the search lists files in does not change. 53 when missing.
+  void SetFileTime(std::string_view dosPath, long long seconds);
   // Deletes a file, or every file matching a wildcard name ("*.*", "OUT.?0?"); 53 when
   // nothing matched.
   void Kill(std::string_view dosPath);

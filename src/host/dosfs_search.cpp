@@ -48,8 +48,13 @@ FindResult DosFs::FindFirst(std::string_view dosPattern) {
     result.status = listing.critical != 255 && listing.status == kFound ? 5 : listing.status;
     return result;
   }
+  const std::size_t matching = static_cast<std::size_t>(std::count_if(
+      listing.records.begin(), listing.records.end(),
+      [](const DirRecord& record) { return record[30] != '.'; }));  // the name's first byte
   impl_->searchRecords = std::move(listing.records);
-  return FindNext();
+  FindResult first = FindNext();
+  first.matching = matching;
+  return first;
 }
 
 FindResult DosFs::FindNext() {

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -80,18 +79,29 @@ void CopyFileBytes(const std::string& from, const std::string& to) {
   }
 }
 
-bool SameFileBytes(const std::string& a, const std::string& b) {
-  Fd fa{open(a.c_str(), O_RDONLY | O_CLOEXEC)}, fb{open(b.c_str(), O_RDONLY | O_CLOEXEC)};
-  struct stat sa, sb;
-  if (fa.fd < 0 || fb.fd < 0 || fstat(fa.fd, &sa) != 0 || fstat(fb.fd, &sb) != 0) return false;
-  if (sa.st_size != sb.st_size) return false;
-  // Compared a block at a time, so a large message is never held whole.
-  char ba[65536], bb[65536];
+std::string ReadFileBytes(const std::string& path) {
+  Fd in{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (in.fd < 0)
+    throw host::HostError(host::DosCodeForErrno(errno, host::Access::Read), errno, path);
+  std::string bytes;
+  char buffer[65536];
   for (;;) {
-    ssize_t got = ReadBlock(fa.fd, ba, sizeof ba);
-    if (got < 0 || ReadBlock(fb.fd, bb, static_cast<size_t>(got)) != got) return false;
-    if (got == 0) return true;
-    if (std::memcmp(ba, bb, static_cast<size_t>(got)) != 0) return false;
+    ssize_t got = ReadBlock(in.fd, buffer, sizeof buffer);
+    if (got < 0) throw host::HostError(host::DosCodeForIoErrno(errno), errno, path);
+    bytes.append(buffer, static_cast<size_t>(got));
+    if (static_cast<size_t>(got) < sizeof buffer) return bytes;
+  }
+}
+
+void WriteNewFileBytes(const std::string& path, std::string_view bytes) {
+  Fd out{open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
+  if (out.fd < 0)
+    throw host::HostError(host::DosCodeForErrno(errno, host::Access::Write), errno, path);
+  for (size_t done = 0; done < bytes.size();) {
+    ssize_t put = write(out.fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) throw host::HostError(host::DosCodeForIoErrno(errno), errno, path);
+    done += static_cast<size_t>(put);
   }
 }
 

@@ -1,8 +1,9 @@
 // Host file services the suite's file layer does not offer: a private scratch directory, exact
-// byte copies and comparisons, and a file's permission bits.
+// byte copies, whole-file reads and writes, and a file's permission bits.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -23,8 +24,10 @@ class ScratchDirectory {
 bool HostFileExists(const std::string& path);
 // Copies the bytes of one host file into a new one (mode 0600). Throws DosError.
 void CopyFileBytes(const std::string& from, const std::string& to);
-// Whether both files exist and hold the same bytes.
-bool SameFileBytes(const std::string& a, const std::string& b);
+// The bytes of a host file. Throws DosError.
+std::string ReadFileBytes(const std::string& path);
+// Writes the bytes into a new host file (mode 0600). Throws DosError.
+void WriteNewFileBytes(const std::string& path, std::string_view bytes);
 // The permission bits of a file, or `fallback` when it cannot be looked at.
 int FileModeOr(const std::string& path, int fallback);
 // The last component of a host path.

@@ -53,6 +53,31 @@ void WriteAll(int fd, std::string_view data, const std::string& path) {
   }
 }
 
+// The flags of a Maildir name: what follows ":2,", in ASCII order.
+std::string::size_type FlagsAt(const std::string& name) {
+  const std::string::size_type info = name.rfind(":2,");
+  return info == std::string::npos ? info : info + 3;
+}
+
+// A message of cur/ that nobody has read: neither seen (S) nor trashed (T).
+bool Unread(const std::string& name) {
+  const auto flags = FlagsAt(name);
+  if (flags == std::string::npos) return true;
+  const std::string set = name.substr(flags);
+  return set.find('S') == std::string::npos && set.find('T') == std::string::npos;
+}
+
+// The name with the "seen" flag among its flags, which stay in ASCII order.
+std::string WithSeenFlag(const std::string& name) {
+  const auto at = FlagsAt(name);
+  if (at == std::string::npos) return name + ":2,S";
+  std::string flags = name.substr(at);
+  if (flags.find('S') != std::string::npos) return name;
+  flags += "S";
+  std::sort(flags.begin(), flags.end());
+  return name.substr(0, at) + flags;
+}
+
 }  // namespace
 
 bool Maildir::Exists() const {
@@ -64,69 +89,34 @@ void Maildir::Create() const {
   for (const char* sub : {"/tmp", "/new", "/cur"}) MakeDirectory(path_ + sub);
 }
 
-std::vector<std::string> Maildir::NewMessages() const {
-  std::string dir = path_ + "/new";
-  DIR* d = opendir(dir.c_str());
-  if (!d) throw HostOperationError(errno, Access::Read, dir);
-  std::vector<std::string> names;
-  while (dirent* entry = readdir(d)) {
-    if (entry->d_name[0] == '.') continue;
-    struct stat st;
-    std::string full = dir + "/" + entry->d_name;
-    if (stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(entry->d_name);
+std::vector<std::string> Maildir::UnseenMessages() const {
+  std::vector<std::pair<std::string, std::string>> found;  // file name, key
+  for (const char* sub : {"new", "cur"}) {
+    const std::string dir = path_ + "/" + sub;
+    DIR* d = opendir(dir.c_str());
+    if (!d) {
+      if (std::string(sub) == "cur" && errno == ENOENT) continue;  // a Maildir without cur/
+      throw HostOperationError(errno, Access::Read, dir);
+    }
+    while (dirent* entry = readdir(d)) {
+      const std::string name = entry->d_name;
+      if (name[0] == '.') continue;
+      if (std::string(sub) == "cur" && !Unread(name)) continue;
+      struct stat st;
+      if (stat((dir + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        found.emplace_back(name, std::string(sub) + "/" + name);
+    }
+    closedir(d);
   }
-  closedir(d);
-  std::sort(names.begin(), names.end());
-  return names;
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> keys;
+  for (auto& [name, key] : found) keys.push_back(std::move(key));
+  return keys;
 }
 
-std::string Maildir::ReadNew(const std::string& name, size_t limit) const {
-  std::string path = path_ + "/new/" + name;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) throw HostOperationError(errno, Access::Read, path);
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    throw HostOperationError(EINVAL, Access::Read, path);
-  }
-  if (static_cast<unsigned long long>(st.st_size) > limit) {
-    close(fd);
-    throw HostOperationError(EFBIG, Access::Read, path);
-  }
-  std::string data;
-  data.reserve(static_cast<size_t>(st.st_size));
-  char buffer[65536];
-  for (;;) {
-    ssize_t r = read(fd, buffer, sizeof buffer);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) {
-      int error = errno;
-      close(fd);
-      throw HostOperationError(error, Access::Read, path);
-    }
-    if (r == 0) break;
-    if (data.size() + static_cast<size_t>(r) > limit) {
-      close(fd);
-      throw HostOperationError(EFBIG, Access::Read, path);
-    }
-    data.append(buffer, static_cast<size_t>(r));
-  }
-  close(fd);
-  return data;
-}
-
-void Maildir::MarkSeen(const std::string& name, bool flush) const {
-  // The part after ":2," holds the flags in ASCII order; S is added where it is missing.
-  std::string seen = name;
-  size_t info = seen.find(":2,");
-  if (info == std::string::npos) {
-    seen += ":2,S";
-  } else if (seen.find('S', info + 3) == std::string::npos) {
-    std::string flags = seen.substr(info + 3) + "S";
-    std::sort(flags.begin(), flags.end());
-    seen = seen.substr(0, info + 3) + flags;
-  }
-  std::string from = path_ + "/new/" + name, to = path_ + "/cur/" + seen;
+void Maildir::MarkSeen(const std::string& key, bool flush) const {
+  const std::string name = key.substr(key.find('/') + 1);
+  std::string from = path_ + "/" + key, to = path_ + "/cur/" + WithSeenFlag(name);
   int r = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
   if (r != 0 && errno == EEXIST) {
     // Another message holds that name in cur/ already; this one gets a new unique name.

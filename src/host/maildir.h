@@ -19,16 +19,17 @@ class Maildir {
   // Makes the directory and tmp/, new/, cur/ where they are missing (mode 0700).
   void Create() const;
 
-  // The names of the messages in new/ (regular files whose name does not begin with "."), in
-  // the order of their names: Maildir names begin with the time of delivery.
-  std::vector<std::string> NewMessages() const;
-  // A message of new/, whole. Larger than limit bytes: a DosError with EFBIG.
-  std::string ReadNew(const std::string& name, size_t limit) const;
-  // Moves a message from new/ to cur/ with the "seen" flag (":2,S"), then flushes both
+  // The messages nobody has read: every one of new/, and those of cur/ that another mail
+  // program has seen arrive but not read (no "S" flag; nor "T", marked for deletion). Each is
+  // named by its directory and file name ("new/NAME", "cur/NAME:2,F"), regular files whose
+  // name does not begin with "." only, in the order of their file names: Maildir names begin
+  // with the time of delivery.
+  std::vector<std::string> UnseenMessages() const;
+  // Gives a message the "seen" flag (":2,S"), moving it from new/ to cur/, then flushes both
   // directories, unless `flush` is false: FlushMarks then flushes the moves of a whole session
   // at once (a move lost to a power cut only makes its message come again). Nothing is
   // deleted.
-  void MarkSeen(const std::string& name, bool flush = true) const;
+  void MarkSeen(const std::string& key, bool flush = true) const;
   void FlushMarks() const;
 
   // Delivers a message: written to tmp/ under a unique name and flushed, linked into new/

@@ -10,7 +10,7 @@ namespace {
 
 constexpr unsigned kSuite = kReadByMainProgram | kReadByFilingProgram;
 
-constexpr std::array<ParamLine, 18> kSchema = {{
+constexpr std::array<ParamLine, 20> kSchema = {{
     {param::kSystemDrive, "system drive", "C", "the system is not configured yet", kSuite,
      ParamCheck::DriveLetter, "THE SYSTEM DRIVE MUST BE ONE LETTER, A TO Z.",
      "The drive letter of the system: the mail data lives on it."},
@@ -21,7 +21,7 @@ constexpr std::array<ParamLine, 18> kSchema = {{
      ParamCheck::PrinterNumber, "THE PRINTER NUMBER MUST BE ONE DIGIT, 1 TO 9 (1 IS LPT1).",
      "The printer to print on: 1 is LPT1 (the setting WIREPOST_LPT1)."},
     {param::kOutgoingCommand, "outgoing mail command", "", "the built-in local mail service",
-     kReadByWpost, ParamCheck::Command, "OUTGOING MAIL COMMAND",
+     kReadByWpost, ParamCheck::MailCommand, "OUTGOING MAIL COMMAND",
      "The program that sends mail (sendmail -t -i); empty: the local service."},
     {param::kIncomingMaildir, "incoming Maildir", "", "the local service's Maildir", kReadByWpost,
      ParamCheck::Maildir, "THE MAILDIR IS A FULL PATH (/home/you/Maildir or ~/Maildir), OR EMPTY.",
@@ -62,6 +62,12 @@ constexpr std::array<ParamLine, 18> kSchema = {{
      kReadByFilingProgram | kReadByUtility, ParamCheck::KeepDays,
      "KEEP PURGED MAIL: DAYS FROM 0 TO 3650, OR EMPTY (30).",
      "Purged messages the disk utilities can bring back, this many days; empty: 30."},
+    {param::kServerPassword, "server password", "", "the servers take line 13's password",
+     kReadByWpost, ParamCheck::ServerPassword, "",
+     "The servers' own password, as typed (up to 255); \"-\" removes it."},
+    {param::kPasswordCommand, "password command", "", "the servers take line 20's password",
+     kReadByWpost, ParamCheck::Command, "PASSWORD COMMAND",
+     "A program that prints the password first (pass show mail/imap); empty: none."},
     {param::kOutCounter, "out-box counter", "", "the next out-box name is OUT.000",
      kReadByFilingProgram | kReadByCompose, ParamCheck::None, "", ""},
     {param::kMonochrome, "monochrome", "", "coloured menus", kSuite, ParamCheck::YesNo,

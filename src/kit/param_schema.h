@@ -27,6 +27,8 @@ inline constexpr int kPassword = 13;
 inline constexpr int kPop3Delete = 14;
 inline constexpr int kRepeatMinutes = 15;
 inline constexpr int kPurgeKeepDays = 16;
+inline constexpr int kServerPassword = 20;   // the servers' own password, scrambled
+inline constexpr int kPasswordCommand = 21;  // a command whose first output line is it
 inline constexpr int kOutCounter = 33;
 inline constexpr int kMonochrome = 46;
 }  // namespace param
@@ -51,6 +53,7 @@ enum class ParamCheck {
   Password,        // typed twice, at most 20 characters the scrambling can store
   YesNo,           // YES or NO (Y, N, any case; empty counts as NO)
   Command,         // a program that can be found, with its arguments; may be empty
+  MailCommand,     // the same, the program looked for where mail programs are (/usr/sbin)
   Maildir,         // a full path or "~/..."; may be empty
   MailAddress,     // user@host; may be empty
   OutgoingServer,  // smtp:// or smtps:// as wpost reads it; may be empty
@@ -59,6 +62,7 @@ enum class ParamCheck {
   CaFile,          // a host path, "~/..." or a DOS path; may be empty
   RepeatMinutes,   // a whole number of minutes, 0 to 1440; may be empty
   KeepDays,        // a whole number of days, 0 to 3650; may be empty
+  ServerPassword,  // typed twice, case kept, at most 255 characters without control ones
 };
 
 struct ParamLine {

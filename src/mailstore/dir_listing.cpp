@@ -24,6 +24,7 @@ bool Named(const host::DirRecord& record) {
 DirListing ListDirectory(host::DosFs& fs, std::string_view pattern, std::size_t capacity) {
   DirListing listing;
   host::FindResult found = fs.FindFirst(pattern);
+  listing.matching = found.matching;
   for (;;) {
     listing.critical = found.critical;
     listing.status = found.status;

@@ -22,6 +22,8 @@ struct DirListing {
   int status = 0;
   // The critical-error code that ended it: 255 none, 2 drive not ready, 3 to 12 a disk error.
   int critical = 255;
+  // How many entries the directory holds that match, also past the capacity.
+  std::size_t matching = 0;
 };
 
 // Searches pattern ("C:\MAIL\*.BOX") to its end, or until capacity entries are kept. The whole

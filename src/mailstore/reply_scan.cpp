@@ -1,5 +1,7 @@
 #include "mailstore/reply_scan.h"
 
+#include <utility>
+
 #include "mailstore/envelope.h"
 
 namespace mailstore {
@@ -83,19 +85,45 @@ bool ReplyScan::FeedAll(std::string_view line) {
 }
 
 std::vector<std::string> ReplyEnvelope(const ReplyScan& scan, std::string_view ownName,
-                                       bool answerAll) {
+                                       bool answerAll, const ReplyAddressing& addressing) {
+  const std::string& to = addressing.replyTo.empty() ? scan.Sender() : addressing.replyTo;
   std::vector<std::string> lines;
   lines.push_back(EnvelopeLine(kFromLabel, ownName));
   if (!answerAll) {
-    lines.push_back(EnvelopeLine(kToLabel, scan.Sender()));
+    lines.push_back(EnvelopeLine(kToLabel, to));
     lines.push_back(EnvelopeLine(kCcLabel, ""));
   } else {
-    bool more = !scan.FirstRecipient().empty();
-    lines.push_back(EnvelopeLine(kToLabel, scan.Sender() + (more ? "," : "")));
-    if (more) lines.push_back(scan.FirstRecipient());
-    for (const auto& r : scan.Recipients()) lines.push_back(r);
-    lines.push_back(scan.HasCopyLine() ? scan.CopyLine() : EnvelopeLine(kCcLabel, ""));
-    for (const auto& c : scan.Copies()) lines.push_back(c);
+    std::vector<std::string> replyTo;
+    for (const auto& entry : LineEntries(addressing.replyTo)) replyTo.push_back(BareAddress(entry));
+    auto drop = [&](std::string_view entry) {
+      const std::string address = BareAddress(entry);
+      for (const std::vector<std::string>* list : {&addressing.own, &std::as_const(replyTo)})
+        for (const std::string& a : *list)
+          if (a == address) return true;
+      return false;
+    };
+    std::vector<std::string> recipients;
+    if (!scan.FirstRecipient().empty()) recipients.push_back(scan.FirstRecipient());
+    recipients.insert(recipients.end(), scan.Recipients().begin(), scan.Recipients().end());
+    recipients = WithoutEntries(recipients, drop);
+    lines.push_back(EnvelopeLine(kToLabel, to + (recipients.empty() ? "" : ",")));
+    lines.insert(lines.end(), recipients.begin(), recipients.end());
+
+    std::vector<std::string> copies;
+    const std::string& copyLine = scan.CopyLine();
+    if (scan.HasCopyLine())
+      copies.push_back(copyLine.substr(std::min<std::size_t>(8, copyLine.size())));
+    copies.insert(copies.end(), scan.Copies().begin(), scan.Copies().end());
+    std::vector<std::string> keptCopies = WithoutEntries(copies, drop);
+    if (keptCopies == copies) {
+      lines.push_back(scan.HasCopyLine() ? copyLine : EnvelopeLine(kCcLabel, ""));
+      lines.insert(lines.end(), scan.Copies().begin(), scan.Copies().end());
+    } else {
+      // The copy line keeps what stood before its value (the label as it was).
+      const std::string label = copyLine.substr(0, std::min<std::size_t>(8, copyLine.size()));
+      lines.push_back(label + (keptCopies.empty() ? "" : keptCopies.front()));
+      if (!keptCopies.empty()) lines.insert(lines.end(), keptCopies.begin() + 1, keptCopies.end());
+    }
   }
   lines.push_back(EnvelopeLine(kSubjLabel, scan.Subject()));
   lines.emplace_back(kTextLine);

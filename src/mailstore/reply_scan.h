@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "mailstore/reply_addressing.h"
+
 namespace mailstore {
 
 inline constexpr std::size_t kMaxRecipientLines = 30;
@@ -44,8 +46,11 @@ class ReplyScan {
   int droppedRecipients_ = 0, droppedCopies_ = 0;
 };
 
-// The reply's envelope lines, "From:   " to "Text: ", for an answer to the author or to all.
+// The reply's envelope lines, "From:   " to "Text: ", for an answer to the author or to all:
+// to the Reply-To of `addressing` when it has one, else to the sender; an answer to all leaves
+// the user's own addresses (and the Reply-To's, which the To line has already) out of the
+// other recipients and the copies.
 std::vector<std::string> ReplyEnvelope(const ReplyScan& scan, std::string_view ownName,
-                                       bool answerAll);
+                                       bool answerAll, const ReplyAddressing& addressing = {});
 
 }  // namespace mailstore

@@ -75,5 +75,50 @@ TEST(OutsideCompose, FromTheDemoDriveToANewMessageInTheOutBoxAndBack) {
   EXPECT_FALSE(fs::exists(drive)) << "the demo's scratch drive is removed when the suite ends";
 }
 
+TEST(OutsideCompose, WithNoEditorToBeHadTheEnvelopeIsKeptForTheNextMessage) {
+  Scratch scratch;
+  // The editors Debian falls back on are there, but none of them starts (the shell's 127).
+  for (const char* fallback : {"sensible-editor", "editor", "nano", "vi"})
+    WriteScript(scratch.Path() / "bin" / fallback, "exit 127");
+  const char* path = std::getenv("PATH");
+  Options options;
+  options.argv = {(SourceDir() / "scripts/demo").string(),
+                  Binary("wirepost").substr(0, Binary("wirepost").rfind('/'))};
+  options.unsetEnv = SuiteVariables();
+  options.unsetEnv.push_back("VISUAL");
+  options.env["PATH"] = (scratch.Path() / "bin").string() + ":" + (path ? path : "/usr/bin:/bin");
+  options.env["TMPDIR"] = scratch.Path().string();
+  options.env["EDITOR"] = "/nonexistent/editor";
+  options.env["WIREPOST_ANIMATION_MS"] = "0";
+  options.env["WIREPOST_BEEP"] = "off";
+  Terminal term(options);
+
+  ASSERT_TRUE(term.WaitForText("The password is DEMO."));
+  term.Send(keys::kEnter);
+  ASSERT_TRUE(term.WaitForTextAtCell(11, 20, "Enter your Password:"));
+  term.Send("demo\r");
+  ASSERT_TRUE(term.WaitForText("V E R S I O N"));
+  term.Send(keys::kSpace);
+  ASSERT_TRUE(term.WaitForText("Compose a Message"));
+  term.Send(keys::F(4));
+  ASSERT_TRUE(term.WaitForText("ENVELOPE DATA"));
+  term.Send("ALICE.GREEN@EXAMPLE.ORG\t\tNot lost");
+  term.Send(keys::F(2));
+
+  ASSERT_TRUE(term.WaitForText("could be started")) << term.Dump();
+  ASSERT_TRUE(term.WaitForText("UNSENT.ENV")) << term.Dump();
+  term.Send(keys::kSpace);
+  ASSERT_TRUE(term.WaitForText("Compose a Message")) << term.Dump();
+
+  // The next message starts from what was typed.
+  term.Send(keys::F(4));
+  ASSERT_TRUE(term.WaitForText("KEPT FROM YOUR LAST MESSAGE")) << term.Dump();
+  EXPECT_TRUE(term.WaitForText("ALICE.GREEN@EXAMPLE.ORG")) << term.Dump();
+  EXPECT_TRUE(term.WaitForText("Not lost")) << term.Dump();
+  term.Send(keys::F(10));
+  ASSERT_TRUE(term.WaitForText("Compose a Message"));
+  ASSERT_NO_FATAL_FAILURE(ExitToDos(term));
+}
+
 }  // namespace
 }  // namespace e2e_outside

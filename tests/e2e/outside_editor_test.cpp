@@ -74,7 +74,10 @@ TEST_F(OutsideEditor, AnAnswersTextIsWrittenAndTheFilingProgramTakesItBack) {
 
 TEST_F(OutsideEditor, AnEditorThatDoesNotExistIsExplainedAndTheDocumentStaysAsItWas) {
   WriteFile(drive / "MAIL/LETTER.TXT", "first draft\r\n");
-  Terminal term(Wirepost("/nonexistent/editor --flag"));
+  Options options = Wirepost("/nonexistent/editor --flag");
+  // No editor of the system to fall back on either.
+  options.env["PATH"] = scratch.Path().string();
+  Terminal term(options);
   ASSERT_TRUE(term.WaitForText("Word Processor"));
   term.Send(keys::F(7));
   ASSERT_TRUE(term.WaitForText("Document name:"));

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -109,13 +110,13 @@ class WpostEndToEnd : public ::testing::Test {
     EXPECT_FALSE(term.Shows("Enter your Password")) << term.Dump();
   }
 
-  // From the main menu: answers message n of IN.BOX to its author; the stand-in EDITOR writes
-  // the text. Ends in the main menu again.
-  void Answer(Terminal& term, int n, const std::string& reading) {
+  // From the main menu: answers message n of IN.BOX to its author (F3) or to all (F4); the
+  // stand-in EDITOR writes the text. Ends in the main menu again.
+  void Answer(Terminal& term, int n, const std::string& reading, int answerKey = 3) {
     ASSERT_NO_FATAL_FAILURE(ReadInBoxMessage(term, n, reading));
     term.Send(keys::F(6));
     ASSERT_TRUE(term.WaitForText("A N S W E R    A    M E S S A G E"));
-    term.Send(keys::F(3));
+    term.Send(keys::F(answerKey));
     ASSERT_TRUE(term.WaitForText("COMPOSE FILING OPTIONS"));
     term.Send(keys::F(2));
     ASSERT_TRUE(term.WaitForText(reading));
@@ -227,6 +228,51 @@ TEST_F(WpostEndToEnd, AMaildirOfEveryKindArrivesAndCanBeReadAndAnswered) {
   std::string mail = ReadFile(sent / recorded[0]);
   EXPECT_NE(mail.find("\nTo: =?"), std::string::npos) << mail;  // the name, RFC 2047 encoded
   EXPECT_NE(mail.find("<juergen@example.de>\n"), std::string::npos) << mail;
+}
+
+TEST_F(WpostEndToEnd, AnAnswerToAListMailGoesToItsReplyToAndJoinsItsThread) {
+  fs::path maildir = root / "Maildir";
+  for (const char* sub : {"tmp", "new", "cur"}) fs::create_directories(maildir / sub);
+  WriteFile(maildir / "new/1000000000.M1P1.host",
+            "From: Poster <poster@example.com>\n"
+            "To: The List <list@lists.example.org>, Me <me@example.org>\n"
+            "Cc: carol@example.com\n"
+            "Reply-To: The List <list@lists.example.org>\n"
+            "Subject: news\n"
+            "Date: Mon, 21 Dec 2026 09:00:00 +0000\n"
+            "Message-ID: <3@example.com>\n"
+            "References: <1@example.com> <2@example.com>\n"
+            "\n"
+            "News for the list.\n");
+  Parameters(RecordingCommand(), maildir.string(), "Me <me@example.org>");
+  Terminal term(Wirepost());
+  ASSERT_TRUE(term.WaitForText("Electronic Filing System"));
+  ASSERT_NO_FATAL_FAILURE(AutomaticSession(term, 4, "AUTO RECEIVE"));
+  std::vector<std::string> in = Names(drive / "MAIL/IN.BOX");
+  ASSERT_EQ(in.size(), 2u);  // MSG1, then the list mail
+  // Dated as it was written, so the scan's date column shows 12/21/26.
+  EXPECT_EQ(
+      fs::last_write_time(drive / "MAIL/IN.BOX" / in[0]).time_since_epoch(),
+      std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(1797843600)))
+          .time_since_epoch());
+
+  ASSERT_NO_FATAL_FAILURE(Answer(term, 2, "READING " + in[0], 4));
+  EXPECT_EQ(Lines(drive / "MAIL/OUT.BOX/OUT.007"),
+            (std::vector<std::string>{"From:   ME", "To:     The List <list@lists.example.org>",
+                                      "CC:     carol@example.com", "Subj:   RE: news", "Text: ",
+                                      "Gr\x81\xE1"
+                                      "e aus K\x94ln"}));
+  ASSERT_NO_FATAL_FAILURE(AutomaticSession(term, 3, "AUTO SEND"));
+  std::vector<std::string> recorded = Names(sent);
+  ASSERT_EQ(recorded.size(), 1u);
+  std::string mail = ReadFile(sent / recorded[0]);
+  EXPECT_NE(mail.find("\nIn-Reply-To: <3@example.com>\n"), std::string::npos) << mail;
+  EXPECT_NE(mail.find("\nReferences: <1@example.com> <2@example.com> <3@example.com>\n"),
+            std::string::npos)
+      << mail;
+  EXPECT_NE(mail.find("\nTo: The List <list@lists.example.org>\n"), std::string::npos) << mail;
+  EXPECT_EQ(mail.find("me@example.org>\nCc"), std::string::npos) << mail;
+  EXPECT_EQ(mail.find("To: Me"), std::string::npos) << mail;
 }
 
 TEST_F(WpostEndToEnd, AMessageToOneselfComesBackThroughTheLocalService) {

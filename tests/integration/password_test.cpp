@@ -74,6 +74,9 @@ TEST(Password, NotInTheArgumentsOrEnvironmentWhileConnected) {
 
   ASSERT_TRUE(term.WaitForText("stopped answering", e2e::Ms(20000)));
   EXPECT_FALSE(Holds(ScreenOf(term), password)) << "on the screen";
+  // The session failed: its summary waits for a key.
+  ASSERT_TRUE(term.WaitForText("Press a key for the main menu", e2e::Ms(5000))) << term.Dump();
+  term.Send(" ");
   auto status = term.WaitForExit(e2e::Ms(20000));
   ASSERT_TRUE(status.has_value());
   SessionEnd end;

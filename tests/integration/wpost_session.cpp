@@ -8,6 +8,7 @@
 #include "kit/handoff.h"
 #include "kit/params.h"
 #include "kit/program.h"
+#include "kit/server_password.h"
 #include "outside/wpost/session/session.h"
 #include "outside/wpost/session/session_screen.h"
 
@@ -20,6 +21,16 @@ std::string NewPassword() {
   const char* digits = "0123456789ABCDEF";
   std::string password = "WP-";
   for (int i = 0; i < 12; ++i) password += digits[random() % 16];
+  return password;
+}
+
+std::string NewMixedCasePassword(size_t length) {
+  std::random_device random;
+  const std::string characters =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.+=%!~";
+  // Both cases for certain, whatever the draw.
+  std::string password = "aZ";
+  while (password.size() < length) password += characters[random() % characters.size()];
   return password;
 }
 
@@ -58,6 +69,9 @@ void SuiteDrives::WriteParameters(char drive, const ServerLines& lines,
   line(12) = "ALICE";
   line(13) = kit::EncodePassword(password, t.settings.passwordOffset);
   line(14) = lines.pop3Delete ? "YES" : "NO";
+  if (!lines.serverPassword.empty())
+    line(20) = kit::ScrambleServerPassword(lines.serverPassword, t.settings.passwordOffset);
+  line(21) = lines.passwordCommand;
   line(33) = " 0";
   line(46) = "NO";
   std::ofstream out(fs::path(MailFolder(drive)) / "WPOST.PAR", std::ios::binary);

@@ -12,11 +12,13 @@
 namespace integration {
 
 struct ServerLines {
-  std::string outgoingUrl;  // line 8
-  std::string incomingUrl;  // line 9
-  std::string login;        // line 10
-  std::string caFile;       // line 11
-  bool pop3Delete = false;  // line 14
+  std::string outgoingUrl;           // line 8
+  std::string incomingUrl;           // line 9
+  std::string login;                 // line 10
+  std::string caFile;                // line 11
+  bool pop3Delete = false;           // line 14
+  std::string serverPassword = {};   // line 20, stored scrambled; empty: the servers take line 13's
+  std::string passwordCommand = {};  // line 21
 };
 
 struct SessionEnd {
@@ -28,6 +30,8 @@ struct SessionEnd {
 
 // A password such as CONFIG stores (capitals), new for every test.
 std::string NewPassword();
+// A password as a password manager makes one: small and capital letters, digits and signs.
+std::string NewMixedCasePassword(size_t length);
 
 class SuiteDrives {
  public:

@@ -46,6 +46,8 @@ TEST_F(Listing, ItStopsAtItsCapacity) {
       mailstore::ListDirectory(t.host->fs, "C:\\MAIL\\IN.BOX\\*.*", 2);
   EXPECT_EQ(Names(listing), (std::vector<std::string>{"M1", "M2"}));
   EXPECT_EQ(listing.status, 0);
+  EXPECT_EQ(listing.matching, 3u) << "the directory's entries past the capacity are counted";
+  EXPECT_EQ(mailstore::ListDirectory(t.host->fs, "C:\\MAIL\\IN.BOX\\M2").matching, 1u);
 }
 
 TEST_F(Listing, NothingMatchedAndAMissingDirectoryAreToldApart) {

@@ -18,14 +18,15 @@ TEST(ParamSchema, EveryLineHasOneEntryInFileOrder) {
     previous = entry.line;
   }
   for (int line :
-       {kit::param::kSystemDrive, kit::param::kSystemDirectory, kit::param::kPrinterNumber,
+       {kit::param::kSystemDrive,     kit::param::kSystemDirectory, kit::param::kPrinterNumber,
         kit::param::kOutgoingCommand, kit::param::kIncomingMaildir, kit::param::kOwnAddress,
-        kit::param::kOtherSystem, kit::param::kOutgoingUrl, kit::param::kIncomingUrl,
-        kit::param::kLoginName, kit::param::kCaFile, kit::param::kUserName, kit::param::kPassword,
-        kit::param::kPop3Delete, kit::param::kRepeatMinutes, kit::param::kPurgeKeepDays,
-        kit::param::kOutCounter, kit::param::kMonochrome})
+        kit::param::kOtherSystem,     kit::param::kOutgoingUrl,     kit::param::kIncomingUrl,
+        kit::param::kLoginName,       kit::param::kCaFile,          kit::param::kUserName,
+        kit::param::kPassword,        kit::param::kPop3Delete,      kit::param::kRepeatMinutes,
+        kit::param::kPurgeKeepDays,   kit::param::kServerPassword,  kit::param::kPasswordCommand,
+        kit::param::kOutCounter,      kit::param::kMonochrome})
     EXPECT_EQ(kit::SchemaOf(line).line, line);
-  EXPECT_THROW(kit::SchemaOf(20), std::out_of_range);
+  EXPECT_THROW(kit::SchemaOf(19), std::out_of_range);
 }
 
 // The seven lines of the original design, and the two this suite adds: 15, the repeated
@@ -47,8 +48,9 @@ TEST(ParamSchema, EveryLineOnTheFormHasAHelpLineThatFitsItsRowAndWordsForItsChec
     }
     EXPECT_FALSE(entry.help.empty());
     EXPECT_LE(entry.help.size(), kit::kHelpWidth);
-    const bool ownReasons =
-        entry.check == kit::ParamCheck::Directory || entry.check == kit::ParamCheck::Password;
+    const bool ownReasons = entry.check == kit::ParamCheck::Directory ||
+                            entry.check == kit::ParamCheck::Password ||
+                            entry.check == kit::ParamCheck::ServerPassword;
     EXPECT_EQ(entry.problem.empty(), ownReasons);
   }
 }

@@ -81,6 +81,19 @@ void ReportCriticalError(BoxerState& state, int critical) {
   if (critical >= 3 && critical <= 11) state.host.display.Print(" DISK ERROR ", true);
 }
 
+// "350 of 404 shown" at the right of row 1 when the box holds more than the table; the rows
+// go on where the cursor was.
+void ShowEntriesLeftOut(BoxerState& state, const mailstore::DirListing& listing) {
+  const std::string shown = EntriesShown(listing.records.size(), listing.matching);
+  if (shown.empty()) return;
+  auto& d = state.host.display;
+  const int row = d.CursorRow(), col = d.CursorCol();
+  kit::PrintAt(state.host, 1, host::kCols - static_cast<int>(shown.size()), shown, kit::kYellow,
+               kit::kBlack);
+  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  d.Locate(row, col);
+}
+
 mailstore::DirListing Search(BoxerState& state) {
   const std::size_t capacity = state.scan.filingList ? kMaxFilingBoxes : kMaxEntries;
   try {
@@ -116,6 +129,8 @@ void ScanDirectory(BoxerState& state) {
 
   // The whole directory is searched first, then its entries are kept and listed in its order.
   const mailstore::DirListing listing = Search(state);
+  scan.EntryTotal = listing.matching;
+  ShowEntriesLeftOut(state, listing);
   for (const host::DirRecord& record : listing.records) TakeIn(state, record);
   if (listing.critical != kNoCriticalError) {
     ReportCriticalError(state, listing.critical);

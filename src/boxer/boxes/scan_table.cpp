@@ -32,8 +32,20 @@ void PrintPreface(BoxerState& state, std::string_view kind) {
   for (int i = 0; i < 3; ++i) PrintScanLine(state, "");
 }
 
+std::string EntriesShown(std::size_t kept, std::size_t total) {
+  if (total <= kept) return "";
+  return std::to_string(kept) + " of " + std::to_string(total) + " shown";
+}
+
 Screen EndScanTable(BoxerState& state) {
   if (PrintingScanTable(state)) {
+    const auto& scan = state.scan;
+    const std::string shown =
+        EntriesShown(static_cast<std::size_t>(scan.EntryCount), scan.EntryTotal);
+    if (!shown.empty()) {
+      PrintScanLine(state, "");
+      PrintScanLine(state, " " + shown + " (the table holds no more)");
+    }
     PrintScanLine(state, "\f");
     AtLocation(Location::PrintScanTable, [&] {
       state.printer->Close();

@@ -9,6 +9,7 @@
 #include "kit/screen.h"
 #include "mailstore/envelope.h"
 #include "mailstore/reply_scan.h"
+#include "mailstore/thread_links.h"
 
 namespace boxer {
 
@@ -51,25 +52,46 @@ Screen Answer(BoxerState& state, bool answerAll) {
   const std::string replyPath = state.out.OutFilePath;
 
   mailstore::ReplyScan scan(answerAll);
+  std::vector<std::string> keyLines;
   try {
     auto source = host.fs.Open(state.reader.messagePath, host::OpenMode::Input);
     std::string line;
     while (source->ReadLine(line) && scan.Feed(line)) {
     }
     source->Close();
+    source = host.fs.Open(state.reader.messagePath, host::OpenMode::Input);
+    keyLines = mailstore::KeyLines(*source);
+    source->Close();
   } catch (const host::DosError& e) {
     return ErrorHandler(state, e.code, Location::AnswerOpenSource);
   }
   if (scan.Sender().empty()) return SenderNotFound(state);
 
+  // What wpost kept of the mail when it came: where replies go, and the thread.
+  const std::string& dataPath = state.record.DataPath;
+  const auto received =
+      mailstore::FindReceivedLinks(host.fs, dataPath, mailstore::MessageKey(keyLines));
+  const auto& params = state.params;
+  mailstore::ReplyAddressing addressing{
+      received ? received->replyTo : "",
+      mailstore::OwnAddresses(params.Line(kit::param::kOwnAddress),
+                              params.Line(kit::param::kUserName))};
   try {
     auto reply = host.fs.Open(replyPath, host::OpenMode::Output);
-    for (const auto& line :
-         mailstore::ReplyEnvelope(scan, state.params.Line(kit::param::kUserName), answerAll))
+    for (const auto& line : mailstore::ReplyEnvelope(scan, state.params.Line(kit::param::kUserName),
+                                                     answerAll, addressing))
       reply->WriteLine(line);
     reply->Close();
   } catch (const host::DosError& e) {
     return ErrorHandler(state, e.code, Location::AnswerCreateFile);
+  }
+  if (auto links = received ? mailstore::LinksOfReplyTo(*received) : std::nullopt) {
+    try {
+      mailstore::AppendReplyLinks(host.fs, dataPath, state.record.OutFileName, scan.Subject(),
+                                  *links);
+    } catch (const host::DosError&) {
+      host.fs.CloseAll();  // the reply goes all the same, only not in its thread
+    }
   }
 
   auto& record = state.record;

@@ -1,6 +1,9 @@
 #include "outside/common/editor_choice.h"
 
+#include <algorithm>
+
 #include "host/environment.h"
+#include "host/user_charset.h"
 
 namespace outside {
 
@@ -10,19 +13,26 @@ bool Blank(const std::optional<std::string>& value) {
   return !value || value->find_first_not_of(" \t") == std::string::npos;
 }
 
+constexpr const char* kFallbacks[] = {"sensible-editor", "editor", "nano", "vi"};
+
 }  // namespace
 
 EditorEnvironment CurrentEditorEnvironment() {
-  return {host::EnvironmentValue("VISUAL"), host::EnvironmentValue("EDITOR"),
-          host::ProgramOnPath("nano"), host::ProgramOnPath("vi")};
+  return {host::EnvironmentValue("VISUAL"), host::EnvironmentValue("EDITOR"), host::ProgramOnPath,
+          host::UserCharset()};
 }
 
-std::optional<std::string> ChooseEditor(const EditorEnvironment& environment) {
-  if (!Blank(environment.visual)) return *environment.visual;
-  if (!Blank(environment.editor)) return *environment.editor;
-  if (environment.nanoInstalled) return "nano";
-  if (environment.viInstalled) return "vi";
-  return std::nullopt;
+std::vector<std::string> EditorCandidates(const EditorEnvironment& environment) {
+  std::vector<std::string> candidates;
+  auto add = [&](const std::string& editor) {
+    if (std::find(candidates.begin(), candidates.end(), editor) == candidates.end())
+      candidates.push_back(editor);
+  };
+  if (!Blank(environment.visual)) add(*environment.visual);
+  if (!Blank(environment.editor)) add(*environment.editor);
+  for (const char* fallback : kFallbacks)
+    if (environment.installed && environment.installed(fallback)) add(fallback);
+  return candidates;
 }
 
 std::vector<std::string> EditorCommand(const std::string& editor, const std::string& file) {

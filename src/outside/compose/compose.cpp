@@ -8,6 +8,7 @@
 #include "outside/common/chain_on.h"
 #include "outside/common/compose_work.h"
 #include "outside/common/handoff_check.h"
+#include "outside/common/kept_envelope.h"
 #include "outside/common/notice.h"
 #include "outside/compose/envelope_form.h"
 #include "outside/compose/file_composed.h"
@@ -51,12 +52,13 @@ void WriteEnvelopeWorkFile(host::Host& host, const std::string& dataPath,
 // The first run: the envelope, then QUILL. COMMON.PAR carries the record, marked, to it.
 [[noreturn]] void StartMessage(host::Host& host, kit::HandoffRecord record) {
   const std::string ownName = OwnName(host, record);
-  auto fields = EnvelopeForm(host, ownName);
+  auto fields = EnvelopeForm(host, ownName, outside::ReadKeptEnvelope(host, record.DataPath));
   if (!fields) ReturnToMain(host, record);
   try {
     RemoveWorkFiles(host,
                     record.DataPath);  // a text left from an earlier message is not this one's
     WriteEnvelopeWorkFile(host, record.DataPath, mailstore::ForwardEnvelope(*fields, ownName));
+    outside::ForgetKeptEnvelope(host, record.DataPath);  // this envelope has taken its place
     record.Spare10 = kComposingMark;
     record.BoxName = mailstore::kOutBox;
     record.CallerMode.clear();

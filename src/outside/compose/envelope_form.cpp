@@ -42,16 +42,29 @@ void DrawForm(host::Host& host, const std::string& ownName) {
   host.display.SetColour(0, 7);
 }
 
+// The fields of a kept envelope in their places, and a line that says where they come from
+// (short enough for the missing-recipient notice on the same row to cover it).
+void ShowKeptFields(host::Host& host, mailstore::ForwardEnvelopeFields& fields) {
+  for (int field = 0; field < kFieldCount; ++field) {
+    FieldPlace place = PlaceOf(fields, field);
+    kit::PrintAt(host, place.row, kFieldCol, place.text->substr(0, place.maxLength), 0, 7);
+  }
+  kit::PrintAt(host, 22, 1, "ENVELOPE KEPT FROM YOUR LAST MESSAGE.", 14, 0);
+  host.display.SetColour(0, 7);
+}
+
 void TrimTrailingBlanks(std::string& text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
 }
 
 }  // namespace
 
-std::optional<mailstore::ForwardEnvelopeFields> EnvelopeForm(host::Host& host,
-                                                             const std::string& ownName) {
-  mailstore::ForwardEnvelopeFields fields;
+std::optional<mailstore::ForwardEnvelopeFields> EnvelopeForm(
+    host::Host& host, const std::string& ownName,
+    const std::optional<mailstore::ForwardEnvelopeFields>& kept) {
+  mailstore::ForwardEnvelopeFields fields = kept.value_or(mailstore::ForwardEnvelopeFields{});
   DrawForm(host, ownName);
+  if (kept) ShowKeptFields(host, fields);
   std::string fieldKey;
   int field = 0;
   for (;;) {

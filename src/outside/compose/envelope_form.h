@@ -11,8 +11,10 @@
 namespace compose {
 
 // The fields filled in when the user goes on with F2 (To line 1 is never empty then), or
-// nothing when F10 cancels.
-std::optional<mailstore::ForwardEnvelopeFields> EnvelopeForm(host::Host& host,
-                                                             const std::string& ownName);
+// nothing when F10 cancels. The form starts from `kept` (an envelope whose text could not be
+// written) when there is one, and says so.
+std::optional<mailstore::ForwardEnvelopeFields> EnvelopeForm(
+    host::Host& host, const std::string& ownName,
+    const std::optional<mailstore::ForwardEnvelopeFields>& kept = std::nullopt);
 
 }  // namespace compose

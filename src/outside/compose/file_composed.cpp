@@ -6,6 +6,7 @@
 #include "mailstore/boxes.h"
 #include "mailstore/out_names.h"
 #include "outside/common/compose_work.h"
+#include "outside/common/kept_envelope.h"
 #include "outside/common/notice.h"
 
 namespace compose {
@@ -94,9 +95,11 @@ std::optional<kit::HandoffRecord> FileComposedMessage(host::Host& host,
   if (!HasText(host, textPath) ||
       !host.fs.Exists(outside::WorkFilePath(record.DataPath, outside::kEnvelopeWorkFile))) {
     RemoveWorkFiles(host, record.DataPath);
-    outside::ShowNotice(
-        host, kTitle,
-        {"The message has no text, so it was abandoned.", "Nothing was filed in the out box."});
+    // COMPOSE1 has said where it kept the envelope when no editor could be started.
+    if (!outside::HasKeptEnvelope(host, record.DataPath))
+      outside::ShowNotice(
+          host, kTitle,
+          {"The message has no text, so it was abandoned.", "Nothing was filed in the out box."});
     return std::nullopt;
   }
 

@@ -3,11 +3,14 @@
 #include "outside/common/compose_work.h"
 #include "outside/common/edit_file.h"
 #include "outside/common/handoff_check.h"
+#include "outside/common/kept_envelope.h"
 #include "outside/common/notice.h"
 
 namespace compose1 {
 
 namespace {
+
+constexpr const char* kTitle = "COMPOSE A WIREPOST MESSAGE";
 
 // Whether the file holds anything but blank lines.
 bool HasText(host::Host& host, const std::string& path) {
@@ -28,6 +31,22 @@ void Remove(host::Host& host, const std::string& path) {
   }
 }
 
+// With no editor to be had, the envelope the user typed stays for the next COMPOSE; an editor
+// that ran and failed abandons the message, as the user's leaving it would.
+std::string KeptOrAbandoned(host::Host& host, const std::string& dataDir,
+                            const outside::EditOutcome& outcome) {
+  if (outcome.noEditor) {
+    try {
+      const std::string kept = outside::KeepEnvelope(host, dataDir);
+      return "Nothing is filed. The envelope you typed is kept in " + kept +
+             ": the next COMPOSE (F4 of the main menu) starts from it.";
+    } catch (const host::DosError&) {
+      // Not kept: the message is abandoned as below.
+    }
+  }
+  return "The message is abandoned; nothing is filed.";
+}
+
 }  // namespace
 
 int RunCompose1(host::Host& host, const std::vector<std::string>& arguments,
@@ -43,10 +62,12 @@ int RunCompose1(host::Host& host, const std::vector<std::string>& arguments,
       outside::EditWithUserEditor(host, host.fs.HostPath(textPath), "the message text", editors);
   if (outcome.status == outside::EditStatus::Failed) {
     Remove(host, textPath);
-    outcome.problem.push_back("The message is abandoned; nothing is filed.");
-    outside::ShowNotice(host, "COMPOSE A WIREPOST MESSAGE", outcome.problem);
+    outcome.problem.push_back(KeptOrAbandoned(host, dataDir, outcome));
+    outside::ShowNotice(host, kTitle, outcome.problem);
     return 1;
   }
+  auto replaced = outside::ReplacedCharactersNotice(outcome, editors);
+  if (!replaced.empty()) outside::ShowNotice(host, kTitle, replaced);
   try {
     if (HasText(host, textPath)) return 0;
   } catch (const host::DosError&) {

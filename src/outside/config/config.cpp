@@ -56,6 +56,7 @@ void RunConfig(host::Host& host, const std::optional<kit::HandoffRecord>& receiv
   FillDefaults(values);
   FormRules rules;
   rules.passwordStored = !list.Line(kit::param::kPassword).empty();
+  rules.serverPasswordStored = !list.Line(kit::param::kServerPassword).empty();
   rules.passwordOffset = host.settings.passwordOffset;
   rules.programFound = programFound;
   rules.save = [&](const ConfigValues& checked) {

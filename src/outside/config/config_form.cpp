@@ -8,6 +8,7 @@
 #include "kit/program.h"
 #include "kit/screen.h"
 #include "outside/common/form_frame.h"
+#include "outside/config/secret_field.h"
 
 namespace config {
 
@@ -22,6 +23,7 @@ struct Place {
   const char* label;
   int row, col, width, maxLength;
   bool masked;
+  bool longSecret = false;  // masked, and longer than its field: see secret_field.h
 };
 
 constexpr int kPageCount = 3;
@@ -48,6 +50,9 @@ const std::array<Place, kFieldCount> kPlaces = {{
     {1, 8, "Login name:", 9, 5, 72, 72, false},
     {1, 10, "CA file:", 11, 5, 72, 72, false},
     {1, 12, "POP3 delete (YES/NO):", 13, 5, 3, 3, false},
+    {1, 15, "Server password:", 15, 30, 40, 255, true, true},
+    {1, 16, "Server password again:", 16, 30, 40, 255, true, true},
+    {1, 18, "Password command:", 19, 5, 72, 72, false},
     {2, 4, "Receive again every (minutes):", 4, 36, 4, 4, false},
     {2, 6, "Keep purged mail (days):", 6, 36, 4, 4, false},
 }};
@@ -65,12 +70,14 @@ int FirstFieldOf(int page) {
 
 void ShowText(host::Host& host, const Place& place, const std::string& text) {
   outside::PaintField(host, place.row, place.col, place.width);
-  std::string shown = place.masked ? std::string(text.size(), '\xB2') : text.substr(0, place.width);
+  std::string shown = place.longSecret ? SecretShown(text.size(), place.width)
+                      : place.masked   ? std::string(text.size(), '\xB2')
+                                       : text.substr(0, place.width);
   kit::WriteTextAt(host, shown.substr(0, place.width), place.row, place.col,
                    outside::kFieldAttribute);
 }
 
-void DrawPage(host::Host& host, const ConfigValues& values, bool passwordStored, int page) {
+void DrawPage(host::Host& host, const ConfigValues& values, const FormRules& rules, int page) {
   const size_t p = static_cast<size_t>(page);
   outside::DrawFormFrame(
       host, "WIREPOST CONFIGURATION", kHeadings[p], 21,
@@ -82,9 +89,11 @@ void DrawPage(host::Host& host, const ConfigValues& values, bool passwordStored,
     kit::PrintAt(host, place.labelRow, 3, place.label, 15, 0);
     ShowText(host, place, values.Of(static_cast<Field>(f)));
   }
-  if (page == 0 && passwordStored) kit::PrintAt(host, 8, 61, "(empty: kept)", 11, 0);
+  if (page == 0 && rules.passwordStored) kit::PrintAt(host, 8, 61, "(empty: kept)", 11, 0);
+  if (page == 1 && rules.serverPasswordStored) kit::PrintAt(host, 15, 71, "(kept)", 11, 0);
   if (page == 1)
-    kit::PrintAt(host, 15, 3, "Both servers take the password of page 1 (after TLS only).", 11, 0);
+    kit::PrintAt(host, 20, 3,
+                 "The servers take the command's password, else this one, else page 1's.", 11, 0);
   if (page == 2) {
     kit::PrintAt(host, 9, 3, "A connection set for later (F9 after Auto Receive) then checks", 11,
                  0);
@@ -118,20 +127,20 @@ void TrimTrailingBlanks(std::string& text) {
 
 std::string_view FieldHelp(Field field) {
   // The second password field sets no line of its own.
-  if (field == Field::PasswordAgain)
+  if (field == Field::PasswordAgain || field == Field::ServerPasswordAgain)
     return "The same password again, so that a typing slip cannot lock you out.";
   return kit::SchemaOf(LineOf(field)).help;
 }
 
 bool ConfigForm(host::Host& host, ConfigValues& values, const FormRules& rules) {
   int field = 0, page = 0;
-  DrawPage(host, values, rules.passwordStored, page);
+  DrawPage(host, values, rules, page);
   // Shows the page of the field, drawn afresh when it is the other one.
   auto turnTo = [&](int next) {
     field = next;
     if (PlaceOf(field).page == page) return;
     page = PlaceOf(field).page;
-    DrawPage(host, values, rules.passwordStored, page);
+    DrawPage(host, values, rules, page);
   };
   std::string fieldKey;
   for (;;) {
@@ -143,8 +152,12 @@ bool ConfigForm(host::Host& host, ConfigValues& values, const FormRules& rules) 
     fieldKey.clear();
     // A value longer than its field (written by hand) is kept whole.
     const int maxLength = std::max(place.maxLength, static_cast<int>(text.size()));
-    kit::EditField(host, kit::Program::Wirepost, place.row, place.col, maxLength, place.masked,
-                   text, fieldKey);
+    if (place.longSecret)
+      EditSecretField(host, place.row, place.col, place.width,
+                      static_cast<std::size_t>(place.maxLength), text, fieldKey);
+    else
+      kit::EditField(host, kit::Program::Wirepost, place.row, place.col, maxLength, place.masked,
+                     text, fieldKey);
     if (!place.masked) TrimTrailingBlanks(text);
     ShowText(host, place, text);
     if (fieldKey == "F10") {
@@ -171,6 +184,11 @@ bool ConfigForm(host::Host& host, ConfigValues& values, const FormRules& rules) 
         values.password.clear();
         values.passwordAgain.clear();
         ShowText(host, PlaceOf(static_cast<int>(Field::PasswordAgain)), "");
+      }
+      if (problem->field == Field::ServerPassword) {
+        values.serverPassword.clear();
+        values.serverPasswordAgain.clear();
+        ShowText(host, PlaceOf(static_cast<int>(Field::ServerPasswordAgain)), "");
       }
       turnTo(static_cast<int>(problem->field));
       ShowProblem(host, problem->message);

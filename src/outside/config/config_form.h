@@ -13,7 +13,8 @@
 namespace config {
 
 struct FormRules {
-  bool passwordStored = false;  // an empty password keeps the stored one
+  bool passwordStored = false;        // an empty password keeps the stored one
+  bool serverPasswordStored = false;  // likewise for the servers' own
   int passwordOffset = 64;
   ProgramFinder programFound;
   // Stores checked values; returns why it could not, or nothing when it did.

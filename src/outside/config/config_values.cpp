@@ -3,8 +3,10 @@
 #include <cctype>
 
 #include "host/dos_names.h"
+#include "kit/server_password.h"
 #include "mailnet/server_url.h"
 #include "outside/common/command_words.h"
+#include "outside/common/mail_program.h"
 
 namespace config {
 
@@ -51,14 +53,17 @@ std::optional<std::string> DirectoryProblem(const std::string& value) {
   return std::nullopt;
 }
 
+// `mailProgram`: the program is looked for where the communications program looks for it.
 std::optional<std::string> CommandProblem(const std::string& value, std::string_view what,
-                                          const ProgramFinder& programFound) {
+                                          const ProgramFinder& programFound,
+                                          bool mailProgram = false) {
   if (Trimmed(value).empty()) return std::nullopt;
   auto words = outside::SplitCommandWords(value);
   if (!words) return std::string(what) + ": A QUOTE IS NOT CLOSED.";
   if (words->empty() || (*words)[0].empty()) return std::string(what) + ": NO PROGRAM GIVEN.";
-  if (!programFound((*words)[0]))
-    return std::string(what) + ": PROGRAM " + (*words)[0].substr(0, 30) + " NOT FOUND.";
+  const bool found = mailProgram ? outside::FindMailProgram((*words)[0], programFound).has_value()
+                                 : programFound((*words)[0]);
+  if (!found) return std::string(what) + ": PROGRAM " + (*words)[0].substr(0, 30) + " NOT FOUND.";
   return std::nullopt;
 }
 
@@ -133,6 +138,17 @@ std::optional<std::string> PasswordProblem(const ConfigValues& v, bool passwordS
   return std::nullopt;
 }
 
+// Any characters a terminal types, case kept; only its length is bounded.
+std::optional<std::string> ServerPasswordProblem(const ConfigValues& v) {
+  if (v.serverPassword != v.serverPasswordAgain)
+    return "THE TWO SERVER PASSWORDS DIFFER: TYPE THE SAME PASSWORD TWICE.";
+  if (v.serverPassword.size() > kit::kMaxServerPasswordLength)
+    return "A SERVER PASSWORD HAS AT MOST 255 CHARACTERS.";
+  for (unsigned char c : v.serverPassword)
+    if (c < 32 || c == 127) return "THE SERVER PASSWORD HOLDS A CONTROL CHARACTER.";
+  return std::nullopt;
+}
+
 struct CheckContext {
   bool passwordStored;
   int passwordOffset;
@@ -164,6 +180,8 @@ std::optional<std::string> ProblemOf(const kit::ParamLine& line, const ConfigVal
       return unless(IsYes(value) || IsNo(value));
     case kit::ParamCheck::Command:
       return CommandProblem(value, line.problem, context.programFound);
+    case kit::ParamCheck::MailCommand:
+      return CommandProblem(value, line.problem, context.programFound, true);
     case kit::ParamCheck::Maildir:
       return unless(MaildirFits(value));
     case kit::ParamCheck::MailAddress:
@@ -176,6 +194,8 @@ std::optional<std::string> ProblemOf(const kit::ParamLine& line, const ConfigVal
       return unless(LoginFits(value));
     case kit::ParamCheck::CaFile:
       return unless(CaFileFits(value));
+    case kit::ParamCheck::ServerPassword:
+      return ServerPasswordProblem(v);
     case kit::ParamCheck::RepeatMinutes:
       return unless(NumberUpTo(value, kit::kMaxRepeatMinutes));
     case kit::ParamCheck::KeepDays:
@@ -219,6 +239,11 @@ int LineOf(Field field) {
       return kit::param::kCaFile;
     case Field::Pop3Delete:
       return kit::param::kPop3Delete;
+    case Field::ServerPassword:
+    case Field::ServerPasswordAgain:
+      return kit::param::kServerPassword;
+    case Field::PasswordCommand:
+      return kit::param::kPasswordCommand;
     case Field::RepeatMinutes:
       return kit::param::kRepeatMinutes;
     case Field::PurgeKeepDays:
@@ -265,6 +290,12 @@ const std::string& ConfigValues::Of(Field field) const {
       return caFile;
     case Field::Pop3Delete:
       return pop3Delete;
+    case Field::ServerPassword:
+      return serverPassword;
+    case Field::ServerPasswordAgain:
+      return serverPasswordAgain;
+    case Field::PasswordCommand:
+      return passwordCommand;
     case Field::RepeatMinutes:
       return repeatMinutes;
     case Field::PurgeKeepDays:
@@ -290,6 +321,7 @@ ConfigValues ValuesFromParameters(const kit::ParameterList& list) {
   v.caFile = list.Line(kit::param::kCaFile);
   const std::string pop3Delete = Trimmed(list.Line(kit::param::kPop3Delete));
   v.pop3Delete = pop3Delete == "YES" ? "YES" : pop3Delete.empty() ? "" : "NO";
+  v.passwordCommand = list.Line(kit::param::kPasswordCommand);
   v.repeatMinutes = list.Line(kit::param::kRepeatMinutes);
   v.purgeKeepDays = list.Line(kit::param::kPurgeKeepDays);
   return v;
@@ -299,7 +331,8 @@ std::optional<Problem> CheckValues(const ConfigValues& v, bool passwordStored, i
                                    const ProgramFinder& programFound) {
   for (int f = 0; f < kFieldCount; ++f) {
     const Field field = static_cast<Field>(f);
-    if (field == Field::PasswordAgain) continue;  // checked with the password
+    // Checked with the password they repeat.
+    if (field == Field::PasswordAgain || field == Field::ServerPasswordAgain) continue;
     if (auto message = ProblemOf(kit::SchemaOf(LineOf(field)), v, field,
                                  {passwordStored, offset, programFound}))
       return Problem{field, *message};
@@ -334,6 +367,12 @@ void ApplyValues(const ConfigValues& v, int offset, kit::ParameterList& list) {
   list.SetLine(kit::param::kCaFile, Trimmed(v.caFile));
   const std::string pop3Delete = Trimmed(v.pop3Delete);
   list.SetLine(kit::param::kPop3Delete, IsYes(pop3Delete) ? "YES" : pop3Delete.empty() ? "" : "NO");
+  if (v.serverPassword == kNoServerPassword)
+    list.SetLine(kit::param::kServerPassword, "");
+  else if (!v.serverPassword.empty())
+    list.SetLine(kit::param::kServerPassword,
+                 kit::ScrambleServerPassword(v.serverPassword, offset));
+  list.SetLine(kit::param::kPasswordCommand, Trimmed(v.passwordCommand));
   list.SetLine(kit::param::kRepeatMinutes, Trimmed(v.repeatMinutes));
   list.SetLine(kit::param::kPurgeKeepDays, Trimmed(v.purgeKeepDays));
 }

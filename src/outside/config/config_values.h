@@ -33,10 +33,16 @@ enum class Field {
   LoginName,
   CaFile,
   Pop3Delete,
+  ServerPassword,
+  ServerPasswordAgain,
+  PasswordCommand,
   RepeatMinutes,
   PurgeKeepDays,
 };
-inline constexpr int kFieldCount = 18;
+inline constexpr int kFieldCount = 21;
+
+// Typed as the servers' password, it removes the stored one (the servers then take line 13's).
+inline constexpr const char* kNoServerPassword = "-";
 
 // The WPOST.PAR line a field sets (both password fields set line 13).
 int LineOf(Field field);
@@ -45,6 +51,7 @@ struct ConfigValues {
   std::string drive, directory, printer, userName, password, passwordAgain, monochrome;
   std::string outgoingCommand, incomingMaildir, ownAddress, otherSystem;
   std::string outgoingUrl, incomingUrl, loginName, caFile, pop3Delete;
+  std::string serverPassword, serverPasswordAgain, passwordCommand;
   std::string repeatMinutes, purgeKeepDays;
   std::string& Of(Field field);
   const std::string& Of(Field field) const;
@@ -72,7 +79,8 @@ std::string DataPathOf(const ConfigValues& values);
 // Puts the checked values into the list: drive and directory in capitals, the password in
 // capitals (the sign-on compares capitals) scrambled with the offset, monochrome "YES" or
 // "NO", POP3 delete "YES", "NO" or empty as it was; an empty password keeps the stored line.
-// Every other line stays as it was.
+// The servers' password keeps its case in a scrambled form of its own (kNoServerPassword
+// empties its line, an empty one keeps it). Every other line stays as it was.
 void ApplyValues(const ConfigValues& values, int passwordOffset, kit::ParameterList& list);
 
 }  // namespace config

@@ -17,8 +17,12 @@ constexpr const char* kTitle = "WORD PROCESSOR";
 void Edit(host::Host& host, const std::string& hostFile, const std::string& shownName,
           const outside::EditorEnvironment& editors) {
   auto outcome = outside::EditWithUserEditor(host, hostFile, shownName, editors);
-  if (outcome.status == outside::EditStatus::Failed)
+  if (outcome.status == outside::EditStatus::Failed) {
     outside::ShowNotice(host, kTitle, outcome.problem);
+    return;
+  }
+  auto replaced = outside::ReplacedCharactersNotice(outcome, editors);
+  if (!replaced.empty()) outside::ShowNotice(host, kTitle, replaced);
 }
 
 // The filing program's message: the file it named, which must be there (nothing is made up).

@@ -204,6 +204,39 @@ TEST_F(Compose, AnAbandonedMessageLeavesNoFileBehind) {
   }
 }
 
+TEST_F(Compose, AKeptEnvelopeFillsTheNextFormAndIsForgottenOnceTakenOver) {
+  // COMPOSE1 kept it because no editor could be started; its notice has said so.
+  const std::vector<std::string> kept = {"From:   BOB",       "To:     ALICE@EXAMPLE.ORG,",
+                                         "CAROL@EXAMPLE.ORG", "CC:     DAVE@EXAMPLE.ORG",
+                                         "Subj:   Lunch",     "Text: "};
+  t.WriteLines("MAIL/UNSENT.ENV", kept);
+  t.WriteLines("MAIL/COMPOSE.ENV", kept);
+  Ended back = Run(BackFromQuill());
+  ASSERT_TRUE(back.start) << t.Dump();
+  EXPECT_EQ(back.start->program, "WIREPOST");
+  EXPECT_FALSE(NoticeSays(t, "abandoned")) << "COMPOSE1 said where the envelope is";
+  EXPECT_TRUE(OutBox().empty());
+  EXPECT_EQ(t.ReadLines("MAIL/UNSENT.ENV"), kept);
+
+  // The next message starts from it: F10 leaves it where it is, F2 takes it over.
+  t.display.Clear();
+  t.keys.Key(F(10));
+  Run(SignedOnRecord());
+  EXPECT_TRUE(t.Shows(5, 10, "ALICE@EXAMPLE.ORG ")) << t.Dump();
+  EXPECT_TRUE(t.Shows(6, 10, "CAROL@EXAMPLE.ORG "));
+  EXPECT_TRUE(t.Shows(12, 10, "DAVE@EXAMPLE.ORG "));
+  EXPECT_TRUE(t.Shows(19, 10, "Lunch "));
+  EXPECT_TRUE(ScreenHas(t, "KEPT FROM YOUR LAST MESSAGE"));
+  EXPECT_TRUE(t.Exists("MAIL/UNSENT.ENV"));
+
+  t.keys.Key(kEnter).Key(F(2));
+  Ended started = Run(SignedOnRecord());
+  ASSERT_TRUE(started.start) << t.Dump();
+  EXPECT_EQ(started.start->program, "QUILL");
+  EXPECT_EQ(t.ReadLines("MAIL/COMPOSE.ENV"), kept);
+  EXPECT_FALSE(t.Exists("MAIL/UNSENT.ENV"));
+}
+
 TEST_F(Compose, AMissingLauncherIsExplainedAndNothingIsLeft) {
   t.programs.installed.erase("quill");
   t.keys.Type("ALICE").Key(F(2)).Key(" ");

@@ -73,6 +73,31 @@ TEST_F(Compose1, AnEmptyTextOrAFailingEditorAbandonsTheMessage) {
   }
 }
 
+TEST_F(Compose1, WithNoEditorToBeHadTheTypedEnvelopeIsKeptAndTheScreenSaysWhere) {
+  const auto envelope = t.ReadLines("MAIL/COMPOSE.ENV");
+  t.WriteLines("MAIL/UNSENT.ENV", {"From:   BOB", "To:     AN OLDER ONE", "Subj:   old"});
+  struct Case {
+    const char* name;
+    std::optional<std::string> editor;
+  } cases[] = {{"no editor anywhere", std::nullopt}, {"$EDITOR not there", "/nonexistent/ed"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    t.WriteLines("MAIL/COMPOSE.ENV", envelope);
+    editors = {};
+    editors.editor = c.editor;
+    t.keys.Key(" ");
+    Run({"OUT.BOX", "C:\\MAIL\\"});
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(NoticeSays(t,
+                           "The envelope you typed is kept in C:\\MAIL\\UNSENT.ENV: the next "
+                           "COMPOSE (F4 of the main menu) starts from it."))
+        << t.Dump();
+    EXPECT_EQ(t.ReadLines("MAIL/UNSENT.ENV"), envelope) << "in place of the older one";
+    EXPECT_FALSE(t.Exists("MAIL/COMPOSE.ENV"));
+    EXPECT_FALSE(t.Exists("MAIL/COMPOSE.TXT"));
+  }
+}
+
 TEST_F(Compose1, AStartWithoutTheLaunchersArgumentsIsRefused) {
   UserEditor("echo text >> \"$1\"");
   const std::vector<std::vector<std::string>> starts = {

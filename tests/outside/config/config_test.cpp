@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "kit/server_password.h"
 #include "outside/outside_support.h"
 
 namespace outside_tests {
@@ -198,6 +199,74 @@ TEST_F(Config, TheMailServerLinesAreTypedOnTheSecondPageAndComeBackThere) {
   t.keys.Key(F(3)).Key(kUp).Key(F(2));
   ASSERT_TRUE(Run(SignedOnRecord()).start) << t.Dump();
   EXPECT_EQ(t.ReadLines("MAIL/WPOST.PAR"), after) << "saved again untouched, nothing changes";
+}
+
+// From the first field of page 2 to the servers' password: past the URLs, login, CA and POP3.
+void ToServerPassword(host::ScriptKeyboard& keys) {
+  keys.Key(F(3));
+  for (int i = 0; i < 5; ++i) keys.Key(kEnter);
+}
+
+TEST_F(Config, TheServersOwnPasswordKeepsItsCaseAndLengthAndIsStoredScrambled) {
+  WriteParameters(t);
+  const auto before = t.ReadLines("MAIL/WPOST.PAR");
+  std::string password;
+  for (int i = 0; i < 150; ++i) password += "aB3$ xY-"[i % 8];
+  ToServerPassword(t.keys);
+  t.keys.Type(password).Key(kEnter).Type(password).Key(kEnter).Type("sendmail -bv").Key(F(2));
+  ASSERT_TRUE(Run(SignedOnRecord()).start) << t.Dump();
+  auto after = t.ReadLines("MAIL/WPOST.PAR");
+  ASSERT_EQ(after.size(), 46u);
+  EXPECT_EQ(kit::UnscrambleServerPassword(after[19], 64), password);
+  EXPECT_EQ(after[19].find("aB3"), std::string::npos) << "not in the clear";
+  EXPECT_EQ(after[20], "sendmail -bv");
+  EXPECT_EQ(after[12], before[12]) << "the sign-on password stays";
+  EXPECT_EQ(Mode("MAIL/WPOST.PAR"), 0600);
+
+  // Shown masked, with its length once it is longer than its field; "(kept)" when stored.
+  ToServerPassword(t.keys);
+  t.keys.Type(password);
+  EXPECT_TRUE(Run(SignedOnRecord()).scriptRanOut);
+  EXPECT_EQ(t.Text(15, 30, 40), std::string(36, '\xB2') + " 150") << t.Dump();
+  EXPECT_TRUE(t.Shows(15, 71, "(kept)"));
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(t.Row(row).find("aB3"), std::string::npos);
+
+  // Empty keeps it; "-" typed twice removes it.
+  ToServerPassword(t.keys);
+  t.keys.Key(F(2));
+  ASSERT_TRUE(Run(SignedOnRecord()).start);
+  EXPECT_EQ(t.ReadLines("MAIL/WPOST.PAR"), after);
+  ToServerPassword(t.keys);
+  t.keys.Type("-").Key(kEnter).Type("-").Key(F(2));
+  ASSERT_TRUE(Run(SignedOnRecord()).start);
+  EXPECT_EQ(t.ReadLines("MAIL/WPOST.PAR")[19], "");
+}
+
+TEST_F(Config, AServerPasswordTypedDifferentlyOrACommandNotThereIsRefused) {
+  WriteParameters(t);
+  const auto before = t.ReadLines("MAIL/WPOST.PAR");
+  struct Case {
+    const char* name;
+    const char* first;
+    const char* again;
+    const char* command;
+    const char* problem;
+    int row;  // of the field the form returns to
+  } cases[] = {
+      {"mismatch", "Secret", "secret", "", "THE TWO SERVER PASSWORDS DIFFER", 15},
+      {"no such program", "", "", "pass-helper show mail",
+       "PASSWORD COMMAND: PROGRAM pass-helper NOT FOUND.", 19},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ToServerPassword(t.keys);
+    t.keys.Type(c.first).Key(kEnter).Type(c.again).Key(kEnter).Type(c.command).Key(F(2));
+    EXPECT_TRUE(Run(SignedOnRecord()).scriptRanOut);
+    EXPECT_TRUE(ScreenHas(t, c.problem)) << t.Dump();
+    EXPECT_EQ(t.display.CursorRow(), c.row);
+    EXPECT_EQ(t.Text(15, 30, 3), "   ") << "the passwords are typed again";
+    EXPECT_EQ(t.ReadLines("MAIL/WPOST.PAR"), before);
+  }
 }
 
 TEST_F(Config, TheRepeatAndThePurgedMailLinesAreTypedOnTheThirdPage) {

@@ -170,6 +170,30 @@ TEST(ConfigValues, EachBadValueNamesItsFieldAndWhy) {
   }
 }
 
+TEST(ConfigValues, TheOutgoingProgramIsAlsoLookedForInUsrSbinAndUsrLib) {
+  // Only the mail command: an ordinary user's PATH lacks /usr/sbin, where sendmail lives.
+  struct Case {
+    const char* installed;  // the one path the finder knows
+    bool outgoingOk, otherOk;
+  } cases[] = {
+      {"/usr/sbin/exim4", true, false},
+      {"/usr/lib/exim4", true, false},
+      {"exim4", true, true},  // on PATH
+      {"/opt/exim4", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.installed);
+    auto found = [&](const std::string& p) { return p == c.installed || p == "ssh"; };
+    ConfigValues v = Good();
+    v.outgoingCommand = "exim4 -t";
+    EXPECT_EQ(!CheckValues(v, false, 64, found), c.outgoingOk);
+    v = Good();
+    v.otherSystem = "exim4 -bV";
+    v.outgoingCommand = "";
+    EXPECT_EQ(!CheckValues(v, false, 64, found), c.otherOk);
+  }
+}
+
 TEST(ConfigValues, EmptyPasswordsKeepAStoredOne) {
   ConfigValues v = Good();
   v.password = v.passwordAgain = "";

@@ -4,28 +4,39 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "outside/outside_support.h"
 
 namespace outside_tests {
 namespace {
 
-TEST(EditorChoice, VisualThenEditorThenNanoThenVi) {
+TEST(EditorChoice, VisualThenEditorThenTheDebianFallbacksThatAreInstalled) {
+  using List = std::vector<std::string>;
+  const List all = {"sensible-editor", "editor", "nano", "vi"};
   struct Case {
     std::optional<std::string> visual, editor;
-    bool nano, vi;
-    std::optional<std::string> chosen;
+    List installed;
+    List tried;
   } cases[] = {
-      {"emacs -nw", "vim", true, true, "emacs -nw"},
-      {std::nullopt, "code --wait", true, true, "code --wait"},
-      {"  ", "vim", true, true, "vim"},
-      {"", "", true, true, "nano"},
-      {std::nullopt, std::nullopt, false, true, "vi"},
-      {std::nullopt, std::nullopt, false, false, std::nullopt},
+      {"emacs -nw", "vim", all, {"emacs -nw", "vim", "sensible-editor", "editor", "nano", "vi"}},
+      {std::nullopt, "code --wait", {"vi"}, {"code --wait", "vi"}},
+      {"  ", "vim", {}, {"vim"}},
+      {"", "", {"nano", "vi"}, {"nano", "vi"}},
+      {std::nullopt, std::nullopt, {"editor"}, {"editor"}},
+      {"nano", "nano", {"nano"}, {"nano"}},  // each text once
+      {std::nullopt, std::nullopt, {}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.visual.value_or("(unset)") + " / " + c.editor.value_or("(unset)"));
-    EXPECT_EQ(outside::ChooseEditor({c.visual, c.editor, c.nano, c.vi}), c.chosen);
+    outside::EditorEnvironment environment{
+        c.visual, c.editor, [&](std::string_view name) {
+          return std::find(c.installed.begin(), c.installed.end(), name) != c.installed.end();
+        }};
+    EXPECT_EQ(outside::EditorCandidates(environment), c.tried);
   }
+  EXPECT_EQ(outside::EditorCandidates({std::nullopt, std::nullopt, {}}), List{})
+      << "without a way to look, no fallback is taken for installed";
 }
 
 TEST(EditorChoice, AFileNameNeverBecomesShellSyntax) {

@@ -124,6 +124,9 @@ TEST_F(Editor, AMissingOrFailingEditorExplainsAndLeavesTheFileAsItWas) {
       {"missing", "/nonexistent/editor", "\"/nonexistent/editor\" was not found."},
       {"failing", "", "ended with status 3."},
       {"none at all", std::nullopt, "No editor was found to write with."},
+      {"none of several", "/nonexistent/one",
+       "None of the editors \"/nonexistent/two\" and "
+       "\"/nonexistent/one\" could be started."},
   };
   const std::string before = t.ReadBytes("MAIL/OUT.BOX/OUT.007");
   for (const auto& c : cases) {
@@ -131,6 +134,8 @@ TEST_F(Editor, AMissingOrFailingEditorExplainsAndLeavesTheFileAsItWas) {
     t.programs.shellCommands.clear();
     start.editors = {};
     start.editors.editor = c.editor;
+    if (c.editor == std::optional<std::string>("/nonexistent/one"))
+      start.editors.visual = "/nonexistent/two";
     // The failing editor changes the file first: the change must not reach it.
     if (c.editor && c.editor->empty())
       start.editors.editor = WriteScript(t, "bin/fail", "echo garbage >> \"$1\"; exit 3");
@@ -142,6 +147,85 @@ TEST_F(Editor, AMissingOrFailingEditorExplainsAndLeavesTheFileAsItWas) {
     ASSERT_TRUE(ended.start) << "the filing program gets its message back all the same";
     EXPECT_EQ(ended.start->program, "BOXER");
   }
+}
+
+TEST_F(Editor, TheEditorSeesTheUsersCharacterSetAndTheBoxKeepsThePcSet) {
+  // A received message, in the PC character set of the boxes: "Jürgen Müller" and a line of
+  // box drawing.
+  const std::string received = "From:   J\x81rgen M\x81ller\r\nText: \r\n\xCD\xCD caf\x82\r\n";
+  struct Case {
+    const char* charset;
+    std::string seen;    // what the editor is given
+    std::string typed;   // what it appends
+    std::string stored;  // the box file after it
+    const char* notice;  // "" when nothing was replaced
+  } cases[] = {
+      {"UTF-8", "From:   J\u00fcrgen M\u00fcller\r\nText: \r\n\u2550\u2550 caf\u00e9\r\n",
+       "Gr\u00fc\u00dfe, 10 \u20ac\n",
+       received + "Gr\x81\xE1"
+                  "e, 10 ?\r\n",
+       "1 character you typed is not in the PC character set of the mail: it was saved as one "
+       "\"?\"."},
+      {"ISO-8859-15", "From:   J\xFCrgen M\xFCller\r\nText: \r\n?? caf\xE9\r\n",
+       "Gr\xFC\xDF"
+       "e, 10 \xA4\n",
+       "From:   J\x81rgen M\x81ller\r\nText: \r\n?? caf\x82\r\n"
+       "Gr\x81\xE1"
+       "e, 10 ?\r\n",
+       "2 characters of the file are not in your character set (ISO-8859-15): each was given to "
+       "the editor as \"?\"."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.charset);
+    t.display.Clear();
+    t.WriteBytes("MAIL/IN.BOX/IN122426.001", received);
+    t.WriteBytes("typed.txt", c.typed);
+    UserEditor("cp \"$1\" \"$SEEN_FILE\"; cat \"$TYPED_FILE\" >> \"$1\"");
+    setenv("SEEN_FILE", t.Path("seen.txt").c_str(), 1);
+    setenv("TYPED_FILE", t.Path("typed.txt").c_str(), 1);
+    start.editors.charset = c.charset;
+    kit::HandoffRecord record = AnswerRecord();
+    record.EntryAction = "MODIFY";
+    record.MessagePath = "C:\\MAIL\\IN.BOX\\IN122426.001";
+    t.keys.Key(" ");
+    Ended ended = Run(record);
+    unsetenv("SEEN_FILE");
+    unsetenv("TYPED_FILE");
+    ASSERT_TRUE(ended.start) << t.Dump();
+    EXPECT_EQ(t.ReadBytes("seen.txt"), c.seen);
+    EXPECT_EQ(t.ReadBytes("MAIL/IN.BOX/IN122426.001"), c.stored);
+    EXPECT_TRUE(NoticeSays(t, c.notice)) << t.Dump();
+  }
+}
+
+TEST_F(Editor, AnEditorThatSavesNothingNewLeavesThePcBytesAsTheyWere) {
+  // Converting there and back must not be taken for a change.
+  const std::string received = "From:   M\x81ller\r\nText: \r\n\xC9\xCD\xBB \x9C 5\r\n";
+  t.WriteBytes("MAIL/IN.BOX/MSG1", received);
+  UserEditor("touch \"$1\"");
+  kit::HandoffRecord record = AnswerRecord();
+  record.MessagePath = "C:\\MAIL\\IN.BOX\\MSG1";
+  Ended ended = Run(record);
+  ASSERT_TRUE(ended.start) << t.Dump();
+  EXPECT_EQ(t.ReadBytes("MAIL/IN.BOX/MSG1"), received);
+  EXPECT_FALSE(NoticeSays(t, "character")) << "nothing was replaced, so nothing is said";
+}
+
+TEST_F(Editor, AMissingEditorMakesWayForTheNextOneDebianOffers) {
+  // $VISUAL names an editor that is not there; sensible-editor is on PATH.
+  WriteScript(t, "path/sensible-editor", "printf 'from the fallback\\n' >> \"$1\"");
+  const char* oldPath = getenv("PATH");
+  const std::string savedPath = oldPath ? oldPath : "";
+  setenv("PATH", t.Path("path").c_str(), 1);
+  start.editors.visual = "/nonexistent/editor";
+  start.editors.installed = [](std::string_view name) { return name == "sensible-editor"; };
+  Ended ended = Run(AnswerRecord());
+  setenv("PATH", savedPath.c_str(), 1);
+  ASSERT_TRUE(ended.start) << t.Dump();
+  EXPECT_EQ(t.ReadLines("MAIL/OUT.BOX/OUT.007").back(), "from the fallback");
+  ASSERT_EQ(t.programs.shellCommands.size(), 2u);
+  EXPECT_EQ(t.programs.shellCommands[0][2], "/nonexistent/editor \"$1\"");
+  EXPECT_EQ(t.programs.shellCommands[1][2], "sensible-editor \"$1\"");
 }
 
 TEST_F(Editor, AMessageFileThatIsNotThereIsNotMadeUp) {

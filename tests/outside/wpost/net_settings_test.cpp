@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/params.h"
+#include "kit/server_password.h"
 #include "outside/wpost/session/mail_settings.h"
 #include "outside/wpost/session/net_access.h"
 #include "outside/wpost/transport/smtp_sink.h"
@@ -66,6 +67,79 @@ TEST_F(PreparedServerTest, ThePasswordIsDecodedAsTheSignOnDecodesIt) {
   EXPECT_STREQ(password.Reveal(), "OPEN-SESAME");
   t.settings.passwordOffset += 1;  // another installation's offset gives another password
   EXPECT_STRNE(wpost::ServicePassword(transfer).Reveal(), "OPEN-SESAME");
+}
+
+TEST_F(PreparedServerTest, TheServersOwnPasswordGoesBeforeTheSignOnOne) {
+  const int offset = t.settings.passwordOffset;
+  mail.net.storedPassword = kit::EncodePassword("OPEN-SESAME", offset);
+  struct Case {
+    std::string line20;
+    const char* sent;
+  } cases[] = {
+      {kit::ScrambleServerPassword("Generated-Long-Mixed-Case-Password-1234", offset),
+       "Generated-Long-Mixed-Case-Password-1234"},
+      {"", "OPEN-SESAME"},
+      {"not hex", "OPEN-SESAME"},  // a line written by hand that is none
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line20);
+    mail.net.storedServerPassword = c.line20;
+    wpost::Transfer transfer = MakeTransfer();
+    EXPECT_STREQ(wpost::ServicePassword(transfer).Reveal(), c.sent);
+  }
+}
+
+TEST_F(PreparedServerTest, APasswordCommandGoesBeforeEveryStoredPassword) {
+  const int offset = t.settings.passwordOffset;
+  mail.net.storedPassword = kit::EncodePassword("OPEN-SESAME", offset);
+  mail.net.storedServerPassword = kit::ScrambleServerPassword("stored-one", offset);
+  mail.net.incomingUrl = "imaps://mail.example.com";
+  // The script's arguments arrive as they are: no shell reads them.
+  const std::string manager =
+      "'" +
+      Script("manager",
+             "case \"$1\" in\n"
+             "  show) printf 'Mixed-Case-From-The-Manager\\nsecond line\\n' ;;\n"
+             "  crlf) printf 'With-CRLF\\r\\n' ;;\n"
+             "  args) printf '%s\\n' \"$2\" ;;\n"
+             "  nothing) ;;\n"
+             "  locked) echo 'the vault is locked' >&2; exit 2 ;;\n"
+             "  slow) sleep 30 ;;\n"
+             "esac\n") +
+      "' ";
+  struct Case {
+    std::string command;
+    const char* sent;     // the password given to the server
+    const char* problem;  // else what the screen says
+  } cases[] = {
+      {manager + "show", "Mixed-Case-From-The-Manager", ""},
+      {manager + "crlf", "With-CRLF", ""},
+      {manager + "args '$(id) ; x'", "$(id) ; x", ""},
+      {manager + "nothing", "", "wrote no password"},
+      {manager + "locked", "", "ended with status 2"},
+      {manager + "slow", "", "did not finish within 1 seconds and was stopped"},
+      {"/nonexistent/pass show mail", "",
+       "the password command \"/nonexistent/pass\" was not found"},
+      {"pass 'show", "", "the password command (WPOST.PAR line 21) cannot be read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    mail.net.passwordCommand = c.command;
+    // Time enough for a script on a loaded machine; the slow one is stopped after a second.
+    const bool slow = c.command.ends_with("slow");
+    wpost::Transfer transfer = MakeTransfer(slow ? 1 : 60);
+    wpost::Secret password = wpost::ServicePassword(transfer);
+    EXPECT_STREQ(password.Reveal(), c.sent);
+    EXPECT_THAT(password.Problem(), HasSubstr(c.problem));
+    wpost::PreparedServer server = wpost::PrepareServer(transfer, false, password);
+    if (*c.problem) {
+      EXPECT_THAT(server.error, HasSubstr(c.problem));
+      EXPECT_THAT(server.error, ::testing::Not(HasSubstr("vault"))) << "its errors are dropped";
+      EXPECT_EQ(server.words, "no password");
+    } else {
+      EXPECT_EQ(server.error, "");
+    }
+  }
 }
 
 TEST_F(PreparedServerTest, LoginCaFileAndTimeOutGoWithTheServer) {

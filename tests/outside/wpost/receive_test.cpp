@@ -1,11 +1,14 @@
 // Receiving a Maildir into IN.BOX: the kinds of mail, the bad ones, and what happens to each
 // in the Maildir.
 #include <algorithm>
+#include <ctime>
 #include <fstream>
+#include <set>
 
 #include "mail_fixtures.h"
 #include "mailstore/message_parts.h"
 #include "mailstore/reply_scan.h"
+#include "mailstore/thread_links.h"
 #include "outside/wpost/format/rfc5322_builder.h"
 #include "outside/wpost/session/transfer.h"
 #include "wpost_fixture.h"
@@ -113,6 +116,94 @@ TEST_F(ReceiveTest, AMaildirNameWithFlagsGetsTheSeenFlag) {
   wpost::Transfer transfer = MakeTransfer();
   ASSERT_EQ(wpost::ReceiveMail(transfer).done, 1);
   EXPECT_EQ(Files("home/Maildir/cur"), (std::vector<std::string>{"1.a:2,FS"}));
+}
+
+TEST_F(ReceiveTest, MailAnotherProgramSawArriveButNobodyReadIsReceivedFromCur) {
+  auto put = [&](const std::string& dir, const std::string& name, const std::string& subject) {
+    std::ofstream(maildir / dir / name, std::ios::binary)
+        << "From: a@b.c\nSubject: " << subject << "\n\nx\n";
+  };
+  put("cur", "1.a:2,", "unflagged in cur");
+  put("new", "2.b", "new");
+  put("cur", "3.c:2,FR", "flagged and answered, not seen");
+  put("cur", "4.d:2,S", "read already");
+  put("cur", "5.e:2,ST", "read and trashed");
+  put("cur", "6.f:2,T", "trashed unread");
+  put("cur", "7.g", "no flags at all");
+  wpost::Transfer transfer = MakeTransfer();
+  ASSERT_EQ(wpost::ReceiveMail(transfer).done, 4) << progress.Text();
+  std::vector<std::string> subjects;
+  for (const std::string& name : InBox()) subjects.push_back(t.ReadLines("MAIL/IN.BOX/" + name)[3]);
+  EXPECT_EQ(subjects, (std::vector<std::string>{"Subj:   unflagged in cur", "Subj:   new",
+                                                "Subj:   flagged and answered, not seen",
+                                                "Subj:   no flags at all"}))
+      << "in the order of delivery, wherever they lay";
+  EXPECT_EQ(Files("home/Maildir/new"), std::vector<std::string>{});
+  EXPECT_EQ(Files("home/Maildir/cur"),
+            (std::vector<std::string>{"1.a:2,S", "2.b:2,S", "3.c:2,FRS", "4.d:2,S", "5.e:2,ST",
+                                      "6.f:2,T", "7.g:2,S"}));
+  // Received once: the next session finds nothing new.
+  progress.results.clear();
+  EXPECT_EQ(wpost::ReceiveMail(transfer).total, 0);
+}
+
+TEST_F(ReceiveTest, TheFileCarriesTheMailsDateAndTheScanKeepsTheOrderOfArrival) {
+  const std::time_t before = std::time(nullptr);
+  auto put = [&](const std::string& name, const std::string& date) {
+    PutMail(maildir, name, "From: a@b.c\nSubject: " + name + "\n" + date + "\nx\n");
+  };
+  put("1.a", "Date: Mon, 21 Dec 2026 09:00:00 +0000\n");
+  put("2.b", "Date: Fri, 1 Jan 1999 12:00:00 +0000\n");  // written before the first
+  put("3.c", "Date: Sat, 1 Jan 2078 12:00:00 +0000\n");  // a sender's clock ahead: arrival
+  put("4.d", "");                                        // no date: arrival
+  wpost::Transfer transfer = MakeTransfer();
+  ASSERT_EQ(wpost::ReceiveMail(transfer).done, 4);
+  const std::time_t after = std::time(nullptr);
+
+  // The directory search, as the scan reads the box.
+  std::vector<host::DirFields> scan;
+  for (host::FindResult r = t.dosfs->FindFirst("C:\\MAIL\\IN.BOX\\*.*"); r.status == 0;
+       r = t.dosfs->FindNext()) {
+    host::DirFields fields = host::DecodeDirRecord(r.record);
+    if (fields.name[0] != '.') scan.push_back(fields);
+  }
+  ASSERT_EQ(scan.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(scan[i].name, "IN011588.00" + std::to_string(i + 1));
+  auto date = [](const host::DirFields& f) {
+    return std::to_string(f.month) + "/" + std::to_string(f.day) + "/" + std::to_string(f.year);
+  };
+  EXPECT_EQ(date(scan[0]), "12/21/126");
+  EXPECT_EQ(date(scan[1]), "1/1/99");
+  for (int i : {2, 3}) {
+    SCOPED_TRACE(i);
+    std::set<std::string> arrival;
+    for (std::time_t when : {before, after}) {
+      std::tm local{};
+      localtime_r(&when, &local);
+      arrival.insert(std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" +
+                     std::to_string(local.tm_year));
+    }
+    EXPECT_TRUE(arrival.count(date(scan[i]))) << date(scan[i]);
+  }
+}
+
+TEST_F(ReceiveTest, TheThreadAndReplyToOfAMailAreKeptBesideTheBoxes) {
+  PutMail(maildir, "1.a",
+          "From: Poster <poster@example.com>\nReply-To: The List <list@x.org>\n"
+          "Message-ID: <3@x.org>\nReferences: <1@x.org> <2@x.org>\nSubject: news\n\nHi.\n");
+  PutMail(maildir, "2.b", "From: a@b.c\nSubject: plain\n\nx\n");  // nothing to keep: no record
+  wpost::Transfer transfer = MakeTransfer();
+  ASSERT_EQ(wpost::ReceiveMail(transfer).done, 2);
+  // Found as the filing program finds it, from the message file.
+  auto links = [&](const std::string& name) {
+    auto file = t.dosfs->Open("C:\\MAIL\\IN.BOX\\" + name, host::OpenMode::Input);
+    return mailstore::FindReceivedLinks(*t.dosfs, "C:\\MAIL",
+                                        mailstore::MessageKey(mailstore::KeyLines(*file)));
+  };
+  EXPECT_EQ(links("IN011588.001"), (mailstore::ReceivedLinks{"<3@x.org>", "<1@x.org> <2@x.org>",
+                                                             "The List <list@x.org>"}));
+  EXPECT_FALSE(links("IN011588.002"));
+  EXPECT_EQ(t.ReadLines("MAIL/MAILIDS.DAT").size(), 1u);
 }
 
 TEST_F(ReceiveTest, AMissingMaildirIsReportedAndNothingChanges) {

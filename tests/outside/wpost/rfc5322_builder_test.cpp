@@ -46,6 +46,36 @@ mailstore::MessageParts Message() {
   return m;
 }
 
+TEST(BuildRfc5322, AReplyCarriesInReplyToAndReferences) {
+  std::string references;
+  for (int i = 1; i <= 12; ++i) references += "<ref" + std::to_string(i) + "@example.com> ";
+  references += "<parent@example.com>";
+  BuiltMail reply = BuildRfc5322(Message(), "jsmith@example.org", kDate, "id1@x",
+                                 {"<parent@example.com>", references});
+  ASSERT_EQ(reply.error, "");
+  auto mail = Parse(reply.bytes);
+  ASSERT_TRUE(mail);
+  EXPECT_STREQ(g_mime_object_get_header(GMIME_OBJECT(mail.get()), "In-Reply-To"),
+               "<parent@example.com>");
+  GMimeReferences* parsed = g_mime_references_parse(
+      nullptr, g_mime_object_get_header(GMIME_OBJECT(mail.get()), "References"));
+  ASSERT_NE(parsed, nullptr);
+  ASSERT_EQ(g_mime_references_length(parsed), 13);
+  EXPECT_STREQ(g_mime_references_get_message_id(parsed, 0), "ref1@example.com");
+  EXPECT_STREQ(g_mime_references_get_message_id(parsed, 12), "parent@example.com");
+  g_mime_references_free(parsed);
+  for (const char* line : {"\nIn-Reply-To: ", "\nReferences: "})
+    EXPECT_NE(reply.bytes.find(line), std::string::npos) << line;
+
+  // Not a reply, or a record with no ids in it: neither header.
+  for (const MailThread& thread : {MailThread{}, MailThread{"junk\r\nBcc: x@y", "junk"}}) {
+    BuiltMail plain = BuildRfc5322(Message(), "jsmith@example.org", kDate, "id2@x", thread);
+    EXPECT_EQ(plain.bytes.find("In-Reply-To"), std::string::npos);
+    EXPECT_EQ(plain.bytes.find("References"), std::string::npos);
+    EXPECT_EQ(plain.bytes.find("Bcc"), std::string::npos);
+  }
+}
+
 TEST(BuildRfc5322, HeadersComeFromTheEnvelopeAndTheOwnAddress) {
   BuiltMail built = BuildRfc5322(Message(), "John Smith <jsmith@example.org>", kDate, "id1@x");
   ASSERT_EQ(built.error, "");

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "host/maildir.h"
+#include "mailstore/thread_links.h"
 #include "outside/wpost/session/transfer.h"
 #include "outside/wpost/transport/local_service.h"
 #include "wpost_fixture.h"
@@ -55,6 +56,25 @@ TEST_F(SendTest, HandsEachMessageToTheCommandAndFilesItInSentBox) {
   EXPECT_EQ(progress.Problems(), 0) << progress.Text();
   EXPECT_EQ(progress.working,
             (std::vector<std::string>{"Sending 0 of 2", "Sending 1 of 2", "Sending 2 of 2"}));
+}
+
+TEST_F(SendTest, AReplyCarriesTheThreadTheFilingProgramNotedForIt) {
+  fs::path into = t.root / "sent-mail";
+  mail.outgoingCommand = RecordingCommand(into);
+  PutOutMessage("OUT.001", {"list@x.org"}, "RE: news", {"Agreed."});
+  PutOutMessage("OUT.002", {"bob@x.org"}, "Lunch", {"A new message, not a reply."});
+  mailstore::AppendReplyLinks(*t.dosfs, "C:\\MAIL", "OUT.001", "RE: news",
+                              {"<3@x.org>", "<1@x.org> <3@x.org>"});
+  // An old reply that had the second name, under another subject.
+  mailstore::AppendReplyLinks(*t.dosfs, "C:\\MAIL", "OUT.002", "RE: old",
+                              {"<9@x.org>", "<9@x.org>"});
+  wpost::Transfer transfer = MakeTransfer();
+  ASSERT_EQ(wpost::SendOutBox(transfer).done, 2) << progress.Text();
+  std::vector<std::string> sent = Recorded(into);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_THAT(sent[0], HasSubstr("\nIn-Reply-To: <3@x.org>\nReferences: <1@x.org> <3@x.org>\n"));
+  EXPECT_EQ(sent[1].find("In-Reply-To"), std::string::npos) << sent[1];
+  EXPECT_EQ(sent[1].find("References"), std::string::npos) << sent[1];
 }
 
 TEST_F(SendTest, TheCommandGetsItsArgumentsWithoutAShell) {

@@ -5,6 +5,7 @@
 #include "host/recording_programs.h"
 #include "kit/params.h"
 #include "kit/program.h"
+#include "outside/wpost/session/session_summary.h"
 #include "wpost_fixture.h"
 
 namespace wpost_testing {
@@ -190,6 +191,95 @@ TEST_F(SessionTest, AFailureIsShownOnTheScreenAndTheMessageStays) {
   EXPECT_THAT(shown, HasSubstr("\"/nonexistent/sendmail\" was not found; it stays in"));
   EXPECT_EQ(Files("MAIL/OUT.BOX"), (std::vector<std::string>{"OUT.001"}));
   EXPECT_EQ(StatusLog().at(0).substr(55), "OUT.001 kept: no command ");
+}
+
+TEST_F(SessionTest, AnAutomaticSessionThatFailedWaitsForAKeyAtMostThirtySeconds) {
+  // The command refuses what holds REFUSE and takes the rest.
+  const std::string picky = Script("picky", "if grep -q REFUSE; then exit 1; fi\n");
+  WriteParameters("'" + picky + "'", "", "jsmith@example.org");
+  struct Case {
+    const char* name;
+    bool refused;
+    bool key;  // pressed while the summary waits
+    const char* summary;
+    const char* prompt;
+    long most, least;  // seconds the clock moves on before the hand-back
+  } cases[] = {
+      {"all sent", false, false, "Sent 1 of 1.", "Session complete. The main menu follows.", 2, 1},
+      {"refused, nobody there", true, false, "Sent 0 of 1, 1 kept in OUT.BOX. What failed",
+       "Session complete with problems. Press a key for the main menu", 31, 30},
+      {"refused, a key pressed", true, true, "Sent 0 of 1, 1 kept in OUT.BOX. What failed",
+       "Session complete with problems. Press a key for the main menu", 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(t.Path("MAIL/OUT.BOX"));
+    fs::create_directories(t.Path("MAIL/OUT.BOX"));
+    PutOutMessage("OUT.001", {"jane@example.com"}, "Hello", {c.refused ? "REFUSE" : "fine"});
+    WriteCommonPar("AUTO1", "AUTO");
+    if (c.key) t.keys.KeyWhenAsked(" ");  // once the summary asks for it
+    const long before = t.clock.Ticks();
+    EXPECT_EQ(Run().program, "WIREPOST");
+    const long waited = t.clock.Ticks() - before;
+    EXPECT_LE(waited, c.most);
+    EXPECT_GE(waited, c.least);
+    EXPECT_TRUE(t.Shows(22, 1, c.summary)) << t.Dump();
+    EXPECT_TRUE(testing_support::ColoursAre(t.display, 22, 1, 5, c.refused ? 14 : 15, 0));
+    EXPECT_TRUE(t.Shows(24, 1, c.prompt));
+    EXPECT_TRUE(t.keys.Empty());
+  }
+}
+
+TEST_F(SessionTest, ASessionTheUserEndsDoesNotWaitForAnotherKey) {
+  const std::string picky = Script("picky", "if grep -q REFUSE; then exit 1; fi\n");
+  WriteParameters("'" + picky + "'", "", "jsmith@example.org");
+  PutOutMessage("OUT.001", {"jane@example.com"}, "Hello", {"REFUSE"});
+  PutOutMessage("OUT.002", {"jane@example.com"}, "Hello", {"fine"});
+  WriteCommonPar("AUTO1", "AUTO");
+  t.keys.Key(keys::F(10));  // typed while mail moves
+  const long before = t.clock.Ticks();
+  EXPECT_EQ(Run().program, "WIREPOST");
+  EXPECT_LE(t.clock.Ticks() - before, 1) << t.Dump();
+  EXPECT_TRUE(t.Shows(22, 1, "Sent 0 of 2, 2 kept in OUT.BOX.")) << t.Dump();
+  EXPECT_TRUE(t.Shows(24, 1, "Session complete. The main menu follows.")) << t.Dump();
+}
+
+TEST_F(SessionTest, AnInteractiveSessionSumsUpAfterEveryRun) {
+  WriteParameters("", "", "");
+  WriteCommonPar("ON", "");
+  PutOutMessage("OUT.001", {"JSMITH"}, "One", {"x"});
+  PutOutMessage("OUT.002", {"JSMITH"}, "Two", {"y"});
+  // Each key at the menu, after the run before it.
+  t.keys.KeyWhenAsked(keys::F(2)).KeyWhenAsked(keys::F(3)).KeyWhenAsked(keys::F(10));
+  EXPECT_EQ(Run().program, "WIREPOST");
+  EXPECT_TRUE(t.Shows(22, 1, "Sent 2 of 2. Received 2 of 2.")) << t.Dump();
+}
+
+TEST(SessionSummary, SaysWhatWasSentReceivedAndKept) {
+  auto count = [](int total, int done, int kept, bool stopped) {
+    wpost::StepCount c;
+    c.total = total, c.done = done, c.kept = kept, c.stopped = stopped;
+    return c;
+  };
+  struct Case {
+    std::vector<wpost::StepCount> sending, receiving;
+    const char* summary;
+  } cases[] = {
+      {{count(3, 2, 1, false)}, {}, "Sent 2 of 3, 1 kept in OUT.BOX."},
+      {{}, {count(0, 0, 0, false)}, "No new mail."},
+      {{}, {count(0, 0, 0, true)}, "Nothing could be received."},
+      {{count(0, 0, 0, false)},
+       {count(4, 3, 1, true)},
+       "Nothing to send. Received 3 of 4, 1 not received."},
+      {{count(1, 1, 0, false), count(2, 0, 2, true)}, {}, "Sent 1 of 3, 2 kept in OUT.BOX."},
+      {{}, {}, ""},
+  };
+  for (const auto& c : cases) {
+    wpost::SessionTally tally;
+    for (const auto& s : c.sending) tally.AddSending(s);
+    for (const auto& r : c.receiving) tally.AddReceiving(r);
+    EXPECT_EQ(wpost::SessionSummary(tally), c.summary);
+  }
 }
 
 TEST_F(SessionTest, AMissingParameterFileIsReportedAndTheMainMenuFollows) {

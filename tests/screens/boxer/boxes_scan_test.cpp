@@ -95,6 +95,45 @@ TEST_F(ScanTest, ABoxOf2000FilesStopsAt350AndTheFilingListAt120) {
   EXPECT_FALSE(state.scan.FilingBoxNames[120].empty());
 }
 
+TEST_F(ScanTest, ABoxFullerThanItsTableSaysHowManyItShowsOnTheScreenAndOnPaper) {
+  Messages("BIG.BOX", 404);
+  // Each table of the box: the normal and the filename scan (waiting at their first page
+  // prompt), and the message-number prompt of Read Message(s).
+  for (const char* keys : {"1", "2"}) {
+    SCOPED_TRACE(keys);
+    t.keys.Key(F(3)).Type(keys);
+    EXPECT_TRUE(InBox("BIG.BOX").scriptRanOut);
+    EXPECT_TRUE(t.Shows(1, 64, "350 of 404 shown")) << t.Dump();
+    EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 64, 16, 14, 0));
+    EXPECT_TRUE(t.Shows(5, 1, " 1 ")) << "the rows start where they do";
+  }
+  t.keys.Key(F(2));
+  EXPECT_TRUE(InBox("BIG.BOX").scriptRanOut);
+  EXPECT_TRUE(t.Shows(1, 64, "350 of 404 shown")) << t.Dump();
+  EXPECT_TRUE(t.Shows(25, 1, "Enter starting message number: "));
+
+  t.keys.Key(F(4)).Type("1");
+  InBox("BIG.BOX");
+  std::vector<std::string> printed = Printed();
+  ASSERT_GE(printed.size(), 3u);
+  EXPECT_EQ(printed[printed.size() - 2], " 350 of 404 shown (the table holds no more)");
+  EXPECT_EQ(printed.back(), "\f");
+}
+
+TEST_F(ScanTest, ABoxTheTableHoldsWholeSaysNothingOfIt) {
+  Messages("BIG.BOX", 350);
+  t.keys.Key(F(3)).Type("1");
+  EXPECT_TRUE(InBox("BIG.BOX").scriptRanOut);
+  EXPECT_TRUE(t.Shows(1, 1, "NORMAL SCAN OF BIG BOX"));
+  EXPECT_EQ(t.Text(1, 40, 40), std::string(40, ' ')) << t.Dump();
+  fs::remove_all(printerFile);
+  t.keys.Key(F(4)).Type("2");
+  InBox("BIG.BOX");
+  std::vector<std::string> printed = Printed();
+  ASSERT_GE(printed.size(), 2u);
+  EXPECT_EQ(printed[printed.size() - 2].find("shown"), std::string::npos);
+}
+
 TEST_F(ScanTest, ADriveThatIsNotReadyBeepsAndEndsTheScan) {
   t.settings.drives['Q'] = (t.root / "no-such-drive").string();
   Scan("Q:\\MAIL\\*.BOX");

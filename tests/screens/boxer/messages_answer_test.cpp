@@ -1,5 +1,6 @@
 // F6 in the reader: the answer menu, the reply envelope written into a new out-box file, and
 // EDITOR started with the reply.
+#include "mailstore/thread_links.h"
 #include "messages_fixture.h"
 
 namespace boxer_tests {
@@ -64,6 +65,45 @@ TEST_F(Answering, AnswerAuthorWritesTheEnvelopeAndChainsToEditor) {
   EXPECT_EQ(record.messageList, (std::vector<std::string>{"MSG1", "MSG2"}));
   EXPECT_EQ(ended.start.messageHostPath, t.Path("MAIL/OUT.BOX/OUT.007").string());
   EXPECT_EQ(Counter(), " 7");  // reserved; the return from EDITOR moves it on
+}
+
+// A mail as wpost files it, and the record it keeps beside the boxes.
+const Lines kListMail = {"From:   Poster <poster@example.com>",
+                         "To:     The List <list@lists.example.org>, Me <me@example.org>",
+                         "CC:     carol@example.com, ME",
+                         "Subj:   news",
+                         "Text: ",
+                         "Date:   Mon, 21 Dec 2026 09:00:00 +0100",
+                         "",
+                         "Hello list."};
+
+TEST_F(Answering, TheReplyGoesToTheReplyToAndCarriesTheThread) {
+  state.params.SetLine(6, "Me Myself <me@example.org>");
+  mailstore::AppendReceivedLinks(
+      *t.dosfs, "C:\\MAIL", mailstore::MessageKey(kListMail),
+      {"<3@example.com>", "<1@example.com> <2@example.com>", "The List <list@lists.example.org>"});
+  Ended ended = Answer(kListMail, false);
+  ASSERT_TRUE(ended.started) << t.Dump();
+  EXPECT_EQ(ReplyLines(), (Lines{"From:   ME", "To:     The List <list@lists.example.org>",
+                                 "CC:     ", "Subj:   RE: news", "Text: "}));
+  EXPECT_EQ(mailstore::FindReplyLinks(*t.dosfs, "C:\\MAIL", "OUT.007", "RE: news"),
+            (mailstore::ReplyLinks{"<3@example.com>",
+                                   "<1@example.com> <2@example.com> <3@example.com>"}));
+
+  // To all: the list once, and neither of the user's own addresses.
+  fs::remove(Path("OUT.BOX/OUT.007"));
+  Answer(kListMail, true);
+  EXPECT_EQ(ReplyLines(), (Lines{"From:   ME", "To:     The List <list@lists.example.org>",
+                                 "CC:     carol@example.com", "Subj:   RE: news", "Text: "}));
+}
+
+TEST_F(Answering, AMessageWpostKeptNothingOfIsAnsweredAsItSays) {
+  // Filed or written here, or a record of another message: no Reply-To, no thread.
+  mailstore::AppendReceivedLinks(*t.dosfs, "C:\\MAIL", mailstore::MessageKey({"From:   OTHER"}),
+                                 {"<9@x>", "", "elsewhere@example.org"});
+  Answer(kListMail, false);
+  EXPECT_EQ(ReplyLines().at(1), "To:     Poster <poster@example.com>");
+  EXPECT_FALSE(t.Exists("MAIL/REPLIES.DAT"));
 }
 
 TEST_F(Answering, AReplySubjectIsReadToTheEndAndTheLastFromWins) {

@@ -29,6 +29,20 @@ bool AddAddresses(GMimeMessage* mail, GMimeAddressType type, const std::vector<s
   return true;
 }
 
+// The "<...>" ids of a text, separated by blanks; what is not an id of printable ASCII goes.
+std::string HeaderIds(std::string_view text) {
+  std::string ids;
+  for (;;) {
+    const size_t open = text.find('<'), close = text.find('>', open);
+    if (open == std::string_view::npos || close == std::string_view::npos) return ids;
+    std::string_view id = text.substr(open, close - open + 1);
+    bool printable = true;
+    for (char c : id) printable = printable && c > ' ' && c < 127;
+    if (printable) ids += (ids.empty() ? "" : " ") + std::string(id);
+    text.remove_prefix(close + 1);
+  }
+}
+
 std::string BodyText(std::vector<std::string> lines) {
   // DOS editors may end a file with Ctrl-Z; it is not part of the text.
   if (!lines.empty() && !lines.back().empty() && lines.back().back() == '\x1A') {
@@ -56,7 +70,7 @@ std::string OneLine(std::string text) {
 }  // namespace
 
 BuiltMail BuildRfc5322(const mailstore::MessageParts& message, std::string_view ownAddress,
-                       std::time_t date, std::string_view messageId) {
+                       std::time_t date, std::string_view messageId, const MailThread& thread) {
   InitMimeLibraries();
   BuiltMail built;
   auto own = ParseMailbox(Cp437ToUtf8(ownAddress));
@@ -83,6 +97,13 @@ BuiltMail BuildRfc5322(const mailstore::MessageParts& message, std::string_view 
   g_mime_message_set_date(mail.get(), when);
   g_date_time_unref(when);
   g_mime_message_set_message_id(mail.get(), std::string(messageId).c_str());
+  // Ids only: a record written by hand must not carry anything else into the header.
+  if (const std::string parent = HeaderIds(thread.inReplyTo); !parent.empty()) {
+    g_mime_object_set_header(GMIME_OBJECT(mail.get()), "In-Reply-To", parent.c_str(), nullptr);
+    const std::string references = HeaderIds(thread.references);
+    if (!references.empty())
+      g_mime_object_set_header(GMIME_OBJECT(mail.get()), "References", references.c_str(), nullptr);
+  }
   g_mime_object_set_header(GMIME_OBJECT(mail.get()), "X-Mailer", "Wirepost wpost", nullptr);
 
   // The UTF-8 bytes are the content as they are (g_mime_text_part_set_text would re-encode

@@ -18,11 +18,18 @@ struct BuiltMail {
   std::string error;  // why the message cannot be sent ("no recipient", ...); bytes then empty
 };
 
+// The thread a reply joins: the id of the message answered, and the ids before it.
+struct MailThread {
+  std::string inReplyTo;   // "<id>"; empty: not a reply
+  std::string references;  // "<a> <b> <id>"
+};
+
 // ownAddress is WPOST.PAR's line 6 ("Name <user@host>" or "user@host"); like everything of
 // the message it is in the PC character set. Recipient lines are split at "," and ";" outside
-// quotes and angle brackets; a name without "@" is a local user's address.
+// quotes and angle brackets; a name without "@" is a local user's address. A reply carries
+// In-Reply-To and References from `thread`.
 BuiltMail BuildRfc5322(const mailstore::MessageParts& message, std::string_view ownAddress,
-                       std::time_t date, std::string_view messageId);
+                       std::time_t date, std::string_view messageId, const MailThread& thread = {});
 
 // A new, unique Message-ID (without angle brackets) in the domain of the own address, or in
 // "wirepost.invalid" when it has none.

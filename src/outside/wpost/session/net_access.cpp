@@ -2,12 +2,20 @@
 
 #include "host/environment.h"
 #include "kit/param_schema.h"
+#include "kit/server_password.h"
 #include "outside/wpost/format/printable_text.h"
+#include "outside/wpost/transport/password_command.h"
 
 namespace wpost {
 
 Secret ServicePassword(const Transfer& t) {
-  return Secret(kit::DecodePassword(t.mail.net.storedPassword, t.host.settings.passwordOffset));
+  if (!t.mail.net.passwordCommand.empty())
+    return PasswordFromCommand(t.mail.net.passwordCommand, t.commandTimeout);
+  const int offset = t.host.settings.passwordOffset;
+  if (!t.mail.net.storedServerPassword.empty())
+    if (auto own = kit::UnscrambleServerPassword(t.mail.net.storedServerPassword, offset))
+      return Secret(std::move(*own));
+  return Secret(kit::DecodePassword(t.mail.net.storedPassword, offset));
 }
 
 PreparedServer PrepareServer(const Transfer& t, bool outgoing, const Secret& password) {
@@ -21,6 +29,11 @@ PreparedServer PrepareServer(const Transfer& t, bool outgoing, const Secret& pas
         std::to_string(outgoing ? kit::param::kOutgoingUrl : kit::param::kIncomingUrl) +
         ") cannot be used: " + parsed.error;
     prepared.words = "bad URL";
+    return prepared;
+  }
+  if (!password.Problem().empty()) {
+    prepared.error = password.Problem();
+    prepared.words = "no password";
     return prepared;
   }
   prepared.access.url = parsed.url;

@@ -9,10 +9,12 @@
 
 namespace wpost {
 
-// The mail-service password of line 13, decoded as the sign-on decodes it.
+// The password for the servers: the password command's of line 21 when one is set (a Secret
+// that is Unavailable when it fails), else their own of line 20 when one is stored, else the
+// mail-service password of line 13, decoded as the sign-on decodes it.
 Secret ServicePassword(const Transfer& t);
 
-// `password` must outlive the access it is put into.
+// `password` must outlive the access it is put into; one that is Unavailable is the error.
 PreparedServer PrepareServer(const Transfer& t, bool outgoing, const Secret& password);
 
 }  // namespace wpost

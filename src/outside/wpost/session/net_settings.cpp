@@ -17,6 +17,8 @@ NetSettings ReadNetSettings(const kit::ParameterList& params) {
   net.caFile = SettingLine(params, kit::param::kCaFile);
   // The stored password is taken as it is: its blanks are characters of the password.
   net.storedPassword = params.Line(kit::param::kPassword);
+  net.storedServerPassword = SettingLine(params, kit::param::kServerPassword);
+  net.passwordCommand = SettingLine(params, kit::param::kPasswordCommand);
   net.pop3Delete = SettingLine(params, kit::param::kPop3Delete) == "YES";
   return net;
 }

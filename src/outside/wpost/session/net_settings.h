@@ -10,12 +10,14 @@
 namespace wpost {
 
 struct NetSettings {
-  std::string outgoingUrl;     // line 8: smtp://host:587 (STARTTLS) or smtps://host:465
-  std::string incomingUrl;     // line 9: imap://, imaps://, pop3:// or pop3s://host[:port]
-  std::string login;           // line 10, or line 12 when line 10 is empty
-  std::string caFile;          // line 11, as written: a host path, "~/..." or a DOS path
-  std::string storedPassword;  // line 13 as stored; decoded only when a server asks for it
-  bool pop3Delete = false;     // line 14 exactly "YES"
+  std::string outgoingUrl;           // line 8: smtp://host:587 (STARTTLS) or smtps://host:465
+  std::string incomingUrl;           // line 9: imap://, imaps://, pop3:// or pop3s://host[:port]
+  std::string login;                 // line 10, or line 12 when line 10 is empty
+  std::string caFile;                // line 11, as written: a host path, "~/..." or a DOS path
+  std::string storedPassword;        // line 13 as stored; decoded only when a server asks for it
+  std::string storedServerPassword;  // line 20 as stored, likewise
+  std::string passwordCommand;       // line 21
+  bool pop3Delete = false;           // line 14 exactly "YES"
 };
 
 NetSettings ReadNetSettings(const kit::ParameterList& params);

@@ -1,6 +1,7 @@
 // Receiving: each message of the source -> the box format -> IN.BOX, then marked received at
 // the source. The source is the incoming server of WPOST.PAR line 9, else the Maildir of
 // line 5, else the local service's Maildir of the user.
+#include <ctime>
 #include <memory>
 #include <set>
 
@@ -8,7 +9,9 @@
 #include "kit/param_schema.h"
 #include "mailstore/box_listing.h"
 #include "mailstore/boxes.h"
+#include "mailstore/thread_links.h"
 #include "outside/wpost/format/mail_import.h"
+#include "outside/wpost/format/mail_links.h"
 #include "outside/wpost/format/received_box.h"
 #include "outside/wpost/session/net_access.h"
 #include "outside/wpost/session/transfer.h"
@@ -42,6 +45,26 @@ std::unique_ptr<MailSource> IncomingSource(Transfer& t) {
   return std::make_unique<MaildirSource>(t.host.fs, t.dataPath,
                                          host::Maildir(IncomingMaildirPath(t)), serviceDir,
                                          kit::param::kIncomingMaildir);
+}
+
+// What the filing program needs of the mail beyond the message file: its date as the file's
+// time (the scan's date column), and its thread and Reply-To in the record beside the boxes.
+// Neither is worth a message's staying at its source: a failure leaves the file as it is.
+void KeepLinks(Transfer& t, const std::string& filePath, const MailLinks& links) {
+  try {
+    t.host.fs.SetFileTime(filePath, FileTimeOf(links, std::time(nullptr)));
+  } catch (const host::DosError&) {
+  }
+  if (links.messageId.empty() && links.replyTo.empty()) return;
+  try {
+    // Keyed by the file's lines as the filing program reads them.
+    auto file = t.host.fs.Open(filePath, host::OpenMode::Input);
+    const std::string key = mailstore::MessageKey(mailstore::KeyLines(*file));
+    file->Close();
+    mailstore::AppendReceivedLinks(t.host.fs, t.dataPath, key,
+                                   {links.messageId, links.references, links.replyTo});
+  } catch (const host::DosError&) {
+  }
 }
 
 // A failure that ends the step: on the screen and, when it has words, in both logs.
@@ -130,6 +153,7 @@ bool ReceiveOne(Transfer& t, MailSource& source, const IncomingMail& mail, int n
     return false;
   }
 
+  const MailLinks links = ReadMailLinks(HeaderBlock(*bytes));
   ReceivingBox::Received received;
   try {
     received = box.Receive(*bytes, [&] { t.progress.Reached(Step::WroteTemporary); });
@@ -147,6 +171,7 @@ bool ReceiveOne(Transfer& t, MailSource& source, const IncomingMail& mail, int n
   ++count.done;
   const ImportedMessage& message = received.message;
   const std::string& filed = received.name;
+  KeepLinks(t, mailstore::BoxPath(t.dataPath, mailstore::kInBox) + "\\" + filed, links);
 
   MarkResult marked = source.MarkReceived(mail);
   if (marked.kind == MarkResult::Kind::NotMarked) {

@@ -7,6 +7,7 @@
 #include "mailstore/box_listing.h"
 #include "mailstore/boxes.h"
 #include "mailstore/message_parts.h"
+#include "mailstore/thread_links.h"
 #include "outside/wpost/format/box_files.h"
 #include "outside/wpost/format/printable_text.h"
 #include "outside/wpost/format/rfc5322_builder.h"
@@ -31,6 +32,13 @@ std::unique_ptr<MailSink> OutgoingSink(Transfer& t) {
   if (!t.mail.outgoingCommand.empty())
     return std::make_unique<CommandSink>(t.mail.outgoingCommand, t.commandTimeout);
   return std::make_unique<LocalServiceSink>(t.host.fs, t.dataPath);
+}
+
+// The thread of a reply, as the filing program noted it when it wrote the reply.
+MailThread ThreadOf(Transfer& t, const std::string& name, const mailstore::MessageParts& message) {
+  auto links = mailstore::FindReplyLinks(t.host.fs, t.dataPath, name, message.subject);
+  if (!links) return {};
+  return {links->inReplyTo, links->references};
 }
 
 std::string Recipients(const BuiltMail& mail) {
@@ -93,7 +101,7 @@ StepCount SendOutBoxThrough(Transfer& t, MailSink& sink) {
     }
     mailstore::MessageParts message = mailstore::ReadMessageParts(lines);
     BuiltMail mail = BuildRfc5322(message, t.mail.ownAddress, std::time(nullptr),
-                                  NewMessageId(t.mail.ownAddress));
+                                  NewMessageId(t.mail.ownAddress), ThreadOf(t, name, message));
     if (!mail.error.empty()) {
       keep(message.subject, mail.error,
            mail.error == "no recipient" ? "no address" : "bad address");

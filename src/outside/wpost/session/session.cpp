@@ -11,6 +11,7 @@
 #include "outside/wpost/session/mail_settings.h"
 #include "outside/wpost/session/net_settings.h"
 #include "outside/wpost/session/session_keys.h"
+#include "outside/wpost/session/session_summary.h"
 #include "outside/wpost/transport/failure_text.h"
 #include "outside/wpost/transport/local_service.h"
 
@@ -38,14 +39,35 @@ std::string Count(const char* what, const StepCount& c) {
   return std::string(what) + " " + std::to_string(c.done) + " OF " + std::to_string(c.total);
 }
 
-void Send(Transfer& t) {
+void Send(Transfer& t, SessionTally& tally) {
   StepCount c = SendOutBox(t);
   t.logs.Activity(Count("SENT", c));
+  tally.AddSending(c);
 }
 
-void Receive(Transfer& t) {
+void Receive(Transfer& t, SessionTally& tally) {
   StepCount c = ReceiveMail(t);
   t.logs.Activity(Count("RECEIVED", c));
+  tally.AddReceiving(c);
+}
+
+// The summary of the session so far under the window, and whether anything failed in it.
+bool ShowSummary(SessionScreen& screen, const SessionTally& tally) {
+  const bool failed = screen.Problems() > 0;
+  std::string text = SessionSummary(tally);
+  if (failed) text += " What failed is listed above and in the status log (F6 of the main menu).";
+  screen.Summary(text, failed);
+  return failed;
+}
+
+// Whether a key was pressed within the seconds (the key is taken).
+bool KeyWithin(host::Host& host, int seconds) {
+  for (int i = 0; i < seconds; ++i) {
+    std::string start = host.clock.Time();
+    if (!host.ReadKey().empty()) return true;
+    while (host.clock.Time() == start) host.WaitForTick();
+  }
+  return false;
 }
 
 void ReportLogFailure(Transfer& t, bool& reported) {
@@ -57,6 +79,7 @@ void ReportLogFailure(Transfer& t, bool& reported) {
 
 void Interactive(host::Host& host, Transfer& t, SessionScreen& screen, SessionKeys& keys) {
   bool logReported = false;
+  SessionTally tally;
   screen.Prompt("Press F2 to send, F3 to receive, F4 for both, F10 to return to the main menu.");
   for (;;) {
     std::string key = keys.Next();
@@ -69,10 +92,11 @@ void Interactive(host::Host& host, Transfer& t, SessionScreen& screen, SessionKe
       continue;
     }
     screen.Prompt("Working... F10 or Ctrl-C ends the session.");
-    if (send) Send(t);
-    if (receive && !keys.EndRequested()) Receive(t);
+    if (send) Send(t, tally);
+    if (receive && !keys.EndRequested()) Receive(t, tally);
     ReportLogFailure(t, logReported);
     if (keys.EndRequested()) return;
+    ShowSummary(screen, tally);
     screen.Prompt("Done. F2 send, F3 receive, F4 both, F10 return to the main menu.");
   }
 }
@@ -80,12 +104,21 @@ void Interactive(host::Host& host, Transfer& t, SessionScreen& screen, SessionKe
 void Automatic(host::Host& host, Transfer& t, SessionScreen& screen, SessionKind kind,
                const WpostOptions& options, SessionKeys& keys) {
   bool logReported = false;
+  SessionTally tally;
   screen.Prompt("Automatic session: please wait. F10 or Ctrl-C ends it.");
-  if (kind != SessionKind::AutoReceive) Send(t);
-  if (kind != SessionKind::AutoSend && !keys.EndRequested()) Receive(t);
+  if (kind != SessionKind::AutoReceive) Send(t, tally);
+  if (kind != SessionKind::AutoSend && !keys.EndRequested()) Receive(t, tally);
   ReportLogFailure(t, logReported);
-  screen.Prompt("Session complete. The main menu follows.");
-  kit::Pause(host, options.autoPause);
+  // A session the user ended has had its key: the main menu follows as always.
+  if (!ShowSummary(screen, tally) || keys.EndRequested()) {
+    screen.Prompt("Session complete. The main menu follows.");
+    kit::Pause(host, options.autoPause);
+    return;
+  }
+  // Nobody may be there to read it (a scheduled session): the main menu follows all the same.
+  screen.Prompt("Session complete with problems. Press a key for the main menu (it follows in " +
+                std::to_string(options.problemPause) + " seconds).");
+  KeyWithin(host, options.problemPause);
 }
 
 const char* ConnectActivity(SessionKind kind) {

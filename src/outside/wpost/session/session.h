@@ -15,6 +15,8 @@ struct WpostOptions {
   int commandTimeout = kDefaultCommandTimeout;  // seconds the outgoing command (or a server
                                                 // step) may take
   int autoPause = 3;  // seconds an automatic session's last screen stays before the hand-back
+  // ... and, when something failed, the most it waits for a key before it goes on.
+  int problemPause = 30;
 };
 
 // "AUTO1" automatic send, "AUTO2" receive, "AUTO3" both; anything else ("ON") interactive.

@@ -90,7 +90,20 @@ void SessionScreen::Bytes(long long done, long long total) {
   Show();
 }
 
+void SessionScreen::Summary(std::string_view text, bool problem) {
+  host_.display.FillRect(kSummaryRow, 1, kSummaryRow + kSummaryRows - 1, host::kCols,
+                         kit::kBrightWhite, kit::kBlack);
+  int row = kSummaryRow;
+  for (const std::string& line : WrapLine(text, host::kCols - 2)) {
+    if (row == kSummaryRow + kSummaryRows) break;
+    kit::PrintAt(host_, row++, 1, line, problem ? kit::kYellow : kit::kBrightWhite, kit::kBlack);
+  }
+  host_.display.SetColour(kit::kBrightWhite, kit::kBlack);
+  Show();
+}
+
 void SessionScreen::Result(std::string_view text, bool problem) {
+  if (problem) ++problems_;
   for (const std::string& line : WrapLine(text, kTextWidth)) {
     results_.emplace_back(line, problem);
     if (results_.size() > kResultRows) results_.pop_front();

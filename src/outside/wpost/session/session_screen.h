@@ -22,6 +22,7 @@ class SessionScreen : public Progress {
   // Rows of the window; the progress line and the results inside it.
   static constexpr int kTop = 3, kBottom = 21, kLeft = 3, kRight = 78;
   static constexpr int kProgressRow = 15, kFirstResultRow = 16, kResultRows = 5;
+  static constexpr int kSummaryRow = 22, kSummaryRows = 2;
   static constexpr int kPromptRow = 24;
 
   SessionScreen(host::Host& host, SessionKind kind, bool monochrome, ConnectionText connection);
@@ -30,6 +31,11 @@ class SessionScreen : public Progress {
   void Draw();
   // The line under the window ("Choose F2, F3, F4 or F10.").
   void Prompt(std::string_view text);
+  // What the session did so far, on the two rows between the window and the prompt; yellow
+  // when something failed.
+  void Summary(std::string_view text, bool problem);
+  // How many results were problems.
+  int Problems() const { return problems_; }
 
   void Working(std::string_view activity, int n, int total) override;
   void Result(std::string_view text, bool problem) override;
@@ -44,6 +50,7 @@ class SessionScreen : public Progress {
   int fg_, bg_;
   ConnectionText connection_;
   std::deque<std::pair<std::string, bool>> results_;  // the lines shown, newest last
+  int problems_ = 0;
 };
 
 std::string Title(SessionKind kind);

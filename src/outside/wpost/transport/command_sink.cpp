@@ -1,5 +1,6 @@
 #include "outside/wpost/transport/command_sink.h"
 
+#include "outside/common/mail_program.h"
 #include "outside/wpost/format/printable_text.h"
 #include "outside/wpost/transport/command_line.h"
 #include "outside/wpost/transport/failure_text.h"
@@ -23,6 +24,8 @@ Handover CommandSink::Send(const BuiltMail& mail) {
     return {false, true, "the outgoing mail command cannot be read: " + command.error,
             "bad command"};
   const std::string program = "\"" + PrintableText(command.argv[0]) + "\"";
+  // sendmail is in /usr/sbin, which an ordinary user's PATH lacks.
+  if (auto found = outside::FindMailProgram(command.argv[0])) command.argv[0] = *found;
   CommandResult r = RunCommand(command.argv, mail.bytes, timeoutSeconds_);
   std::string said = FirstLine(r.output);
   std::string saying = said.empty() ? "" : " (" + said + ")";

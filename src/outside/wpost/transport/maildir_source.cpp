@@ -20,7 +20,7 @@ SourceProblem MaildirSource::List(std::vector<IncomingMail>& mails) {
               "The incoming Maildir " + shown + " is not there (WPOST.PAR line " +
                   std::to_string(settingLine_) + ").",
               ""};
-    names = maildir_.NewMessages();
+    names = maildir_.UnseenMessages();
   } catch (const host::DosError& e) {
     return {
         true,
@@ -48,7 +48,7 @@ SourceProblem MaildirSource::List(std::vector<IncomingMail>& mails) {
 FetchResult MaildirSource::Fetch(const IncomingMail& mail, const host::RandomReader*& bytes) {
   open_.reset();
   try {
-    open_ = std::make_unique<host::ReadOnlyFile>(maildir_.Path() + "/new/" + mail.key);
+    open_ = std::make_unique<host::ReadOnlyFile>(maildir_.Path() + "/" + mail.key);
   } catch (const host::DosError& e) {
     FailureText f = DescribeFailure(e);
     if (e.code == host::dos::kFileNotFound)

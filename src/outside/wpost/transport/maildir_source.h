@@ -1,6 +1,7 @@
-// Receiving from a Maildir: the messages of new/, each moved to cur/ once it is in IN.BOX. A
-// message that cannot be received (larger than wpost takes, not a plain file) stays in new/
-// and is remembered in WPOSTNET.UID, so that it is not tried again every session.
+// Receiving from a Maildir: the messages nobody has read (all of new/, and those of cur/ without
+// the seen flag), each flagged seen in cur/ once it is in IN.BOX. A message that cannot be
+// received (larger than wpost takes, not a plain file) stays where it is and is remembered in
+// WPOSTNET.UID, so that it is not tried again every session.
 #pragma once
 
 #include <memory>

@@ -19,7 +19,7 @@ class Secret {
   Secret& operator=(const Secret&) = delete;
   // The value is copied and the old one wiped at once: a moved string may leave its characters
   // behind in the buffer it came from.
-  Secret(Secret&& other) : value_(other.value_) {
+  Secret(Secret&& other) : value_(other.value_), problem_(std::move(other.problem_)) {
     other.Wipe();
     other.value_.clear();
   }
@@ -29,11 +29,21 @@ class Secret {
   const char* Reveal() const { return value_.c_str(); }
   bool Empty() const { return value_.empty(); }
 
+  // A password that could not be had (its command failed), with why, for the screen.
+  static Secret Unavailable(std::string why) {
+    Secret none;
+    none.problem_ = std::move(why);
+    return none;
+  }
+  // Empty when there is a password.
+  const std::string& Problem() const { return problem_; }
+
  private:
   void Wipe() {
     if (!value_.empty()) explicit_bzero(value_.data(), value_.size());
   }
   std::string value_;
+  std::string problem_;
 };
 
 }  // namespace wpost

@@ -1,0 +1,164 @@
+#include "host/user_charset.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "host/cp437.h"
+
+namespace host {
+
+namespace {
+
+bool IsUtf8Name(std::string_view charset) {
+  std::string name;
+  for (char c : charset)
+    if (c != '-' && c != '_') name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  return name == "UTF8";
+}
+
+// One character decoded from the start of UTF-8 text: its code and how many bytes it took;
+// an invalid sequence gives no code and the bytes it spans (its lead byte and the
+// continuation bytes after it), so that one bad character counts once.
+struct Decoded {
+  bool valid;
+  char32_t code;
+  std::size_t length;
+};
+
+Decoded DecodeUtf8(std::string_view text) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  std::size_t n = 0;
+  char32_t code = 0;
+  if (lead < 0x80) return {true, lead, 1};
+  if (lead >= 0xC2 && lead <= 0xDF) n = 2, code = lead & 0x1F;
+  if (lead >= 0xE0 && lead <= 0xEF) n = 3, code = lead & 0x0F;
+  if (lead >= 0xF0 && lead <= 0xF4) n = 4, code = lead & 0x07;
+  bool valid = n != 0 && n <= text.size();
+  for (std::size_t i = 1; valid && i < n; ++i) {
+    valid = (byte(i) & 0xC0) == 0x80;
+    code = (code << 6) | (byte(i) & 0x3F);
+  }
+  // Overlong forms, surrogates and codes past U+10FFFF are not characters.
+  if (valid && ((n == 3 && code < 0x800) || (code >= 0xD800 && code <= 0xDFFF) ||
+                (n == 4 && (code < 0x10000 || code > 0x10FFFF))))
+    valid = false;
+  if (valid) return {true, code, n};
+  std::size_t span = 1;
+  while (span < text.size() && span < 4 && (byte(span) & 0xC0) == 0x80) ++span;
+  return {false, 0, span};
+}
+
+// One iconv conversion, closed when it goes.
+class Converter {
+ public:
+  Converter(const std::string& to, const std::string& from)
+      : cd_(iconv_open(to.c_str(), from.c_str())) {}
+  ~Converter() {
+    if (ok()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  // Converts all of `in`, or stops at a sequence it cannot convert or that is cut short;
+  // `in` then starts there. Whether all of it went.
+  bool Run(std::string_view& in, std::string& out) {
+    char buffer[4096];
+    while (!in.empty()) {
+      char* src = const_cast<char*>(in.data());
+      std::size_t srcLeft = in.size(), dstLeft = sizeof buffer;
+      char* dst = buffer;
+      const std::size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+      const int error = errno;
+      out.append(buffer, static_cast<std::size_t>(dst - buffer));
+      in.remove_prefix(in.size() - srcLeft);
+      if (r == static_cast<std::size_t>(-1) && error != E2BIG) return false;
+    }
+    return true;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+std::string Cp437ToUtf8Text(std::string_view cp437) {
+  std::string out;
+  out.reserve(cp437.size() + cp437.size() / 4);
+  for (char c : cp437) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80)
+      out += c;
+    else
+      AppendUtf8(out, Cp437ToUnicode(b));
+  }
+  return out;
+}
+
+CharsetText Utf8ToCp437Text(std::string_view text) {
+  CharsetText out;
+  out.text.reserve(text.size());
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark is no text
+  while (!text.empty()) {
+    const Decoded d = DecodeUtf8(text);
+    text.remove_prefix(d.length);
+    if (d.valid && d.code < 0x80) {
+      out.text += static_cast<char>(d.code);
+      continue;
+    }
+    // Only the upper half: the glyphs of the control codes must not become control bytes.
+    auto byte = d.valid ? UnicodeToCp437(d.code) : std::nullopt;
+    if (byte && *byte >= 0x80) {
+      out.text += static_cast<char>(*byte);
+    } else {
+      out.text += kReplacement;
+      ++out.replaced;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string UserCharset() {
+  std::string charset = "UTF-8";
+  locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (user == static_cast<locale_t>(0)) return charset;  // a locale that is not installed
+  const char* codeset = nl_langinfo_l(CODESET, user);
+  if (codeset && *codeset && std::strcmp(codeset, "ANSI_X3.4-1968") != 0) charset = codeset;
+  freelocale(user);
+  return charset;
+}
+
+CharsetText Cp437ToCharset(std::string_view cp437, std::string_view charset) {
+  std::string utf8 = Cp437ToUtf8Text(cp437);
+  if (IsUtf8Name(charset)) return {std::move(utf8), 0};
+  Converter converter(std::string(charset), "UTF-8");
+  if (!converter.ok()) return {std::move(utf8), 0};  // a charset iconv lacks: UTF-8 it is
+  CharsetText out;
+  std::string_view rest(utf8);
+  while (!converter.Run(rest, out.text)) {
+    out.text += kReplacement;
+    ++out.replaced;
+    rest.remove_prefix(DecodeUtf8(rest).length);
+  }
+  return out;
+}
+
+CharsetText CharsetToCp437(std::string_view text, std::string_view charset) {
+  if (IsUtf8Name(charset)) return Utf8ToCp437Text(text);
+  Converter converter("UTF-8", std::string(charset));
+  if (!converter.ok()) return Utf8ToCp437Text(text);
+  std::string utf8;
+  while (!converter.Run(text, utf8)) {
+    utf8 += "\xEF\xBF\xBD";  // U+FFFD, which CP437 lacks: counted as one replacement
+    text.remove_prefix(1);
+  }
+  return Utf8ToCp437Text(utf8);
+}
+
+}  // namespace host

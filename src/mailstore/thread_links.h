@@ -1,0 +1,60 @@
+// Where a message stands in a conversation, kept beside the boxes because the message file has
+// no place for it: wpost writes a record for every mail it receives (its Message-ID,
+// References and Reply-To), the filing program reads it when the message is answered and
+// writes one for the reply (its In-Reply-To and References), which wpost reads when it sends
+// the reply. Both files are appended to, one line per record, fields separated by tabs; the
+// last record for a message counts.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/dosfs.h"
+
+namespace mailstore {
+
+inline constexpr const char* kReceivedLinksFile = "MAILIDS.DAT";
+inline constexpr const char* kReplyLinksFile = "REPLIES.DAT";
+
+struct ReceivedLinks {
+  std::string messageId;   // "<...>", or empty
+  std::string references;  // ids separated by blanks
+  std::string replyTo;     // in the envelope's form and character set: "Name <address>, ..."
+  bool operator==(const ReceivedLinks&) const = default;
+};
+
+struct ReplyLinks {
+  std::string inReplyTo;
+  std::string references;
+  bool operator==(const ReplyLinks&) const = default;
+};
+
+// A received message is known by its key: a digest of its envelope and the first line of its
+// text (the mail's date), which filing and renaming never change. `lines` are the file's
+// lines from its first; those past the key's are not looked at.
+std::string MessageKey(const std::vector<std::string>& lines);
+// The lines of a message file the key is made of. Throws DosError.
+std::vector<std::string> KeyLines(host::DosFile& file);
+
+// Appends the record. Throws DosError.
+void AppendReceivedLinks(host::DosFs& fs, const std::string& dataPath, const std::string& key,
+                         const ReceivedLinks& links);
+// The last record for the key; nothing when there is none or the file cannot be read.
+std::optional<ReceivedLinks> FindReceivedLinks(host::DosFs& fs, const std::string& dataPath,
+                                               const std::string& key);
+
+// What a reply to the message carries: its Message-ID as In-Reply-To, and its References
+// with its Message-ID after them (the first and the latest ids when they grow long).
+// Nothing when the message has no Message-ID.
+std::optional<ReplyLinks> LinksOfReplyTo(const ReceivedLinks& answered);
+
+// A reply is known by its out-box name and its subject, so that a later message that gets the
+// same name does not take the links of an old one.
+void AppendReplyLinks(host::DosFs& fs, const std::string& dataPath, const std::string& outName,
+                      std::string_view subject, const ReplyLinks& links);
+std::optional<ReplyLinks> FindReplyLinks(host::DosFs& fs, const std::string& dataPath,
+                                         const std::string& outName, std::string_view subject);
+
+}  // namespace mailstore

@@ -1,0 +1,70 @@
+#include "outside/config/secret_field.h"
+
+#include "kit/keys.h"
+#include "kit/screen.h"
+#include "outside/common/form_frame.h"
+
+namespace config {
+
+namespace {
+
+constexpr char kShade = '\xB2';
+
+void Show(host::Host& host, int row, int col, int width, const std::string& text) {
+  const std::string shown = SecretShown(text.size(), width);
+  outside::PaintField(host, row, col, width);
+  kit::WriteTextAt(host, shown, row, col, outside::kFieldAttribute);
+  host.display.SetColour(0, 7);
+  host.display.Locate(row, col + std::min(static_cast<int>(shown.size()), width - 1));
+}
+
+}  // namespace
+
+std::string SecretShown(std::size_t length, int width) {
+  const auto cells = static_cast<std::size_t>(width);
+  if (length <= cells) return std::string(length, kShade);
+  const std::string count = " " + std::to_string(length);
+  return std::string(cells - count.size(), kShade) + count;
+}
+
+void EditSecretField(host::Host& host, int row, int col, int width, std::size_t maxLength,
+                     std::string& text, std::string& fieldKey) {
+  host.display.ShowCursor(true);
+  for (;;) {
+    Show(host, row, col, width, text);
+    const std::string key = kit::WaitForKey(host);
+    if (kit::IsExtended(key)) {
+      const int scan = kit::ScanCode(key);
+      if (scan == kit::kScanDown || scan == kit::kScanRight) return;
+      if (scan == kit::kScanUp) fieldKey = "UP";
+      if (scan == kit::kScanF1) fieldKey = "F1";
+      if (scan == kit::kScanF1 + 1) fieldKey = "F2";
+      if (scan == kit::kScanF1 + 2) fieldKey = "F3";
+      if (scan == kit::kScanF10) fieldKey = "F10";
+      if (!fieldKey.empty()) return;
+      if (scan == kit::kScanDel) {
+        text.clear();
+      } else if (scan == kit::kScanLeft && !text.empty()) {
+        text.pop_back();
+      } else {
+        host.Beep();
+      }
+      continue;
+    }
+    const auto c = static_cast<unsigned char>(key[0]);
+    if (c == '\t') {
+      fieldKey = "TAB";
+      return;
+    }
+    if (c == 13) return;
+    if (c == 8 && !text.empty()) {
+      text.pop_back();
+    } else if (c >= 32 && c <= 126 && text.size() < maxLength) {
+      text += static_cast<char>(c);
+    } else {
+      host.Beep();
+    }
+  }
+}
+
+}  // namespace config
