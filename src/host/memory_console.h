@@ -70,11 +70,14 @@ class ScriptKeyboard : public Keyboard {
   // The next key when one is at the head of the script; a Wait entry counts one poll down
   // without moving the clock; an empty script gives "" without counting as idle.
   std::string PollKey() override;
+  // As ReadKey; counted in tickPolls.
+  std::string ReadKeyOrTick() override;
   ScriptKeyboard& Key(const std::string& key);
   ScriptKeyboard& Type(const std::string& text);  // one key per character
   ScriptKeyboard& Wait(int seconds);
   bool Empty() const { return script_.empty(); }
   int polls = 0;
+  int tickPolls = 0;  // the polls that asked to be woken by the clock's next second
 
  private:
   struct Entry {

@@ -9,6 +9,8 @@
 // Drawing: the 80x25 cells are shown through their Unicode glyphs in the PC colours, centred
 // in a larger terminal with the margin in the border colour. A terminal smaller than 80x25
 // shows a notice instead until it is enlarged; keys typed meanwhile are dropped with a beep.
+// Curses reads the keys and keeps the terminal's modes; the screen itself is drawn by a
+// TerminalPainter, which sends only what changed, each change in one write.
 // Only one TerminalConsole may be started at a time.
 #pragma once
 
@@ -21,6 +23,7 @@
 #include "host/display.h"
 #include "host/key_decoder.h"
 #include "host/settings.h"
+#include "host/terminal_frame.h"
 
 namespace host {
 
@@ -40,10 +43,12 @@ class TerminalConsole : public Screen, public Keyboard {
   // (full redraw, size checked again).
   void Suspend() override;
   void Resume() override;
-  // Shows the display, then waits for a key until the wall clock's next second: "" when none
-  // came. Ctrl-C gives the terminal back and ends the program with status 130; a terminal
-  // that has gone away ends it with status 129.
+  // Shows the display, then waits for a key, as long as it takes. Ctrl-C gives the terminal
+  // back and ends the program with status 130; a terminal that has gone away ends it with
+  // status 129.
   std::string ReadKey() override;
+  // As ReadKey, but waits only until the wall clock's next second: "" when no key came.
+  std::string ReadKeyOrTick() override;
   // As ReadKey, but returns at once when no key is waiting.
   std::string PollKey() override;
 
@@ -61,12 +66,11 @@ class TerminalConsole : public Screen, public Keyboard {
   static void WriteAsLines(const Display& display);
 
  private:
-  struct Curses;  // the curses screen and its colour pairs
-  void Draw(const Display& display);
-  void DrawNotice();
-  void ShowCursor(bool visible);
+  struct Curses;  // the curses screen
+  // Sends the painter's output to the terminal in one write.
+  void Send();
   void HandleEvents(const std::vector<KeyEvent>& events);
-  // Waits for a key until the deadline (milliseconds of the realtime clock).
+  // Waits for a key until the deadline (milliseconds of the realtime clock; negative: none).
   std::string ReadKeyBy(long long deadline);
   // Gives the terminal back and ends the process with the status.
   [[noreturn]] void EndProgram(int status);
@@ -82,7 +86,8 @@ class TerminalConsole : public Screen, public Keyboard {
   const Display* lastDisplay_ = nullptr;
   std::uint64_t lastVersion_ = 0;
   int lastLines_ = -1, lastCols_ = -1;
-  int cursorState_ = -1;   // what curs_set last got
+  Frame frame_;            // what the terminal is to show, rebuilt at each change
+  std::string output_;     // the bytes of one change
   int earlyFailures_ = 0;  // reads in a row that failed without waiting
 };
 

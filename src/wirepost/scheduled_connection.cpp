@@ -135,7 +135,7 @@ void DrawWaitingScreen(WirepostState& state, const std::string& time, const std:
   kit::PrintAt(host, 25, 20, "[F10]  =  ABORT AND RETURN TO MAIN MENU", 14, 0);
 }
 
-// Each poll idles until a key or the clock's next second, so the wait costs nothing.
+// Each poll idles until a key or the clock's next second, when the time shown moves on.
 [[noreturn]] void WaitUnattended(WirepostState& state, const std::string& time,
                                  const std::string& date) {
   auto& host = state.host;
@@ -150,7 +150,7 @@ void DrawWaitingScreen(WirepostState& state, const std::string& time, const std:
     }
     kit::PrintAt(host, 2, 4, host.clock.Date(), 14, 0);
     kit::PrintAt(host, 2, 68, host.clock.Time(), 14, 0);
-    if (kit::IsFunctionKey(host.ReadKey(), 10)) {
+    if (kit::IsFunctionKey(host.ReadKeyOrTick(), 10)) {
       // The machine may have been left alone: the fresh start asks for the password again.
       AtLocation(Location::RestartWirepost, [&] { kit::RunProgram(host, "WIREPOST"); });
       throw GoTo{Screen::MainMenu};

@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
       Put(display, 1, 60, host.clock.Date(), 15, 0);
       Put(display, 1, 71, host.clock.Time(), 15, 0);
       if (display.CursorVisible()) display.Locate(20, 10);
-      std::string key = host.ReadKey();
+      std::string key = host.ReadKeyOrTick();  // the clock moves on each second
       if (key.empty()) continue;
       ++count;
       display.FillRect(24, 1, 24, 80, 15, 0);

@@ -1,0 +1,328 @@
+#include "host/terminal_painter.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "host/cp437.h"
+
+namespace host {
+
+namespace {
+
+// A cell whose contents are not known: it equals no cell of a frame.
+constexpr TermCell kUnknown{U'\0', TermStyle{-2, -2}};
+
+TermCell Blank(const TermStyle& style) {
+  return TermCell{U' ', style};
+}
+
+bool SameRow(const TermCell* a, const TermCell* b, int cols) {
+  return std::equal(a, a + cols, b);
+}
+
+int Differing(const TermCell* a, const TermCell* b, int cols) {
+  int n = 0;
+  for (int c = 0; c < cols; ++c) n += a[c] == b[c] ? 0 : 1;
+  return n;
+}
+
+std::uint64_t RowHash(const TermCell* row, int cols) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (int c = 0; c < cols; ++c) {
+    const TermCell& cell = row[c];
+    const std::uint64_t v =
+        static_cast<std::uint64_t>(cell.ch) << 24 ^
+        static_cast<std::uint64_t>(static_cast<std::uint8_t>(cell.style.fg)) << 16 ^
+        static_cast<std::uint64_t>(static_cast<std::uint8_t>(cell.style.bg)) << 8 ^
+        (cell.style.bold ? 1u : 0u) ^ (cell.style.blink ? 2u : 0u) ^ (cell.style.reverse ? 4u : 0u);
+    h = (h ^ v) * 1099511628211ull;
+  }
+  return h;
+}
+
+// The parameters of an SGR sequence "ESC [ params m", or false when it is not one.
+bool SgrParams(const std::string& sequence, std::string& params) {
+  if (sequence.size() < 4 || sequence.compare(0, 2, "\x1b[") != 0 || sequence.back() != 'm')
+    return false;
+  params = sequence.substr(2, sequence.size() - 3);
+  return !params.empty() && params.find_first_not_of("0123456789;") == std::string::npos;
+}
+
+// Attribute and colour sequences in one: where each is a plain SGR sequence they become one
+// sequence with all their parameters ("\E[1m\E[97m" -> "\E[1;97m").
+std::string Combined(const std::vector<const std::string*>& parts) {
+  std::string joined, params;
+  for (const std::string* part : parts) {
+    std::string p;
+    if (!SgrParams(*part, p)) {
+      joined.clear();
+      for (const std::string* each : parts) joined += *each;
+      return joined;
+    }
+    params += (params.empty() ? "" : ";") + p;
+  }
+  return params.empty() ? "" : "\x1b[" + params + "m";
+}
+
+}  // namespace
+
+void TerminalPainter::Forget() {
+  known_ = false;
+  penKnown_ = false;
+  row_ = col_ = -1;
+  cursorShown_ = -1;
+}
+
+void TerminalPainter::Release(std::string& out) {
+  out += caps_.sgr0;
+  if (cursorShown_ != 1 || !caps_.cvvis.empty()) out += caps_.cnorm;
+  Forget();
+}
+
+void TerminalPainter::Paint(const Frame& frame, std::string& out) {
+  out_ = &out;
+  // Hidden first, so that the cursor is not seen travelling over the screen.
+  if (!frame.cursorVisible && cursorShown_ != 0 && !caps_.civis.empty()) {
+    out += caps_.civis;
+    cursorShown_ = 0;
+  }
+  if (!known_ || frame.lines != lines_ || frame.cols != cols_) {
+    Clear(frame);
+  } else {
+    Scroll(frame);
+  }
+  for (int r = 0; r < lines_; ++r)
+    if (!SameRow(ShownRow(r), frame.Row(r), cols_)) PaintRow(r, frame.Row(r));
+
+  // A terminal that cannot hide its cursor shows it where the display has it.
+  if (frame.cursorVisible || caps_.civis.empty())
+    MoveTo(frame.cursorRow, frame.cursorCol, frame.Row(frame.cursorRow));
+  if (frame.cursorVisible && cursorShown_ != 1) {
+    // The block cursor of typing fields where the terminal has one.
+    out += caps_.cvvis.empty() ? caps_.cnorm : caps_.cvvis;
+    cursorShown_ = 1;
+  }
+  out_ = nullptr;
+}
+
+void TerminalPainter::Clear(const Frame& frame) {
+  lines_ = frame.lines;
+  cols_ = frame.cols;
+  shown_.assign(static_cast<size_t>(lines_) * cols_, kUnknown);
+  known_ = true;
+  row_ = col_ = -1;
+  if (caps_.clear.empty()) return;  // every cell is drawn
+  // Cleared in the blank that most of the frame's blanks are, where the erase can make it.
+  std::vector<std::pair<TermStyle, int>> counts;
+  for (const TermCell& cell : frame.cells) {
+    if (cell.ch != U' ' || !Erasable(cell.style)) continue;
+    auto found = std::find_if(counts.begin(), counts.end(),
+                              [&](const auto& entry) { return entry.first == cell.style; });
+    if (found == counts.end()) {
+      counts.emplace_back(cell.style, 1);
+    } else {
+      ++found->second;
+    }
+  }
+  auto most = std::max_element(counts.begin(), counts.end(),
+                               [](const auto& a, const auto& b) { return a.second < b.second; });
+  SetPen(most == counts.end() ? TermStyle{} : most->first);
+  *out_ += caps_.clear;
+  std::fill(shown_.begin(), shown_.end(), EraseFill());
+  row_ = col_ = 0;
+}
+
+void TerminalPainter::Scroll(const Frame& frame) {
+  if (caps_.csr.empty() || caps_.ind.empty() || caps_.cup.empty()) return;
+  std::vector<int> diff(lines_);
+  int changedRows = 0;
+  for (int r = 0; r < lines_; ++r) {
+    diff[r] = Differing(ShownRow(r), frame.Row(r), cols_);
+    changedRows += diff[r] > 0 ? 1 : 0;
+  }
+  if (changedRows < 2) return;
+  std::vector<std::uint64_t> shownHash(lines_), targetHash(lines_);
+  for (int r = 0; r < lines_; ++r) {
+    shownHash[r] = RowHash(ShownRow(r), cols_);
+    targetHash[r] = RowHash(frame.Row(r), cols_);
+  }
+  auto moved = [&](int r, int k) {
+    return targetHash[r] == shownHash[r + k] && SameRow(frame.Row(r), ShownRow(r + k), cols_);
+  };
+  // Scrolling rows top..bottom up by k leaves rows top..bottom-k as shown rows top+k..bottom
+  // were, and k rows to draw at the bottom: worth it when the rows it fixes would cost more to
+  // draw than the rows it spoils, and the sequences around it.
+  int bestGain = 0, bestTop = 0, bestBottom = 0, bestCount = 0;
+  const int overhead =
+      static_cast<int>(caps_.Csr(0, lines_ - 1).size() * 2 + caps_.Cup(lines_ - 1, 0).size());
+  for (int k = 1; k < lines_; ++k) {
+    for (int r = 0; r + k < lines_;) {
+      if (!moved(r, k)) {
+        ++r;
+        continue;
+      }
+      const int first = r;
+      while (r + k < lines_ && moved(r, k)) ++r;
+      const int top = first, bottom = r - 1 + k;
+      int gain = -overhead - 2 * k;
+      for (int row = top; row <= bottom - k; ++row) gain += diff[row];
+      for (int row = bottom - k + 1; row <= bottom; ++row) {
+        const TermCell* target = frame.Row(row);
+        const int fresh = static_cast<int>(
+            std::count_if(target, target + cols_, [](const TermCell& c) { return c.ch != U' '; }));
+        gain -= fresh - diff[row];
+      }
+      if (gain > bestGain) {
+        bestGain = gain;
+        bestTop = top;
+        bestBottom = bottom;
+        bestCount = k;
+      }
+    }
+  }
+  if (bestCount > 0) ScrollRegion(frame, bestTop, bestBottom, bestCount);
+}
+
+void TerminalPainter::ScrollRegion(const Frame& frame, int top, int bottom, int count) {
+  std::string& out = *out_;
+  out += caps_.Csr(top, bottom);
+  row_ = col_ = -1;  // setting the region may home the cursor
+  // The rows coming in are filled with the pen's colours: those of the first row's blanks.
+  const TermCell& fill = frame.Row(bottom - count + 1)[cols_ - 1];
+  if (fill.ch == U' ' && Erasable(fill.style)) SetPen(fill.style);
+  MoveTo(bottom, 0, ShownRow(bottom));
+  // One row at a time at the bottom of the region, as text scrolls on a terminal: each index
+  // moves the region up and the row that came in is drawn at once.
+  for (int i = 0; i < count; ++i) {
+    if (row_ != bottom || col_ < 0) MoveTo(bottom, 0, ShownRow(bottom));
+    out += caps_.ind;
+    col_ = -1;  // a line feed may also return the carriage
+    std::move(shown_.begin() + static_cast<std::ptrdiff_t>(top + 1) * cols_,
+              shown_.begin() + static_cast<std::ptrdiff_t>(bottom + 1) * cols_,
+              shown_.begin() + static_cast<std::ptrdiff_t>(top) * cols_);
+    std::fill_n(ShownRow(bottom), cols_, EraseFill());
+    PaintRow(bottom, frame.Row(bottom - count + 1 + i));
+  }
+  out += caps_.Csr(0, lines_ - 1);
+  row_ = col_ = -1;
+}
+
+void TerminalPainter::PaintRow(int row, const TermCell* target) {
+  TermCell* shown = ShownRow(row);
+  for (int c = 0; c < cols_;) {
+    if (shown[c] == target[c]) {
+      ++c;
+      continue;
+    }
+    const TermCell& cell = target[c];
+    if (cell.ch == U' ' && Erasable(cell.style)) {
+      int end = c;
+      while (end < cols_ && target[end] == cell) ++end;
+      const size_t differing = static_cast<size_t>(Differing(shown + c, target + c, end - c));
+      if (end == cols_ && !caps_.el.empty() && differing > caps_.el.size()) {
+        MoveTo(row, c, target);
+        SetPen(cell.style);
+        *out_ += caps_.el;
+        std::fill(shown + c, shown + cols_, EraseFill());
+        break;
+      }
+      if (end < cols_ && !caps_.ech.empty()) {
+        const std::string ech = caps_.Ech(end - c);
+        // The cursor stays: the erase must also pay for the move past it.
+        if (differing > ech.size() + 4) {
+          MoveTo(row, c, target);
+          SetPen(cell.style);
+          *out_ += ech;
+          std::fill(shown + c, shown + end, EraseFill());
+          c = end;
+          continue;
+        }
+      }
+    }
+    MoveTo(row, c, target);
+    Put(row, c, cell);
+    ++c;
+  }
+}
+
+void TerminalPainter::Put(int row, int col, const TermCell& cell) {
+  ShownRow(row)[col] = cell;
+  // Without the wrap that waits, writing the last cell of the terminal would scroll it: that
+  // one cell is left as it is.
+  if (caps_.am && !caps_.xenl && row == lines_ - 1 && col == cols_ - 1) return;
+  SetPen(cell.style);
+  AppendUtf8(*out_, cell.ch);
+  if (col + 1 < cols_) {
+    col_ = col + 1;
+  } else {
+    // At the last column the cursor waits to wrap (or has wrapped): an absolute move or a
+    // carriage return comes next.
+    col_ = -1;
+    if (caps_.am && !caps_.xenl) row_ = -1;
+  }
+}
+
+std::string TerminalPainter::Forward(int row, int from, int to, const TermCell* target, bool& ok) {
+  ok = true;
+  if (from == to) return "";
+  const TermCell* shown = ShownRow(row);
+  std::string rewrite;
+  bool canRewrite = penKnown_;
+  for (int c = from; c < to && canRewrite; ++c) {
+    canRewrite = shown[c] == target[c] && shown[c].style == pen_;
+    if (canRewrite) AppendUtf8(rewrite, shown[c].ch);
+  }
+  const std::string cuf = caps_.cuf.empty() ? "" : caps_.Cuf(to - from);
+  if (canRewrite && (cuf.empty() || rewrite.size() <= cuf.size())) return rewrite;
+  ok = !cuf.empty();
+  return cuf;
+}
+
+void TerminalPainter::MoveTo(int row, int col, const TermCell* target) {
+  if (row_ == row && col_ == col) return;
+  std::string best = caps_.Cup(row, col);
+  if (row_ == row) {
+    bool ok = false;
+    std::string fromStart = caps_.cr + Forward(row, 0, col, target, ok);
+    if (ok && fromStart.size() < best.size()) best = std::move(fromStart);
+    if (col_ >= 0 && col_ < col) {
+      std::string onward = Forward(row, col_, col, target, ok);
+      if (ok && onward.size() < best.size()) best = std::move(onward);
+    }
+  }
+  *out_ += best;
+  row_ = row;
+  col_ = col;
+}
+
+void TerminalPainter::SetPen(const TermStyle& style) {
+  if (penKnown_ && pen_ == style) return;
+  const bool reset = !penKnown_ || (pen_.bold && !style.bold) || (pen_.blink && !style.blink) ||
+                     (pen_.reverse && !style.reverse) || (style.fg < 0 && pen_.fg >= 0) ||
+                     (style.bg < 0 && pen_.bg >= 0);
+  if (reset) {
+    *out_ += caps_.sgr0;
+    pen_ = TermStyle{};
+    penKnown_ = true;
+  }
+  std::vector<const std::string*> parts;
+  if (style.bold && !pen_.bold) parts.push_back(&caps_.bold);
+  if (style.blink && !pen_.blink) parts.push_back(&caps_.blink);
+  if (style.reverse && !pen_.reverse) parts.push_back(&caps_.rev);
+  if (style.fg >= 0 && style.fg != pen_.fg) parts.push_back(&caps_.setaf[style.fg]);
+  if (style.bg >= 0 && style.bg != pen_.bg) parts.push_back(&caps_.setab[style.bg]);
+  *out_ += Combined(parts);
+  pen_ = style;
+}
+
+TermCell TerminalPainter::EraseFill() const {
+  if (!penKnown_) return kUnknown;
+  if (!caps_.bce) return Blank(TermStyle{});
+  return Blank(TermStyle{pen_.fg, pen_.bg});
+}
+
+bool TerminalPainter::Erasable(const TermStyle& style) const {
+  return style == TermStyle{} || (caps_.bce && style.Plain());
+}
+
+}  // namespace host

@@ -1,0 +1,67 @@
+// Turns frames into terminal output. The painter keeps a copy of what the terminal shows and
+// sends only what differs from it: rows that did not change are not touched, blank runs are
+// erased instead of written where the terminal's erase leaves exactly the cells wanted, text
+// that moved up (the reader's next page) is scrolled within a region instead of drawn again,
+// and colours, cursor moves and cursor visibility are sent only when they change.
+//
+// The output of one frame is returned whole, so that the caller can hand it to the terminal
+// in one write. Pure: no I/O, so tests can feed the bytes to a terminal emulator.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/terminal_caps.h"
+#include "host/terminal_frame.h"
+
+namespace host {
+
+class TerminalPainter {
+ public:
+  explicit TerminalPainter(TerminalCaps caps) : caps_(std::move(caps)) {}
+
+  // Appends the bytes that turn what the terminal shows into `frame`. The first frame, the
+  // first after Forget and the first of another size clear the terminal and draw it whole.
+  void Paint(const Frame& frame, std::string& out);
+  // What the terminal shows is no longer known (a child program had it, or it was resized).
+  void Forget();
+  // Appends the bytes that leave plain attributes and a normal cursor for whoever uses the
+  // terminal next, and forgets what it shows.
+  void Release(std::string& out);
+
+  const TerminalCaps& Caps() const { return caps_; }
+
+ private:
+  TermCell* ShownRow(int row) { return shown_.data() + static_cast<size_t>(row) * cols_; }
+  void Clear(const Frame& frame);
+  // Scrolls a region when that saves output; the rows it fixes need no drawing after it.
+  void Scroll(const Frame& frame);
+  void ScrollRegion(const Frame& frame, int top, int bottom, int count);
+  // Makes shown row `row` equal to `target` (a row of cols_ cells).
+  void PaintRow(int row, const TermCell* target);
+  void Put(int row, int col, const TermCell& cell);
+  // Moves the cursor by the shortest means; `target` is the wanted contents of the row.
+  void MoveTo(int row, int col, const TermCell* target);
+  // Bytes that move the cursor right on its row from `from` to `to`: the cells in between
+  // written again when they already show what they should in the current colours, or a
+  // cursor-forward sequence. Empty `ok` when neither can be used.
+  std::string Forward(int row, int from, int to, const TermCell* target, bool& ok);
+  void SetPen(const TermStyle& style);
+  // What the terminal fills erased and scrolled-in cells with now.
+  TermCell EraseFill() const;
+  // Whether erasing with the pen set to `style` leaves blanks in exactly that style.
+  bool Erasable(const TermStyle& style) const;
+
+  TerminalCaps caps_;
+  std::string* out_ = nullptr;
+  bool known_ = false;  // shown_ holds what the terminal shows
+  int lines_ = 0, cols_ = 0;
+  std::vector<TermCell> shown_;
+  TermStyle pen_;
+  bool penKnown_ = false;
+  int row_ = -1, col_ = -1;  // the cursor; -1 when not known
+  int cursorShown_ = -1;     // 1 visible, 0 hidden, -1 not known
+};
+
+}  // namespace host
