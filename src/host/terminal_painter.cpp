@@ -98,8 +98,9 @@ void TerminalPainter::Paint(const Frame& frame, std::string& out) {
   if (frame.cursorVisible || caps_.civis.empty())
     MoveTo(frame.cursorRow, frame.cursorCol, frame.Row(frame.cursorRow));
   if (frame.cursorVisible && cursorShown_ != 1) {
-    // The block cursor of typing fields where the terminal has one.
-    out += caps_.cvvis.empty() ? caps_.cnorm : caps_.cvvis;
+    // The block cursor of typing fields where the terminal has one. Some terminals' "very
+    // visible" only changes the shape of a cursor that is shown: the normal one comes first.
+    out += caps_.cnorm + caps_.cvvis;
     cursorShown_ = 1;
   }
   out_ = nullptr;
@@ -187,14 +188,18 @@ void TerminalPainter::ScrollRegion(const Frame& frame, int top, int bottom, int 
   std::string& out = *out_;
   out += caps_.Csr(top, bottom);
   row_ = col_ = -1;  // setting the region may home the cursor
-  // The rows coming in are filled with the pen's colours: those of the first row's blanks.
-  const TermCell& fill = frame.Row(bottom - count + 1)[cols_ - 1];
-  if (fill.ch == U' ' && Erasable(fill.style)) SetPen(fill.style);
+  // The rows coming in are filled as an erase fills: with the colours of the first row's
+  // blanks where the terminal can, and never with attributes (some terminals copy them).
+  const TermStyle fillStyle = frame.Row(bottom - count + 1)[cols_ - 1].style;
+  const TermStyle pen = Erasable(fillStyle) ? fillStyle
+                        : caps_.bce         ? TermStyle{fillStyle.fg, fillStyle.bg}
+                                            : TermStyle{};
   MoveTo(bottom, 0, ShownRow(bottom));
   // One row at a time at the bottom of the region, as text scrolls on a terminal: each index
   // moves the region up and the row that came in is drawn at once.
   for (int i = 0; i < count; ++i) {
-    if (row_ != bottom || col_ < 0) MoveTo(bottom, 0, ShownRow(bottom));
+    if (row_ != bottom) MoveTo(bottom, 0, ShownRow(bottom));
+    SetPen(pen);
     out += caps_.ind;
     col_ = -1;  // a line feed may also return the carriage
     std::move(shown_.begin() + static_cast<std::ptrdiff_t>(top + 1) * cols_,
