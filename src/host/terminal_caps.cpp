@@ -1,4 +1,4 @@
-#include "host/terminal_caps.h"
+#include "host/internal/terminal_caps.h"
 
 #include <curses.h>
 #include <fcntl.h>

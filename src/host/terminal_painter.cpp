@@ -1,4 +1,4 @@
-#include "host/terminal_painter.h"
+#include "host/internal/terminal_painter.h"
 
 #include <algorithm>
 #include <utility>

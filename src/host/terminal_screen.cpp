@@ -19,8 +19,8 @@
 #include <thread>
 
 #include "host/cp437.h"
-#include "host/terminal_caps.h"
-#include "host/terminal_painter.h"
+#include "host/internal/terminal_caps.h"
+#include "host/internal/terminal_painter.h"
 #include "host/terminal_restore.h"
 
 namespace host {
@@ -89,6 +89,21 @@ void WriteAll(const std::string& bytes) {
 struct TerminalConsole::Curses {
   SCREEN* screen = nullptr;
   std::unique_ptr<TerminalPainter> painter;
+  Frame frame;         // what the terminal is to show, rebuilt at each change
+  std::string output;  // the bytes of one change
+
+  // Draws the frame: the change goes to the terminal in one write.
+  void Paint() {
+    painter->Paint(frame, output);
+    WriteAll(output);
+    output.clear();
+  }
+  // Plain attributes and the normal cursor, for whoever has the terminal next.
+  void Release() {
+    painter->Release(output);
+    WriteAll(output);
+    output.clear();
+  }
 };
 
 TerminalConsole::TerminalConsole(const Display& display, const Settings& settings)
@@ -148,9 +163,7 @@ void TerminalConsole::Stop() {
   if (!curses_) return;
   terminal_restore::SetActive(false);
   if (!suspended_) {
-    output_.clear();
-    curses_->painter->Release(output_);
-    Send();
+    curses_->Release();
     endwin();
   }
   delscreen(curses_->screen);
@@ -158,11 +171,6 @@ void TerminalConsole::Stop() {
   terminal_restore::Disarm();
   suspended_ = false;
   if (g_started == this) g_started = nullptr;
-}
-
-void TerminalConsole::Send() {
-  WriteAll(output_);
-  output_.clear();
 }
 
 void TerminalConsole::Present(const Display& display) {
@@ -179,13 +187,11 @@ void TerminalConsole::Present(const Display& display) {
   lastLines_ = LINES;
   lastCols_ = COLS;
   if (LINES < kRows || COLS < kCols) {
-    BuildNotice(LINES, COLS, frame_);
+    BuildNotice(LINES, COLS, curses_->frame);
   } else {
-    BuildFrame(display, LINES, COLS, painter.Caps().colours, frame_);
+    BuildFrame(display, LINES, COLS, painter.Caps().colours, curses_->frame);
   }
-  output_.clear();
-  painter.Paint(frame_, output_);
-  Send();
+  curses_->Paint();
 }
 
 void TerminalConsole::Beep() {
@@ -202,9 +208,7 @@ void TerminalConsole::AnimationStep(const Display& display) {
 void TerminalConsole::Suspend() {
   if (!curses_ || suspended_) return;
   terminal_restore::SetActive(false);
-  output_.clear();
-  curses_->painter->Release(output_);
-  Send();
+  curses_->Release();
   def_prog_mode();
   endwin();
   suspended_ = true;

@@ -23,7 +23,6 @@
 #include "host/display.h"
 #include "host/key_decoder.h"
 #include "host/settings.h"
-#include "host/terminal_frame.h"
 
 namespace host {
 
@@ -66,9 +65,7 @@ class TerminalConsole : public Screen, public Keyboard {
   static void WriteAsLines(const Display& display);
 
  private:
-  struct Curses;  // the curses screen
-  // Sends the painter's output to the terminal in one write.
-  void Send();
+  struct Curses;  // the curses screen and the painter
   void HandleEvents(const std::vector<KeyEvent>& events);
   // Waits for a key until the deadline (milliseconds of the realtime clock; negative: none).
   std::string ReadKeyBy(long long deadline);
@@ -86,8 +83,6 @@ class TerminalConsole : public Screen, public Keyboard {
   const Display* lastDisplay_ = nullptr;
   std::uint64_t lastVersion_ = 0;
   int lastLines_ = -1, lastCols_ = -1;
-  Frame frame_;            // what the terminal is to show, rebuilt at each change
-  std::string output_;     // the bytes of one change
   int earlyFailures_ = 0;  // reads in a row that failed without waiting
 };
 

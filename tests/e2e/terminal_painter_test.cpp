@@ -1,7 +1,7 @@
 // The terminal painter's output read back through a terminal emulator: after every change the
 // terminal shows exactly the frame, on the terminal types the suite meets, and the output
 // stays small (rows that did not change untouched, blank runs erased, text scrolled).
-#include "host/terminal_painter.h"
+#include "host/internal/terminal_painter.h"
 
 #include <random>
 #include <string>
@@ -10,8 +10,8 @@
 #include "e2e/harness.h"
 #include "host/cp437.h"
 #include "host/display.h"
-#include "host/terminal_caps.h"
-#include "host/terminal_frame.h"
+#include "host/internal/terminal_caps.h"
+#include "host/internal/terminal_frame.h"
 
 namespace e2e {
 namespace {

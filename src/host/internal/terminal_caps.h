@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "host/terminal_frame.h"
+#include "host/internal/terminal_frame.h"
 
 namespace host {
 

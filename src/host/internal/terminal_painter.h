@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "host/terminal_caps.h"
-#include "host/terminal_frame.h"
+#include "host/internal/terminal_caps.h"
+#include "host/internal/terminal_frame.h"
 
 namespace host {
 
