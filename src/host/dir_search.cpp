@@ -8,9 +8,10 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <string_view>
+#include <vector>
 
 #include "host/dos_names.h"
-#include "host/dos_path.h"
 
 namespace host {
 namespace {
@@ -19,19 +20,29 @@ constexpr unsigned char kAttrReadOnly = 0x01;
 constexpr unsigned char kAttrDirectory = 0x10;
 constexpr unsigned char kAttrArchive = 0x20;
 
+// An entry of the listing, kept until the search knows which entries come first.
 struct Candidate {
   EntryAge age;
   std::string name;
-  DirRecord record;
+  long long mtime = 0;
+  unsigned long long size = 0;
+  bool directory = false, readOnly = false;
 };
+
+bool ComesFirst(const Candidate& a, const Candidate& b) {
+  return ListedBefore(a.age, a.name, b.age, b.name);
+}
 
 void PutWord(DirRecord& r, size_t at, unsigned value) {
   r[at] = static_cast<unsigned char>(value & 0xFF);
   r[at + 1] = static_cast<unsigned char>((value >> 8) & 0xFF);
 }
 
-bool StatOf(const std::string& hostPath, struct statx& st) {
-  return statx(AT_FDCWD, hostPath.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &st) == 0;
+constexpr unsigned kStatxMask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_BTIME;
+
+// The status of `name` in the directory open as `dirFd` (AT_FDCWD: a path from here).
+bool StatOf(int dirFd, const char* name, struct statx& st) {
+  return statx(dirFd, name, 0, kStatxMask, &st) == 0;
 }
 
 EntryAge AgeFrom(const struct statx& st) {
@@ -39,17 +50,53 @@ EntryAge AgeFrom(const struct statx& st) {
   return {t.tv_sec, static_cast<long>(t.tv_nsec)};
 }
 
-DirRecord RecordFrom(const std::string& name, const struct statx& st) {
-  const bool dir = S_ISDIR(st.stx_mode);
-  return MakeDirRecord(name, dir, (st.stx_mode & S_IWUSR) == 0, st.stx_mtime.tv_sec,
-                       dir ? 0 : st.stx_size);
+Candidate CandidateFrom(std::string name, const struct statx& st) {
+  Candidate c;
+  c.age = AgeFrom(st);
+  c.name = std::move(name);
+  c.mtime = st.stx_mtime.tv_sec;
+  c.directory = S_ISDIR(st.stx_mode);
+  c.readOnly = (st.stx_mode & S_IWUSR) == 0;
+  c.size = c.directory ? 0 : st.stx_size;
+  return c;
 }
+
+DirRecord RecordFrom(const Candidate& c) {
+  return MakeDirRecord(c.name, c.directory, c.readOnly, c.mtime, c.size);
+}
+
+// Keeps the `limit` entries that come first: a heap whose top is the last of them, so that an
+// entry that comes before it takes its place. Memory stays that of `limit` entries however
+// many the directory holds, and nothing beyond them is ever sorted.
+class FirstEntries {
+ public:
+  explicit FirstEntries(size_t limit) : limit_(limit) {}
+  void Offer(Candidate&& c) {
+    if (kept_.size() < limit_) {
+      kept_.push_back(std::move(c));
+      std::push_heap(kept_.begin(), kept_.end(), ComesFirst);
+    } else if (limit_ > 0 && ComesFirst(c, kept_.front())) {
+      std::pop_heap(kept_.begin(), kept_.end(), ComesFirst);
+      kept_.back() = std::move(c);
+      std::push_heap(kept_.begin(), kept_.end(), ComesFirst);
+    }
+  }
+  // The entries kept, first to last.
+  std::vector<Candidate> Take() {
+    std::sort_heap(kept_.begin(), kept_.end(), ComesFirst);
+    return std::move(kept_);
+  }
+
+ private:
+  size_t limit_;
+  std::vector<Candidate> kept_;
+};
 
 }  // namespace
 
 bool AgeOf(const std::string& hostPath, EntryAge& age) {
   struct statx st;
-  if (!StatOf(hostPath, st)) return false;
+  if (!StatOf(AT_FDCWD, hostPath.c_str(), st)) return false;
   age = AgeFrom(st);
   return true;
 }
@@ -85,7 +132,8 @@ DirRecord MakeDirRecord(const std::string& name, bool isDirectory, bool readOnly
   return r;
 }
 
-Listing ListDirectory(const std::string& directory, const std::string& pattern, bool withDots) {
+Listing ListDirectory(const std::string& directory, const std::string& pattern, bool withDots,
+                      size_t limit) {
   Listing listing;
   DIR* dir = opendir(directory.c_str());
   if (!dir) {
@@ -93,37 +141,36 @@ Listing ListDirectory(const std::string& directory, const std::string& pattern, 
     if (errno == EIO) listing.critical = 11;
     return listing;
   }
-  std::vector<Candidate> found;
+  const int dirFd = dirfd(dir);
+  FirstEntries first(limit);
   for (;;) {
     errno = 0;
     const dirent* entry = readdir(dir);
     if (!entry) break;
-    const std::string name = entry->d_name;
+    const std::string_view name = entry->d_name;
     if (name.empty() || name[0] == '.') continue;  // ".", ".." and temporary files
     if (!FitsDos83(name) || !MatchesDosPattern(pattern, name)) continue;
     struct statx st;
-    if (!StatOf(JoinHostPath(directory, name), st)) continue;  // gone, or a dangling link
+    if (!StatOf(dirFd, entry->d_name, st)) continue;  // gone, or a dangling link
     if (!S_ISREG(st.stx_mode) && !S_ISDIR(st.stx_mode)) continue;
-    found.push_back({AgeFrom(st), name, RecordFrom(name, st)});
+    first.Offer(CandidateFrom(std::string(name), st));
   }
   const int readError = errno;
-  closedir(dir);
   if (readError != 0) {
+    closedir(dir);
     listing.critical = 11;
     return listing;
   }
-  std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
-    return ListedBefore(a.age, a.name, b.age, b.name);
-  });
-
   if (withDots) {
     struct statx st;
-    if (StatOf(directory, st)) {
+    if (StatOf(dirFd, ".", st)) {
       for (const char* dots : {".", ".."})
-        if (MatchesDosPattern(pattern, dots)) listing.records.push_back(RecordFrom(dots, st));
+        if (MatchesDosPattern(pattern, dots))
+          listing.records.push_back(RecordFrom(CandidateFrom(dots, st)));
     }
   }
-  for (const Candidate& c : found) listing.records.push_back(c.record);
+  closedir(dir);
+  for (const Candidate& c : first.Take()) listing.records.push_back(RecordFrom(c));
   if (listing.records.empty()) listing.status = 2;
   return listing;
 }

@@ -2,6 +2,7 @@
 // as 43-byte search records, in the order the entries were made.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,10 @@ struct Listing {
 };
 
 // The entries of `directory` whose names fit 8.3 and match `pattern`: regular files and
-// directories, with "." and ".." first when `withDots` (all but a drive's root have them).
-// Names starting with "." are the layer's temporary files and never listed.
-Listing ListDirectory(const std::string& directory, const std::string& pattern, bool withDots);
+// directories, with "." and ".." first when `withDots` (all but a drive's root have them),
+// then at most `limit` more: those that come first in the search's order. Names starting
+// with "." are the layer's temporary files and never listed.
+Listing ListDirectory(const std::string& directory, const std::string& pattern, bool withDots,
+                      size_t limit = SIZE_MAX);
 
 }  // namespace host

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 
@@ -73,7 +74,6 @@ HostLocation LocateDosPath(std::string_view dosPath, const Settings& settings) {
   if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
     loc.onDrive = true;
     loc.driveRoot = settings.DriveRoot(rest[0]);
-    loc.driveMissing = !IsDirectory(loc.driveRoot);
     base = loc.driveRoot;
     rest.remove_prefix(2);
   } else if (!rest.empty() && rest[0] == '/') {
@@ -91,7 +91,31 @@ HostLocation LocateDosPath(std::string_view dosPath, const Settings& settings) {
     for (size_t i = 0; i < count; ++i) p = JoinHostPath(p, parts[i]);
     return p;
   };
-  for (const std::string& component : components) {
+
+  // Most paths name what is on disk spelled as it is (the suite makes its names in capitals):
+  // one look at the whole path finds every component, the drive's root included.
+  const bool plain = !components.empty() &&
+                     std::none_of(components.begin(), components.end(), [](const std::string& c) {
+                       return c == "." || c == ".." || HasWildcards(c);
+                     });
+  if (plain) {
+    parts = components;
+    struct stat st;
+    const std::string path = pathOf(parts.size());
+    if (lstat(path.c_str(), &st) == 0) {
+      loc.path = path;
+      loc.name = parts.back();
+      loc.parent = pathOf(parts.size() - 1);
+      loc.exists = true;
+      loc.isLink = S_ISLNK(st.st_mode);
+      return loc;
+    }
+    parts.clear();
+  }
+  if (loc.onDrive) loc.driveMissing = !IsDirectory(loc.driveRoot);
+
+  for (size_t i = 0; i < components.size(); ++i) {
+    const std::string& component = components[i];
     if (component == ".") continue;
     if (component == "..") {
       if (!parts.empty() && parts.back() != "..") {
@@ -102,8 +126,11 @@ HostLocation LocateDosPath(std::string_view dosPath, const Settings& settings) {
       }
       continue;
     }
+    // A wildcard pattern at the end names no entry of its own: a directory search takes it as
+    // it is.
+    const bool pattern = i + 1 == components.size() && HasWildcards(component);
     std::optional<std::string> found;
-    if (firstMissing == SIZE_MAX && !loc.driveMissing)
+    if (firstMissing == SIZE_MAX && !loc.driveMissing && !pattern)
       found = MatchEntry(pathOf(parts.size()), component);
     if (found) {
       parts.push_back(*found);

@@ -21,6 +21,8 @@ struct HostLocation {
   bool directoryMissing = false;  // a directory on the way does not exist
   bool exists = false;            // the last component was found on disk
   bool nameIsDos = true;  // the name came from a DOS path (not a host path), so DOS rules apply
+  // Whether the last component is a symbolic link, where the lookup has already seen it.
+  std::optional<bool> isLink;
 };
 
 // The entry of `directory` whose name equals `name` ignoring case; the exact spelling wins.

@@ -84,7 +84,9 @@ std::unique_ptr<DosFile> DosFs::Open(std::string_view dosPath, OpenMode mode) {
   // A symbolic link that leads nowhere would otherwise be created through, or fail as if
   // simply missing.
   struct stat st;
-  if (lstat(loc.path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && stat(loc.path.c_str(), &st) != 0)
+  const bool mayBeLink = !loc.isLink.has_value() || *loc.isLink;
+  if (mayBeLink && lstat(loc.path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) &&
+      stat(loc.path.c_str(), &st) != 0)
     throw HostError(dos::kPathFileAccess, errno, loc.path);
 
   // Non-blocking, so that opening a FIFO or a device returns at once; only regular files are
@@ -100,8 +102,7 @@ std::unique_ptr<DosFile> DosFs::Open(std::string_view dosPath, OpenMode mode) {
     close(fd);
     throw DosError(dos::kPathFileAccess, loc.path + ": not a regular file");
   }
-  int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  fcntl(fd, F_SETFL, OpenFlags(mode));  // blocking again (the status flags as opened)
   if (mode == OpenMode::Output && ftruncate(fd, 0) != 0) {
     const int err = errno;
     close(fd);

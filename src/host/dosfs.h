@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -104,8 +105,9 @@ class DosFs {
 
   // The directory search over "DIR\PATTERN": entries that fit DOS 8.3 (directories, hidden
   // files included; "." and ".." first, as DOS returns them), in the order they were made,
-  // then by name.
-  FindResult FindFirst(std::string_view dosPattern);
+  // then by name. With a limit only that many entries (besides "." and "..") are found: the
+  // first ones, as a table of that size keeps them, however many the directory holds.
+  FindResult FindFirst(std::string_view dosPattern, size_t limit = SIZE_MAX);
   FindResult FindNext();
 
  private:

@@ -21,7 +21,7 @@ bool SameEntry(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-FindResult DosFs::FindFirst(std::string_view dosPattern) {
+FindResult DosFs::FindFirst(std::string_view dosPattern, size_t limit) {
   impl_->searchRecords.clear();
   impl_->searchNext = 0;
   FindResult result;
@@ -37,7 +37,7 @@ FindResult DosFs::FindFirst(std::string_view dosPattern) {
   }
   // A drive's root has no "." and ".." entries, as on DOS.
   const bool withDots = !(loc.onDrive && SameEntry(loc.parent, loc.driveRoot));
-  Listing listing = ListDirectory(loc.parent, loc.name, withDots);
+  Listing listing = ListDirectory(loc.parent, loc.name, withDots, limit);
   result.critical = listing.critical;
   if (listing.critical != 255 || listing.status != kFound) {
     result.status = listing.critical != 255 && listing.status == kFound ? 5 : listing.status;

@@ -91,7 +91,10 @@ bool NoCriticalError(BoxerState& state, int critical) {
 
 host::FindResult Search(BoxerState& state, bool first) {
   try {
-    return first ? state.host.fs.FindFirst(state.scan.ScanPattern) : state.host.fs.FindNext();
+    // The search finds no more than the table keeps.
+    const size_t capacity = state.scan.filingList ? kMaxFilingBoxes : kMaxEntries;
+    return first ? state.host.fs.FindFirst(state.scan.ScanPattern, capacity)
+                 : state.host.fs.FindNext();
   } catch (const host::DosError&) {
     host::FindResult failed;
     failed.critical = 3;  // an unreadable disk
