@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <string_view>
@@ -20,17 +22,20 @@ constexpr unsigned char kAttrReadOnly = 0x01;
 constexpr unsigned char kAttrDirectory = 0x10;
 constexpr unsigned char kAttrArchive = 0x20;
 
-// An entry of the listing, kept until the search knows which entries come first.
+// An entry of the listing, kept until the search knows which entries come first. Plain data
+// (a name of 8.3 fits in it), so that choosing among many entries only copies bytes.
 struct Candidate {
   EntryAge age;
-  std::string name;
+  std::array<char, 12> name{};
+  unsigned char length = 0;
+  bool directory = false, readOnly = false;
   long long mtime = 0;
   unsigned long long size = 0;
-  bool directory = false, readOnly = false;
+  std::string_view Name() const { return {name.data(), length}; }
 };
 
 bool ComesFirst(const Candidate& a, const Candidate& b) {
-  return ListedBefore(a.age, a.name, b.age, b.name);
+  return ListedBefore(a.age, a.Name(), b.age, b.Name());
 }
 
 void PutWord(DirRecord& r, size_t at, unsigned value) {
@@ -50,10 +55,12 @@ EntryAge AgeFrom(const struct statx& st) {
   return {t.tv_sec, static_cast<long>(t.tv_nsec)};
 }
 
-Candidate CandidateFrom(std::string name, const struct statx& st) {
+// The candidate of an entry whose name fits 8.3.
+Candidate CandidateFrom(std::string_view name, const struct statx& st) {
   Candidate c;
   c.age = AgeFrom(st);
-  c.name = std::move(name);
+  c.length = static_cast<unsigned char>(std::min(name.size(), c.name.size()));
+  std::copy_n(name.begin(), c.length, c.name.begin());
   c.mtime = st.stx_mtime.tv_sec;
   c.directory = S_ISDIR(st.stx_mode);
   c.readOnly = (st.stx_mode & S_IWUSR) == 0;
@@ -62,34 +69,39 @@ Candidate CandidateFrom(std::string name, const struct statx& st) {
 }
 
 DirRecord RecordFrom(const Candidate& c) {
-  return MakeDirRecord(c.name, c.directory, c.readOnly, c.mtime, c.size);
+  return MakeDirRecord(c.Name(), c.directory, c.readOnly, c.mtime, c.size);
 }
 
-// Keeps the `limit` entries that come first: a heap whose top is the last of them, so that an
-// entry that comes before it takes its place. Memory stays that of `limit` entries however
-// many the directory holds, and nothing beyond them is ever sorted.
+// Keeps the `limit` entries that come first. Entries are gathered until there are twice as
+// many as are kept; then only the first `limit` of them stay (a partition, not a sort). So
+// memory stays that of twice the table however many entries the directory holds, and only
+// the entries kept are sorted, once, at the end.
 class FirstEntries {
  public:
-  explicit FirstEntries(size_t limit) : limit_(limit) {}
-  void Offer(Candidate&& c) {
-    if (kept_.size() < limit_) {
-      kept_.push_back(std::move(c));
-      std::push_heap(kept_.begin(), kept_.end(), ComesFirst);
-    } else if (limit_ > 0 && ComesFirst(c, kept_.front())) {
-      std::pop_heap(kept_.begin(), kept_.end(), ComesFirst);
-      kept_.back() = std::move(c);
-      std::push_heap(kept_.begin(), kept_.end(), ComesFirst);
-    }
+  explicit FirstEntries(size_t limit)
+      : limit_(limit), full_(limit <= SIZE_MAX / 2 ? 2 * limit : SIZE_MAX) {
+    if (full_ <= 4096) entries_.reserve(full_);
+  }
+  void Offer(const Candidate& c) {
+    if (limit_ == 0) return;
+    entries_.push_back(c);
+    if (entries_.size() >= full_) KeepFirst();
   }
   // The entries kept, first to last.
   std::vector<Candidate> Take() {
-    std::sort_heap(kept_.begin(), kept_.end(), ComesFirst);
-    return std::move(kept_);
+    if (entries_.size() > limit_) KeepFirst();
+    std::sort(entries_.begin(), entries_.end(), ComesFirst);
+    return std::move(entries_);
   }
 
  private:
-  size_t limit_;
-  std::vector<Candidate> kept_;
+  void KeepFirst() {
+    std::nth_element(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(limit_),
+                     entries_.end(), ComesFirst);
+    entries_.resize(limit_);
+  }
+  size_t limit_, full_;
+  std::vector<Candidate> entries_;
 };
 
 }  // namespace
@@ -101,13 +113,13 @@ bool AgeOf(const std::string& hostPath, EntryAge& age) {
   return true;
 }
 
-bool ListedBefore(const EntryAge& a, const std::string& aName, const EntryAge& b,
-                  const std::string& bName) {
+bool ListedBefore(const EntryAge& a, std::string_view aName, const EntryAge& b,
+                  std::string_view bName) {
   if (a != b) return a < b;
   return aName < bName;
 }
 
-DirRecord MakeDirRecord(const std::string& name, bool isDirectory, bool readOnly,
+DirRecord MakeDirRecord(std::string_view name, bool isDirectory, bool readOnly,
                         long long mtimeSeconds, unsigned long long size) {
   DirRecord r{};
   r[21] = static_cast<unsigned char>((isDirectory ? kAttrDirectory : kAttrArchive) |
@@ -142,6 +154,7 @@ Listing ListDirectory(const std::string& directory, const std::string& pattern, 
     return listing;
   }
   const int dirFd = dirfd(dir);
+  const DosPattern wanted(pattern);
   FirstEntries first(limit);
   for (;;) {
     errno = 0;
@@ -149,11 +162,11 @@ Listing ListDirectory(const std::string& directory, const std::string& pattern, 
     if (!entry) break;
     const std::string_view name = entry->d_name;
     if (name.empty() || name[0] == '.') continue;  // ".", ".." and temporary files
-    if (!FitsDos83(name) || !MatchesDosPattern(pattern, name)) continue;
+    if (!FitsDos83(name) || !wanted.Matches(name)) continue;
     struct statx st;
     if (!StatOf(dirFd, entry->d_name, st)) continue;  // gone, or a dangling link
     if (!S_ISREG(st.stx_mode) && !S_ISDIR(st.stx_mode)) continue;
-    first.Offer(CandidateFrom(std::string(name), st));
+    first.Offer(CandidateFrom(name, st));
   }
   const int readError = errno;
   if (readError != 0) {
@@ -165,12 +178,13 @@ Listing ListDirectory(const std::string& directory, const std::string& pattern, 
     struct statx st;
     if (StatOf(dirFd, ".", st)) {
       for (const char* dots : {".", ".."})
-        if (MatchesDosPattern(pattern, dots))
-          listing.records.push_back(RecordFrom(CandidateFrom(dots, st)));
+        if (wanted.Matches(dots)) listing.records.push_back(RecordFrom(CandidateFrom(dots, st)));
     }
   }
   closedir(dir);
-  for (const Candidate& c : first.Take()) listing.records.push_back(RecordFrom(c));
+  const std::vector<Candidate> kept = first.Take();
+  listing.records.reserve(listing.records.size() + kept.size());
+  for (const Candidate& c : kept) listing.records.push_back(RecordFrom(c));
   if (listing.records.empty()) listing.status = 2;
   return listing;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/dosfs.h"
@@ -21,13 +22,13 @@ struct EntryAge {
 bool AgeOf(const std::string& hostPath, EntryAge& age);
 
 // The search's order: older entries first, entries of one age by name.
-bool ListedBefore(const EntryAge& a, const std::string& aName, const EntryAge& b,
-                  const std::string& bName);
+bool ListedBefore(const EntryAge& a, std::string_view aName, const EntryAge& b,
+                  std::string_view bName);
 
 // The search record of an entry: attribute, DOS time and date of the modification time (local
 // time, kept within the years DOS can hold), size (little-endian, at most 4 GB - 1) and the
 // name in capitals ended by a zero byte.
-DirRecord MakeDirRecord(const std::string& name, bool isDirectory, bool readOnly,
+DirRecord MakeDirRecord(std::string_view name, bool isDirectory, bool readOnly,
                         long long mtimeSeconds, unsigned long long size);
 
 struct Listing {

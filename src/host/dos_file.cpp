@@ -78,10 +78,11 @@ int HostFile::WriteFailureCode(int err) const {
 }
 
 bool HostFile::Fill() {
-  if (readBuf_.empty()) readBuf_.resize(kBufferSize);
+  // Not cleared first: a read fills what is used of it.
+  if (!readBuf_) readBuf_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
   readPos_ = readLen_ = 0;
   for (;;) {
-    ssize_t n = read(fd_, readBuf_.data(), readBuf_.size());
+    ssize_t n = read(fd_, readBuf_.get(), kBufferSize);
     if (n >= 0) {
       readLen_ = static_cast<size_t>(n);
       return n > 0;
@@ -98,7 +99,7 @@ bool HostFile::ReadLine(std::string& line) {
   bool any = false;
   for (;;) {
     if (readPos_ == readLen_ && !Fill()) return any;  // a last line without its ending
-    const char* start = readBuf_.data() + readPos_;
+    const char* start = readBuf_.get() + readPos_;
     const size_t available = readLen_ - readPos_;
     const void* lf = std::memchr(start, '\n', available);
     if (lf) {

@@ -64,41 +64,77 @@ std::optional<std::string> MatchEntry(const std::string& directory, const std::s
   return best;
 }
 
-HostLocation LocateDosPath(std::string_view dosPath, const Settings& settings) {
+namespace {
+
+// A DOS path taken apart: where it starts on the host, and its components.
+struct PathParts {
+  std::string base;
+  bool onDrive = false;
+  std::string driveRoot;
+  bool nameIsDos = true;
+  std::vector<std::string> components;
+};
+
+PathParts Split(std::string_view dosPath, const Settings& settings) {
   // A DOS path ends at its first zero byte, as the system calls will end it: a zero kept
   // inside a component ("..\0") would hide a ".." from the checks below.
   dosPath = dosPath.substr(0, dosPath.find('\0'));
-  HostLocation loc;
-  std::string base;
+  PathParts p;
   std::string_view rest = dosPath;
   if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
-    loc.onDrive = true;
-    loc.driveRoot = settings.DriveRoot(rest[0]);
-    base = loc.driveRoot;
+    p.onDrive = true;
+    p.driveRoot = settings.DriveRoot(rest[0]);
+    p.base = p.driveRoot;
     rest.remove_prefix(2);
   } else if (!rest.empty() && rest[0] == '/') {
-    base = "/";
-    loc.nameIsDos = false;
+    p.base = "/";
+    p.nameIsDos = false;
   } else {
-    base = CurrentDirectory();
+    p.base = CurrentDirectory();
   }
+  p.components = SplitComponents(rest);
+  return p;
+}
+
+// Whether the first `count` components each name an entry by themselves: no ".", "..", or
+// wildcard.
+bool Plain(const std::vector<std::string>& components, size_t count) {
+  return std::none_of(
+      components.begin(), components.begin() + static_cast<std::ptrdiff_t>(count),
+      [](const std::string& c) { return c == "." || c == ".." || HasWildcards(c); });
+}
+
+std::string Joined(const std::string& base, const std::vector<std::string>& parts, size_t count) {
+  std::string p = base;
+  for (size_t i = 0; i < count; ++i) p = JoinHostPath(p, parts[i]);
+  return p;
+}
+
+}  // namespace
+
+std::optional<std::string> ExactHostPath(std::string_view dosPath, const Settings& settings) {
+  const PathParts p = Split(dosPath, settings);
+  if (p.components.empty() || !Plain(p.components, p.components.size())) return std::nullopt;
+  return Joined(p.base, p.components, p.components.size());
+}
+
+HostLocation LocateDosPath(std::string_view dosPath, const Settings& settings) {
+  PathParts split = Split(dosPath, settings);
+  HostLocation loc;
+  loc.onDrive = split.onDrive;
+  loc.driveRoot = split.driveRoot;
+  loc.nameIsDos = split.nameIsDos;
+  const std::string& base = split.base;
+  const std::vector<std::string>& components = split.components;
 
   std::vector<std::string> parts;  // components as found on disk (capitals when new)
-  std::vector<std::string> components = SplitComponents(rest);
   size_t firstMissing = SIZE_MAX;
-  auto pathOf = [&](size_t count) {
-    std::string p = base;
-    for (size_t i = 0; i < count; ++i) p = JoinHostPath(p, parts[i]);
-    return p;
-  };
+  auto pathOf = [&](size_t count) { return Joined(base, parts, count); };
 
   // Most paths name what is on disk spelled as it is (the suite makes its names in capitals):
   // one look at the whole path finds every component, the drive's root included.
-  const bool plain = !components.empty() &&
-                     std::none_of(components.begin(), components.end(), [](const std::string& c) {
-                       return c == "." || c == ".." || HasWildcards(c);
-                     });
-  if (plain) {
+  const size_t count = components.size();
+  if (count > 0 && Plain(components, count)) {
     parts = components;
     struct stat st;
     const std::string path = pathOf(parts.size());
@@ -108,6 +144,17 @@ HostLocation LocateDosPath(std::string_view dosPath, const Settings& settings) {
       loc.parent = pathOf(parts.size() - 1);
       loc.exists = true;
       loc.isLink = S_ISLNK(st.st_mode);
+      return loc;
+    }
+    parts.clear();
+  } else if (count > 0 && HasWildcards(components.back()) && Plain(components, count - 1)) {
+    // A search pattern in a directory spelled as on disk: one look at the directory.
+    parts.assign(components.begin(), components.end() - 1);
+    const std::string parent = pathOf(parts.size());
+    if (IsDirectory(parent)) {
+      loc.parent = parent;
+      loc.name = loc.nameIsDos ? ToUpperAscii(components.back()) : components.back();
+      loc.path = JoinHostPath(parent, loc.name);
       return loc;
     }
     parts.clear();

@@ -33,6 +33,11 @@ std::optional<std::string> MatchEntry(const std::string& directory, const std::s
 // host path. "." and ".." work as in DOS; ".." never leaves a drive's root.
 HostLocation LocateDosPath(std::string_view dosPath, const Settings& settings);
 
+// The host path of a DOS path taken exactly as it is spelled (no case-insensitive matching),
+// made without looking at the disk; nothing for a path with ".", ".." or a wildcard, whose
+// meaning only the lookup gives.
+std::optional<std::string> ExactHostPath(std::string_view dosPath, const Settings& settings);
+
 // Joins a host directory and a name.
 std::string JoinHostPath(const std::string& directory, const std::string& name);
 

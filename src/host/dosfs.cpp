@@ -75,6 +75,16 @@ std::unique_ptr<DosFile> DosFs::Open(std::string_view dosPath, OpenMode mode) {
     return OpenPrinter(*n, it == impl_->settings.printers.end() ? "" : it->second, impl_->open);
   }
 
+  // A file to read that is named as it is spelled on disk is opened at once, without a look
+  // at each component (a link, O_NOFOLLOW, takes the careful way below).
+  if (mode == OpenMode::Input && dosPath.find('\0') == std::string_view::npos) {
+    if (const std::optional<std::string> exact = ExactHostPath(dosPath, impl_->settings)) {
+      const int fd =
+          open(exact->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+      if (fd >= 0) return Adopt(fd, mode, *exact);
+    }
+  }
+
   const HostLocation loc = impl_->Locate(dosPath);
   RequireDirectory(loc);
   const Access access = mode == OpenMode::Input ? Access::Read : Access::Write;
@@ -98,17 +108,24 @@ std::unique_ptr<DosFile> DosFs::Open(std::string_view dosPath, OpenMode mode) {
         err == ENXIO ? dos::kPathFileAccess : DosCodeForErrno(err, access, loc.directoryMissing);
     throw HostError(code, err, loc.path);
   }
+  return Adopt(fd, mode, loc.path);
+}
+
+std::unique_ptr<DosFile> DosFs::Adopt(int fd, OpenMode mode, const std::string& hostPath) {
+  struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
-    throw DosError(dos::kPathFileAccess, loc.path + ": not a regular file");
+    throw DosError(dos::kPathFileAccess, hostPath + ": not a regular file");
   }
-  fcntl(fd, F_SETFL, OpenFlags(mode));  // blocking again (the status flags as opened)
+  // Blocking again for writing (the status flags as opened). Reading a regular file does not
+  // heed O_NONBLOCK, so a file opened to be read is left as it is.
+  if (mode != OpenMode::Input) fcntl(fd, F_SETFL, OpenFlags(mode));
   if (mode == OpenMode::Output && ftruncate(fd, 0) != 0) {
     const int err = errno;
     close(fd);
-    throw HostError(DosCodeForErrno(err, Access::Write), err, loc.path);
+    throw HostError(DosCodeForErrno(err, Access::Write), err, hostPath);
   }
-  return std::make_unique<HostFile>(fd, mode, loc.path, false, impl_->open);
+  return std::make_unique<HostFile>(fd, mode, hostPath, false, impl_->open);
 }
 
 void DosFs::CloseAll() {

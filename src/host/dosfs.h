@@ -111,6 +111,9 @@ class DosFs {
   FindResult FindNext();
 
  private:
+  // Keeps a file just opened (non-blocking) when it is a regular one: blocking again, emptied
+  // for output.
+  std::unique_ptr<DosFile> Adopt(int fd, OpenMode mode, const std::string& hostPath);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

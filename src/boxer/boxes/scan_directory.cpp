@@ -66,16 +66,18 @@ bool TakeIn(BoxerState& state, const host::DirRecord& record) {
   int z = 0;
   while (z < 13 && field[z] != 0) ++z;
   if (z == 13 || field[0] == '.') return true;  // no name, or the directory's own . and ..
-  std::string name(reinterpret_cast<const char*>(field), z);
+  const char* bytes = reinterpret_cast<const char*>(record.data());
+  const std::string_view name(bytes + 30, z);
   if (scan.filingList) {
     scan.FilingBoxNames[++scan.EntryCount] = name;
     return scan.EntryCount < kMaxFilingBoxes;
   }
   ++scan.EntryCount;
   scan.EntryNames[scan.EntryCount] = name;
-  scan.EntryRecords[scan.EntryCount] =
-      std::string(reinterpret_cast<const char*>(record.data() + 26), 4) +
-      std::string(reinterpret_cast<const char*>(record.data()), record.size());
+  // Filled in place: the table's strings keep their room from one scan to the next.
+  std::string& kept = scan.EntryRecords[scan.EntryCount];
+  kept.assign(bytes + 26, 4);
+  kept.append(bytes, record.size());
   if (scan.ScanMode != "LONG") OutputFilenameRow(state, host::DecodeDirRecord(record));
   return scan.EntryCount < kMaxEntries;
 }
