@@ -6,7 +6,7 @@
 
 #include "fuzz_host.h"
 #include "host/dos_names.h"
-#include "host/dos_path.h"
+#include "host/internal/dos_path.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "boxer/messages/envelope.h"
-#include "boxer/messages/forward_envelope.h"
 #include "fuzz_host.h"
+#include "mailstore/envelope.h"
+#include "mailstore/forward_envelope.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Thirteen fields separated by 0xFF, as the field editor leaves them: no trailing blanks.
-  boxer::ForwardEnvelopeFields fields;
+  mailstore::ForwardEnvelopeFields fields;
   std::string_view text = fuzzing::AsText(data, size);
   for (int i = 0; i < 13; ++i) {
     size_t end = text.find('\xFF');
@@ -27,11 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fields.subject = value;
   }
 
-  const std::vector<std::string> lines = boxer::ForwardEnvelope(fields, "ME");
+  const std::vector<std::string> lines = mailstore::ForwardEnvelope(fields, "ME");
   FUZZ_CHECK(lines.size() >= 5 && lines.size() <= 15);
   FUZZ_CHECK(lines.front() == "From:   ME");
-  FUZZ_CHECK(lines[1].starts_with(boxer::kToLabel));
-  FUZZ_CHECK(lines.back() == boxer::kTextLine);
+  FUZZ_CHECK(lines[1].starts_with(mailstore::kToLabel));
+  FUZZ_CHECK(lines.back() == mailstore::kTextLine);
   FUZZ_CHECK(lines[lines.size() - 2] == "Subj:   " + fields.subject);
 
   // The To lines: line 1 after its label, then every filled line of 2 to 6 in order.
@@ -50,18 +50,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool nextFilled = !field[i + 1].empty();
     FUZZ_CHECK(value == (typed.ends_with(',') || !nextFilled ? typed : typed + ","));
   };
-  expectLine(std::string(boxer::kToLabel), fields.to, 0);
+  expectLine(std::string(mailstore::kToLabel), fields.to, 0);
   for (int i = 1; i < 6; ++i) {
     std::string typed = fields.to[i];
     if (i == 5 && typed.ends_with(',')) typed.pop_back();
     if (!typed.empty()) expectLine("", fields.to, i);
   }
-  FUZZ_CHECK(lines[at].starts_with(boxer::kCcLabel));
+  FUZZ_CHECK(lines[at].starts_with(mailstore::kCcLabel));
   if (fields.cc[0].empty() && fields.cc[1].empty()) {
-    FUZZ_CHECK(lines[at] == boxer::kCcLabel);
+    FUZZ_CHECK(lines[at] == mailstore::kCcLabel);
     FUZZ_CHECK(at + 3 == lines.size());
   } else {
-    expectLine(std::string(boxer::kCcLabel), fields.cc, 0);
+    expectLine(std::string(mailstore::kCcLabel), fields.cc, 0);
     for (int i = 1; i < 6; ++i) {
       std::string typed = fields.cc[i];
       if (i == 5 && typed.ends_with(',')) typed.pop_back();

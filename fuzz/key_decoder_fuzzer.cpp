@@ -1,18 +1,28 @@
 // The key decoder over raw terminal input: any bytes, any mix of characters, key codes and
 // time-outs. Every key it gives is a key a PC keyboard gives: one byte, or a zero and one of
-// the suite's scan codes; and a time-out always completes whatever sequence was open.
+// its scan codes; and a time-out always completes whatever sequence was open.
 #include <curses.h>
 
 #include <set>
 #include <string>
 
 #include "fuzz_host.h"
-#include "host/key_decoder.h"
+#include "host/internal/key_decoder.h"
 
 namespace {
 
-const std::set<int> kScanCodes = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68,  // F1..F10
-                                  72, 75, 77, 80, 81, 83, 31};  // arrows, PgDn, Del, Alt+S
+// The scan codes of the PC keyboard's extended keys that a terminal can report.
+const std::set<int> kScanCodes = [] {
+  std::set<int> codes = {
+      15,  31,                                                   // Shift+Tab, Alt+S
+      71,  72,  73,  75,  77,  79,  80,  81,  82,  83,           // cursor and editing keys
+      115, 116, 117, 118, 119, 132, 141, 145, 146, 147,          // with Ctrl
+      151, 152, 153, 155, 157, 159, 160, 161, 162, 163};         // with Alt
+  for (int code = 59; code <= 68; ++code) codes.insert(code);    // F1..F10
+  for (int code = 84; code <= 113; ++code) codes.insert(code);   // with Shift, Ctrl, Alt
+  for (int code = 133; code <= 140; ++code) codes.insert(code);  // F11, F12 and theirs
+  return codes;
+}();
 
 void CheckEvents(const std::vector<host::KeyEvent>& events) {
   for (const host::KeyEvent& e : events) {

@@ -5,9 +5,9 @@
 
 #include "boxer/boxer_state.h"
 #include "boxer/boxes/box_actions.h"
-#include "boxer/messages/envelope.h"
 #include "fuzz_host.h"
 #include "host/dos_error.h"
+#include "mailstore/envelope.h"
 
 namespace {
 

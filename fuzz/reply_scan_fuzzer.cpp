@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "boxer/messages/envelope.h"
-#include "boxer/messages/reply_scan.h"
 #include "fuzz_host.h"
+#include "mailstore/envelope.h"
+#include "mailstore/reply_scan.h"
 
 namespace {
 
@@ -35,25 +35,25 @@ bool HasBreak(const std::string& line) {
 }
 
 void Check(std::string_view text, bool answerAll) {
-  boxer::ReplyScan scan(answerAll);
+  mailstore::ReplyScan scan(answerAll);
   for (std::string_view line : Lines(text))
     if (!scan.Feed(line)) break;
   FUZZ_CHECK(scan.Sender().size() <= 79);
   FUZZ_CHECK(scan.Subject().size() <= 54);
   FUZZ_CHECK(scan.FirstRecipient().size() <= 79);
-  FUZZ_CHECK(scan.Recipients().size() <= boxer::kMaxRecipientLines);
-  FUZZ_CHECK(scan.Copies().size() <= boxer::kMaxCopyLines);
+  FUZZ_CHECK(scan.Recipients().size() <= mailstore::kMaxRecipientLines);
+  FUZZ_CHECK(scan.Copies().size() <= mailstore::kMaxCopyLines);
   if (!answerAll) {
     FUZZ_CHECK(scan.Recipients().empty());
     FUZZ_CHECK(scan.Copies().empty());
   }
   if (scan.Sender().empty()) return;  // "CAN NOT FIND WHO THE MESSAGE IS FROM."
 
-  const std::vector<std::string> envelope = boxer::ReplyEnvelope(scan, "ME", answerAll);
+  const std::vector<std::string> envelope = mailstore::ReplyEnvelope(scan, "ME", answerAll);
   FUZZ_CHECK(envelope.size() >= 5);
   FUZZ_CHECK(envelope.front() == "From:   ME");
   FUZZ_CHECK(envelope[1].starts_with("To:     " + scan.Sender()));
-  FUZZ_CHECK(envelope.back() == boxer::kTextLine);
+  FUZZ_CHECK(envelope.back() == mailstore::kTextLine);
   FUZZ_CHECK(envelope[envelope.size() - 2] == "Subj:   " + scan.Subject());
   for (const std::string& line : envelope) FUZZ_CHECK(!HasBreak(line));
   if (!answerAll) FUZZ_CHECK(envelope.size() == 5);

@@ -9,12 +9,12 @@
 #include "host/host.h"
 #include "kit/handoff.h"
 #include "kit/params.h"
+#include "mailstore/boxes.h"
 
 namespace boxer {
 
 inline constexpr int kMaxEntries = 350;
 inline constexpr int kMaxFilingBoxes = 120;
-inline constexpr int kEntryRecordSize = 47;
 
 // The screens a flow can jump to. Each screen routine returns the next one; a jump out of a
 // deep call throws GoTo with it, and the dispatcher loop catches it.
@@ -43,7 +43,7 @@ struct ScanState {
   bool filingList = false;  // names go to FilingBoxNames instead of EntryNames
   int EntryCount = 0;
   std::array<std::string, kMaxEntries + 1> EntryNames;    // 1-based
-  std::array<std::string, kMaxEntries + 1> EntryRecords;  // 47 bytes each, 1-based
+  std::array<std::string, kMaxEntries + 1> EntryRecords;  // mailstore::EntryRecord, 1-based
   std::array<std::string, kMaxFilingBoxes + 1> FilingBoxNames;
   int LinesShown = 0;
 };
@@ -79,9 +79,11 @@ struct BoxerState {
 
   bool Monochrome() const { return kit::IsMonochrome(params); }
   // DataPath + "\" + BoxName + "\*.*"
-  std::string BoxPattern() const { return record.DataPath + "\\" + record.BoxName + "\\*.*"; }
+  std::string BoxPattern() const {
+    return mailstore::FilesPattern(mailstore::BoxPath(record.DataPath, record.BoxName));
+  }
   std::string MessagePathOf(int n) const {
-    return record.DataPath + "\\" + record.BoxName + "\\" + scan.EntryNames[n];
+    return mailstore::MessagePath(record.DataPath, record.BoxName, scan.EntryNames[n]);
   }
 };
 

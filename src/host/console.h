@@ -19,6 +19,9 @@ class Screen {
   // Hands the terminal to a child program and takes it back afterwards.
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
+  // A line (PC characters) to print on the normal screen once the program has given the
+  // terminal back, so that the message a program ends on stays readable after it.
+  virtual void PrintOnExit(std::string line) = 0;
 };
 
 class Keyboard {

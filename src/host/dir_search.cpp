@@ -1,4 +1,4 @@
-#include "host/dir_search.h"
+#include "host/internal/dir_search.h"
 
 #include <dirent.h>
 #include <fcntl.h>

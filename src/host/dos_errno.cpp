@@ -1,4 +1,4 @@
-#include "host/dos_errno.h"
+#include "host/internal/dos_errno.h"
 
 #include <cerrno>
 #include <cstring>
@@ -59,10 +59,25 @@ int DosCodeForIoErrno(int err) {
   }
 }
 
+namespace {
+
+std::string WithReason(const std::string& path, int err) {
+  return err != 0 ? path + ": " + std::strerror(err) : path;
+}
+
+}  // namespace
+
+DosError::DosError(int c, int err, const std::string& path)
+    : std::runtime_error(WithReason(path, err)), code(c), hostErrno(err), hostPath(path) {}
+
 DosError HostError(int code, int err, const std::string& hostPath) {
-  std::string what = hostPath;
-  if (err != 0) what += std::string(": ") + std::strerror(err);
-  return DosError(code, what);
+  return DosError(code, err, hostPath);
+}
+
+DosError HostOperationError(int err, Access access, const std::string& hostPath) {
+  DosError error(DosCodeForErrno(err, access), err, hostPath);
+  error.hostOperation = true;
+  return error;
 }
 
 }  // namespace host

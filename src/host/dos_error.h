@@ -1,5 +1,6 @@
-// A failed file, device or program-start operation, carrying the DOS error code the error
-// trap chooses its message by.
+// A failed file, device, program-start or other host operation: the one error the host layer
+// throws. It carries the DOS error code the error trap chooses its message by and, when a
+// host call failed, that call's errno and the host path it was given.
 #pragma once
 
 #include <stdexcept>
@@ -9,7 +10,15 @@ namespace host {
 
 struct DosError : std::runtime_error {
   explicit DosError(int c, const std::string& what = "") : std::runtime_error(what), code(c) {}
+  // A host call on `path` failed with `err`: what() is the path and the system's reason.
+  DosError(int c, int err, const std::string& path);
+
   int code;
+  int hostErrno = 0;     // 0 when the host layer refused by itself ("not a DOS file name")
+  std::string hostPath;  // the host path concerned, when a host call failed
+  // Set for operations DOS never had (a Maildir, a flush to the disk): there the host's
+  // reason tells the user more than the code.
+  bool hostOperation = false;
 };
 
 // Codes the suite uses.

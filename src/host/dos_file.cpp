@@ -9,7 +9,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "host/dos_errno.h"
+#include "host/internal/dos_errno.h"
 
 namespace host {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/dos_path.h"
+#include "host/internal/dos_path.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -5,10 +5,10 @@
 
 #include <cerrno>
 
-#include "host/dos_errno.h"
 #include "host/dos_names.h"
 #include "host/dosfs.h"
-#include "host/dosfs_impl.h"
+#include "host/internal/dos_errno.h"
+#include "host/internal/dosfs_impl.h"
 
 namespace host {
 namespace {

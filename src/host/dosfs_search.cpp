@@ -1,9 +1,9 @@
 // FindFirst / FindNext over a snapshot of the directory taken by FindFirst.
 #include <sys/stat.h>
 
-#include "host/dir_search.h"
 #include "host/dosfs.h"
-#include "host/dosfs_impl.h"
+#include "host/internal/dir_search.h"
+#include "host/internal/dosfs_impl.h"
 
 namespace host {
 namespace {

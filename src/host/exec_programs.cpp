@@ -1,9 +1,6 @@
 #include "host/exec_programs.h"
 
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +9,7 @@
 #include <cstring>
 
 #include "host/dos_error.h"
+#include "host/process.h"
 
 extern char** environ;
 
@@ -46,28 +44,6 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   return out;
 }
 
-// SIGINT and SIGQUIT ignored while a child has the terminal: Ctrl-C is the child's.
-class IgnoreInterrupts {
- public:
-  IgnoreInterrupts() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &oldInt_);
-    sigaction(SIGQUIT, &ignore, &oldQuit_);
-  }
-  ~IgnoreInterrupts() {
-    sigaction(SIGINT, &oldInt_, nullptr);
-    sigaction(SIGQUIT, &oldQuit_, nullptr);
-  }
-  IgnoreInterrupts(const IgnoreInterrupts&) = delete;
-  IgnoreInterrupts& operator=(const IgnoreInterrupts&) = delete;
-
- private:
-  struct sigaction oldInt_ {
-  }, oldQuit_{};
-};
-
 }  // namespace
 
 std::string ExecPrograms::ExecutablePath(std::string_view dosName) const {
@@ -92,20 +68,22 @@ void ExecPrograms::ChainTo(std::string_view program, const std::string& chainRec
   Replace(path, HostProgramName(program));
 }
 
-void ExecPrograms::RunProgram(std::string_view program) {
+void ExecPrograms::RunProgram(std::string_view program, const std::vector<std::string>& arguments) {
   const std::string path = ExecutablePath(program);
   if (!IsRunnable(path)) throw CannotStart(path, ENOENT);
   unsetenv(kChainVariable);
   unsetenv(kMessageFileVariable);
-  Replace(path, HostProgramName(program));
+  Replace(path, HostProgramName(program), arguments);
 }
 
-void ExecPrograms::Replace(const std::string& path, const std::string& name) {
+void ExecPrograms::Replace(const std::string& path, const std::string& name,
+                           const std::vector<std::string>& arguments) {
+  std::vector<std::string> args = {name};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv = Pointers(args);
   std::fflush(nullptr);
   screen_.Suspend();
-  std::string argv0 = name;
-  char* argv[] = {argv0.data(), nullptr};
-  execv(path.c_str(), argv);
+  execv(path.c_str(), argv.data());
   const int err = errno;
   screen_.Resume();
   unsetenv(kChainVariable);
@@ -128,53 +106,23 @@ int ExecPrograms::ShellCommand(const std::vector<std::string>& argv) {
 }
 
 int ExecPrograms::RunChild(const std::string& path, const std::vector<std::string>& argv) {
-  // Everything the child needs is made before the fork: after it only async-signal-safe
-  // calls are allowed.
-  std::vector<std::string> args = argv, env = EnvironmentWithoutChain();
-  std::vector<char*> argp = Pointers(args), envp = Pointers(env);
-  int report[2];  // the child writes its exec errno here; close-on-exec makes success silent
-  if (pipe2(report, O_CLOEXEC) != 0) throw CannotStart(path, errno);
+  const std::vector<std::string> env = EnvironmentWithoutChain();
+  ChildOptions options;
+  options.argv = argv;
+  options.path = path;
+  options.environment = &env;
 
   std::fflush(nullptr);
-  IgnoreInterrupts ignore;
+  InterruptsIgnored ignore;  // Ctrl-C is the child's while it has the terminal
   screen_.Suspend();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    sigaction(SIGINT, &dfl, nullptr);
-    sigaction(SIGQUIT, &dfl, nullptr);
-    sigaction(SIGPIPE, &dfl, nullptr);
-    close(report[0]);
-    execve(path.c_str(), argp.data(), envp.data());
-    const int err = errno;
-    ssize_t ignored = write(report[1], &err, sizeof err);
-    (void)ignored;
-    _exit(127);
-  }
-  const int forkErr = errno;
-  close(report[1]);
-  if (pid < 0) {
-    close(report[0]);
+  Child child;
+  if (const int err = child.Start(options)) {
     screen_.Resume();
-    throw CannotStart(path, forkErr);
+    throw CannotStart(path, err);
   }
-  int childErr = 0;
-  ssize_t got;
-  do {
-    got = read(report[0], &childErr, sizeof childErr);
-  } while (got < 0 && errno == EINTR);
-  close(report[0]);
-
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  const ChildEnd end = child.Wait();
   screen_.Resume();
-  if (got == static_cast<ssize_t>(sizeof childErr)) throw CannotStart(path, childErr);
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return -1;
+  return end.ShellStatus();
 }
 
 }  // namespace host

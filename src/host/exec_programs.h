@@ -18,7 +18,7 @@ class ExecPrograms : public Programs {
   bool ProgramFileExists(std::string_view dosFileName) override;
   void ChainTo(std::string_view program, const std::string& chainRecord,
                const std::string& messageHostPath) override;
-  void RunProgram(std::string_view program) override;
+  void RunProgram(std::string_view program, const std::vector<std::string>& arguments) override;
   // argv[0] names a program of the program directory (a name with "/" is taken as a host
   // path); the other arguments are handed over as they are, never through a shell.
   int ShellCommand(const std::vector<std::string>& argv) override;
@@ -29,7 +29,8 @@ class ExecPrograms : public Programs {
  private:
   // Hands the terminal over and replaces this process; on failure takes the terminal back
   // and throws 53.
-  [[noreturn]] void Replace(const std::string& path, const std::string& name);
+  [[noreturn]] void Replace(const std::string& path, const std::string& name,
+                            const std::vector<std::string>& arguments = {});
   int RunChild(const std::string& path, const std::vector<std::string>& argv);
 
   const Settings& settings_;

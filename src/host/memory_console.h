@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/console.h"
@@ -36,7 +37,10 @@ class FakeClock : public Clock {
 
 class MemoryScreen : public Screen {
  public:
-  void Present(const Display&) override { ++presents; }
+  void Present(const Display& d) override {
+    ++presents;
+    if (onPresent) onPresent(d);
+  }
   void Beep() override { ++beeps; }
   void AnimationStep(const Display& d) override {
     ++animationSteps;
@@ -44,7 +48,10 @@ class MemoryScreen : public Screen {
   }
   void Suspend() override { ++suspends; }
   void Resume() override { ++resumes; }
+  void PrintOnExit(std::string line) override { exitLines.push_back(std::move(line)); }
   int beeps = 0, presents = 0, animationSteps = 0, suspends = 0, resumes = 0;
+  std::vector<std::string> exitLines;
+  std::function<void(const Display&)> onPresent;        // sees what each Present shows
   std::function<void(const Display&)> onAnimationStep;  // sees every step of a growing box
 };
 

@@ -22,8 +22,8 @@ class Programs {
   // (WIREPOST_MESSAGE_FILE). Returns only by throwing DosError when the start fails.
   virtual void ChainTo(std::string_view program, const std::string& chainRecord,
                        const std::string& messageHostPath) = 0;
-  // Replaces this program by the named one with no chain record.
-  virtual void RunProgram(std::string_view program) = 0;
+  // Replaces this program by the named one with no chain record, giving it the arguments.
+  virtual void RunProgram(std::string_view program, const std::vector<std::string>& arguments) = 0;
   // Runs a program with arguments as a child, with the terminal handed over, and waits for
   // it. An empty argv runs the user's shell interactively. Returns the exit status; throws
   // DosError when the program cannot be started.

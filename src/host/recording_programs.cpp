@@ -13,13 +13,14 @@ bool RecordingPrograms::ProgramFileExists(std::string_view dosFileName) {
 void RecordingPrograms::ChainTo(std::string_view program, const std::string& chainRecord,
                                 const std::string& messageHostPath) {
   if (!installed.count(HostProgramName(program))) throw DosError(dos::kFileNotFound);
-  starts.push_back({"chain", std::string(program), chainRecord, messageHostPath});
+  starts.push_back({"chain", std::string(program), chainRecord, messageHostPath, {}});
   throw starts.back();
 }
 
-void RecordingPrograms::RunProgram(std::string_view program) {
+void RecordingPrograms::RunProgram(std::string_view program,
+                                   const std::vector<std::string>& arguments) {
   if (!installed.count(HostProgramName(program))) throw DosError(dos::kFileNotFound);
-  starts.push_back({"run", std::string(program), "", ""});
+  starts.push_back({"run", std::string(program), "", "", arguments});
   throw starts.back();
 }
 

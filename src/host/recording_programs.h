@@ -16,6 +16,7 @@ struct ProgramStarted {
   std::string program;
   std::string chainRecord;
   std::string messageHostPath;
+  std::vector<std::string> arguments;  // of a run
 };
 
 class RecordingPrograms : public Programs {
@@ -23,7 +24,7 @@ class RecordingPrograms : public Programs {
   bool ProgramFileExists(std::string_view dosFileName) override;
   void ChainTo(std::string_view program, const std::string& chainRecord,
                const std::string& messageHostPath) override;
-  void RunProgram(std::string_view program) override;
+  void RunProgram(std::string_view program, const std::vector<std::string>& arguments) override;
   int ShellCommand(const std::vector<std::string>& argv) override;
 
   // Host names of the programs that are "installed" (ProgramFileExists and starts succeed).

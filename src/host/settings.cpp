@@ -120,6 +120,8 @@ Settings Settings::FromEnvironment(const char* argv0) {
   s.passwordOffset = IntSetting("WIREPOST_PASSWORD_OFFSET", 64, -255, 255);
   s.animationMs = IntSetting("WIREPOST_ANIMATION_MS", 10, 0, 1000);
   s.beep = !EqualsIgnoringCase(Env("WIREPOST_BEEP"), "off");
+  s.sendTimeoutSeconds =
+      IntSetting("WIREPOST_SEND_TIMEOUT", kDefaultSendTimeoutSeconds, 1, 24 * 60 * 60);
   return s;
 }
 

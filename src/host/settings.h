@@ -6,6 +6,8 @@
 
 namespace host {
 
+inline constexpr int kDefaultSendTimeoutSeconds = 120;
+
 struct Settings {
   std::map<char, std::string> drives;   // drive letter (capital) -> host root directory
   std::string defaultDriveRoot;         // holds drive-l, the root of a drive with no setting
@@ -14,9 +16,12 @@ struct Settings {
   int passwordOffset = 64;
   int animationMs = 10;
   bool beep = true;
+  // Seconds the outgoing mail command, or any one step with a mail server, may take (wpost).
+  int sendTimeoutSeconds = kDefaultSendTimeoutSeconds;
 
   // Reads WIREPOST_DRIVE_L, WIREPOST_PROGRAMS, WIREPOST_LPTn, WIREPOST_PASSWORD_OFFSET,
-  // WIREPOST_ANIMATION_MS and WIREPOST_BEEP. argv0 locates the program directory by default.
+  // WIREPOST_ANIMATION_MS, WIREPOST_BEEP and WIREPOST_SEND_TIMEOUT. argv0 locates the program
+  // directory by default.
   static Settings FromEnvironment(const char* argv0);
 
   // Host root of drive L (a letter): its own setting, else defaultDriveRoot + "/drive-l"

@@ -21,7 +21,7 @@
 #include "host/cp437.h"
 #include "host/internal/terminal_caps.h"
 #include "host/internal/terminal_painter.h"
-#include "host/terminal_restore.h"
+#include "host/internal/terminal_restore.h"
 
 namespace host {
 
@@ -160,17 +160,27 @@ void TerminalConsole::Start() {
 }
 
 void TerminalConsole::Stop() {
-  if (!curses_) return;
-  terminal_restore::SetActive(false);
-  if (!suspended_) {
-    curses_->Release();
-    endwin();
+  if (curses_) {
+    terminal_restore::SetActive(false);
+    if (!suspended_) {
+      curses_->Release();
+      endwin();
+    }
+    delscreen(curses_->screen);
+    curses_.reset();
+    terminal_restore::Disarm();
+    suspended_ = false;
+    if (g_started == this) g_started = nullptr;
   }
-  delscreen(curses_->screen);
-  curses_.reset();
-  terminal_restore::Disarm();
-  suspended_ = false;
-  if (g_started == this) g_started = nullptr;
+  std::string out;
+  for (const std::string& line : exitLines_) out += Cp437ToUtf8(line) + "\n";
+  exitLines_.clear();
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fflush(stdout);
+}
+
+void TerminalConsole::PrintOnExit(std::string line) {
+  exitLines_.push_back(std::move(line));
 }
 
 void TerminalConsole::Present(const Display& display) {

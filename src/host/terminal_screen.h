@@ -18,10 +18,11 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/console.h"
 #include "host/display.h"
-#include "host/key_decoder.h"
+#include "host/internal/key_decoder.h"
 #include "host/settings.h"
 
 namespace host {
@@ -42,6 +43,8 @@ class TerminalConsole : public Screen, public Keyboard {
   // (full redraw, size checked again).
   void Suspend() override;
   void Resume() override;
+  // Printed, as UTF-8 lines, when Stop gives the terminal back.
+  void PrintOnExit(std::string line) override;
   // Shows the display, then waits for a key, as long as it takes. Ctrl-C gives the terminal
   // back and ends the program with status 130; a terminal that has gone away ends it with
   // status 129.
@@ -54,7 +57,8 @@ class TerminalConsole : public Screen, public Keyboard {
   // Switches the terminal to full-screen mode; nothing when it already is. Throws
   // std::runtime_error when the terminal cannot be used (unknown TERM).
   void Start();
-  // Gives the terminal back to the shell; a later Present starts it again.
+  // Gives the terminal back to the shell, then prints the lines kept for then; a later
+  // Present starts it again.
   void Stop();
   // Whether the terminal was ever taken over.
   bool EverStarted() const { return everStarted_; }
@@ -75,8 +79,9 @@ class TerminalConsole : public Screen, public Keyboard {
   const Display& display_;
   const Settings& settings_;
   std::unique_ptr<Curses> curses_;
-  KeyDecoder decoder_;
+  KeyDecoder decoder_{CursesKeyName};
   std::deque<std::string> keys_;  // decoded keys not yet returned
+  std::vector<std::string> exitLines_;
   bool everStarted_ = false;
   bool suspended_ = false;
   bool redrawAll_ = true;

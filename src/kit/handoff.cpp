@@ -175,9 +175,10 @@ void ChainTo(host::Host& host, const HandoffRecord& record, std::string_view pro
   host.programs.ChainTo(program, EncodeChainRecord(record), messageHostPath);
 }
 
-void RunProgram(host::Host& host, std::string_view program) {
+void RunProgram(host::Host& host, std::string_view program,
+                const std::vector<std::string>& arguments) {
   host.fs.CloseAll();
-  host.programs.RunProgram(program);
+  host.programs.RunProgram(program, arguments);
 }
 
 }  // namespace kit

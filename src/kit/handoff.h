@@ -60,7 +60,8 @@ HandoffRecord ReceiveChainedRecord();
 // Ends this program and starts the named one with the whole record; throws DosError when the
 // start fails. The host path of MessagePath goes along for the outside programs.
 void ChainTo(host::Host& host, const HandoffRecord& record, std::string_view program);
-// Ends this program and starts the named one afresh with an empty record.
-void RunProgram(host::Host& host, std::string_view program);
+// Ends this program and starts the named one afresh with an empty record and the arguments.
+void RunProgram(host::Host& host, std::string_view program,
+                const std::vector<std::string>& arguments = {});
 
 }  // namespace kit

@@ -1,4 +1,5 @@
-// WPOST.PAR: the installation's settings, one value per line.
+// WPOST.PAR: the installation's settings, one value per line (what each line means is in
+// kit/param_schema.h).
 #pragma once
 
 #include <string>
@@ -6,16 +7,18 @@
 #include <vector>
 
 #include "host/host.h"
+#include "kit/param_schema.h"
 
 namespace kit {
 
 inline constexpr const char* kParameterFileName = "WPOST.PAR";
 inline constexpr int kParameterLinesWritten = 46;
+inline constexpr int kParameterLinesKept = 50;  // the most lines a reader keeps
 
 // Lines indexed from 1; a line that is not in the file reads as empty text.
 class ParameterList {
  public:
-  explicit ParameterList(int capacity = 50) : capacity_(capacity) {}
+  explicit ParameterList(int capacity = kParameterLinesKept) : capacity_(capacity) {}
   const std::string& Line(int n) const;
   void SetLine(int n, std::string value);
   int Count() const { return static_cast<int>(lines_.size()); }
@@ -26,17 +29,6 @@ class ParameterList {
   int capacity_;
   std::vector<std::string> lines_;
 };
-
-// Interpreted lines.
-namespace param {
-inline constexpr int kSystemDrive = 1;
-inline constexpr int kSystemDirectory = 2;
-inline constexpr int kPrinterNumber = 3;
-inline constexpr int kUserName = 12;
-inline constexpr int kPassword = 13;
-inline constexpr int kOutCounter = 33;
-inline constexpr int kMonochrome = 46;
-}  // namespace param
 
 // systemPath + "WPOST.PAR".
 std::string ParameterFilePath(std::string_view systemPath);

@@ -30,8 +30,12 @@ namespace {
     if (state.host.fs.Exists(kit::kHandoffFileName)) state.host.fs.Kill(kit::kHandoffFileName);
   } catch (const host::DosError&) {
   }
+  static constexpr const char* kMessage = "ERROR IN CHAIN TO [WPOST]";
   state.host.Beep();
-  state.host.display.Print("ERROR IN CHAIN TO [WPOST]");
+  state.host.display.Print(kMessage);
+  // The program ends at once: the terminal is given back over the screen, so the message is
+  // printed again after it.
+  state.host.screen.PrintOnExit(kMessage);
   throw kit::EndProgram{1};
 }
 

@@ -14,8 +14,8 @@ enum class Log { Activity, Status };
 
 std::string LogPath(const WirepostState& state, Log log);
 
-// Creates a missing log empty and opens it for reading; failures carry the log's own
-// locations, since the trap reports each of them differently.
+// Creates a missing log empty and opens it for reading (an existing log is only read);
+// failures carry the log's own locations, since the trap reports each of them differently.
 std::unique_ptr<host::DosFile> OpenLog(WirepostState& state, Log log, bool forPrinting);
 
 Screen ShowLog(WirepostState& state, Log log);

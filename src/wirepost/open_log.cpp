@@ -17,7 +17,11 @@ std::unique_ptr<host::DosFile> OpenLog(WirepostState& state, Log log, bool forPr
           ? (forPrinting ? Location::OpenActivityLogToPrint : Location::OpenActivityLogToShow)
           : (forPrinting ? Location::OpenStatusLogToPrint : Location::OpenStatusLogToShow);
   fs.CloseAll();
-  AtLocation(create, [&] { fs.Open(path, host::OpenMode::Update)->Close(); });
+  // Only a missing log is created, so that showing or printing one needs no write access: a
+  // log that is there but cannot be read fails at the read that follows.
+  AtLocation(create, [&] {
+    if (!fs.Exists(path)) fs.Open(path, host::OpenMode::Update)->Close();
+  });
   return AtLocation(open, [&] { return fs.Open(path, host::OpenMode::Input); });
 }
 

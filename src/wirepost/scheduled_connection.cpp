@@ -152,7 +152,10 @@ void DrawWaitingScreen(WirepostState& state, const std::string& time, const std:
     kit::PrintAt(host, 2, 68, host.clock.Time(), 14, 0);
     if (kit::IsFunctionKey(host.ReadKeyOrTick(), 10)) {
       // The machine may have been left alone: the fresh start asks for the password again.
-      AtLocation(Location::RestartWirepost, [&] { kit::RunProgram(host, "WIREPOST"); });
+      // It gets the system directory as its command line, as the first start of the chain
+      // got it, so that it finds the parameter file.
+      AtLocation(Location::RestartWirepost,
+                 [&] { kit::RunProgram(host, "WIREPOST", {state.record.SystemPath}); });
       throw GoTo{Screen::MainMenu};
     }
   }

@@ -53,7 +53,7 @@ const std::vector<KeyCase> kKeys = {
     {keys::kDown, "DOWN"},
     {keys::kLeft, "LEFT"},
     {keys::kRight, "RIGHT"},
-    {"\x1b[1;5A", ""},  // Ctrl+Up is no key of the suite
+    {"\x1b[1;5A", "EXT 141"},  // Ctrl+Up
     {keys::kPgDn, "PGDN"},
     {keys::kDel, "DEL"},
     {keys::kAltS, "ALT-S"},
@@ -74,7 +74,21 @@ const std::vector<KeyCase> kKeys = {
     {keys::kTab, "TAB"},
     {"a", "CHAR 97"},
     {"\xC3\xA9", "CHAR 130"},  // é typed as UTF-8
-    {"\x1b[24~", ""},          // F12 is no key of the suite: nothing is read
+    // Keys the suite's screens do not use arrive with their PC codes, so that they beep.
+    {"\x1b[H", "EXT 71"},  // Home: xterm, and in application mode; vt220 and rxvt
+    {"\x1bOH", "EXT 71"},
+    {"\x1b[1~", "EXT 71"},
+    {"\x1b[7~", "EXT 71"},
+    {"\x1b[F", "EXT 79"},  // End, likewise
+    {"\x1bOF", "EXT 79"},
+    {"\x1b[4~", "EXT 79"},
+    {"\x1b[8~", "EXT 79"},
+    {"\x1b[5~", "EXT 73"},    // PgUp
+    {"\x1b[2~", "EXT 82"},    // Ins
+    {"\x1b[23~", "EXT 133"},  // F11
+    {"\x1b[24~", "EXT 134"},  // F12
+    {"\x1b[Z", "EXT 15"},     // Shift+Tab
+    {"\x1b[1;2P", "EXT 84"},  // Shift+F1
     {"Z", "CHAR 90"},
 };
 
@@ -206,9 +220,10 @@ TEST(TerminalScreen, SmallTerminalShowsANoticeUntilEnlarged) {
   options.rows = 20;
   options.cols = 60;
   Terminal term(options);
-  ASSERT_TRUE(term.WaitForText("at least 80 columns and 25 rows"));
+  // The notice's last line comes last.
+  ASSERT_TRUE(term.WaitForText("(it has 60 columns and 20 rows)."));
+  EXPECT_TRUE(term.Shows("at least 80 columns and 25 rows"));
   EXPECT_FALSE(term.Shows("TERM DEMO"));
-  EXPECT_TRUE(term.Shows("60 columns and 20 rows"));
   term.Send(keys::F(4));  // typed unseen: dropped with a beep
   ASSERT_TRUE(term.WaitUntil([&] { return term.Bells() == 1; }, "the beep"));
   term.Resize(25, 80);

@@ -152,5 +152,26 @@ TEST_F(Wirepost, AltSRunsTheShellAndExitBringsBackTheMenu) {
   EXPECT_TRUE(term.WaitForText("Exit to DOS"));
 }
 
+// WPOST missing from the program directory: the program ends, and its message stays on the
+// normal screen the terminal comes back to.
+TEST_F(Wirepost, AFailedStartOfWpostLeavesItsMessageReadable) {
+  Configure();
+  std::vector<std::string> common(13);
+  common[0] = "ON";
+  WriteFile(root / "drive" / "COMMON.PAR", CrLf(common));
+  Terminal term(Start());
+  ASSERT_TRUE(term.WaitForText("Exit to DOS"));
+  term.Send(keys::F(2));
+  ASSERT_TRUE(term.WaitForText("Interactive Session"));
+  term.Send(keys::F(2));
+  auto status = term.WaitForExit();
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->code, 1);
+  EXPECT_TRUE(term.Restored());
+  EXPECT_FALSE(term.AltScreen());
+  EXPECT_TRUE(term.Shows("ERROR IN CHAIN TO [WPOST]")) << term.Dump();
+  EXPECT_FALSE(fs::exists(root / "drive" / "COMMON.PAR"));
+}
+
 }  // namespace
 }  // namespace e2e

@@ -88,6 +88,26 @@ inline Ended RunToEnd(const std::function<void()>& run) {
   return ended;
 }
 
+// Hands the script's keys on and, before each one is read, keeps the screen as it stands: what
+// the user saw when pressing that key.
+class ScreenAtEachKey : public host::Keyboard {
+ public:
+  ScreenAtEachKey(host::Keyboard& keys, const host::Display& display)
+      : keys_(keys), display_(display) {}
+  std::string ReadKey() override {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= 25; ++row) rows.push_back(display_.RowText(row));
+    screens.push_back(std::move(rows));
+    return keys_.ReadKey();
+  }
+  // screens[k][row - 1]: row `row` of the screen before key k.
+  std::vector<std::vector<std::string>> screens;
+
+ private:
+  host::Keyboard& keys_;
+  const host::Display& display_;
+};
+
 // Every program of the suite is there, and the shell.
 inline void InstallSuite(testing_support::TestHost& t) {
   t.programs.installed = {"wirepost", "boxer", "quill", "compose", "compose1", "editor", "sh"};

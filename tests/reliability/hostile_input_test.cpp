@@ -5,7 +5,7 @@
 
 #include "host/cp437.h"
 #include "host/dos_error.h"
-#include "host/dos_path.h"
+#include "host/internal/dos_path.h"
 #include "support/support.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "host/dir_search.h"
 #include "host/dos_error.h"
+#include "host/internal/dir_search.h"
 
 namespace testing_support {
 

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "host/dir_search.h"
 #include "host/dosfs.h"
+#include "host/internal/dir_search.h"
 #include "support/fs_helpers.h"
 #include "support/support.h"
 

@@ -1,4 +1,4 @@
-#include "host/key_decoder.h"
+#include "host/internal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -88,11 +88,79 @@ TEST(KeyDecoder, KeyCodesOfTheTerminalLibrary) {
       {"backspace", {Code(KEY_BACKSPACE)}, {"\b"}},
       {"keypad enter", {Code(KEY_ENTER)}, {"\r"}},
       {"resize", {Code(KEY_RESIZE)}, {"<RESIZE>"}},
-      {"F11 is no key here", {Code(KEY_F(11))}, {}},
-      {"shifted F1 is no key here", {Code(KEY_F(13))}, {}},
-      {"home is no key here", {Code(KEY_HOME)}, {}},
-      {"page up is no key here", {Code(KEY_PPAGE)}, {}},
   });
+}
+
+// Keys the screens have no use for still reach them, with the codes of the PC keyboard, so
+// that they beep instead of vanishing.
+TEST(KeyDecoder, OtherPcKeysGetTheirPcCodes) {
+  Check({
+      {"home", {Code(KEY_HOME)}, {Ext(71)}},
+      {"end", {Code(KEY_END)}, {Ext(79)}},
+      {"page up", {Code(KEY_PPAGE)}, {Ext(73)}},
+      {"insert", {Code(KEY_IC)}, {Ext(82)}},
+      {"F11", {Code(KEY_F(11))}, {Ext(133)}},
+      {"F12", {Code(KEY_F(12))}, {Ext(134)}},
+      {"shift-tab", {Code(KEY_BTAB)}, {Ext(15)}},
+      {"keypad home", {Code(KEY_A1)}, {Ext(71)}},
+      {"keypad page down", {Code(KEY_C3)}, {Ext(81)}},
+      {"shifted F1 (xterm's F13)", {Code(KEY_F(13))}, {Ext(84)}},
+      {"shifted F12 (F24)", {Code(KEY_F(24))}, {Ext(136)}},
+      {"control-F1 (F25)", {Code(KEY_F(25))}, {Ext(94)}},
+      {"control-shift-F10 (F46) counts as control", {Code(KEY_F(46))}, {Ext(103)}},
+      {"alt-F1 (F49)", {Code(KEY_F(49))}, {Ext(104)}},
+      {"alt-F12 (F60)", {Code(KEY_F(60))}, {Ext(140)}},
+      {"shifted left is left on a PC", {Code(KEY_SLEFT)}, {Ext(75)}},
+      {"shifted delete is delete", {Code(KEY_SDC)}, {Ext(83)}},
+      {"shifted home", {Code(KEY_SHOME)}, {Ext(71)}},
+      {"a code with no key", {Code(KEY_MAX + 7)}, {}},
+  });
+  Check({
+      {"home", Bytes("\x1b[H"), {Ext(71)}},
+      {"home, application mode", Bytes("\x1bOH"), {Ext(71)}},
+      {"home, vt220", Bytes("\x1b[1~"), {Ext(71)}},
+      {"home, rxvt", Bytes("\x1b[7~"), {Ext(71)}},
+      {"end", Bytes("\x1b[F"), {Ext(79)}},
+      {"end, application mode", Bytes("\x1bOF"), {Ext(79)}},
+      {"end, vt220", Bytes("\x1b[4~"), {Ext(79)}},
+      {"end, rxvt", Bytes("\x1b[8~"), {Ext(79)}},
+      {"page up", Bytes("\x1b[5~"), {Ext(73)}},
+      {"insert", Bytes("\x1b[2~"), {Ext(82)}},
+      {"F11", Bytes("\x1b[23~"), {Ext(133)}},
+      {"F12", Bytes("\x1b[24~"), {Ext(134)}},
+      {"shift-tab", Bytes("\x1b[Z"), {Ext(15)}},
+      {"control-up", Bytes("\x1b[1;5A"), {Ext(141)}},
+      {"control-left", Bytes("\x1b[1;5D"), {Ext(115)}},
+      {"alt-right", Bytes("\x1b[1;3C"), {Ext(157)}},
+      {"control-alt-end counts as alt", Bytes("\x1b[1;7F"), {Ext(159)}},
+      {"shifted up is up on a PC", Bytes("\x1b[1;2A"), {Ext(72)}},
+      {"shifted F1", Bytes("\x1b[1;2P"), {Ext(84)}},
+      {"shifted F5", Bytes("\x1b[15;2~"), {Ext(88)}},
+      {"control-F10", Bytes("\x1b[21;5~"), {Ext(103)}},
+      {"alt-F11", Bytes("\x1b[23;3~"), {Ext(139)}},
+      {"control-delete", Bytes("\x1b[3;5~"), {Ext(147)}},
+      {"control-page-up", Bytes("\x1b[5;5~"), {Ext(132)}},
+      {"meta-shift-F1 (modifier 10) counts as shift", Bytes("\x1b[1;10P"), {Ext(84)}},
+  });
+}
+
+// Curses names the modified keys of a terminal description itself (codes above KEY_MAX).
+TEST(KeyDecoder, ModifiedKeysCursesNames) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"kLFT5", Ext(115)}, {"kRIT5", Ext(116)}, {"kHOM5", Ext(119)}, {"kEND3", Ext(159)},
+      {"kPRV5", Ext(132)}, {"kNXT5", Ext(118)}, {"kUP3", Ext(152)},  {"kDN5", Ext(145)},
+      {"kIC3", Ext(162)},  {"kDC5", Ext(147)},  {"kLFT2", Ext(75)},  {"kcbt2", Ext(15)},
+  };
+  for (const auto& [name, key] : cases) {
+    KeyDecoder decoder([&](int code) { return code == KEY_MAX + 1 ? name : std::string("?"); });
+    std::vector<KeyEvent> events = decoder.Feed(KEY_CODE_YES, KEY_MAX + 1);
+    ASSERT_EQ(events.size(), 1u) << name;
+    EXPECT_EQ(events[0].key, key) << name;
+  }
+  for (const char* name : {"kpADD", "kb2", "kLFT", "kLFT555", "kLFT5x", "", "kFOO5"}) {
+    KeyDecoder decoder([&](int) { return std::string(name); });
+    EXPECT_TRUE(decoder.Feed(KEY_CODE_YES, KEY_MAX + 1).empty()) << name;
+  }
 }
 
 TEST(KeyDecoder, PlainCharacters) {
@@ -169,21 +237,18 @@ TEST(KeyDecoder, SequencesTheTerminalLibraryPassedOn) {
 
 TEST(KeyDecoder, SequencesOfNoKeyAreDroppedWhole) {
   Check({
-      {"F12", Bytes("\x1b[24~"), {}},
-      {"page up", Bytes("\x1b[5~"), {}},
-      {"insert", Bytes("\x1b[2~"), {}},
-      {"home", Bytes("\x1b[H"), {}},
       {"focus in", Bytes("\x1b[I"), {}},
       {"mouse report", Bytes("\x1b[<0;12;5M"), {}},
       {"keypad digit", Bytes("\x1bOq"), {}},
       {"console F6 does not exist", Bytes("\x1b[[F"), {}},
-      {"control-up", Bytes("\x1b[1;5A"), {}},
-      {"shifted F1", Bytes("\x1b[1;2P"), {}},
-      {"shifted F5", Bytes("\x1b[15;2~"), {}},
-      {"control-delete", Bytes("\x1b[3;5~"), {}},
+      {"keypad five", Bytes("\x1b[E"), {}},
+      {"unnumbered key", Bytes("\x1b[9~"), {}},
+      {"three parameters", Bytes("\x1b[1;5;2A"), {}},
+      {"modifier missing", Bytes("\x1b[1;A"), {}},
+      {"shift-tab with a parameter", Bytes("\x1b[1Z"), {}},
       {"private marker", Bytes("\x1b[?6~"), {}},
       {"overlong", Bytes("\x1b[" + std::string(100, '1') + "~"), {}},
-      {"followed by a letter", Then(Bytes("\x1b[24~"), {Ch('a')}), {"a"}},
+      {"followed by a letter", Then(Bytes("\x1b[9~"), {Ch('a')}), {"a"}},
   });
 }
 

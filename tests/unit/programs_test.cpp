@@ -146,7 +146,7 @@ TEST_F(ProgramDir, AProgramThatCannotStartIsFileNotFound) {
   EXPECT_EQ(screen.suspends, screen.resumes);
   EXPECT_EQ(std::getenv("WIREPOST_CHAIN"), nullptr);  // nothing started later inherits it
   EXPECT_EQ(DosCodeOf([&] { programs.ChainTo("EDITOR", "rec", ""); }), 53);
-  EXPECT_EQ(DosCodeOf([&] { programs.RunProgram("WPOST"); }), 53);
+  EXPECT_EQ(DosCodeOf([&] { programs.RunProgram("WPOST", {}); }), 53);
 }
 
 // ChainTo and RunProgram replace the process, so they run in a child of the test.
@@ -181,11 +181,15 @@ TEST_F(ProgramDir, ChainToWithoutMessageFileRemovesAnInheritedOne) {
   EXPECT_NE(Report().find("message=unset"), std::string::npos);
 }
 
-TEST_F(ProgramDir, RunProgramStartsWithoutARecord) {
+TEST_F(ProgramDir, RunProgramStartsWithoutARecordAndWithItsArguments) {
   Script("wpost", 0);
   setenv("WIREPOST_CHAIN", "not for wpost", 1);
-  EXPECT_EQ(InChild([&] { programs.RunProgram("WPOST"); }), 0);
-  EXPECT_NE(Report().find("chain=unset"), std::string::npos);
+  EXPECT_EQ(InChild([&] { programs.RunProgram("WPOST", {}); }), 0);
+  EXPECT_EQ(Report(), "argv0=" + (dir / "wpost").string() + "\nchain=unset\nmessage=unset\n");
+  Script("wirepost", 0);
+  EXPECT_EQ(InChild([&] { programs.RunProgram("WIREPOST", {"C:\\MY MAIL\\", "'two'"}); }), 0);
+  EXPECT_EQ(Report(), "argv0=" + (dir / "wirepost").string() +
+                          "\narg=C:\\MY MAIL\\\narg='two'\nchain=unset\nmessage=unset\n");
 }
 
 }  // namespace

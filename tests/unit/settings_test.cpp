@@ -45,8 +45,8 @@ class ScopedEnv {
 void ClearAll(ScopedEnv& env) {
   for (char l = 'A'; l <= 'Z'; ++l) env.Unset(std::string("WIREPOST_DRIVE_") + l);
   for (int n = 1; n <= 9; ++n) env.Unset("WIREPOST_LPT" + std::to_string(n));
-  for (const char* name :
-       {"WIREPOST_PROGRAMS", "WIREPOST_PASSWORD_OFFSET", "WIREPOST_ANIMATION_MS", "WIREPOST_BEEP"})
+  for (const char* name : {"WIREPOST_PROGRAMS", "WIREPOST_PASSWORD_OFFSET", "WIREPOST_ANIMATION_MS",
+                           "WIREPOST_BEEP", "WIREPOST_SEND_TIMEOUT"})
     env.Unset(name);
 }
 
@@ -61,6 +61,7 @@ TEST(Settings, DefaultsWorkWithNoSetUp) {
   EXPECT_EQ(s.passwordOffset, 64);
   EXPECT_EQ(s.animationMs, 10);
   EXPECT_TRUE(s.beep);
+  EXPECT_EQ(s.sendTimeoutSeconds, 120);
   EXPECT_TRUE(s.printers.empty());
   // The directory of the running executable (this test program).
   char exe[4096];
@@ -92,6 +93,7 @@ TEST(Settings, EachSettingIsRead) {
   env.Set("WIREPOST_PASSWORD_OFFSET", "32");
   env.Set("WIREPOST_ANIMATION_MS", "0");
   env.Set("WIREPOST_BEEP", "OFF");
+  env.Set("WIREPOST_SEND_TIMEOUT", "30");
   host::Settings s = host::Settings::FromEnvironment("wirepost");
   EXPECT_EQ(s.DriveRoot('C'), "/mnt/c");
   EXPECT_EQ(s.DriveRoot('c'), "/mnt/c");
@@ -101,6 +103,7 @@ TEST(Settings, EachSettingIsRead) {
   EXPECT_EQ(s.passwordOffset, 32);
   EXPECT_EQ(s.animationMs, 0);
   EXPECT_FALSE(s.beep);
+  EXPECT_EQ(s.sendTimeoutSeconds, 30);
 }
 
 TEST(Settings, NumbersThatAreNotNumbersKeepTheDefault) {
@@ -111,6 +114,11 @@ TEST(Settings, NumbersThatAreNotNumbersKeepTheDefault) {
   host::Settings s = host::Settings::FromEnvironment(nullptr);
   EXPECT_EQ(s.passwordOffset, 64);
   EXPECT_EQ(s.animationMs, 10);
+  // A time-out of no seconds would give up on every message before it is sent.
+  for (const char* timeout : {"0", "-1", "2m", ""}) {
+    env.Set("WIREPOST_SEND_TIMEOUT", timeout);
+    EXPECT_EQ(host::Settings::FromEnvironment(nullptr).sendTimeoutSeconds, 120) << timeout;
+  }
 }
 
 TEST(Settings, LpOnThePathIsEveryPrintersDefaultUnlessSetEmpty) {

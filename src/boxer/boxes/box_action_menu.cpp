@@ -5,6 +5,7 @@
 #include "kit/help.h"
 #include "kit/keys.h"
 #include "kit/screen.h"
+#include "mailstore/display_name.h"
 
 namespace boxer {
 namespace {
@@ -22,8 +23,8 @@ void DrawBoxActionMenu(BoxerState& state) {
 
   kit::BoxRequest window{11, 6, 69, 17, kit::kBrightWhite, kit::kBlack, 2, false, true};
   kit::DrawBox(host, window, kit::Program::Boxer);
-  kit::PrintAt(host, 5, 12, "CURRENT BOX: " + DisplayName(state.record.BoxName), mono ? 15 : 0,
-               mono ? 0 : 7);
+  kit::PrintAt(host, 5, 12, "CURRENT BOX: " + mailstore::DisplayName(state.record.BoxName),
+               mono ? 15 : 0, mono ? 0 : 7);
 
   d.SetColour(kit::kBrightWhite, kit::kBlack);
   kit::DrawKeyCap(host, 7, 12, "F1", "Help", 2);

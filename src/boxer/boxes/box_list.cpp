@@ -4,6 +4,8 @@
 #include "kit/help.h"
 #include "kit/params.h"
 #include "kit/screen.h"
+#include "mailstore/boxes.h"
+#include "mailstore/display_name.h"
 
 namespace boxer {
 namespace {
@@ -20,7 +22,7 @@ void ListBoxes(BoxerState& state, bool filingList) {
   d.SetColour(kit::kBrightWhite, kit::kBlack);
   for (int n = 1; n <= scan.EntryCount; ++n) {
     const std::string& name = filingList ? scan.FilingBoxNames[n] : scan.EntryNames[n];
-    d.Print(LeftIn(BlankNumber(n), 6) + LeftIn(DisplayName(name), 16), true);
+    d.Print(LeftIn(BlankNumber(n), 6) + LeftIn(mailstore::DisplayName(name), 16), true);
     ++scan.LinesShown;
     if (scan.LinesShown == kPerPage) {
       kit::ListPager pager{kTopRow, scan.LinesShown};
@@ -48,7 +50,7 @@ int BoxList(BoxerState& state, std::string_view prompt, int column, bool filingL
   auto& scan = state.scan;
   scan.ScanTitle = "DIRECTORY OF ALL BOXES";
   scan.LinesShown = 0;
-  scan.ScanPattern = state.record.DataPath + "\\*.BOX";
+  scan.ScanPattern = mailstore::BoxesPattern(state.record.DataPath);
   scan.ScanMode = "LONG";
   scan.filingList = filingList;
   ScanDirectory(state);

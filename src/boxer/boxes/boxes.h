@@ -1,5 +1,6 @@
 // The box half of the filing program: out-box names, the directory scan, the box menu and the
-// box action menu with its scan tables.
+// box action menu with its scan tables. What lies on disk is read and named by the mail store
+// (src/mailstore); these are its screens.
 #pragma once
 
 #include <string>
@@ -9,13 +10,11 @@
 
 namespace boxer {
 
-// A box or file name as shown: every "." becomes one blank (OTHER.BOX -> "OTHER BOX").
-std::string DisplayName(std::string_view name);
-
-// Names the next out-box file: on return OutFileName ("OUT.nnn") and out.OutFilePath are set.
-// The normal form leaves the file on disk, empty, and rewrites WPOST.PAR with OutCounter set
-// to its number; recomputeOnly only works the name out from OutCounter and touches nothing.
-// When no free name is left it shows "UNABLE TO RENAME FILE....", waits for Space and throws
+// Names the next out-box file through the store: on return OutFileName ("OUT.nnn") and
+// out.OutFilePath are set. The normal form leaves the file on disk, empty, and rewrites
+// WPOST.PAR with OutCounter set to its number, showing the renaming notice at each taken name;
+// recomputeOnly only works the name out from OutCounter and touches nothing. When no free name
+// is left it shows "UNABLE TO RENAME FILE....", waits for Space and throws
 // GoTo{Screen::Reader}.
 void AllocateOutName(BoxerState& state, bool recomputeOnly);
 // OutCounter := the current number + 1, and WPOST.PAR rewritten whole.

@@ -3,6 +3,7 @@
 #include "boxer/error_handler.h"
 #include "kit/fields.h"
 #include "kit/screen.h"
+#include "mailstore/boxes.h"
 
 namespace boxer {
 
@@ -15,8 +16,9 @@ Screen CreateBox(BoxerState& state) {
   // ShortEntry admits only digits, capitals and ":;<=>?@", so the name is a safe 8.3 name.
   const std::string name = kit::ShortEntry(host, 37, 8);
   if (name.empty() || name == "F10") return Screen::BoxMenu;
-  AtLocation(Location::CreateBox,
-             [&] { host.fs.MkDir(state.record.DataPath + "\\" + name + ".BOX"); });
+  AtLocation(Location::CreateBox, [&] {
+    host.fs.MkDir(mailstore::BoxPath(state.record.DataPath, mailstore::BoxDirectory(name)));
+  });
   return Screen::BoxMenu;
 }
 

@@ -2,12 +2,13 @@
 #include "boxer/boxes/boxes.h"
 #include "boxer/boxes/scan_table.h"
 #include "kit/screen.h"
+#include "mailstore/display_name.h"
 
 namespace boxer {
 
 Screen FilenameScan(BoxerState& state) {
   auto& scan = state.scan;
-  scan.ScanTitle = "FILENAME SCAN OF " + DisplayName(state.record.BoxName);
+  scan.ScanTitle = "FILENAME SCAN OF " + mailstore::DisplayName(state.record.BoxName);
   state.host.display.SetBorder(kit::kBlack);
   scan.ScanPattern = state.BoxPattern();
   if (PrintingScanTable(state)) PrintPreface(state, "FILENAME SCAN");

@@ -7,11 +7,13 @@
 #include "boxer/error_handler.h"
 #include "kit/help.h"
 #include "kit/screen.h"
+#include "mailstore/dir_listing.h"
+#include "mailstore/display_name.h"
 
 namespace boxer {
 namespace {
 
-constexpr int kFound = 0, kNoMatch = 2, kNoMoreFiles = 18;
+constexpr int kNoMatch = 2;
 constexpr int kNoCriticalError = 255;
 constexpr int kPageRows = 19;
 
@@ -43,7 +45,7 @@ void ShowFilenameHeading(BoxerState& state) {
 }
 
 std::string FilenameRow(const host::DirFields& entry, int n, bool printer) {
-  return LeftIn(BlankNumber(n), 9) + LeftIn(DisplayName(entry.name), printer ? 16 : 21) +
+  return LeftIn(BlankNumber(n), 9) + LeftIn(mailstore::DisplayName(entry.name), printer ? 16 : 21) +
          RightIn(WithCommas(entry.size), 11) + "  " + std::string(10, ' ') + RecordDate(entry) +
          "  " + std::string(5, ' ') + TwoDigitFields(entry.hour, entry.minute, entry.second, ':') +
          (printer ? "   " : "  ");
@@ -58,47 +60,33 @@ void OutputFilenameRow(BoxerState& state, const host::DirFields& entry) {
   CountScreenRow(state);
 }
 
-// Keeps one entry of the search; false when the table is full and the search is to stop.
-bool TakeIn(BoxerState& state, const host::DirRecord& record) {
+// Keeps one entry of the listing in the scan tables and lists it in the modes that do.
+void TakeIn(BoxerState& state, const host::DirRecord& record) {
   auto& scan = state.scan;
-  // The name field: the record's last 13 bytes, ended by a zero byte.
-  const unsigned char* field = record.data() + 30;
-  int z = 0;
-  while (z < 13 && field[z] != 0) ++z;
-  if (z == 13 || field[0] == '.') return true;  // no name, or the directory's own . and ..
-  const char* bytes = reinterpret_cast<const char*>(record.data());
-  const std::string_view name(bytes + 30, z);
+  const host::DirFields entry = host::DecodeDirRecord(record);
   if (scan.filingList) {
-    scan.FilingBoxNames[++scan.EntryCount] = name;
-    return scan.EntryCount < kMaxFilingBoxes;
+    scan.FilingBoxNames[++scan.EntryCount] = entry.name;
+    return;
   }
   ++scan.EntryCount;
-  scan.EntryNames[scan.EntryCount] = name;
-  // Filled in place: the table's strings keep their room from one scan to the next.
-  std::string& kept = scan.EntryRecords[scan.EntryCount];
-  kept.assign(bytes + 26, 4);
-  kept.append(bytes, record.size());
-  if (scan.ScanMode != "LONG") OutputFilenameRow(state, host::DecodeDirRecord(record));
-  return scan.EntryCount < kMaxEntries;
+  scan.EntryNames[scan.EntryCount] = entry.name;
+  mailstore::AssignEntryRecord(scan.EntryRecords[scan.EntryCount], record);
+  if (scan.ScanMode != "LONG") OutputFilenameRow(state, entry);
 }
 
-// A critical error ends the scan with what it has; false then.
-bool NoCriticalError(BoxerState& state, int critical) {
-  if (critical == kNoCriticalError) return true;
+// A critical error ends the scan with what it has: a beep and, for most codes, a word.
+void ReportCriticalError(BoxerState& state, int critical) {
   state.host.Beep();
   if (critical == 2) state.host.display.Print("Drive not ready", true);
   if (critical >= 3 && critical <= 11) state.host.display.Print(" DISK ERROR ", true);
-  return false;
 }
 
-host::FindResult Search(BoxerState& state, bool first) {
+mailstore::DirListing Search(BoxerState& state) {
+  const std::size_t capacity = state.scan.filingList ? kMaxFilingBoxes : kMaxEntries;
   try {
-    // The search finds no more than the table keeps.
-    const size_t capacity = state.scan.filingList ? kMaxFilingBoxes : kMaxEntries;
-    return first ? state.host.fs.FindFirst(state.scan.ScanPattern, capacity)
-                 : state.host.fs.FindNext();
+    return mailstore::ListDirectory(state.host.fs, state.scan.ScanPattern, capacity);
   } catch (const host::DosError&) {
-    host::FindResult failed;
+    mailstore::DirListing failed;
     failed.critical = 3;  // an unreadable disk
     return failed;
   }
@@ -126,18 +114,15 @@ void ScanDirectory(BoxerState& state) {
   if (scan.ScanMode != "LONG") ShowFilenameHeading(state);
   state.host.display.SetColour(kit::kBrightWhite, kit::kBlack);
 
-  host::FindResult found = Search(state, true);
-  for (;;) {
-    if (!NoCriticalError(state, found.critical)) return;
-    if (found.status == kNoMatch) {
-      state.host.display.Print("File not found", true);
-      return;
-    }
-    // No more files, a missing directory or any other refusal ends the search.
-    if (found.status != kFound) return;
-    if (!TakeIn(state, found.record)) return;
-    found = Search(state, false);
+  // The whole directory is searched first, then its entries are kept and listed in its order.
+  const mailstore::DirListing listing = Search(state);
+  for (const host::DirRecord& record : listing.records) TakeIn(state, record);
+  if (listing.critical != kNoCriticalError) {
+    ReportCriticalError(state, listing.critical);
+  } else if (listing.status == kNoMatch) {
+    state.host.display.Print("File not found", true);
   }
+  // No more files, a full table, a missing directory or any other refusal ends the scan.
 }
 
 }  // namespace boxer

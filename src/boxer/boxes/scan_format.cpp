@@ -40,13 +40,6 @@ std::string RecordDate(const host::DirFields& fields) {
          "/" + year;
 }
 
-host::DirFields DecodeEntryRecord(const std::string& entryRecord) {
-  host::DirRecord record{};
-  for (size_t i = 0; i < record.size() && i + 4 < entryRecord.size(); ++i)
-    record[i] = static_cast<unsigned char>(entryRecord[i + 4]);
-  return host::DecodeDirRecord(record);
-}
-
 std::string BlankNumber(long n) {
   return n >= 0 ? " " + std::to_string(n) : std::to_string(n);
 }

@@ -19,8 +19,6 @@ std::string WithCommas(unsigned long value);
 std::string TwoDigitFields(int a, int b, int c, char sep);
 // "MM/DD/YY" of a search record, each part right-aligned in 2 positions with blank fill.
 std::string RecordDate(const host::DirFields& fields);
-// The search record held in an EntryRecords entry (after its 4 size bytes).
-host::DirFields DecodeEntryRecord(const std::string& entryRecord);
 // " n": the number as decimal text with one leading blank.
 std::string BlankNumber(long n);
 

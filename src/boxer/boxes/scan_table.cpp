@@ -5,6 +5,7 @@
 #include "boxer/boxes/boxes.h"
 #include "boxer/error_handler.h"
 #include "kit/screen.h"
+#include "mailstore/display_name.h"
 
 namespace boxer {
 
@@ -24,7 +25,8 @@ void PrintPreface(BoxerState& state, std::string_view kind) {
   std::string dateLine = " DATE: " + state.host.clock.Date();
   dateLine.resize(42, ' ');  // TIME: stands in column 43, the fourth print zone
   PrintScanLine(state, rule);
-  PrintScanLine(state, " " + std::string(kind) + " OF " + DisplayName(state.record.BoxName));
+  PrintScanLine(state,
+                " " + std::string(kind) + " OF " + mailstore::DisplayName(state.record.BoxName));
   PrintScanLine(state, dateLine + "TIME: " + state.host.clock.Time());
   PrintScanLine(state, rule);
   for (int i = 0; i < 3; ++i) PrintScanLine(state, "");

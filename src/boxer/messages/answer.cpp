@@ -3,12 +3,12 @@
 #include "boxer/boxes/boxes.h"
 #include "boxer/error_handler.h"
 #include "boxer/messages/editor_handoff.h"
-#include "boxer/messages/envelope.h"
 #include "boxer/messages/menu_cells.h"
 #include "boxer/messages/message_actions.h"
-#include "boxer/messages/reply_scan.h"
 #include "kit/keys.h"
 #include "kit/screen.h"
+#include "mailstore/envelope.h"
+#include "mailstore/reply_scan.h"
 
 namespace boxer {
 
@@ -50,7 +50,7 @@ Screen Answer(BoxerState& state, bool answerAll) {
   AllocateOutName(state, false);
   const std::string replyPath = state.out.OutFilePath;
 
-  ReplyScan scan(answerAll);
+  mailstore::ReplyScan scan(answerAll);
   try {
     auto source = host.fs.Open(state.reader.messagePath, host::OpenMode::Input);
     std::string line;
@@ -65,7 +65,7 @@ Screen Answer(BoxerState& state, bool answerAll) {
   try {
     auto reply = host.fs.Open(replyPath, host::OpenMode::Output);
     for (const auto& line :
-         ReplyEnvelope(scan, state.params.Line(kit::param::kUserName), answerAll))
+         mailstore::ReplyEnvelope(scan, state.params.Line(kit::param::kUserName), answerAll))
       reply->WriteLine(line);
     reply->Close();
   } catch (const host::DosError& e) {

@@ -6,11 +6,11 @@
 #include "boxer/messages/forward.h"
 #include "boxer/messages/menu_cells.h"
 #include "boxer/messages/message_actions.h"
-#include "boxer/messages/message_files.h"
 #include "boxer/messages/messages.h"
 #include "kit/help.h"
 #include "kit/keys.h"
 #include "kit/screen.h"
+#include "mailstore/message_files.h"
 
 namespace boxer {
 
@@ -77,7 +77,7 @@ Screen ShowComposeFilingOptions(BoxerState& state) {
         host.display.SetColour(15, 0);
         host.fs.CloseAll();
         try {
-          DeleteMessageFile(host.fs, state.reader.messagePath);
+          mailstore::DeleteMessageFile(host.fs, state.reader.messagePath);
         } catch (const host::DosError& e) {
           return ErrorHandler(state, e.code, Location::ComposeFiling);
         }

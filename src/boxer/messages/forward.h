@@ -4,12 +4,12 @@
 #include <string>
 
 #include "boxer/boxer_state.h"
-#include "boxer/messages/forward_envelope.h"
+#include "mailstore/forward_envelope.h"
 
 namespace boxer {
 
 // Writes the envelope into the reserved forward file and shows "CREATE MESSAGE TEXT".
-Screen WriteForwardEnvelope(BoxerState& state, const ForwardEnvelopeFields& fields,
+Screen WriteForwardEnvelope(BoxerState& state, const mailstore::ForwardEnvelopeFields& fields,
                             const std::string& forwardPath, const std::string& sourcePath);
 // Appends the preamble and the forwarded message to the file MessagePath, taking the source
 // from OutFileName, and offers the compose filing options for it.

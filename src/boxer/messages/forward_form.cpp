@@ -6,20 +6,21 @@
 #include "boxer/boxes/boxes.h"
 #include "boxer/error_handler.h"
 #include "boxer/messages/forward.h"
-#include "boxer/messages/forward_envelope.h"
 #include "boxer/messages/message_actions.h"
-#include "boxer/messages/message_files.h"
 #include "kit/fields.h"
+#include "kit/filing_notices.h"
 #include "kit/help.h"
 #include "kit/screen.h"
+#include "mailstore/forward_envelope.h"
+#include "mailstore/message_files.h"
 
 namespace boxer {
 
 namespace {
 
 constexpr int kFieldCol = 10;
-constexpr int kFirstCc = kEnvelopeLines;  // fields 0-5 are To, 6-11 CC, 12 Subj
-constexpr int kSubj = 2 * kEnvelopeLines;
+constexpr int kFirstCc = mailstore::kEnvelopeLines;  // fields 0-5 are To, 6-11 CC, 12 Subj
+constexpr int kSubj = 2 * mailstore::kEnvelopeLines;
 constexpr int kFieldCount = kSubj + 1;
 
 struct FieldPlace {
@@ -28,7 +29,7 @@ struct FieldPlace {
   int maxLength;
 };
 
-FieldPlace PlaceOf(ForwardEnvelopeFields& f, int field) {
+FieldPlace PlaceOf(mailstore::ForwardEnvelopeFields& f, int field) {
   if (field < kFirstCc) return {&f.to[field], 5 + field, 68};
   if (field < kSubj) return {&f.cc[field - kFirstCc], 12 + field - kFirstCc, 68};
   return {&f.subject, 19, 55};
@@ -66,20 +67,11 @@ void DrawForm(BoxerState& state) {
   d.SetColour(0, 7);
 }
 
-// "TO: FIELD NOT SPECIFIED." on row 22 for three ticks of the clock.
-void MissingRecipientNotice(host::Host& host) {
-  kit::PrintAt(host, 22, 1, "TO: FIELD NOT SPECIFIED.", 14, 9);
-  host.Beep();
-  kit::Pause(host, 3);
-  kit::PrintAt(host, 22, 1, std::string(40, ' '), 15, 0);
-  host.display.SetColour(0, 7);
-}
-
 }  // namespace
 
 void DeleteForwardFile(BoxerState& state, const std::string& path) {
   try {
-    DeleteMessageFile(state.host.fs, path);
+    mailstore::DeleteMessageFile(state.host.fs, path);
   } catch (const host::DosError& e) {
     // Already gone is what the cancel wants.
     if (e.code != host::dos::kFileNotFound)
@@ -95,7 +87,7 @@ Screen ForwardMessage(BoxerState& state) {
   const std::string forwardPath = state.out.OutFilePath;
   const std::string sourcePath = state.reader.messagePath;
 
-  ForwardEnvelopeFields fields;
+  mailstore::ForwardEnvelopeFields fields;
   DrawForm(state);
   int field = 0;
   for (;;) {
@@ -114,7 +106,7 @@ Screen ForwardMessage(BoxerState& state) {
         return ErrorHandler(state, e.code, Location::ShowHelp);
       }
       host.display.Clear();
-      fields = ForwardEnvelopeFields{};
+      fields = mailstore::ForwardEnvelopeFields{};
       DrawForm(state);
       field = 0;
     } else if (fieldKey == "F10") {
@@ -128,7 +120,7 @@ Screen ForwardMessage(BoxerState& state) {
     } else if (fieldKey == "END") {
       fieldKey.clear();
       if (fields.to[0].empty()) {
-        MissingRecipientNotice(host);
+        kit::MissingRecipientNotice(host);
         field = 0;
       } else {
         return WriteForwardEnvelope(state, fields, forwardPath, sourcePath);

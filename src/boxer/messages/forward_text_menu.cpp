@@ -96,12 +96,13 @@ Screen MessageTextMenu(BoxerState& state, std::unique_ptr<host::DosFile> envelop
 
 }  // namespace
 
-Screen WriteForwardEnvelope(BoxerState& state, const ForwardEnvelopeFields& fields,
+Screen WriteForwardEnvelope(BoxerState& state, const mailstore::ForwardEnvelopeFields& fields,
                             const std::string& forwardPath, const std::string& sourcePath) {
   std::unique_ptr<host::DosFile> envelope;
   try {
     envelope = state.host.fs.Open(forwardPath, host::OpenMode::Output);
-    for (const auto& line : ForwardEnvelope(fields, state.params.Line(kit::param::kUserName)))
+    for (const auto& line :
+         mailstore::ForwardEnvelope(fields, state.params.Line(kit::param::kUserName)))
       envelope->WriteLine(line);
   } catch (const host::DosError& e) {
     return ErrorHandler(state, e.code, Location::ForwardWriteEnvelope);

@@ -1,8 +1,8 @@
 // F9 in the reader: the message deleted after a yes/no question.
 #include "boxer/error_handler.h"
 #include "boxer/messages/message_actions.h"
-#include "boxer/messages/message_files.h"
 #include "kit/screen.h"
+#include "mailstore/message_files.h"
 
 namespace boxer {
 
@@ -18,7 +18,7 @@ Screen PurgeMessage(BoxerState& state) {
   CloseMessageChannel(state);
   host.fs.CloseAll();
   try {
-    DeleteMessageFile(host.fs, state.reader.messagePath);
+    mailstore::DeleteMessageFile(host.fs, state.reader.messagePath);
   } catch (const host::DosError& e) {
     return ErrorHandler(state, e.code, Location::PurgeMessage);
   }

@@ -1,7 +1,7 @@
 #include "outside/common/edit_file.h"
 
+#include "host/host_files.h"
 #include "kit/errors.h"
-#include "outside/common/host_files.h"
 
 namespace outside {
 
@@ -46,10 +46,10 @@ EditOutcome EditWithUserEditor(host::Host& host, const std::string& hostFile,
                    "Set VISUAL or EDITOR to the editor you use, for example EDITOR=nano.",
                    unchanged});
   try {
-    ScratchDirectory scratch;
-    const std::string copy = scratch.Path() + "/" + BaseName(hostFile);
-    const bool existed = HostFileExists(hostFile);
-    if (existed) CopyFileBytes(hostFile, copy);
+    host::ScratchDirectory scratch;
+    const std::string copy = scratch.Path() + "/" + host::BaseName(hostFile);
+    const bool existed = host::HostFileExists(hostFile);
+    if (existed) host::CopyFileBytes(hostFile, copy);
     host.fs.CloseAll();
     int status;
     try {
@@ -58,9 +58,10 @@ EditOutcome EditWithUserEditor(host::Host& host, const std::string& hostFile,
       return Failed({"The editor could not be started: " + ReasonOf(error), unchanged});
     }
     if (status != 0) return Failed({EditorEnding(*editor, status), unchanged});
-    if (!HostFileExists(copy) || (existed && SameFileBytes(hostFile, copy)))
+    if (!host::HostFileExists(copy) || (existed && host::SameFileBytes(hostFile, copy)))
       return {EditStatus::Unchanged, {}};
-    host.fs.WriteFileAtomically(hostFile, WithCrLfLineEnds(host, copy), FileModeOr(hostFile, 0600));
+    host.fs.WriteFileAtomically(hostFile, WithCrLfLineEnds(host, copy),
+                                host::FileModeOr(hostFile, 0600));
     return {EditStatus::Saved, {}};
   } catch (const host::DosError& error) {
     return Failed({"What the editor wrote could not be saved: " + ReasonOf(error), unchanged});

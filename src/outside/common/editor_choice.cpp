@@ -1,6 +1,6 @@
 #include "outside/common/editor_choice.h"
 
-#include "outside/common/host_environment.h"
+#include "host/environment.h"
 
 namespace outside {
 
@@ -13,8 +13,8 @@ bool Blank(const std::optional<std::string>& value) {
 }  // namespace
 
 EditorEnvironment CurrentEditorEnvironment() {
-  return {EnvironmentValue("VISUAL"), EnvironmentValue("EDITOR"), ProgramOnPath("nano"),
-          ProgramOnPath("vi")};
+  return {host::EnvironmentValue("VISUAL"), host::EnvironmentValue("EDITOR"),
+          host::ProgramOnPath("nano"), host::ProgramOnPath("vi")};
 }
 
 std::optional<std::string> ChooseEditor(const EditorEnvironment& environment) {

@@ -1,9 +1,10 @@
 #include "outside/compose/compose.h"
 
-#include "boxer/messages/forward_envelope.h"
 #include "kit/errors.h"
 #include "kit/params.h"
 #include "kit/program.h"
+#include "mailstore/boxes.h"
+#include "mailstore/forward_envelope.h"
 #include "outside/common/chain_on.h"
 #include "outside/common/compose_work.h"
 #include "outside/common/handoff_check.h"
@@ -55,9 +56,9 @@ void WriteEnvelopeWorkFile(host::Host& host, const std::string& dataPath,
   try {
     RemoveWorkFiles(host,
                     record.DataPath);  // a text left from an earlier message is not this one's
-    WriteEnvelopeWorkFile(host, record.DataPath, boxer::ForwardEnvelope(*fields, ownName));
+    WriteEnvelopeWorkFile(host, record.DataPath, mailstore::ForwardEnvelope(*fields, ownName));
     record.Spare10 = kComposingMark;
-    record.BoxName = "OUT.BOX";
+    record.BoxName = mailstore::kOutBox;
     record.CallerMode.clear();
     kit::WriteHandoffFile(host, record);
   } catch (const host::DosError& error) {

@@ -1,6 +1,7 @@
 #include "outside/compose/envelope_form.h"
 
 #include "kit/fields.h"
+#include "kit/filing_notices.h"
 #include "kit/program.h"
 #include "kit/screen.h"
 #include "outside/common/form_frame.h"
@@ -10,8 +11,8 @@ namespace compose {
 namespace {
 
 constexpr int kFieldCol = 10;
-constexpr int kFirstCc = boxer::kEnvelopeLines;  // fields 0-5 are To, 6-11 CC, 12 Subj
-constexpr int kSubj = 2 * boxer::kEnvelopeLines;
+constexpr int kFirstCc = mailstore::kEnvelopeLines;  // fields 0-5 are To, 6-11 CC, 12 Subj
+constexpr int kSubj = 2 * mailstore::kEnvelopeLines;
 constexpr int kFieldCount = kSubj + 1;
 
 struct FieldPlace {
@@ -20,7 +21,7 @@ struct FieldPlace {
   int maxLength;
 };
 
-FieldPlace PlaceOf(boxer::ForwardEnvelopeFields& f, int field) {
+FieldPlace PlaceOf(mailstore::ForwardEnvelopeFields& f, int field) {
   if (field < kFirstCc) return {&f.to[field], 5 + field, 68};
   if (field < kSubj) return {&f.cc[field - kFirstCc], 12 + field - kFirstCc, 68};
   return {&f.subject, 19, 55};
@@ -41,24 +42,15 @@ void DrawForm(host::Host& host, const std::string& ownName) {
   host.display.SetColour(0, 7);
 }
 
-// "TO: FIELD NOT SPECIFIED." on row 22 for three ticks of the clock.
-void MissingRecipientNotice(host::Host& host) {
-  kit::PrintAt(host, 22, 1, "TO: FIELD NOT SPECIFIED.", 14, 9);
-  host.Beep();
-  kit::Pause(host, 3);
-  kit::PrintAt(host, 22, 1, std::string(40, ' '), 15, 0);
-  host.display.SetColour(0, 7);
-}
-
 void TrimTrailingBlanks(std::string& text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
 }
 
 }  // namespace
 
-std::optional<boxer::ForwardEnvelopeFields> EnvelopeForm(host::Host& host,
-                                                         const std::string& ownName) {
-  boxer::ForwardEnvelopeFields fields;
+std::optional<mailstore::ForwardEnvelopeFields> EnvelopeForm(host::Host& host,
+                                                             const std::string& ownName) {
+  mailstore::ForwardEnvelopeFields fields;
   DrawForm(host, ownName);
   std::string fieldKey;
   int field = 0;
@@ -77,7 +69,7 @@ std::optional<boxer::ForwardEnvelopeFields> EnvelopeForm(host::Host& host,
       field = field == 0 ? kSubj : field - 1;
     } else if (fieldKey == "F2") {
       if (!fields.to[0].empty()) return fields;
-      MissingRecipientNotice(host);
+      kit::MissingRecipientNotice(host);
       field = 0;
     } else if (fieldKey == "F1") {
       host.Beep();  // no help page of its own; the hint line says what the keys do

@@ -5,14 +5,14 @@
 #include <optional>
 #include <string>
 
-#include "boxer/messages/forward_envelope.h"
 #include "host/host.h"
+#include "mailstore/forward_envelope.h"
 
 namespace compose {
 
 // The fields filled in when the user goes on with F2 (To line 1 is never empty then), or
 // nothing when F10 cancels.
-std::optional<boxer::ForwardEnvelopeFields> EnvelopeForm(host::Host& host,
-                                                         const std::string& ownName);
+std::optional<mailstore::ForwardEnvelopeFields> EnvelopeForm(host::Host& host,
+                                                             const std::string& ownName);
 
 }  // namespace compose

@@ -1,10 +1,10 @@
 #include "outside/compose/file_composed.h"
 
-#include "boxer/boxer_state.h"
-#include "boxer/boxes/boxes.h"
-#include "boxer/error_handler.h"
 #include "kit/errors.h"
+#include "kit/filing_notices.h"
 #include "kit/params.h"
+#include "mailstore/boxes.h"
+#include "mailstore/out_names.h"
 #include "outside/common/compose_work.h"
 #include "outside/common/notice.h"
 
@@ -62,6 +62,25 @@ bool WriteMessage(host::Host& host, const std::string& dataPath, const std::stri
   }
 }
 
+// Names the new out-box file as the filing program does: the store finds the first free name
+// from the counter on (the renaming notice shown at each taken one), and WPOST.PAR is
+// rewritten with the counter set to it. False, after "UNABLE TO RENAME FILE....", when no name
+// is free. Throws DosError when a file cannot be made or written.
+bool ClaimOutName(host::Host& host, kit::HandoffRecord& record, kit::ParameterList& params,
+                  mailstore::OutName& name) {
+  int retries = 0;  // a run of COMPOSE has met no taken names before
+  const int first = mailstore::FirstOutNumber(params.Line(kit::param::kOutCounter));
+  if (!mailstore::AllocateOutName(host.fs, record.DataPath, first, name, retries,
+                                  [&] { kit::RenamingFileNotice(host); })) {
+    kit::UnableToRename(host);
+    return false;
+  }
+  record.OutFileName = name.fileName;
+  params.SetLine(kit::param::kOutCounter, kit::NumberText(name.number));
+  kit::RewriteParameterFile(host, record.SystemPath, params, record.SystemDrive);
+  return true;
+}
+
 }  // namespace
 
 void RemoveWorkFiles(host::Host& host, const std::string& dataPath) {
@@ -81,37 +100,39 @@ std::optional<kit::HandoffRecord> FileComposedMessage(host::Host& host,
     return std::nullopt;
   }
 
-  boxer::BoxerState state(host);
-  state.record = record;
+  kit::HandoffRecord next = record;
+  kit::ParameterList params;
   try {
-    state.params = kit::ReadParameterFile(host, record.SystemPath, kit::kParameterLinesWritten);
-    state.record.SystemDrive = state.params.Line(kit::param::kSystemDrive);
-    boxer::AllocateOutName(state, false);
-  } catch (const boxer::GoTo&) {
-    // "UNABLE TO RENAME FILE...." has been shown: the out box has no free name.
-    outside::ShowNotice(host, kTitle, {"Your text is kept in " + textPath + "."});
-    return std::nullopt;
-  } catch (const boxer::Failure& failure) {
-    outside::ShowNotice(host, kTitle,
-                        {"No out-box file could be made: " + ReasonOf(failure.code) + ".",
-                         "Your text is kept in " + textPath + "."});
-    return std::nullopt;
+    params = kit::ReadParameterFile(host, record.SystemPath, kit::kParameterLinesWritten);
   } catch (const host::DosError& error) {
     outside::ShowNotice(host, kTitle,
                         {"The parameter file could not be read: " + ReasonOf(error.code) + ".",
                          "Your text is kept in " + textPath + "."});
     return std::nullopt;
   }
-  if (!WriteMessage(host, record.DataPath, state.out.OutFilePath)) return std::nullopt;
+  next.SystemDrive = params.Line(kit::param::kSystemDrive);
+  mailstore::OutName name;
+  try {
+    if (!ClaimOutName(host, next, params, name)) {
+      // "UNABLE TO RENAME FILE...." has been shown: the out box has no free name.
+      outside::ShowNotice(host, kTitle, {"Your text is kept in " + textPath + "."});
+      return std::nullopt;
+    }
+  } catch (const host::DosError& error) {
+    outside::ShowNotice(host, kTitle,
+                        {"No out-box file could be made: " + ReasonOf(error.code) + ".",
+                         "Your text is kept in " + textPath + "."});
+    return std::nullopt;
+  }
+  if (!WriteMessage(host, record.DataPath, name.path)) return std::nullopt;
   RemoveWorkFiles(host, record.DataPath);
 
   // The compose filing options act on MessagePath; with no reader position they lead back to
   // the box menu.
-  kit::HandoffRecord next = state.record;
   next.EntryAction = "BOXER";
   next.CallerMode = "COMPOSE";
-  next.MessagePath = state.out.OutFilePath;
-  next.BoxName = "OUT.BOX";
+  next.MessagePath = name.path;
+  next.BoxName = mailstore::kOutBox;
   next.MessageNumber.clear();
   next.MessageCount.clear();
   next.CommentsFlag.clear();

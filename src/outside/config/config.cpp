@@ -1,10 +1,10 @@
 #include "outside/config/config.h"
 
+#include "host/environment.h"
+#include "host/host_files.h"
 #include "kit/program.h"
 #include "outside/common/chain_on.h"
 #include "outside/common/handoff_check.h"
-#include "outside/common/host_environment.h"
-#include "outside/common/host_files.h"
 #include "outside/common/notice.h"
 #include "outside/config/config_form.h"
 #include "outside/config/config_save.h"
@@ -15,12 +15,13 @@ namespace {
 
 constexpr const char* kTitle = "WIREPOST CONFIGURATION";
 
-// What a system that was never configured starts from.
+// A system that was never configured (no drive) starts from what the schema offers.
 void FillDefaults(ConfigValues& values) {
   if (!values.drive.empty()) return;
-  values.drive = "C";
-  if (values.directory.empty()) values.directory = "MAIL";
-  if (values.printer.empty()) values.printer = "1";
+  for (int f = 0; f < kFieldCount; ++f) {
+    std::string& value = values.Of(static_cast<Field>(f));
+    if (value.empty()) value = kit::SchemaOf(LineOf(static_cast<Field>(f))).offered;
+  }
 }
 
 [[noreturn]] void ReturnToMain(host::Host& host, const kit::HandoffRecord& record) {
@@ -30,8 +31,8 @@ void FillDefaults(ConfigValues& values) {
 }  // namespace
 
 bool ProgramFound(const std::string& program) {
-  if (program.find('/') != std::string::npos) return outside::HostFileExists(program);
-  return outside::ProgramOnPath(program);
+  if (program.find('/') != std::string::npos) return host::HostFileExists(program);
+  return host::ProgramOnPath(program);
 }
 
 void RunConfig(host::Host& host, const std::optional<kit::HandoffRecord>& received,
@@ -39,9 +40,9 @@ void RunConfig(host::Host& host, const std::optional<kit::HandoffRecord>& receiv
   if (!received) outside::RefuseStart(host);
   kit::HandoffRecord record = *received;
 
-  kit::ParameterList list(50);
+  kit::ParameterList list(kit::kParameterLinesKept);
   try {
-    list = kit::ReadParameterFile(host, record.SystemPath, 50);
+    list = kit::ReadParameterFile(host, record.SystemPath, kit::kParameterLinesKept);
   } catch (const host::DosError& error) {
     if (error.code != host::dos::kFileNotFound) {
       outside::ShowNotice(host, kTitle,

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "kit/fields.h"
+#include "kit/param_schema.h"
 #include "kit/program.h"
 #include "kit/screen.h"
 #include "outside/common/form_frame.h"
@@ -20,7 +21,6 @@ struct Place {
   const char* label;
   int row, col, width, maxLength;
   bool masked;
-  const char* hint;
 };
 
 constexpr int kPageCount = 2;
@@ -29,38 +29,22 @@ constexpr std::array<const char*, kPageCount> kPageKeys = {"[F3] PAGE 2", "[F3] 
 
 // In the order of Field.
 const std::array<Place, kFieldCount> kPlaces = {{
-    {0, 4, "System drive (A-Z):", 4, 30, 1, 1, false,
-     "The drive letter of the system: the mail data lives on it."},
-    {0, 5, "System directory:", 5, 30, 40, 40, false,
-     "The mail directory on that drive, without drive or \\ (MAIL). Empty: the root."},
-    {0, 6, "Printer number (1 = LPT1):", 6, 30, 1, 1, false,
-     "The printer to print on: 1 is LPT1 (the setting WIREPOST_LPT1)."},
-    {0, 7, "User name:", 7, 30, 40, 40, false,
-     "Your user name on the mail service; it follows From: in your messages."},
-    {0, 8, "Password:", 8, 30, 30, 30, true,
-     "Your mail-service password, up to 20 characters; small letters count as capitals."},
-    {0, 9, "Password again:", 9, 30, 30, 30, true,
-     "The same password again, so that a typing slip cannot lock you out."},
-    {0, 10, "Monochrome (YES/NO):", 10, 30, 3, 3, false,
-     "YES for white on black menus, NO for colours."},
-    {0, 12, "Outgoing mail command:", 13, 5, 72, 72, false,
-     "The program that sends mail (sendmail -t -i); empty: the built-in local service."},
-    {0, 14, "Incoming Maildir:", 15, 5, 72, 72, false,
-     "The Maildir new mail is collected from (~/Maildir); empty: the local service's."},
-    {0, 16, "Your own mail address:", 17, 5, 72, 72, false,
-     "Your address on the mail (you@example.org); empty: your user name."},
-    {0, 18, "Other-system command:", 19, 5, 72, 72, false,
-     "What F3 Connect to Other System runs (ssh you@host.example.org); empty: none."},
-    {1, 4, "Outgoing mail server:", 5, 5, 72, 72, false,
-     "smtp://host:587 (STARTTLS) or smtps://host:465; empty: the outgoing command."},
-    {1, 6, "Incoming mail server:", 7, 5, 72, 72, false,
-     "imap://, imaps://, pop3:// or pop3s://, then host[:port]; empty: the Maildir."},
-    {1, 8, "Login name:", 9, 5, 72, 72, false,
-     "Your login on both servers; empty: your user name."},
-    {1, 10, "CA file:", 11, 5, 72, 72, false,
-     "The CA (PEM) of servers with a certificate of their own; empty: the system's."},
-    {1, 12, "POP3 delete (YES/NO):", 13, 5, 3, 3, false,
-     "YES: mail fetched over POP3 is deleted on the server; NO or empty: kept."},
+    {0, 4, "System drive (A-Z):", 4, 30, 1, 1, false},
+    {0, 5, "System directory:", 5, 30, 40, 40, false},
+    {0, 6, "Printer number (1 = LPT1):", 6, 30, 1, 1, false},
+    {0, 7, "User name:", 7, 30, 40, 40, false},
+    {0, 8, "Password:", 8, 30, 30, 30, true},
+    {0, 9, "Password again:", 9, 30, 30, 30, true},
+    {0, 10, "Monochrome (YES/NO):", 10, 30, 3, 3, false},
+    {0, 12, "Outgoing mail command:", 13, 5, 72, 72, false},
+    {0, 14, "Incoming Maildir:", 15, 5, 72, 72, false},
+    {0, 16, "Your own mail address:", 17, 5, 72, 72, false},
+    {0, 18, "Other-system command:", 19, 5, 72, 72, false},
+    {1, 4, "Outgoing mail server:", 5, 5, 72, 72, false},
+    {1, 6, "Incoming mail server:", 7, 5, 72, 72, false},
+    {1, 8, "Login name:", 9, 5, 72, 72, false},
+    {1, 10, "CA file:", 11, 5, 72, 72, false},
+    {1, 12, "POP3 delete (YES/NO):", 13, 5, 3, 3, false},
 }};
 
 const Place& PlaceOf(int field) {
@@ -100,7 +84,7 @@ void DrawPage(host::Host& host, const ConfigValues& values, bool passwordStored,
 
 void ShowHint(host::Host& host, int field) {
   kit::PrintAt(host, kHintRow, 1, std::string(80, ' '), 15, 0);
-  kit::PrintAt(host, kHintRow, 2, PlaceOf(field).hint, 11, 0);
+  kit::PrintAt(host, kHintRow, 2, FieldHelp(static_cast<Field>(field)), 11, 0);
 }
 
 void ShowProblem(host::Host& host, const std::string& problem) {
@@ -118,6 +102,13 @@ void TrimTrailingBlanks(std::string& text) {
 }
 
 }  // namespace
+
+std::string_view FieldHelp(Field field) {
+  // The second password field sets no line of its own.
+  if (field == Field::PasswordAgain)
+    return "The same password again, so that a typing slip cannot lock you out.";
+  return kit::SchemaOf(LineOf(field)).help;
+}
 
 bool ConfigForm(host::Host& host, ConfigValues& values, const FormRules& rules) {
   int field = 0, page = 0;

@@ -2,16 +2,18 @@
 
 #include <array>
 
+#include "host/host_files.h"
 #include "kit/errors.h"
 #include "kit/help.h"
 #include "kit/program.h"
-#include "outside/common/host_files.h"
+#include "mailstore/boxes.h"
 
 namespace config {
 
 namespace {
 
-constexpr std::array<const char*, 3> kBoxes = {"IN.BOX", "OUT.BOX", "SENT.BOX"};
+constexpr std::array<std::string_view, 3> kBoxes = {mailstore::kInBox, mailstore::kOutBox,
+                                                    mailstore::kSentBox};
 
 std::string ReasonOf(const host::DosError& error) {
   auto name = kit::ErrorMessage(kit::Program::Wirepost, error.code);
@@ -35,9 +37,9 @@ void MakeDataDirectory(host::Host& host, const std::string& dataPath) {
 void CopyHelpFileIfMissing(host::Host& host, const std::string& systemPath) {
   const std::string from = host.settings.programsDir + "/" + kit::kHelpFileName;
   const std::string to = host.fs.HostPath(systemPath + kit::kHelpFileName);
-  if (!outside::HostFileExists(from) || outside::HostFileExists(to)) return;
+  if (!host::HostFileExists(from) || host::HostFileExists(to)) return;
   try {
-    outside::CopyFileBytes(from, to);
+    host::CopyFileBytes(from, to);
   } catch (const host::DosError&) {
     // Without it only the help pages are missing.
   }
@@ -51,9 +53,10 @@ std::optional<std::string> SaveConfiguration(host::Host& host, const std::string
   std::string step = "MAKING " + dataPath;
   try {
     if (dataPath.size() > 2) MakeDataDirectory(host, dataPath);
-    for (const char* box : kBoxes) {
-      step = "MAKING " + dataPath + "\\" + box;
-      MakeDirectoryIfMissing(host, dataPath + "\\" + box);
+    for (std::string_view box : kBoxes) {
+      const std::string boxPath = mailstore::BoxPath(dataPath, box);
+      step = "MAKING " + boxPath;
+      MakeDirectoryIfMissing(host, boxPath);
     }
     step = "WRITING " + kit::ParameterFilePath(systemPath);
     ApplyValues(values, host.settings.passwordOffset, list);

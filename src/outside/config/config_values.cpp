@@ -3,8 +3,8 @@
 #include <cctype>
 
 #include "host/dos_names.h"
+#include "mailnet/server_url.h"
 #include "outside/common/command_words.h"
-#include "outside/wpost/transport/net_url.h"
 
 namespace config {
 
@@ -51,7 +51,7 @@ std::optional<std::string> DirectoryProblem(const std::string& value) {
   return std::nullopt;
 }
 
-std::optional<std::string> CommandProblem(const std::string& value, const char* what,
+std::optional<std::string> CommandProblem(const std::string& value, std::string_view what,
                                           const ProgramFinder& programFound) {
   if (Trimmed(value).empty()) return std::nullopt;
   auto words = outside::SplitCommandWords(value);
@@ -62,46 +62,52 @@ std::optional<std::string> CommandProblem(const std::string& value, const char* 
   return std::nullopt;
 }
 
-std::optional<std::string> MaildirProblem(const std::string& value) {
+bool MaildirFits(const std::string& value) {
   const std::string dir = Trimmed(value);
-  if (dir.empty() || dir.front() == '/' || dir == "~" || dir.starts_with("~/")) return std::nullopt;
-  return "THE MAILDIR IS A FULL PATH (/home/you/Maildir or ~/Maildir), OR EMPTY.";
+  return dir.empty() || dir.front() == '/' || dir == "~" || dir.starts_with("~/");
 }
 
-std::optional<std::string> AddressProblem(const std::string& value) {
+bool AddressFits(const std::string& value) {
   const std::string address = Trimmed(value);
-  if (address.empty()) return std::nullopt;
+  if (address.empty()) return true;
   const size_t at = address.find('@');
-  const bool wellFormed = at != std::string::npos && at > 0 && at + 1 < address.size() &&
-                          address.find('@', at + 1) == std::string::npos &&
-                          address.find_first_of(" \t<>,;:\"()[]\\") == std::string::npos;
-  if (wellFormed) return std::nullopt;
-  return "THE MAIL ADDRESS MUST LOOK LIKE you@example.org, OR BE EMPTY.";
+  return at != std::string::npos && at > 0 && at + 1 < address.size() &&
+         address.find('@', at + 1) == std::string::npos &&
+         address.find_first_of(" \t<>,;:\"()[]\\") == std::string::npos;
 }
 
 // The communications program's own reading of a server URL, so that what is saved here is
 // what it can use.
-std::optional<std::string> ServerUrlProblem(const std::string& value, bool outgoing) {
+std::optional<std::string> ServerUrlProblem(const std::string& value, bool outgoing,
+                                            std::string_view what) {
   const std::string url = Trimmed(value);
   if (url.empty()) return std::nullopt;
-  const std::string error = wpost::ParseServerUrl(url, outgoing).error;
+  const std::string error = mailnet::ParseServerUrl(url, outgoing).error;
   if (error.empty()) return std::nullopt;
-  return std::string(outgoing ? "OUTGOING" : "INCOMING") + " SERVER: " + Capitals(error) + ".";
+  return std::string(what) + ": " + Capitals(error) + ".";
 }
 
-std::optional<std::string> LoginProblem(const std::string& value) {
-  if (Trimmed(value).find_first_of(" \t") == std::string::npos) return std::nullopt;
-  return "THE LOGIN NAME HOLDS NO BLANK (EMPTY: YOUR USER NAME).";
+bool LoginFits(const std::string& value) {
+  return Trimmed(value).find_first_of(" \t") == std::string::npos;
 }
 
 // A host path, one below the home directory, or a DOS path: as the communications program
 // finds the file.
-std::optional<std::string> CaFileProblem(const std::string& value) {
+bool CaFileFits(const std::string& value) {
   const std::string path = Trimmed(value);
   const bool dosPath = path.size() > 3 && std::isalpha(static_cast<unsigned char>(path[0])) &&
                        path[1] == ':' && path[2] == '\\';
-  if (path.empty() || path.front() == '/' || path.starts_with("~/") || dosPath) return std::nullopt;
-  return "THE CA FILE IS A FULL PATH (/etc/ca.pem, ~/ca.pem or C:\\CA.PEM), OR EMPTY.";
+  return path.empty() || path.front() == '/' || path.starts_with("~/") || dosPath;
+}
+
+bool DriveFits(const std::string& value) {
+  const std::string drive = Capitals(Trimmed(value));
+  return drive.size() == 1 && drive[0] >= 'A' && drive[0] <= 'Z';
+}
+
+bool PrinterFits(const std::string& value) {
+  const std::string printer = Trimmed(value);
+  return printer.size() == 1 && printer[0] >= '1' && printer[0] <= '9';
 }
 
 std::optional<std::string> PasswordProblem(const ConfigValues& v, bool passwordStored, int offset) {
@@ -118,7 +124,91 @@ std::optional<std::string> PasswordProblem(const ConfigValues& v, bool passwordS
   return std::nullopt;
 }
 
+struct CheckContext {
+  bool passwordStored;
+  int passwordOffset;
+  const ProgramFinder& programFound;
+};
+
+// The field's value checked as its line's schema says; why it cannot be stored, or nothing.
+std::optional<std::string> ProblemOf(const kit::ParamLine& line, const ConfigValues& v, Field field,
+                                     const CheckContext& context) {
+  const std::string& value = v.Of(field);
+  const auto unless = [&](bool fits) -> std::optional<std::string> {
+    if (fits) return std::nullopt;
+    return std::string(line.problem);
+  };
+  switch (line.check) {
+    case kit::ParamCheck::None:
+      return std::nullopt;
+    case kit::ParamCheck::DriveLetter:
+      return unless(DriveFits(value));
+    case kit::ParamCheck::Directory:
+      return DirectoryProblem(value);
+    case kit::ParamCheck::PrinterNumber:
+      return unless(PrinterFits(value));
+    case kit::ParamCheck::NotEmpty:
+      return unless(!Trimmed(value).empty());
+    case kit::ParamCheck::Password:
+      return PasswordProblem(v, context.passwordStored, context.passwordOffset);
+    case kit::ParamCheck::YesNo:
+      return unless(IsYes(value) || IsNo(value));
+    case kit::ParamCheck::Command:
+      return CommandProblem(value, line.problem, context.programFound);
+    case kit::ParamCheck::Maildir:
+      return unless(MaildirFits(value));
+    case kit::ParamCheck::MailAddress:
+      return unless(AddressFits(value));
+    case kit::ParamCheck::OutgoingServer:
+      return ServerUrlProblem(value, true, line.problem);
+    case kit::ParamCheck::IncomingServer:
+      return ServerUrlProblem(value, false, line.problem);
+    case kit::ParamCheck::LoginName:
+      return unless(LoginFits(value));
+    case kit::ParamCheck::CaFile:
+      return unless(CaFileFits(value));
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+int LineOf(Field field) {
+  switch (field) {
+    case Field::Drive:
+      return kit::param::kSystemDrive;
+    case Field::Directory:
+      return kit::param::kSystemDirectory;
+    case Field::Printer:
+      return kit::param::kPrinterNumber;
+    case Field::UserName:
+      return kit::param::kUserName;
+    case Field::Password:
+    case Field::PasswordAgain:
+      return kit::param::kPassword;
+    case Field::Monochrome:
+      return kit::param::kMonochrome;
+    case Field::OutgoingCommand:
+      return kit::param::kOutgoingCommand;
+    case Field::IncomingMaildir:
+      return kit::param::kIncomingMaildir;
+    case Field::OwnAddress:
+      return kit::param::kOwnAddress;
+    case Field::OtherSystem:
+      return kit::param::kOtherSystem;
+    case Field::OutgoingUrl:
+      return kit::param::kOutgoingUrl;
+    case Field::IncomingUrl:
+      return kit::param::kIncomingUrl;
+    case Field::LoginName:
+      return kit::param::kLoginName;
+    case Field::CaFile:
+      return kit::param::kCaFile;
+    case Field::Pop3Delete:
+      break;
+  }
+  return kit::param::kPop3Delete;
+}
 
 std::string& ConfigValues::Of(Field field) {
   return const_cast<std::string&>(static_cast<const ConfigValues&>(*this).Of(field));
@@ -169,45 +259,28 @@ ConfigValues ValuesFromParameters(const kit::ParameterList& list) {
   v.printer = list.Line(kit::param::kPrinterNumber);
   v.userName = list.Line(kit::param::kUserName);
   v.monochrome = kit::IsMonochrome(list) ? "YES" : "NO";
-  v.outgoingCommand = list.Line(param::kOutgoingCommand);
-  v.incomingMaildir = list.Line(param::kIncomingMaildir);
-  v.ownAddress = list.Line(param::kOwnAddress);
-  v.otherSystem = list.Line(param::kOtherSystem);
-  v.outgoingUrl = list.Line(param::kOutgoingUrl);
-  v.incomingUrl = list.Line(param::kIncomingUrl);
-  v.loginName = list.Line(param::kLoginName);
-  v.caFile = list.Line(param::kCaFile);
-  const std::string pop3Delete = Trimmed(list.Line(param::kPop3Delete));
+  v.outgoingCommand = list.Line(kit::param::kOutgoingCommand);
+  v.incomingMaildir = list.Line(kit::param::kIncomingMaildir);
+  v.ownAddress = list.Line(kit::param::kOwnAddress);
+  v.otherSystem = list.Line(kit::param::kOtherSystem);
+  v.outgoingUrl = list.Line(kit::param::kOutgoingUrl);
+  v.incomingUrl = list.Line(kit::param::kIncomingUrl);
+  v.loginName = list.Line(kit::param::kLoginName);
+  v.caFile = list.Line(kit::param::kCaFile);
+  const std::string pop3Delete = Trimmed(list.Line(kit::param::kPop3Delete));
   v.pop3Delete = pop3Delete == "YES" ? "YES" : pop3Delete.empty() ? "" : "NO";
   return v;
 }
 
 std::optional<Problem> CheckValues(const ConfigValues& v, bool passwordStored, int offset,
                                    const ProgramFinder& programFound) {
-  const std::string drive = Capitals(Trimmed(v.drive));
-  if (drive.size() != 1 || drive[0] < 'A' || drive[0] > 'Z')
-    return Problem{Field::Drive, "THE SYSTEM DRIVE MUST BE ONE LETTER, A TO Z."};
-  if (auto p = DirectoryProblem(v.directory)) return Problem{Field::Directory, *p};
-  const std::string printer = Trimmed(v.printer);
-  if (printer.size() != 1 || printer[0] < '1' || printer[0] > '9')
-    return Problem{Field::Printer, "THE PRINTER NUMBER MUST BE ONE DIGIT, 1 TO 9 (1 IS LPT1)."};
-  if (Trimmed(v.userName).empty())
-    return Problem{Field::UserName, "THE USER NAME MUST NOT BE EMPTY."};
-  if (auto p = PasswordProblem(v, passwordStored, offset)) return Problem{Field::Password, *p};
-  if (!IsYes(v.monochrome) && !IsNo(v.monochrome))
-    return Problem{Field::Monochrome, "MONOCHROME IS YES OR NO."};
-  if (auto p = CommandProblem(v.outgoingCommand, "OUTGOING MAIL COMMAND", programFound))
-    return Problem{Field::OutgoingCommand, *p};
-  if (auto p = MaildirProblem(v.incomingMaildir)) return Problem{Field::IncomingMaildir, *p};
-  if (auto p = AddressProblem(v.ownAddress)) return Problem{Field::OwnAddress, *p};
-  if (auto p = CommandProblem(v.otherSystem, "OTHER-SYSTEM COMMAND", programFound))
-    return Problem{Field::OtherSystem, *p};
-  if (auto p = ServerUrlProblem(v.outgoingUrl, true)) return Problem{Field::OutgoingUrl, *p};
-  if (auto p = ServerUrlProblem(v.incomingUrl, false)) return Problem{Field::IncomingUrl, *p};
-  if (auto p = LoginProblem(v.loginName)) return Problem{Field::LoginName, *p};
-  if (auto p = CaFileProblem(v.caFile)) return Problem{Field::CaFile, *p};
-  if (!IsYes(v.pop3Delete) && !IsNo(v.pop3Delete))
-    return Problem{Field::Pop3Delete, "POP3 DELETE IS YES OR NO (EMPTY: NO)."};
+  for (int f = 0; f < kFieldCount; ++f) {
+    const Field field = static_cast<Field>(f);
+    if (field == Field::PasswordAgain) continue;  // checked with the password
+    if (auto message = ProblemOf(kit::SchemaOf(LineOf(field)), v, field,
+                                 {passwordStored, offset, programFound}))
+      return Problem{field, *message};
+  }
   return std::nullopt;
 }
 
@@ -228,16 +301,16 @@ void ApplyValues(const ConfigValues& v, int offset, kit::ParameterList& list) {
   if (!v.password.empty())
     list.SetLine(kit::param::kPassword, kit::EncodePassword(Capitals(v.password), offset));
   list.SetLine(kit::param::kMonochrome, IsYes(v.monochrome) ? "YES" : "NO");
-  list.SetLine(param::kOutgoingCommand, Trimmed(v.outgoingCommand));
-  list.SetLine(param::kIncomingMaildir, Trimmed(v.incomingMaildir));
-  list.SetLine(param::kOwnAddress, Trimmed(v.ownAddress));
-  list.SetLine(param::kOtherSystem, Trimmed(v.otherSystem));
-  list.SetLine(param::kOutgoingUrl, Trimmed(v.outgoingUrl));
-  list.SetLine(param::kIncomingUrl, Trimmed(v.incomingUrl));
-  list.SetLine(param::kLoginName, Trimmed(v.loginName));
-  list.SetLine(param::kCaFile, Trimmed(v.caFile));
+  list.SetLine(kit::param::kOutgoingCommand, Trimmed(v.outgoingCommand));
+  list.SetLine(kit::param::kIncomingMaildir, Trimmed(v.incomingMaildir));
+  list.SetLine(kit::param::kOwnAddress, Trimmed(v.ownAddress));
+  list.SetLine(kit::param::kOtherSystem, Trimmed(v.otherSystem));
+  list.SetLine(kit::param::kOutgoingUrl, Trimmed(v.outgoingUrl));
+  list.SetLine(kit::param::kIncomingUrl, Trimmed(v.incomingUrl));
+  list.SetLine(kit::param::kLoginName, Trimmed(v.loginName));
+  list.SetLine(kit::param::kCaFile, Trimmed(v.caFile));
   const std::string pop3Delete = Trimmed(v.pop3Delete);
-  list.SetLine(param::kPop3Delete, IsYes(pop3Delete) ? "YES" : pop3Delete.empty() ? "" : "NO");
+  list.SetLine(kit::param::kPop3Delete, IsYes(pop3Delete) ? "YES" : pop3Delete.empty() ? "" : "NO");
 }
 
 }  // namespace config

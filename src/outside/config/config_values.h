@@ -1,4 +1,6 @@
 // The values of the configuration form, the check of each, and how they go into WPOST.PAR.
+// Which line a field sets, how it is checked and what the form says of it are the parameter
+// schema's (kit/param_schema.h).
 #pragma once
 
 #include <functional>
@@ -6,24 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "kit/param_schema.h"
 #include "kit/params.h"
-#include "outside/wpost/session/net_settings.h"
 
 namespace config {
-
-// WPOST.PAR lines the suite leaves to its outside programs, set here.
-namespace param {
-inline constexpr int kOutgoingCommand = 4;  // empty: the communications program's own service
-inline constexpr int kIncomingMaildir = 5;  // empty: the local service's Maildir
-inline constexpr int kOwnAddress = 6;       // empty: the user name
-inline constexpr int kOtherSystem = 7;      // the command of "Connect to Other System"
-// The mail servers on the network, as the communications program reads them.
-inline constexpr int kOutgoingUrl = wpost::param::kOutgoingUrl;  // empty: line 4
-inline constexpr int kIncomingUrl = wpost::param::kIncomingUrl;  // empty: line 5
-inline constexpr int kLoginName = wpost::param::kLoginName;      // empty: the user name
-inline constexpr int kCaFile = wpost::param::kCaFile;            // empty: the system's CAs
-inline constexpr int kPop3Delete = wpost::param::kPop3Delete;    // "YES": deleted after fetching
-}  // namespace param
 
 inline constexpr int kMaxPasswordLength = 20;  // the sign-on field takes 20 characters
 
@@ -47,6 +35,9 @@ enum class Field {
   Pop3Delete,
 };
 inline constexpr int kFieldCount = 16;
+
+// The WPOST.PAR line a field sets (both password fields set line 13).
+int LineOf(Field field);
 
 struct ConfigValues {
   std::string drive, directory, printer, userName, password, passwordAgain, monochrome;

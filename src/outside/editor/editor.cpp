@@ -1,10 +1,10 @@
 #include "outside/editor/editor.h"
 
+#include "host/host_files.h"
 #include "kit/program.h"
 #include "outside/common/chain_on.h"
 #include "outside/common/edit_file.h"
 #include "outside/common/handoff_check.h"
-#include "outside/common/host_files.h"
 #include "outside/common/notice.h"
 #include "outside/editor/document_name.h"
 
@@ -27,7 +27,7 @@ void EditMessage(host::Host& host, const EditorStart& start, const kit::HandoffR
   if (hostFile.empty() && !record.MessagePath.empty())
     hostFile = host.fs.HostPath(record.MessagePath);
   const std::string shown = record.MessagePath.empty() ? hostFile : record.MessagePath;
-  if (hostFile.empty() || !outside::HostFileExists(hostFile)) {
+  if (hostFile.empty() || !host::HostFileExists(hostFile)) {
     outside::ShowNotice(host, kTitle,
                         {"The message to edit is not there:",
                          shown.empty() ? "(the filing program named no file)" : shown,

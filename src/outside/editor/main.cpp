@@ -1,13 +1,13 @@
 // EDITOR on the terminal: the chained record and the message file come from the environment.
+#include "host/environment.h"
 #include "host/terminal_main.h"
 #include "kit/program.h"
 #include "outside/common/handoff_check.h"
-#include "outside/common/host_environment.h"
 #include "outside/editor/editor.h"
 
 int main(int argc, char** argv) {
   editor::EditorStart start{outside::ReceiveHandoff(),
-                            outside::EnvironmentValue("WIREPOST_MESSAGE_FILE"),
+                            host::EnvironmentValue("WIREPOST_MESSAGE_FILE"),
                             outside::CurrentEditorEnvironment()};
   return host::RunOnTerminal(argc, argv, [&](host::Host& host) {
     try {

@@ -1,12 +1,12 @@
 #include "outside/other/other.h"
 
+#include "host/environment.h"
 #include "kit/errors.h"
 #include "kit/params.h"
 #include "kit/program.h"
 #include "outside/common/chain_on.h"
 #include "outside/common/command_words.h"
 #include "outside/common/handoff_check.h"
-#include "outside/common/host_environment.h"
 #include "outside/common/notice.h"
 
 namespace other {
@@ -35,7 +35,7 @@ void Connect(host::Host& host, const std::string& line, const std::string& param
   // A bare name is a program on PATH (the suite's own start looks in its program directory).
   std::vector<std::string> argv = *words;
   if (argv[0].find('/') == std::string::npos) {
-    auto found = outside::FindOnPath(argv[0]);
+    auto found = host::FindOnPath(argv[0]);
     if (!found) {
       outside::ShowNotice(host, kTitle, {"The program " + argv[0] + " was not found on PATH."});
       return;
@@ -67,7 +67,8 @@ void RunOther(host::Host& host, const std::optional<kit::HandoffRecord>& receive
   const std::string parameterFile = kit::ParameterFilePath(record.SystemPath);
   std::string line;
   try {
-    line = kit::ReadParameterFile(host, record.SystemPath, 50).Line(kOtherSystemLine);
+    line = kit::ReadParameterFile(host, record.SystemPath, kit::kParameterLinesKept)
+               .Line(kit::param::kOtherSystem);
   } catch (const host::DosError& error) {
     auto name = kit::ErrorMessage(kit::Program::Wirepost, error.code);
     outside::ShowNotice(host, kTitle,

@@ -10,8 +10,6 @@
 
 namespace other {
 
-inline constexpr int kOtherSystemLine = 7;
-
 // Returns only by throwing kit::EndProgram (a refused start, or a chain that failed).
 [[noreturn]] void RunOther(host::Host& host, const std::optional<kit::HandoffRecord>& received);
 

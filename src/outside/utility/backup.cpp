@@ -1,8 +1,8 @@
 #include "outside/utility/backup.h"
 
-#include "outside/common/host_disk.h"
-#include "outside/common/host_files.h"
-#include "outside/common/host_process.h"
+#include "host/disk_state.h"
+#include "host/host_files.h"
+#include "host/process.h"
 
 namespace utility {
 
@@ -16,7 +16,7 @@ BackupOutcome Refused(std::vector<std::string> report) {
 }
 
 // Why a directory cannot take the backup, or "" when it can.
-std::string DiskProblem(const outside::DiskState& disk, const std::string& target) {
+std::string DiskProblem(const host::DiskState& disk, const std::string& target) {
   if (!disk.exists) return "There is no directory " + target + ".";
   if (disk.readOnly) return "The disk of " + target + " is read-only.";
   if (!disk.writable) return "The directory " + target + " cannot be written to.";
@@ -54,14 +54,14 @@ BackupOutcome BackUp(host::Host& host, const std::string& dataPath, const std::s
     return Refused({"There is no data directory " + dataPath + "."});
   if (Inside(dir, data))
     return Refused({"The backup cannot go into the data directory it backs up (" + target + ")."});
-  if (std::string problem = DiskProblem(outside::DiskStateOf(dir), target); !problem.empty())
+  if (std::string problem = DiskProblem(host::DiskStateOf(dir), target); !problem.empty())
     return Refused({problem});
 
   std::string name;
   for (int attempt = 1; attempt <= kMaxAttempts && name.empty(); ++attempt) {
     std::string candidate = BackupName(host.clock.Date(), attempt);
-    if (!outside::HostFileExists(dir + "/" + candidate) &&
-        !outside::HostFileExists(dir + "/." + candidate + ".partial"))
+    if (!host::HostFileExists(dir + "/" + candidate) &&
+        !host::HostFileExists(dir + "/." + candidate + ".partial"))
       name = candidate;
   }
   if (name.empty()) return Refused({"There are too many backups of today in " + target + "."});
@@ -72,12 +72,12 @@ BackupOutcome BackUp(host::Host& host, const std::string& dataPath, const std::s
   const std::string parent = slash == 0 ? "/" : data.substr(0, slash);
   const std::string base = data.substr(slash + 1);
   host.fs.CloseAll();
-  auto tar = outside::RunQuietly({"tar", "-cf", partial, "-C", parent, "--", base});
+  auto tar = host::RunQuietly({"tar", "-cf", partial, "-C", parent, "--", base});
   if (!tar.started || tar.status != 0) {
     // Looked at before the partial archive goes: it is what filled the disk.
-    const outside::DiskState disk = outside::DiskStateOf(dir);
+    const host::DiskState disk = host::DiskStateOf(dir);
     try {
-      if (outside::HostFileExists(partial)) host.fs.Kill(partial);
+      if (host::HostFileExists(partial)) host.fs.Kill(partial);
     } catch (const host::DosError&) {
     }
     std::string why;

@@ -1,10 +1,10 @@
 // F2 of the disk utilities: every box with its message count and size, a page at a time.
 #include <cstdio>
 
-#include "boxer/boxes/boxes.h"
 #include "kit/errors.h"
 #include "kit/help.h"
 #include "kit/screen.h"
+#include "mailstore/display_name.h"
 #include "outside/common/notice.h"
 #include "outside/utility/box_survey.h"
 #include "outside/utility/utility.h"
@@ -54,7 +54,7 @@ void ShowBoxTable(host::Host& host, const std::string& dataPath) {
   unsigned long long bytes = 0;
   for (const BoxSummary& box : boxes) {
     if (d.CursorRow() > kLastRow && !kit::MorePrompt(host, pager)) return;
-    d.Print(Row(boxer::DisplayName(box.name), box.messages, box.bytes), true);
+    d.Print(Row(mailstore::DisplayName(box.name), box.messages, box.bytes), true);
     messages += box.messages;
     bytes += box.bytes;
   }

@@ -1,13 +1,13 @@
 // UTILITY on the terminal. A backup is first offered the home directory.
+#include "host/environment.h"
 #include "host/terminal_main.h"
 #include "kit/program.h"
 #include "outside/common/handoff_check.h"
-#include "outside/common/host_environment.h"
 #include "outside/utility/utility.h"
 
 int main(int argc, char** argv) {
   auto record = outside::ReceiveHandoff();
-  const std::string home = outside::EnvironmentValue("HOME").value_or("");
+  const std::string home = host::EnvironmentValue("HOME").value_or("");
   return host::RunOnTerminal(argc, argv, [&](host::Host& host) {
     try {
       utility::RunUtility(host, record, home);

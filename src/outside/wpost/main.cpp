@@ -1,9 +1,6 @@
 // wpost, the communications program, on the terminal. The setting WIREPOST_SEND_TIMEOUT gives
 // the seconds the outgoing mail command, or any one step with a mail server, may take
 // (default 120).
-#include <cstdlib>
-#include <string>
-
 #include "host/terminal_main.h"
 #include "kit/handoff.h"
 #include "kit/program.h"
@@ -12,12 +9,9 @@
 int main(int argc, char** argv) {
   // COMMON.PAR carries the record; a chain carrier left in the environment goes no further.
   kit::ReceiveChainedRecord();
-  wpost::WpostOptions options;
-  if (const char* timeout = std::getenv("WIREPOST_SEND_TIMEOUT")) {
-    int seconds = std::atoi(timeout);
-    if (seconds > 0) options.commandTimeout = seconds;
-  }
   return host::RunOnTerminal(argc, argv, [&](host::Host& host) {
+    wpost::WpostOptions options;
+    options.commandTimeout = host.settings.sendTimeoutSeconds;
     try {
       wpost::RunWpost(host, options);
     } catch (const kit::EndProgram& end) {

@@ -6,3 +6,5 @@ target_link_libraries(wpost_lib PUBLIC PkgConfig::GMIME PkgConfig::LIBXML2)
 # SMTP, IMAP and POP3 with TLS go through libcurl (the OpenSSL flavour).
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 target_link_libraries(wpost_lib PUBLIC PkgConfig::CURL)
+# The server URLs of lines 8 and 9, parsed as CONFIG checks them.
+target_link_libraries(wpost_lib PUBLIC mailnet)

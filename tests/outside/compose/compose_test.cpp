@@ -148,6 +148,32 @@ TEST_F(Compose, ATakenOutBoxNameIsSkippedAsTheFilingProgramSkipsIt) {
   EXPECT_EQ(t.ReadLines("MAIL/WPOST.PAR")[32], " 8");
 }
 
+TEST_F(Compose, AnOutBoxWithNoFreeNameKeepsTheTextAndSaysWhatToDo) {
+  // From the counter's 7 on, more taken names than a run may pass over.
+  for (int n = 7; n < 7 + 60; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "OUT.%03d", n);
+    t.WriteLines(std::string("MAIL/OUT.BOX/") + name, {"From:   BOB", "older"});
+  }
+  WorkFiles({"text"});
+  ScreenAtEachKey keys(t.keys, t.display);
+  host::Host host{t.display, t.screen, keys, t.clock, *t.dosfs, t.programs, t.settings};
+  t.keys.Key(" ").Key(" ");
+  Ended ended = RunToEnd([&] { compose::RunCompose(host, BackFromQuill()); });
+  ASSERT_TRUE(ended.start) << t.Dump();
+  EXPECT_EQ(ended.start->program, "WIREPOST");
+  ASSERT_GE(keys.screens.size(), 2u);
+  // The filing program's own screen first, then COMPOSE's word on the text.
+  EXPECT_EQ(keys.screens[0][0].substr(0, 25), "UNABLE TO RENAME FILE....");
+  EXPECT_EQ(keys.screens[0][3].substr(0, 30), "PRESS SPACE BAR TO CONTINUE...");
+  EXPECT_TRUE(NoticeSays(t, "Your text is kept in C:\\MAIL\\COMPOSE.TXT.")) << t.Dump();
+  EXPECT_EQ(t.ReadLines("MAIL/COMPOSE.TXT"), std::vector<std::string>{"text"});
+  EXPECT_EQ(t.ReadLines("MAIL/WPOST.PAR")[32], " 7");
+  EXPECT_FALSE(t.Exists("MAIL/OUT.BOX/OUT.067"));  // 52 names looked at, no more
+  EXPECT_EQ(t.ReadLines("MAIL/OUT.BOX/OUT.058"),
+            (std::vector<std::string>{"From:   BOB", "older"}));
+}
+
 TEST_F(Compose, AnAbandonedMessageLeavesNoFileBehind) {
   struct Case {
     const char* name;

@@ -203,17 +203,18 @@ TEST(ConfigValues, POP3DeleteIsYesOnlyForALineThatIsExactlyYes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     kit::ParameterList list;
-    list.SetLine(param::kPop3Delete, c.line);
+    list.SetLine(kit::param::kPop3Delete, c.line);
     ConfigValues v = ValuesFromParameters(list);
     EXPECT_EQ(v.pop3Delete, c.shown);
     ApplyValues(v, 64, list);
-    EXPECT_EQ(list.Line(param::kPop3Delete), c.saved);
+    EXPECT_EQ(list.Line(kit::param::kPop3Delete), c.saved);
   }
   kit::ParameterList list;
   ConfigValues v = Good();
   v.pop3Delete = "y";
   ApplyValues(v, 64, list);
-  EXPECT_EQ(list.Line(param::kPop3Delete), "YES") << "what the form takes as yes is saved as YES";
+  EXPECT_EQ(list.Line(kit::param::kPop3Delete), "YES")
+      << "what the form takes as yes is saved as YES";
 }
 
 TEST(ConfigValues, APasswordThatTheOffsetWouldPushPastTheCharacterSetIsRefused) {

@@ -5,8 +5,8 @@
 
 #include "kit/params.h"
 #include "outside/wpost/session/mail_settings.h"
-#include "outside/wpost/session/net_send.h"
-#include "outside/wpost/transport/net_access.h"
+#include "outside/wpost/session/net_access.h"
+#include "outside/wpost/transport/smtp_sink.h"
 #include "wpost_fixture.h"
 
 namespace wpost_testing {

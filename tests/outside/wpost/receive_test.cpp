@@ -2,9 +2,9 @@
 // in the Maildir.
 #include <algorithm>
 
-#include "boxer/messages/reply_scan.h"
 #include "mail_fixtures.h"
-#include "outside/wpost/format/outgoing_message.h"
+#include "mailstore/message_parts.h"
+#include "mailstore/reply_scan.h"
 #include "outside/wpost/format/rfc5322_builder.h"
 #include "outside/wpost/session/transfer.h"
 #include "wpost_fixture.h"
@@ -27,10 +27,10 @@ class ReceiveTest : public WpostFixture {
 
 // What the filing program's answer takes from a message file: the reply's envelope lines.
 std::vector<std::string> AnswerEnvelope(const std::vector<std::string>& lines) {
-  boxer::ReplyScan scan(false);
+  mailstore::ReplyScan scan(false);
   for (const std::string& line : lines)
     if (!scan.Feed(line)) break;
-  return boxer::ReplyEnvelope(scan, "JSMITH", false);
+  return mailstore::ReplyEnvelope(scan, "JSMITH", false);
 }
 
 TEST_F(ReceiveTest, EachKindOfMailArrivesInTheBoxFormatAndIsMarkedSeen) {
@@ -71,7 +71,7 @@ TEST_F(ReceiveTest, EachKindOfMailArrivesInTheBoxFormatAndIsMarkedSeen) {
     std::vector<std::string> answer = AnswerEnvelope(lines);
     ASSERT_GE(answer.size(), 2u);
     EXPECT_EQ(answer[1], "To:     " + kinds[i].sender);
-    wpost::OutgoingMessage reply = wpost::ReadOutgoingMessage(answer);
+    mailstore::MessageParts reply = mailstore::ReadMessageParts(answer);
     wpost::BuiltMail built = wpost::BuildRfc5322(reply, "jsmith@example.org", 0, "a@b");
     ASSERT_EQ(built.error, "") << names[i];
     std::string address = kinds[i].sender.substr(kinds[i].sender.find('<') + 1);

@@ -33,8 +33,8 @@ std::string BodyBytes(GMimeMessage* mail) {
   return std::string(reinterpret_cast<const char*>(bytes->data), bytes->len);
 }
 
-OutgoingMessage Message() {
-  OutgoingMessage m;
+mailstore::MessageParts Message() {
+  mailstore::MessageParts m;
   m.to = {"jane@example.com,", "Bob Smith <bob@example.com>"};
   m.cc = {"carol@example.com; dave"};
   m.subject = "Caf\x82 at noon";
@@ -80,7 +80,7 @@ TEST(BuildRfc5322, TheBodyIsUtf8TextPlainConvertedFromThePcCharacterSet) {
 }
 
 TEST(BuildRfc5322, PlainAsciiStaysReadable) {
-  OutgoingMessage m;
+  mailstore::MessageParts m;
   m.to = {"a@example.com"};
   m.subject = "Hi";
   m.text = {"Plain text.", "\x1A"};  // a DOS end-of-file mark is dropped
@@ -91,18 +91,18 @@ TEST(BuildRfc5322, PlainAsciiStaysReadable) {
 }
 
 TEST(BuildRfc5322, RefusesWhatCannotBeSent) {
-  OutgoingMessage noOne;
+  mailstore::MessageParts noOne;
   noOne.subject = "nobody";
   EXPECT_EQ(BuildRfc5322(noOne, "me@example.org", kDate, "x@y").error, "no recipient");
 
-  OutgoingMessage bad;
+  mailstore::MessageParts bad;
   bad.to = {"good@example.com, <broken@"};
   BuiltMail built = BuildRfc5322(bad, "me@example.org", kDate, "x@y");
   EXPECT_EQ(built.error, "bad address <broken@");
   EXPECT_TRUE(built.bytes.empty());
   EXPECT_TRUE(built.recipients.empty());
 
-  OutgoingMessage fine;
+  mailstore::MessageParts fine;
   fine.to = {"a@example.com"};
   EXPECT_EQ(BuildRfc5322(fine, "", kDate, "x@y").error, "own address is not a mail address");
 }

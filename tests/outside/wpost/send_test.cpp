@@ -5,8 +5,8 @@
 
 #include <fstream>
 
+#include "host/maildir.h"
 #include "outside/wpost/session/transfer.h"
-#include "outside/wpost/transport/host_maildir.h"
 #include "outside/wpost/transport/local_service.h"
 #include "wpost_fixture.h"
 
@@ -104,7 +104,8 @@ TEST_F(SendTest, ATakenNameInSentBoxIsRenumberedAsFilingDoes) {
   PutOutMessage("OUT.001", {"jane@example.com"}, "S", {"t"});
   wpost::Transfer transfer = MakeTransfer();
   ASSERT_EQ(wpost::SendOutBox(transfer).done, 1);
-  EXPECT_EQ(Files("MAIL/SENT.BOX"), (std::vector<std::string>{"OUT.000", "OUT.001"}));
+  // The filing program's renumbering: the next number after the taken one.
+  EXPECT_EQ(Files("MAIL/SENT.BOX"), (std::vector<std::string>{"OUT.001", "OUT.002"}));
   EXPECT_EQ(t.ReadLines("MAIL/SENT.BOX/OUT.001"), (std::vector<std::string>{"an older message"}));
 }
 

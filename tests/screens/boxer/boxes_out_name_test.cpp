@@ -47,7 +47,12 @@ TEST_F(OutNameTest, AFreeNumberIsCreatedEmptyAndWrittenBackAsTheCounter) {
 TEST_F(OutNameTest, ATakenNumberShowsRenamingOnceAndMovesToTheNext) {
   Counter(" 7");
   Taken(7);
+  int shown = 0;
+  t.screen.onPresent = [&](const host::Display& d) {
+    if (d.RowText(1).starts_with("RENAMING FILE...    PLEASE WAIT.")) ++shown;
+  };
   Allocate();
+  EXPECT_EQ(shown, 1) << "the notice reaches the screen once";
   EXPECT_EQ(state.record.OutFileName, "OUT.008");
   EXPECT_TRUE(t.Shows(1, 1, "RENAMING FILE...    PLEASE WAIT.")) << t.Dump();
   EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 32, 14, 0));

@@ -62,7 +62,12 @@ TEST_F(Filing, ATakenNameIsRenumberedAndNothingIsOverwritten) {
     for (const auto& taken : c.taken) Message("ZZZ.BOX", taken, {"already " + taken});
     Box("IN.BOX", {{c.name, {"moving"}}});
     state.out.RenameRetryCount = 0;
+    int shown = 0;
+    t.screen.onPresent = [&](const host::Display& d) {
+      if (d.RowText(1).starts_with("RENAMING MESSAGE.... PLEASE WAIT")) ++shown;
+    };
     FileTo(1, {"4", kEnter});
+    EXPECT_EQ(shown, static_cast<int>(c.taken.size())) << c.name << ": once for each taken name";
     EXPECT_TRUE(t.Shows(1, 1, "No more messages.")) << c.name << t.Dump();
     EXPECT_EQ(MessageLines("ZZZ.BOX", c.filedAs), Lines{"moving"}) << c.name;
     for (const auto& taken : c.taken)

@@ -73,6 +73,8 @@ TEST_F(Connect, WpostThatCannotStartEndsTheProgram) {
   EXPECT_NE(out.status, 0);
   int row = t.display.CursorRow();
   EXPECT_NE(t.Row(row).find("ERROR IN CHAIN TO [WPOST]"), std::string::npos) << t.Dump();
+  EXPECT_EQ(t.screen.exitLines, std::vector<std::string>{"ERROR IN CHAIN TO [WPOST]"})
+      << "readable after the terminal is given back";
   EXPECT_EQ(t.screen.beeps, 1);
   EXPECT_FALSE(t.Exists("COMMON.PAR")) << "a signed-on COMMON.PAR must not outlive the start";
 }

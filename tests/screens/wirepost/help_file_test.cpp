@@ -1,5 +1,7 @@
 // The shipped HELP.FIL: every topic key shows its own topic under the prefix rule.
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "kit/help.h"
 #include "support/support.h"
@@ -56,6 +58,44 @@ TEST(HelpFile, EveryKeyShowsItsOwnTopic) {
       expected.resize(80, ' ');
       EXPECT_EQ(t.Row(4 + static_cast<int>(i)), expected);
     }
+  }
+}
+
+// Each topic names every key its screen acts on, so that the help and the screens cannot
+// drift apart unnoticed.
+TEST(HelpFile, EachTopicNamesTheKeysOfItsScreen) {
+  const std::map<std::string, std::vector<std::string>> screenKeys = {
+      {"1", {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "Alt+S"}},  // main menu
+      {"2", {"F2", "F3", "F4", "F5", "F10"}},               // connect menu
+      {"14", {"F2", "F9", "F10"}},                          // now or later
+      {"11", {"F3", "F4", "F5", "F6", "F7", "F8", "F10"}},  // log menu
+      {"6", {"F2", "F3", "F4", "F5", "F6", "F9", "F10"}},   // box menu
+      {"7", {"F2", "F3", "F4", "F5", "F6", "F10"}},         // box action menu
+      {"8", {"F2", "F3", "F10"}},                           // compose filing options
+      {"9", {"F1", "F2", "F10"}},                           // forward envelope form (F1 clears it)
+      {"10", {"F2", "F3", "F10"}},                          // create message text
+  };
+  testing_support::TestHost t;
+  std::filesystem::copy_file(kHelpFile, t.Path("HELP.FIL"));
+  std::vector<Topic> topics = TopicsOf(t.ReadLines("HELP.FIL"));
+  ASSERT_EQ(topics.size(), screenKeys.size());
+  for (const auto& topic : topics) {
+    SCOPED_TRACE(topic.key);
+    std::set<std::string> named;
+    for (const auto& line : topic.lines) {
+      std::string word;
+      for (char c : line + " ") {
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '+') {
+          word += c;
+          continue;
+        }
+        if (word.size() >= 2 && word[0] == 'F' && std::isdigit(static_cast<unsigned char>(word[1])))
+          named.insert(word);
+        if (word == "Alt+S") named.insert(word);
+        word.clear();
+      }
+    }
+    for (const auto& key : screenKeys.at(topic.key)) EXPECT_EQ(named.count(key), 1u) << key;
   }
 }
 

@@ -282,5 +282,56 @@ TEST_F(Logs, PurgeOnAWriteProtectedDirectoryKeepsTheLog) {
   EXPECT_EQ(t.ReadLines("MAIL/WPOST.LOG"), std::vector<std::string>{"keep me"});
 }
 
+// A log the user may read but not write is shown as it is; one that cannot be read is not
+// found, and each log carries on where its message says. Root reads anything, so the runs
+// happen as an ordinary user.
+TEST_F(Logs, PermissionsOfAnExistingLog) {
+  namespace fs = std::filesystem;
+  fs::permissions(t.root, fs::perms::all);
+  const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  struct Case {
+    const char* name;
+    const char* log;
+    fs::perms mode;
+    std::string key;
+    const char* message;  // nullptr: the log is shown
+    bool logMenuAfter;
+  } cases[] = {
+      {"read-only activity log", "MAIL/WPOST.LOG", readOnly, F(3), nullptr, true},
+      {"read-only status log", "MAIL/STATUS.LOG", readOnly, F(4), nullptr, true},
+      {"unreadable activity log shown", "MAIL/WPOST.LOG", fs::perms::owner_write, F(3),
+       "Activity Log Not Found.", true},
+      {"unreadable activity log printed", "MAIL/WPOST.LOG", fs::perms::owner_write, F(5),
+       "Activity Log Not Found.", true},
+      {"unreadable status log shown", "MAIL/STATUS.LOG", fs::perms::owner_write, F(4),
+       "Status Log Not Found.", false},
+      {"unreadable status log printed", "MAIL/STATUS.LOG", fs::perms::owner_write, F(6),
+       "Status Log Not Found.", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(t.Path("MAIL/WPOST.LOG"));
+    fs::remove(t.Path("MAIL/STATUS.LOG"));
+    t.WriteLines(c.log, {"the only record"});
+    fs::permissions(t.Path(c.log), c.mode);
+    int result = testing_support::RunUnprivileged([&] {
+      t.keys.Key(F(6)).Key(c.key);  // in the child, so that the next case starts afresh
+      if (!c.message) t.keys.Key(" ");
+      bool messageSeen = false, recordSeen = false;
+      snoop.onPoll = [&] {
+        if (c.message && t.Shows(1, 1, c.message)) messageSeen = true;
+        if (t.Shows(6, 1, "the only record")) recordSeen = true;
+      };
+      Run();
+      if (c.message ? !messageSeen : !recordSeen) return 1;
+      if (c.logMenuAfter ? !LogMenuShown() : !MainMenuShown()) return 2;
+      return 0;
+    });
+    ASSERT_NE(result, -1) << "could not give up root";
+    EXPECT_EQ(result, 0) << "1: no message or no record, 2: not where the log carries on";
+    EXPECT_EQ(t.ReadLines(c.log), std::vector<std::string>{"the only record"});
+  }
+}
+
 }  // namespace
 }  // namespace wirepost_test

@@ -123,24 +123,38 @@ TEST_F(Scheduled, WaitingScreenLayoutAndItsRunningClock) {
   EXPECT_NE(times[times.size() - 1], times[times.size() - 2]) << "rewritten every pass";
 }
 
+// The fresh start gets the command line of the chain's first start, also when this one was
+// chained to with none (from the filing program, or started by WPOST through COMMON.PAR).
 TEST_F(Scheduled, F10WhileWaitingStartsTheMainProgramAfresh) {
-  Later();
-  EnterTime("12:75");
-  t.keys.Key(kEnter).Key("x").Key(F(10));
-  Outcome out = Run();
-  ASSERT_EQ(out.kind, Outcome::Started);
-  EXPECT_EQ(out.start.how, "run");
-  EXPECT_EQ(out.start.program, "WIREPOST");
-  EXPECT_FALSE(t.Exists("COMMON.PAR")) << "so the title screen and the password follow";
+  struct Case {
+    const char* name;
+    std::string commandLine, chainedSystemPath;
+  } cases[] = {{"started from the command line", "C:\\", ""}, {"chained to", "", "C:\\"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    state.commandLine = c.commandLine;
+    state.record = {};
+    state.record.EntryAction = "ON";
+    state.record.SystemPath = c.chainedSystemPath;
+    Later();
+    EnterTime("12:75");
+    t.keys.Key(kEnter).Key("x").Key(F(10));
+    Outcome out = Run();
+    ASSERT_EQ(out.kind, Outcome::Started);
+    EXPECT_EQ(out.start.how, "run");
+    EXPECT_EQ(out.start.program, "WIREPOST");
+    EXPECT_EQ(out.start.arguments, std::vector<std::string>{"C:\\"});
+    EXPECT_FALSE(t.Exists("COMMON.PAR")) << "so the title screen and the password follow";
 
-  // The fresh start: an empty record and no COMMON.PAR ask for the password.
-  wirepost::WirepostState fresh(host);
-  fresh.commandLine = "C:\\";
-  try {
-    wirepost::RunWirepost(fresh);
-  } catch (const host::ScriptExhausted&) {
+    // The fresh start: an empty record, no COMMON.PAR and the command line it was given.
+    wirepost::WirepostState fresh(host);
+    for (const std::string& argument : out.start.arguments) fresh.commandLine += argument;
+    try {
+      wirepost::RunWirepost(fresh);
+    } catch (const host::ScriptExhausted&) {
+    }
+    EXPECT_TRUE(t.Shows(11, 20, "Enter your Password: ")) << t.Dump();
   }
-  EXPECT_TRUE(t.Shows(11, 20, "Enter your Password: "));
 }
 
 TEST_F(Scheduled, F10AtAnEntryReturnsToTheMainMenu) {

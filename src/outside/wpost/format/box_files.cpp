@@ -1,50 +1,11 @@
 #include "outside/wpost/format/box_files.h"
 
-#include <cctype>
-
 #include "host/dos_error.h"
-#include "outside/wpost/transport/host_sync.h"
+#include "host/sync.h"
+#include "mailstore/filing_names.h"
+#include "mailstore/out_names.h"
 
 namespace wpost {
-
-namespace {
-
-constexpr unsigned char kDirectoryAttribute = 0x10;
-constexpr const char* kTemporaryName = ".WPOST.TMP";
-
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string ThreeDigits(int n) {
-  std::string digits = std::to_string(n);
-  return std::string(3 - digits.size(), '0') + digits;
-}
-
-}  // namespace
-
-std::string BoxPath(const std::string& dataPath, std::string_view name) {
-  return dataPath + "\\" + std::string(name) + ".BOX";
-}
-
-std::vector<BoxEntry> ListBox(host::DosFs& fs, const std::string& boxPath) {
-  std::vector<BoxEntry> entries;
-  for (host::FindResult found = fs.FindFirst(boxPath + "\\*.*"); found.status == 0;
-       found = fs.FindNext()) {
-    if (found.record[21] & kDirectoryAttribute) continue;
-    host::DirFields fields = host::DecodeDirRecord(found.record);
-    entries.push_back({fields.name, fields.size});
-  }
-  return entries;
-}
-
-std::set<std::string> TakenNames(host::DosFs& fs, const std::string& boxPath) {
-  std::set<std::string> names;
-  for (const BoxEntry& entry : ListBox(fs, boxPath)) names.insert(Upper(entry.name));
-  return names;
-}
 
 void EnsureBox(host::DosFs& fs, const std::string& boxPath) {
   if (!fs.IsDirectory(boxPath)) fs.MkDir(boxPath);
@@ -59,26 +20,16 @@ std::string FreeReceivedName(const std::set<std::string>& taken, std::string_vie
   for (int prefix = 0; prefix <= 9; ++prefix) {
     std::string base = prefix == 0 ? "IN" + day : "I" + std::to_string(prefix) + day;
     for (int n = 1; n <= 999; ++n) {
-      std::string name = base + "." + ThreeDigits(n);
+      std::string name = base + "." + mailstore::ThreeDigits(n);
       if (!taken.count(name)) return name;
     }
   }
   return "";
 }
 
-std::string FreeFilingName(const std::set<std::string>& taken, std::string_view name) {
-  std::string upper = Upper(name);
-  if (!taken.count(upper)) return upper;
-  if (upper.size() < 3) return "";
-  std::string stem = upper.substr(0, upper.size() - 3);
-  for (int n = 0; n <= 999; ++n) {
-    std::string candidate = stem + ThreeDigits(n);
-    if (!taken.count(candidate)) return candidate;
-  }
-  return "";
-}
-
 namespace {
+
+constexpr const char* kTemporaryName = ".WPOST.TMP";
 
 // Writes the lines into a temporary file of the box, flushes it to the disk, renames it to the
 // first name `next` gives that is free (never replacing a file) and flushes the box.
@@ -94,7 +45,7 @@ std::string WriteDurably(host::DosFs& fs, const std::string& boxPath,
     auto file = fs.Open(temporary, host::OpenMode::Output);
     for (const std::string& line : lines) file->WriteLine(line);
     file->Close();
-    SyncFile(temporary);
+    host::SyncFile(temporary);
     if (flushed) flushed();
     for (;;) {
       std::string name = next();
@@ -105,7 +56,7 @@ std::string WriteDurably(host::DosFs& fs, const std::string& boxPath,
         if (e.code == host::dos::kFileExists) continue;  // made meanwhile by someone else
         throw;
       }
-      SyncDirectory(boxHost);
+      host::SyncDirectory(boxHost);
       return name;
     }
   } catch (...) {
@@ -145,7 +96,7 @@ std::string WriteIntoBox(host::DosFs& fs, const std::string& boxPath,
 std::string MoveIntoBox(host::DosFs& fs, const std::string& fromBox, const std::string& name,
                         const std::string& toBox, std::set<std::string>& taken) {
   auto next = [&] {
-    std::string target = FreeFilingName(taken, name);
+    std::string target = mailstore::FreeFilingName(taken, name);
     taken.insert(target);
     return target;
   };
@@ -168,11 +119,11 @@ std::string MoveIntoBox(host::DosFs& fs, const std::string& fromBox, const std::
                             },
                             {});
       fs.Kill(fromBox + "\\" + name);
-      SyncDirectory(fs.HostPath(fromBox));
+      host::SyncDirectory(fs.HostPath(fromBox));
       return target;
     }
-    SyncDirectory(fs.HostPath(toBox));
-    SyncDirectory(fs.HostPath(fromBox));
+    host::SyncDirectory(fs.HostPath(toBox));
+    host::SyncDirectory(fs.HostPath(fromBox));
     return target;
   }
 }

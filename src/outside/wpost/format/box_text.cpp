@@ -2,28 +2,6 @@
 
 namespace wpost {
 
-std::vector<std::string> FieldLines(std::string_view label,
-                                    const std::vector<std::string>& values) {
-  std::vector<std::string> lines{std::string(label)};
-  bool lineHasValue = false;
-  for (size_t i = 0; i < values.size(); ++i) {
-    const std::string& value = values[i];
-    bool last = i + 1 == values.size();
-    std::string& line = lines.back();
-    // Room needed: the separator ", " before the value and "," after it unless it is the last.
-    size_t needed = (lineHasValue ? 2 : 0) + value.size() + (last ? 0 : 1);
-    if (lineHasValue && line.size() + needed > kBoxLineWidth) {
-      line += ",";
-      lines.emplace_back();
-      lineHasValue = false;
-    }
-    if (lineHasValue) lines.back() += ", ";
-    lines.back() += value;
-    lineHasValue = true;
-  }
-  return lines;
-}
-
 std::vector<std::string> WrapLine(std::string_view line, size_t width) {
   std::vector<std::string> out;
   while (line.size() > width) {

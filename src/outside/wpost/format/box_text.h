@@ -1,5 +1,5 @@
-// Lines of a message in the box format: envelope fields spread over continuation lines, and
-// text wrapped to the screen's width.
+// Text lines of a message in the box format: wrapped to the screen's width, with no control
+// characters. The envelope's lines are the mail store's (mailstore/envelope.h).
 #pragma once
 
 #include <string>
@@ -9,12 +9,6 @@
 namespace wpost {
 
 inline constexpr size_t kBoxLineWidth = 79;
-
-// The label ("To:     ", eight characters) and the values (addresses) of one field, written as
-// the filing program reads them back: the first line after the label, further lines from
-// column 1, each line but the last ending with ",". Values are never split; a value too long
-// for any line stands alone on its line. No values give the label alone.
-std::vector<std::string> FieldLines(std::string_view label, const std::vector<std::string>& values);
 
 // Splits a line longer than the width at its last blank before the width (or at the width
 // when there is none); the blank at a break is dropped.

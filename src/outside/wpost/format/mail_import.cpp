@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "mailstore/envelope.h"
 #include "outside/wpost/format/box_text.h"
 #include "outside/wpost/format/charset.h"
 #include "outside/wpost/format/gobject_ptr.h"
@@ -16,8 +17,8 @@ namespace wpost {
 
 namespace {
 
-constexpr size_t kLongestHeaderLine = 998;                    // RFC 5322's limit
-constexpr size_t kValueWidth = kBoxLineWidth - 8;             // from column 9 to 79
+constexpr size_t kLongestHeaderLine = 998;                                    // RFC 5322's limit
+constexpr size_t kValueWidth = kBoxLineWidth - mailstore::kFromLabel.size();  // columns 9-79
 constexpr size_t kLongestSubjectInText = kLongestHeaderLine;  // the full subject, in the text
 
 void OnParserWarning(gint64, GMimeParserWarning code, const gchar*, gpointer data) {
@@ -208,11 +209,14 @@ InternetAddressList* Sender(GMimeMessage* mail) {
 void WriteEnvelope(ImportedMessage& out, const std::string& from,
                    const std::vector<std::string>& to, const std::vector<std::string>& cc,
                    const std::string& subject) {
-  out.lines.push_back("From:   " + from.substr(0, kValueWidth));
-  for (std::string& line : FieldLines("To:     ", to)) out.lines.push_back(line);
-  for (std::string& line : FieldLines("CC:     ", cc)) out.lines.push_back(line);
-  out.lines.push_back("Subj:   " + subject.substr(0, kValueWidth));
-  out.lines.push_back("Text: ");
+  out.lines.push_back(mailstore::EnvelopeLine(mailstore::kFromLabel, from.substr(0, kValueWidth)));
+  for (std::string& line : mailstore::FieldLines(mailstore::kToLabel, to, kBoxLineWidth))
+    out.lines.push_back(line);
+  for (std::string& line : mailstore::FieldLines(mailstore::kCcLabel, cc, kBoxLineWidth))
+    out.lines.push_back(line);
+  out.lines.push_back(
+      mailstore::EnvelopeLine(mailstore::kSubjLabel, subject.substr(0, kValueWidth)));
+  out.lines.emplace_back(mailstore::kTextLine);
 }
 
 }  // namespace
@@ -358,7 +362,7 @@ std::string NoteSentence(ImportNote note, const ImportedMessage& message) {
 }
 
 std::string SenderText(const ImportedMessage& m) {
-  std::string from = m.lines.empty() || m.lines[0].size() <= 8 ? "" : m.lines[0].substr(8);
+  std::string from = m.lines.empty() ? "" : mailstore::LabelValue(m.lines[0], std::string::npos);
   return from.empty() ? "an unknown sender" : from;
 }
 

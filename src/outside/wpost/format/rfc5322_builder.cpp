@@ -43,7 +43,7 @@ std::string BodyText(std::vector<std::string> lines) {
 
 }  // namespace
 
-BuiltMail BuildRfc5322(const OutgoingMessage& message, std::string_view ownAddress,
+BuiltMail BuildRfc5322(const mailstore::MessageParts& message, std::string_view ownAddress,
                        std::time_t date, std::string_view messageId) {
   InitMimeLibraries();
   BuiltMail built;

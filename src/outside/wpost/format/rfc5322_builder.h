@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "outside/wpost/format/outgoing_message.h"
+#include "mailstore/message_parts.h"
 
 namespace wpost {
 
@@ -21,7 +21,7 @@ struct BuiltMail {
 // ownAddress is WPOST.PAR's line 6 ("Name <user@host>" or "user@host"); like everything of
 // the message it is in the PC character set. Recipient lines are split at "," and ";" outside
 // quotes and angle brackets; a name without "@" is a local user's address.
-BuiltMail BuildRfc5322(const OutgoingMessage& message, std::string_view ownAddress,
+BuiltMail BuildRfc5322(const mailstore::MessageParts& message, std::string_view ownAddress,
                        std::time_t date, std::string_view messageId);
 
 // A new, unique Message-ID (without angle brackets) in the domain of the own address, or in

@@ -1,5 +1,7 @@
 #include "outside/wpost/session/log_records.h"
 
+#include "outside/wpost/format/printable_text.h"
+
 namespace wpost {
 
 namespace {
@@ -11,13 +13,6 @@ void Put(std::string& record, int col, int width, std::string_view text) {
 }
 
 }  // namespace
-
-std::string PrintableText(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-  return out;
-}
 
 std::string ActivityRecord(std::string_view date, std::string_view time, std::string_view user,
                            std::string_view activity) {

@@ -20,7 +20,4 @@ std::string ActivityRecord(std::string_view date, std::string_view time, std::st
 std::string StatusRecord(long sequence, std::string_view date, std::string_view time,
                          std::string_view subject, std::string_view message);
 
-// Control characters (which would break a record's line or its screen row) become blanks.
-std::string PrintableText(std::string_view text);
-
 }  // namespace wpost

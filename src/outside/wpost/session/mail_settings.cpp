@@ -4,10 +4,10 @@ namespace wpost {
 
 MailSettings ReadMailSettings(const kit::ParameterList& params) {
   MailSettings settings;
-  settings.outgoingCommand = SettingLine(params, param::kOutgoingCommand);
-  settings.incomingMaildir = SettingLine(params, param::kIncomingMaildir);
+  settings.outgoingCommand = SettingLine(params, kit::param::kOutgoingCommand);
+  settings.incomingMaildir = SettingLine(params, kit::param::kIncomingMaildir);
   settings.userName = SettingLine(params, kit::param::kUserName);
-  settings.ownAddress = SettingLine(params, param::kOwnAddress);
+  settings.ownAddress = SettingLine(params, kit::param::kOwnAddress);
   if (settings.ownAddress.empty()) settings.ownAddress = settings.userName;
   settings.net = ReadNetSettings(params);
   return settings;

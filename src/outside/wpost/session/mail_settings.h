@@ -1,5 +1,5 @@
-// wpost's own lines of WPOST.PAR (the suite carries them without reading them) and where they
-// lead.
+// wpost's own lines of WPOST.PAR (the suite carries them without reading them; their numbers
+// and meanings are in kit/param_schema.h) and where they lead.
 #pragma once
 
 #include <string>
@@ -9,19 +9,12 @@
 
 namespace wpost {
 
-namespace param {
-inline constexpr int kOutgoingCommand = 4;  // the outgoing mail command; empty: the local service
-inline constexpr int kIncomingMaildir = 5;  // the incoming Maildir; empty: the local service's
-inline constexpr int kOwnAddress = 6;       // the user's own mail address; empty: the user name
-inline constexpr int kOtherSystem = 7;      // the other-system command (read by OTHER)
-}  // namespace param
-
 struct MailSettings {
-  std::string outgoingCommand;
-  std::string incomingMaildir;
-  std::string ownAddress;  // line 6, or the user name when line 6 is empty
-  std::string userName;    // line 12
-  NetSettings net;         // the mail servers on the network (lines 8-11, 13, 14)
+  std::string outgoingCommand;  // line 4; empty: the local service
+  std::string incomingMaildir;  // line 5; empty: the local service's
+  std::string ownAddress;       // line 6, or the user name when line 6 is empty
+  std::string userName;         // line 12
+  NetSettings net;              // the mail servers on the network (lines 8-11, 13, 14)
 };
 
 MailSettings ReadMailSettings(const kit::ParameterList& params);

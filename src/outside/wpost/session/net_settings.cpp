@@ -10,14 +10,14 @@ std::string SettingLine(const kit::ParameterList& params, int line) {
 
 NetSettings ReadNetSettings(const kit::ParameterList& params) {
   NetSettings net;
-  net.outgoingUrl = SettingLine(params, param::kOutgoingUrl);
-  net.incomingUrl = SettingLine(params, param::kIncomingUrl);
-  net.login = SettingLine(params, param::kLoginName);
+  net.outgoingUrl = SettingLine(params, kit::param::kOutgoingUrl);
+  net.incomingUrl = SettingLine(params, kit::param::kIncomingUrl);
+  net.login = SettingLine(params, kit::param::kLoginName);
   if (net.login.empty()) net.login = SettingLine(params, kit::param::kUserName);
-  net.caFile = SettingLine(params, param::kCaFile);
+  net.caFile = SettingLine(params, kit::param::kCaFile);
   // The stored password is taken as it is: its blanks are characters of the password.
   net.storedPassword = params.Line(kit::param::kPassword);
-  net.pop3Delete = SettingLine(params, param::kPop3Delete) == "YES";
+  net.pop3Delete = SettingLine(params, kit::param::kPop3Delete) == "YES";
   return net;
 }
 

@@ -1,6 +1,6 @@
 // wpost's settings for mail servers on the network, in WPOST.PAR lines the suite carries
-// without reading them. With both URL lines empty wpost keeps to the outgoing command and the
-// Maildir of lines 4 and 5.
+// without reading them (kit/param_schema.h). With both URL lines empty wpost keeps to the outgoing
+// command and the Maildir of lines 4 and 5.
 #pragma once
 
 #include <string>
@@ -9,19 +9,11 @@
 
 namespace wpost {
 
-namespace param {
-inline constexpr int kOutgoingUrl = 8;  // smtp://host:587 (STARTTLS) or smtps://host:465
-inline constexpr int kIncomingUrl = 9;  // imap://, imaps://, pop3:// or pop3s://host[:port]
-inline constexpr int kLoginName = 10;   // the servers' login name; empty: the user name
-inline constexpr int kCaFile = 11;      // PEM file of the CA that signed the servers' certificates
-inline constexpr int kPop3Delete = 14;  // "YES": a message fetched over POP3 is deleted there
-}  // namespace param
-
 struct NetSettings {
-  std::string outgoingUrl;
-  std::string incomingUrl;
+  std::string outgoingUrl;     // line 8: smtp://host:587 (STARTTLS) or smtps://host:465
+  std::string incomingUrl;     // line 9: imap://, imaps://, pop3:// or pop3s://host[:port]
   std::string login;           // line 10, or line 12 when line 10 is empty
-  std::string caFile;          // as written: a host path, "~/..." or a DOS path
+  std::string caFile;          // line 11, as written: a host path, "~/..." or a DOS path
   std::string storedPassword;  // line 13 as stored; decoded only when a server asks for it
   bool pop3Delete = false;     // line 14 exactly "YES"
 };

@@ -1,129 +1,175 @@
-// Receiving: the Maildir's new/ -> the box format -> IN.BOX, then new/ -> cur/.
+// Receiving: each message of the source -> the box format -> IN.BOX, then marked received at
+// the source. The source is the incoming server of WPOST.PAR line 9, else the Maildir of
+// line 5, else the local service's Maildir of the user.
+#include <memory>
 #include <set>
 
-#include "host/dos_error.h"
+#include "host/environment.h"
+#include "kit/param_schema.h"
+#include "mailstore/box_listing.h"
+#include "mailstore/boxes.h"
 #include "outside/wpost/format/box_files.h"
 #include "outside/wpost/format/mail_import.h"
-#include "outside/wpost/session/failure_text.h"
-#include "outside/wpost/session/log_records.h"
-#include "outside/wpost/session/net_receive.h"
+#include "outside/wpost/session/net_access.h"
 #include "outside/wpost/session/transfer.h"
-#include "outside/wpost/transport/host_maildir.h"
+#include "outside/wpost/transport/failure_text.h"
 #include "outside/wpost/transport/local_service.h"
+#include "outside/wpost/transport/maildir_source.h"
+#include "outside/wpost/transport/server_source.h"
 
 namespace wpost {
 
 namespace {
 
-// Makes the local service's Maildir of the user when it is not there yet.
-void PrepareLocalMaildir(Transfer& t, const Maildir& maildir) {
-  std::string serviceDir = t.dataPath + "\\" + kLocalServiceDir;
-  if (!t.host.fs.IsDirectory(serviceDir)) t.host.fs.MkDir(serviceDir);
-  maildir.Create();
-}
-
-}  // namespace
-
+// The host path of the Maildir to read.
 std::string IncomingMaildirPath(Transfer& t) {
   if (t.mail.incomingMaildir.empty())
     return LocalMaildir(t.host.fs, t.dataPath, LocalMailboxName(t.mail.userName)).Path();
-  std::string path = ExpandHome(t.mail.incomingMaildir);
+  std::string path = host::ExpandHome(t.mail.incomingMaildir);
   if (path[0] == '/') return path;
   return t.host.fs.HostPath(path);  // a DOS path such as C:\MAILDIR
 }
 
-StepCount ReceiveMail(Transfer& t) {
-  if (!t.mail.net.incomingUrl.empty()) return ReceiveFromServer(t);
-  StepCount count;
-  host::DosFs& fs = t.host.fs;
-  Maildir maildir(IncomingMaildirPath(t));
-  std::vector<std::string> names;
+std::unique_ptr<MailSource> IncomingSource(Transfer& t) {
+  if (!t.mail.net.incomingUrl.empty())
+    return std::make_unique<ServerSource>(
+        ServicePassword(t),
+        [&t](const Secret& password) { return PrepareServer(t, false, password); }, t.host.fs,
+        t.dataPath, t.mail.net.pop3Delete);
+  const std::string serviceDir =
+      t.mail.incomingMaildir.empty() ? t.dataPath + "\\" + kLocalServiceDir : "";
+  return std::make_unique<MaildirSource>(t.host.fs, host::Maildir(IncomingMaildirPath(t)),
+                                         serviceDir, kit::param::kIncomingMaildir);
+}
+
+// A failure that ends the step: on the screen and, when it has words, in both logs.
+void ReportStepFailure(Transfer& t, const SourceProblem& problem) {
+  t.progress.Result(problem.text, true);
+  if (problem.words.empty()) return;
+  t.logs.Status("", "not received: " + problem.words);
+  t.logs.Activity("RECEIVE: " + problem.words);
+}
+
+// Fetches one message, writes it into IN.BOX and has the source mark it received. False when
+// the step is to stop.
+bool ReceiveOne(Transfer& t, MailSource& source, const IncomingMail& mail, int n,
+                const std::string& inBox, std::set<std::string>& taken, StepCount& count) {
+  const int left = count.total - n + 1;  // this one and those after it
+  const std::string which = "Mail " + std::to_string(n);
+  std::string raw;
+  FetchResult fetched = source.Fetch(mail, raw);
+  if (fetched.kind == FetchResult::Kind::Gone) {
+    t.progress.Result(which + " " + fetched.text, false);
+    return true;
+  }
+  if (fetched.kind == FetchResult::Kind::Failed) {
+    t.logs.Status("", "not received: " + fetched.words);
+    t.progress.Result(which + " " + fetched.text, true);
+    if (!fetched.endsStep) {
+      ++count.kept;
+      return true;
+    }
+    count.kept += left;
+    t.logs.Activity("RECEIVE: " + fetched.words);
+    return false;
+  }
+
+  ImportedMessage message = ImportMail(raw);
+  raw.clear();
+  std::string filed;
   try {
-    if (t.mail.incomingMaildir.empty() && !maildir.Exists()) PrepareLocalMaildir(t, maildir);
-    if (!maildir.Exists()) {
-      t.progress.Result("The incoming Maildir " + PrintableText(maildir.Path()) +
-                            " is not there (WPOST.PAR line 5).",
+    filed = WriteIntoBox(t.host.fs, inBox, message.lines, taken, t.host.clock.Date(),
+                         [&] { t.progress.Reached(Step::WroteTemporary); });
+  } catch (const host::DosError& e) {
+    FailureText f = DescribeFailure(e);
+    source.NotStored(mail);
+    count.kept += left;
+    t.logs.Status(message.subject, "not received: " + f.words);
+    t.progress.Result(which + " could not be written into IN.BOX: " + f.sentence + "; it stays " +
+                          source.Where() + ".",
+                      true);
+    return false;
+  }
+  t.progress.Reached(Step::RenamedIntoBox);
+  ++count.done;
+
+  MarkResult marked = source.MarkReceived(mail);
+  if (marked.kind == MarkResult::Kind::NotMarked) {
+    t.logs.Status(message.subject, filed + " " + marked.words);
+    t.progress.Result(filed + " received, but " + marked.text, true);
+    return false;
+  }
+  t.progress.Reached(Step::MarkedSeen);
+  std::string words = message.notes.empty() ? "received" : NoteWords(message.notes.front());
+  t.logs.Status(message.subject, filed + " " + words);
+  std::string text = filed + " received from " + SenderText(message);
+  for (ImportNote note : message.notes) text += "; " + NoteSentence(note, message);
+  t.progress.Result(text + ".", !message.notes.empty());
+  if (marked.kind == MarkResult::Kind::Marked) return true;
+  t.progress.Result(filed + " " + marked.text, true);
+  if (!marked.endsStep) return true;
+  count.kept += left - 1;
+  return false;
+}
+
+}  // namespace
+
+StepCount ReceiveMail(Transfer& t) {
+  return ReceiveFrom(t, *IncomingSource(t));
+}
+
+StepCount ReceiveFrom(Transfer& t, MailSource& source) {
+  StepCount count;
+  count.stopped = true;      // until the listing has come
+  long long listedSize = 0;  // of the message coming now
+  // POP3 announces no size as a message comes, but its listing gave one.
+  source.WatchBytes([&](long long done, long long total) {
+    t.progress.Bytes(done, total > 0 ? total : listedSize);
+  });
+  std::vector<IncomingMail> mails;
+  if (SourceProblem problem = source.Prepare(); problem.failed) {
+    ReportStepFailure(t, problem);
+    return count;
+  }
+  if (std::string connecting = source.Connecting(); !connecting.empty())
+    t.progress.Working(connecting, 0, 0);
+  if (SourceProblem problem = source.List(mails); problem.failed) {
+    ReportStepFailure(t, problem);
+    return count;
+  }
+  count.stopped = false;
+  count.total = static_cast<int>(mails.size());
+  t.progress.Working("Receiving", 0, count.total);
+  if (mails.empty()) {
+    t.progress.Result(source.NothingNew(), false);
+  } else {
+    const std::string inBox = mailstore::BoxPath(t.dataPath, mailstore::kInBox);
+    std::set<std::string> taken;
+    try {
+      EnsureBox(t.host.fs, inBox);
+      taken = mailstore::TakenNames(t.host.fs, inBox);
+    } catch (const host::DosError& e) {
+      t.progress.Result("IN.BOX cannot be made: " + DescribeFailure(e).sentence +
+                            "; the mail stays " + source.Where() + ".",
                         true);
+      count.kept = count.total;
       count.stopped = true;
       return count;
     }
-    names = maildir.NewMessages();
-  } catch (const std::exception& e) {
-    t.progress.Result("The incoming Maildir " + PrintableText(maildir.Path()) +
-                          " cannot be read: " + DescribeFailure(e).sentence + ".",
-                      true);
-    count.stopped = true;
-    return count;
-  }
-  count.total = static_cast<int>(names.size());
-  t.progress.Working("Receiving", 0, count.total);
-  if (names.empty()) {
-    t.progress.Result("There is no new mail.", false);
-    return count;
+    for (size_t i = 0; i < mails.size() && !count.stopped; ++i) {
+      t.progress.Working("Receiving", static_cast<int>(i) + 1, count.total);
+      listedSize = mails[i].size;
+      count.stopped =
+          !ReceiveOne(t, source, mails[i], static_cast<int>(i) + 1, inBox, taken, count);
+    }
+    if (count.stopped) return count;  // the source is not to be asked again now
   }
 
-  const std::string inBox = BoxPath(t.dataPath, "IN");
-  std::set<std::string> taken;
-  try {
-    EnsureBox(fs, inBox);
-    taken = TakenNames(fs, inBox);
-  } catch (const std::exception& e) {
-    t.progress.Result("IN.BOX cannot be made: " + DescribeFailure(e).sentence +
-                          "; the mail stays in the Maildir.",
-                      true);
-    count.kept = count.total;
-    count.stopped = true;
-    return count;
-  }
-
-  for (size_t i = 0; i < names.size(); ++i) {
-    t.progress.Working("Receiving", static_cast<int>(i) + 1, count.total);
-    std::string raw;
-    try {
-      raw = maildir.ReadNew(names[i], kLargestMail);
-    } catch (const HostError& e) {
-      FailureText f = DescribeHostError(e);
-      ++count.kept;
-      t.logs.Status("", "not received: " + f.words);
-      t.progress.Result("Mail " + std::to_string(i + 1) + " cannot be read: " + f.sentence +
-                            "; it stays in the Maildir.",
-                        true);
-      continue;
-    }
-    ImportedMessage message = ImportMail(raw);
-    raw.clear();
-    std::string filed;
-    try {
-      filed = WriteIntoBox(fs, inBox, message.lines, taken, t.host.clock.Date(),
-                           [&] { t.progress.Reached(Step::WroteTemporary); });
-    } catch (const std::exception& e) {
-      FailureText f = DescribeFailure(e);
-      count.kept += count.total - static_cast<int>(i);
-      count.stopped = true;
-      t.logs.Status(message.subject, "not received: " + f.words);
-      t.progress.Result("Mail " + std::to_string(i + 1) + " could not be written into IN.BOX: " +
-                            f.sentence + "; it stays in the Maildir.",
-                        true);
-      break;
-    }
-    t.progress.Reached(Step::RenamedIntoBox);
-    ++count.done;
-    try {
-      maildir.MarkSeen(names[i]);
-      t.progress.Reached(Step::MarkedSeen);
-    } catch (const HostError& e) {
-      count.stopped = true;
-      t.logs.Status(message.subject, filed + " not marked seen");
-      t.progress.Result(filed + " received, but it could not be marked as seen in the Maildir: " +
-                            DescribeHostError(e).sentence + "; it would come again.",
-                        true);
-      break;
-    }
-    std::string words = message.notes.empty() ? "received" : NoteWords(message.notes.front());
-    t.logs.Status(message.subject, filed + " " + words);
-    std::string text = filed + " received from " + SenderText(message);
-    for (ImportNote note : message.notes) text += "; " + NoteSentence(note, message);
-    t.progress.Result(text + ".", !message.notes.empty());
+  FinishResult finish = source.Finish();
+  if (!finish.note.empty()) t.progress.Result(finish.note, false);
+  if (!finish.problem.empty()) {
+    t.logs.Status("", finish.problemWords);
+    t.progress.Result(finish.problem, true);
   }
   return count;
 }

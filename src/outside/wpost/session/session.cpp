@@ -7,9 +7,9 @@
 #include "kit/params.h"
 #include "kit/program.h"
 #include "kit/screen.h"
-#include "outside/wpost/session/failure_text.h"
 #include "outside/wpost/session/mail_settings.h"
 #include "outside/wpost/session/net_settings.h"
+#include "outside/wpost/transport/failure_text.h"
 #include "outside/wpost/transport/local_service.h"
 
 namespace wpost {
@@ -105,8 +105,8 @@ const char* ConnectActivity(SessionKind kind) {
     kit::WriteHandoffFile(host, record);
   } catch (const host::DosError& e) {
     // Without COMMON.PAR the main program starts afresh and asks for the password.
-    kit::OneLineMessageScreen(
-        host, "COMMON.PAR cannot be written: " + DescribeDosError(e).sentence + ".");
+    kit::OneLineMessageScreen(host,
+                              "COMMON.PAR cannot be written: " + DescribeFailure(e).sentence + ".");
     host.screen.Present(host.display);
     kit::Pause(host, 4);
   }

@@ -1,4 +1,4 @@
-// Sending the out box and receiving the incoming Maildir: the two steps of a session.
+// Sending the out box and receiving into the in box: the two steps of a session.
 #pragma once
 
 #include <string>
@@ -7,11 +7,12 @@
 #include "outside/wpost/session/logs.h"
 #include "outside/wpost/session/mail_settings.h"
 #include "outside/wpost/session/progress.h"
+#include "outside/wpost/transport/mail_sink.h"
+#include "outside/wpost/transport/mail_source.h"
 
 namespace wpost {
 
-inline constexpr int kDefaultCommandTimeout = 120;         // seconds
-inline constexpr size_t kLargestMail = 64u * 1024 * 1024;  // bytes read from a Maildir file
+inline constexpr int kDefaultCommandTimeout = host::kDefaultSendTimeoutSeconds;
 
 struct Transfer {
   host::Host& host;
@@ -25,21 +26,24 @@ struct Transfer {
 struct StepCount {
   int total = 0;         // messages there were to handle
   int done = 0;          // sent, or received into IN.BOX
-  int kept = 0;          // left where they were (OUT.BOX, the Maildir's new/)
+  int kept = 0;          // left where they were (OUT.BOX, the source)
   bool stopped = false;  // a failure that would hit every further message ended the step
 };
 
-// Hands every message of OUT.BOX that is not empty to the outgoing command (WPOST.PAR line 4)
-// or, with none, to the local service; moves each one the command took into SENT.BOX. A
-// message that was not taken stays in OUT.BOX. One status record per message.
+// Hands every message of OUT.BOX that is not empty to the sink: the outgoing server (WPOST.PAR
+// line 8), else the outgoing command (line 4), else the local service; moves each one the sink
+// took into SENT.BOX. A message that was not taken stays in OUT.BOX. One status record per
+// message.
 StepCount SendOutBox(Transfer& t);
+// The same through a sink of the caller's.
+StepCount SendOutBoxThrough(Transfer& t, MailSink& sink);
 
-// Imports every message of the incoming Maildir's new/ (line 5; with none, the local
-// service's Maildir of the user) into IN.BOX, then moves it to cur/. A message that could not
-// be written stays in new/. One status record per message.
+// Writes every message of the source into IN.BOX and then has the source mark it received:
+// the incoming server (line 9), else the incoming Maildir's new/ (line 5), else the local
+// service's Maildir of the user. A message that could not be written stays at the source. One
+// status record per message.
 StepCount ReceiveMail(Transfer& t);
-
-// The host path of the Maildir ReceiveMail reads.
-std::string IncomingMaildirPath(Transfer& t);
+// The same from a source of the caller's.
+StepCount ReceiveFrom(Transfer& t, MailSource& source);
 
 }  // namespace wpost

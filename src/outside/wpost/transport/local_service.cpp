@@ -3,6 +3,8 @@
 #include <cctype>
 #include <set>
 
+#include "outside/wpost/transport/failure_text.h"
+
 namespace wpost {
 
 std::string LocalMailboxName(std::string_view address) {
@@ -17,13 +19,14 @@ std::string LocalMailboxName(std::string_view address) {
   return name.substr(start);
 }
 
-Maildir LocalMaildir(const host::DosFs& fs, const std::string& dataPath, const std::string& name) {
-  return Maildir(fs.HostPath(dataPath + "\\" + kLocalServiceDir + "\\" + name));
+host::Maildir LocalMaildir(const host::DosFs& fs, const std::string& dataPath,
+                           const std::string& name) {
+  return host::Maildir(fs.HostPath(dataPath + "\\" + kLocalServiceDir + "\\" + name));
 }
 
 std::string DeliverLocally(host::DosFs& fs, const std::string& dataPath,
                            const std::vector<std::string>& recipients, std::string_view message) {
-  std::vector<Maildir> targets;
+  std::vector<host::Maildir> targets;
   std::set<std::string> seen;
   for (const std::string& recipient : recipients) {
     std::string name = LocalMailboxName(recipient);
@@ -34,11 +37,23 @@ std::string DeliverLocally(host::DosFs& fs, const std::string& dataPath,
   }
   std::string serviceDir = dataPath + "\\" + kLocalServiceDir;
   if (!fs.IsDirectory(serviceDir)) fs.MkDir(serviceDir);
-  for (const Maildir& target : targets) {
+  for (const host::Maildir& target : targets) {
     target.Create();
     target.Deliver(message);
   }
   return "";
+}
+
+Handover LocalServiceSink::Send(const BuiltMail& mail) {
+  try {
+    std::string refused = DeliverLocally(fs_, dataPath_, mail.recipients, mail.bytes);
+    if (!refused.empty())
+      return {false, false, "the local mail service refused it (" + refused + ")", "bad address"};
+    return {true, false, "", ""};
+  } catch (const host::DosError& e) {
+    FailureText f = DescribeFailure(e);
+    return {false, true, "the local mail service could not store it: " + f.sentence, f.words};
+  }
 }
 
 }  // namespace wpost

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "host/dosfs.h"
-#include "outside/wpost/transport/host_maildir.h"
+#include "host/maildir.h"
+#include "outside/wpost/transport/mail_sink.h"
 
 namespace wpost {
 
@@ -22,13 +23,27 @@ inline constexpr const char* kLocalServiceDir = "MAILSVC";
 std::string LocalMailboxName(std::string_view address);
 
 // DataPath\MAILSVC\<name> as a Maildir on the host.
-Maildir LocalMaildir(const host::DosFs& fs, const std::string& dataPath, const std::string& name);
+host::Maildir LocalMaildir(const host::DosFs& fs, const std::string& dataPath,
+                           const std::string& name);
 
 // Delivers the message to each recipient's Maildir (made when missing), once per Maildir.
 // Returns "" or why it failed for a recipient ("bad recipient x"); a failure on the disk is
-// thrown (HostError, or host::DosError for the service directory). A failure after some deliveries
+// thrown (DosError). A failure after some deliveries
 // leaves those delivered.
 std::string DeliverLocally(host::DosFs& fs, const std::string& dataPath,
                            const std::vector<std::string>& recipients, std::string_view message);
+
+// Sending through the local service.
+class LocalServiceSink : public MailSink {
+ public:
+  LocalServiceSink(host::DosFs& fs, std::string dataPath)
+      : fs_(fs), dataPath_(std::move(dataPath)) {}
+
+  Handover Send(const BuiltMail& mail) override;
+
+ private:
+  host::DosFs& fs_;
+  std::string dataPath_;
+};
 
 }  // namespace wpost

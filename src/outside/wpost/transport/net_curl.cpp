@@ -1,7 +1,5 @@
 #include "outside/wpost/transport/net_curl.h"
 
-#include <stdexcept>
-
 namespace wpost {
 
 namespace {
@@ -13,7 +11,7 @@ constexpr long long kShowEvery = 16 * 1024;  // bytes between two updates of the
 void GlobalInit() {
   // Once per process, before the first handle.
   static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
-  if (init != CURLE_OK) throw std::runtime_error("libcurl cannot start");
+  if (init != CURLE_OK) throw CurlUnavailable();
 }
 
 }  // namespace
@@ -21,7 +19,7 @@ void GlobalInit() {
 CurlSession::CurlSession(const ServerAccess& access) : access_(access) {
   GlobalInit();
   curl_ = curl_easy_init();
-  if (!curl_) throw std::runtime_error("libcurl cannot start");
+  if (!curl_) throw CurlUnavailable();
   const long timeout = access_.timeoutSeconds;
   curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, errorText_);

@@ -8,9 +8,11 @@
 #include <curl/curl.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "outside/wpost/transport/byte_watch.h"
 #include "outside/wpost/transport/net_failure.h"
 #include "outside/wpost/transport/net_secret.h"
 #include "outside/wpost/transport/net_url.h"
@@ -25,11 +27,14 @@ struct ServerAccess {
   int timeoutSeconds = 60;
 };
 
-// Bytes of the message that is moving: done so far, of total (0 when not known).
-using ByteWatch = std::function<void(long long done, long long total)>;
+// libcurl could not be set up in this process (or out of memory for a handle).
+struct CurlUnavailable : std::runtime_error {
+  CurlUnavailable() : std::runtime_error("libcurl cannot start") {}
+};
 
 class CurlSession {
  public:
+  // Throws CurlUnavailable.
   explicit CurlSession(const ServerAccess& access);
   // Ends the connection politely (QUIT, LOGOUT): on POP3 that is when deletions take effect.
   ~CurlSession();

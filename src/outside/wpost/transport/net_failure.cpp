@@ -2,7 +2,7 @@
 
 #include <curl/curl.h>
 
-#include "outside/wpost/session/log_records.h"
+#include "outside/wpost/format/printable_text.h"
 #include "outside/wpost/transport/net_replies.h"
 
 namespace wpost {

@@ -17,6 +17,13 @@ class Secret {
   ~Secret() { Wipe(); }
   Secret(const Secret&) = delete;
   Secret& operator=(const Secret&) = delete;
+  // The value is copied and the old one wiped at once: a moved string may leave its characters
+  // behind in the buffer it came from.
+  Secret(Secret&& other) : value_(other.value_) {
+    other.Wipe();
+    other.value_.clear();
+  }
+  Secret& operator=(Secret&&) = delete;
 
   // For the one call that hands it to the library (CURLOPT_PASSWORD copies it).
   const char* Reveal() const { return value_.c_str(); }

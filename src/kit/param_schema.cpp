@@ -1,0 +1,75 @@
+#include "kit/param_schema.h"
+
+#include <array>
+#include <stdexcept>
+#include <string>
+
+namespace kit {
+
+namespace {
+
+constexpr unsigned kSuite = kReadByMainProgram | kReadByFilingProgram;
+
+constexpr std::array<ParamLine, 16> kSchema = {{
+    {param::kSystemDrive, "system drive", "C", "the system is not configured yet", kSuite,
+     ParamCheck::DriveLetter, "THE SYSTEM DRIVE MUST BE ONE LETTER, A TO Z.",
+     "The drive letter of the system: the mail data lives on it."},
+    {param::kSystemDirectory, "system directory", "MAIL", "the mail data lies in the drive's root",
+     kReadByMainProgram, ParamCheck::Directory, "",
+     "The mail directory on that drive, without drive or \\ (MAIL). Empty: the root."},
+    {param::kPrinterNumber, "printer number", "1", "no printer is named", kSuite,
+     ParamCheck::PrinterNumber, "THE PRINTER NUMBER MUST BE ONE DIGIT, 1 TO 9 (1 IS LPT1).",
+     "The printer to print on: 1 is LPT1 (the setting WIREPOST_LPT1)."},
+    {param::kOutgoingCommand, "outgoing mail command", "", "the built-in local mail service",
+     kReadByWpost, ParamCheck::Command, "OUTGOING MAIL COMMAND",
+     "The program that sends mail (sendmail -t -i); empty: the local service."},
+    {param::kIncomingMaildir, "incoming Maildir", "", "the local service's Maildir", kReadByWpost,
+     ParamCheck::Maildir, "THE MAILDIR IS A FULL PATH (/home/you/Maildir or ~/Maildir), OR EMPTY.",
+     "The Maildir new mail is taken from (~/Maildir); empty: the local service's."},
+    {param::kOwnAddress, "own mail address", "", "the user name", kReadByWpost,
+     ParamCheck::MailAddress, "THE MAIL ADDRESS MUST LOOK LIKE you@example.org, OR BE EMPTY.",
+     "Your address on the mail (you@example.org); empty: your user name."},
+    {param::kOtherSystem, "other-system command", "", "no other system is set up", kReadByOther,
+     ParamCheck::Command, "OTHER-SYSTEM COMMAND",
+     "What F3 Connect to Other System runs (ssh you@host.example.org); empty: none."},
+    {param::kOutgoingUrl, "outgoing server", "", "line 4", kReadByWpost, ParamCheck::OutgoingServer,
+     "OUTGOING SERVER",
+     "smtp://host:587 (STARTTLS) or smtps://host:465; empty: the outgoing command."},
+    {param::kIncomingUrl, "incoming server", "", "line 5", kReadByWpost, ParamCheck::IncomingServer,
+     "INCOMING SERVER",
+     "imap://, imaps://, pop3:// or pop3s://, then host[:port]; empty: the Maildir."},
+    {param::kLoginName, "login name", "", "the user name of line 12", kReadByWpost,
+     ParamCheck::LoginName, "THE LOGIN NAME HOLDS NO BLANK (EMPTY: YOUR USER NAME).",
+     "Your login on both servers; empty: your user name."},
+    {param::kCaFile, "CA file", "", "the system's CAs", kReadByWpost, ParamCheck::CaFile,
+     "THE CA FILE IS A FULL PATH (/etc/ca.pem, ~/ca.pem or C:\\CA.PEM), OR EMPTY.",
+     "The CA (PEM) of servers with a certificate of their own; empty: the system's."},
+    {param::kUserName, "user name", "", "the system is not configured yet",
+     kSuite | kReadByCompose | kReadByWpost, ParamCheck::NotEmpty,
+     "THE USER NAME MUST NOT BE EMPTY.",
+     "Your user name on the mail service; it follows From: in your messages."},
+    {param::kPassword, "password", "", "the system is not configured yet",
+     kReadByMainProgram | kReadByWpost, ParamCheck::Password, "",
+     "Your mail-service password, up to 20 characters; small letters are capitals."},
+    {param::kPop3Delete, "POP3 delete", "", "nothing is deleted on the server", kReadByWpost,
+     ParamCheck::YesNo, "POP3 DELETE IS YES OR NO (EMPTY: NO).",
+     "YES: mail fetched over POP3 is deleted on the server; NO or empty: kept."},
+    {param::kOutCounter, "out-box counter", "", "the next out-box name is OUT.000",
+     kReadByFilingProgram | kReadByCompose, ParamCheck::None, "", ""},
+    {param::kMonochrome, "monochrome", "", "coloured menus", kSuite, ParamCheck::YesNo,
+     "MONOCHROME IS YES OR NO.", "YES for white on black menus, NO for colours."},
+}};
+
+}  // namespace
+
+std::span<const ParamLine> ParameterSchema() {
+  return kSchema;
+}
+
+const ParamLine& SchemaOf(int line) {
+  for (const ParamLine& entry : kSchema)
+    if (entry.line == line) return entry;
+  throw std::out_of_range("WPOST.PAR line " + std::to_string(line) + " has no meaning");
+}
+
+}  // namespace kit

@@ -1,0 +1,69 @@
+#include "mailstore/dir_listing.h"
+
+namespace mailstore {
+
+namespace {
+
+constexpr int kFound = 0;
+constexpr int kNoCriticalError = 255;
+constexpr int kDiskError = 3;
+constexpr unsigned char kDirectoryAttribute = 0x10;
+constexpr std::size_t kAttributeAt = 21, kSizeAt = 26, kNameAt = 30, kNameField = 13;
+
+// A record names an entry to keep when its name field has a zero byte and does not begin
+// with "." (the directory's own "." and "..").
+bool Named(const host::DirRecord& record) {
+  const unsigned char* field = record.data() + kNameAt;
+  for (std::size_t i = 0; i < kNameField; ++i)
+    if (field[i] == 0) return field[0] != '.';
+  return false;
+}
+
+}  // namespace
+
+DirListing ListDirectory(host::DosFs& fs, std::string_view pattern, std::size_t capacity) {
+  DirListing listing;
+  // The search itself keeps no more entries than the listing will (besides "." and ".."),
+  // however many the directory holds.
+  host::FindResult found = fs.FindFirst(pattern, capacity);
+  for (;;) {
+    listing.critical = found.critical;
+    listing.status = found.status;
+    if (found.critical != kNoCriticalError || found.status != kFound) return listing;
+    if (Named(found.record)) {
+      listing.records.push_back(found.record);
+      if (listing.records.size() >= capacity) return listing;
+    }
+    try {
+      found = fs.FindNext();
+    } catch (const host::DosError&) {
+      listing.critical = kDiskError;
+      return listing;
+    }
+  }
+}
+
+bool IsDirectory(const host::DirRecord& record) {
+  return (record[kAttributeAt] & kDirectoryAttribute) != 0;
+}
+
+std::string EntryRecord(const host::DirRecord& record) {
+  std::string out;
+  AssignEntryRecord(out, record);
+  return out;
+}
+
+void AssignEntryRecord(std::string& out, const host::DirRecord& record) {
+  const char* bytes = reinterpret_cast<const char*>(record.data());
+  out.assign(bytes + kSizeAt, 4);
+  out.append(bytes, record.size());
+}
+
+host::DirFields DecodeEntryRecord(std::string_view entryRecord) {
+  host::DirRecord record{};
+  for (std::size_t i = 0; i < record.size() && i + 4 < entryRecord.size(); ++i)
+    record[i] = static_cast<unsigned char>(entryRecord[i + 4]);
+  return host::DecodeDirRecord(record);
+}
+
+}  // namespace mailstore

@@ -1,0 +1,45 @@
+// One directory search taken whole, and the records a scan keeps of its entries.
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/dosfs.h"
+
+namespace mailstore {
+
+inline constexpr std::size_t kWholeDirectory = std::numeric_limits<std::size_t>::max();
+
+struct DirListing {
+  // The entries in the directory's order; "." and ".." (and any record without a name's end)
+  // are left out.
+  std::vector<host::DirRecord> records;
+  // How the search ended, as the search reports it: 18 no more files, 2 nothing matched,
+  // 3 no such directory, 5 refused; 0 when it stopped because `capacity` entries were kept.
+  int status = 0;
+  // The critical-error code that ended it: 255 none, 2 drive not ready, 3 to 12 a disk error.
+  int critical = 255;
+};
+
+// Searches pattern ("C:\MAIL\*.BOX") to its end, or until capacity entries are kept. The whole
+// search is taken at once, so that another search begun meanwhile cannot end it. A search
+// that cannot begin throws DosError; one refused part-way ends as a disk error (critical 3)
+// with the entries found before.
+DirListing ListDirectory(host::DosFs& fs, std::string_view pattern,
+                         std::size_t capacity = kWholeDirectory);
+
+// Whether the search record is a directory's.
+bool IsDirectory(const host::DirRecord& record);
+
+// A scan's record of an entry, 47 bytes: the 4 size bytes, then the whole search record.
+inline constexpr std::size_t kEntryRecordSize = 47;
+std::string EntryRecord(const host::DirRecord& record);
+// The same, written over `out` (which keeps its room: a scan table reuses its strings).
+void AssignEntryRecord(std::string& out, const host::DirRecord& record);
+// The fields of the search record held in an entry record.
+host::DirFields DecodeEntryRecord(std::string_view entryRecord);
+
+}  // namespace mailstore

@@ -1,0 +1,105 @@
+#include "mailstore/reply_scan.h"
+
+#include "mailstore/envelope.h"
+
+namespace mailstore {
+
+namespace {
+
+constexpr std::size_t kSenderWidth = 79;
+constexpr std::size_t kRecipientWidth = 79;
+constexpr std::size_t kSubjectWidth = 50;
+constexpr std::size_t kIndentedCopyWidth = 71;
+
+void Keep(std::vector<std::string>& list, std::size_t capacity, std::string_view line,
+          int& dropped) {
+  if (list.size() < capacity)
+    list.emplace_back(line);
+  else
+    ++dropped;
+}
+
+}  // namespace
+
+bool ReplyScan::Feed(std::string_view line) {
+  return all_ ? FeedAll(line) : FeedAuthor(line);
+}
+
+bool ReplyScan::FeedAuthor(std::string_view line) {
+  if (HasLabel(line, kFromMark)) sender_ = LabelValue(line, kSenderWidth);
+  if (HasLabel(line, kReplyMark)) {
+    subject_ = LabelValue(line, kSubjectWidth);
+    return true;
+  }
+  if (HasLabel(line, kSubjMark)) {
+    subject_ = std::string(kReplyMark) + LabelValue(line, kSubjectWidth);
+    return false;
+  }
+  return true;
+}
+
+bool ReplyScan::FeedAll(std::string_view line) {
+  if (HasLabel(line, kFromMark)) sender_ = LabelValue(line, kSenderWidth);
+  bool toLine = HasLabel(line, kToMark);
+  if (toLine) firstRecipient_ = LabelValue(line, kRecipientWidth);
+  if (toLine && EndsWithComma(line)) {
+    // The "To: " line itself is the first recipient line, not a continuation.
+    recipientsContinue_ = true;
+  } else {
+    // Recipient continuations are kept without the blank of a closing ", "; the copy steps
+    // below still see the line as it was read, so a "CC: " line keeps its blank.
+    if (recipientsContinue_)
+      Keep(recipients_, kMaxRecipientLines, WithoutCommaBlank(line), droppedRecipients_);
+    if (HasLabel(line, kReplyMark)) {
+      subject_ = LabelValue(line, kSubjectWidth);
+      return true;
+    }
+  }
+  if (HasLabel(line, kSubjMark)) {
+    subject_ = std::string(kReplyMark) + LabelValue(line, kSubjectWidth);
+    return false;
+  }
+  if (HasLabel(line, kCcMark)) {
+    copyLine_ = std::string(line);
+    hasCopyLine_ = true;
+    if (EndsWithComma(line)) {
+      copiesContinue_ = true;
+      return true;
+    }
+  }
+  if (copiesContinue_) {
+    std::string_view copy = WithoutCommaBlank(line);
+    if (copy.starts_with("    ")) {
+      Keep(copies_, kMaxCopyLines, LabelValue(copy, kIndentedCopyWidth), droppedCopies_);
+    } else {
+      Keep(copies_, kMaxCopyLines, copy, droppedCopies_);
+    }
+  }
+  if (!EndsWithComma(line)) {
+    recipientsContinue_ = false;
+    copiesContinue_ = false;
+  }
+  return true;
+}
+
+std::vector<std::string> ReplyEnvelope(const ReplyScan& scan, std::string_view ownName,
+                                       bool answerAll) {
+  std::vector<std::string> lines;
+  lines.push_back(EnvelopeLine(kFromLabel, ownName));
+  if (!answerAll) {
+    lines.push_back(EnvelopeLine(kToLabel, scan.Sender()));
+    lines.push_back(EnvelopeLine(kCcLabel, ""));
+  } else {
+    bool more = !scan.FirstRecipient().empty();
+    lines.push_back(EnvelopeLine(kToLabel, scan.Sender() + (more ? "," : "")));
+    if (more) lines.push_back(scan.FirstRecipient());
+    for (const auto& r : scan.Recipients()) lines.push_back(r);
+    lines.push_back(scan.HasCopyLine() ? scan.CopyLine() : EnvelopeLine(kCcLabel, ""));
+    for (const auto& c : scan.Copies()) lines.push_back(c);
+  }
+  lines.push_back(EnvelopeLine(kSubjLabel, scan.Subject()));
+  lines.emplace_back(kTextLine);
+  return lines;
+}
+
+}  // namespace mailstore

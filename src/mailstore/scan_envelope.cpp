@@ -1,0 +1,26 @@
+#include "mailstore/scan_envelope.h"
+
+#include "mailstore/envelope.h"
+
+namespace mailstore {
+
+namespace {
+constexpr std::size_t kValueWidth = 30;
+}
+
+ScanEnvelope ReadScanEnvelope(host::DosFs& fs, std::string_view path, std::string_view nameMark) {
+  ScanEnvelope envelope;
+  auto file = fs.Open(path, host::OpenMode::Input);
+  std::string line;
+  while (file->ReadLine(line)) {
+    if (HasLabel(line, nameMark)) envelope.name = LabelValue(line, kValueWidth);
+    if (HasLabel(line, kSubjMark)) {
+      envelope.subject = LabelValue(line, kValueWidth);
+      break;
+    }
+  }
+  file->Close();
+  return envelope;
+}
+
+}  // namespace mailstore

@@ -1,0 +1,241 @@
+#include "outside/wpost/transport/server_source.h"
+
+#include <cstdlib>
+#include <set>
+
+#include "outside/wpost/transport/failure_text.h"
+#include "outside/wpost/transport/net_imap.h"
+#include "outside/wpost/transport/net_pop3.h"
+
+namespace wpost {
+
+// What receiving needs of a server, whichever protocol it speaks. The memory calls throw
+// DosError.
+class RemoteBox {
+ public:
+  virtual ~RemoteBox() = default;
+  // The messages to fetch, oldest first.
+  virtual NetFailure Waiting(std::vector<IncomingMail>& mails) = 0;
+  virtual NetFailure Fetch(const IncomingMail& mail, std::string& bytes) = 0;
+  // The message is in IN.BOX.
+  virtual NetFailure Stored(const IncomingMail& mail) = 0;
+  // The message could not be written into IN.BOX: it is to come again.
+  virtual void NotStored(const IncomingMail&) {}
+  // At the end of the step; `note` says what was done there, for the screen.
+  virtual NetFailure Finish(std::string& /*note*/) { return {}; }
+  virtual void WatchBytes(ByteWatch watch) = 0;
+};
+
+namespace {
+
+class ImapBox : public RemoteBox {
+ public:
+  ImapBox(const ServerAccess& access, NetMemory& memory)
+      : source_(access), memory_(memory), account_(access.login + "@" + access.url.HostPort()) {}
+
+  NetFailure Waiting(std::vector<IncomingMail>& mails) override {
+    std::vector<unsigned long> unseen;
+    NetFailure failure = source_.Unseen(unseen, validity_);
+    if (failure.Failed()) return failure;
+    // Fetches begun in an earlier session and not finished: the server flagged those seen.
+    const std::string prefix = std::to_string(validity_) + "/";
+    std::set<std::string> owedKeys;
+    std::set<unsigned long> uids(unseen.begin(), unseen.end());
+    for (const std::string& key : memory_.Keys(kImapOwed, account_)) {
+      if (key.rfind(prefix, 0) != 0) continue;  // of a mailbox that has been made anew
+      owedKeys.insert(key);
+      uids.insert(std::strtoul(key.c_str() + prefix.size(), nullptr, 10));
+    }
+    memory_.KeepOnly(kImapOwed, account_, owedKeys);
+    mails.clear();
+    for (unsigned long uid : uids) mails.push_back({std::to_string(uid), 0});
+    return {};
+  }
+
+  NetFailure Fetch(const IncomingMail& mail, std::string& bytes) override {
+    memory_.Add(kImapOwed, account_, Owed(mail));
+    NetFailure failure = source_.Fetch(Uid(mail), bytes, kLargestMail);
+    if (failure.problem == NetProblem::Gone) memory_.Remove(kImapOwed, account_, Owed(mail));
+    return failure;
+  }
+
+  NetFailure Stored(const IncomingMail& mail) override {
+    NetFailure failure = source_.SetSeen(Uid(mail), true);
+    // The fetch flagged it already; the message is in IN.BOX either way.
+    memory_.Remove(kImapOwed, account_, Owed(mail));
+    return failure;
+  }
+
+  void NotStored(const IncomingMail& mail) override { source_.SetSeen(Uid(mail), false); }
+
+  void WatchBytes(ByteWatch watch) override { source_.WatchBytes(std::move(watch)); }
+
+ private:
+  static unsigned long Uid(const IncomingMail& mail) {
+    return std::strtoul(mail.key.c_str(), nullptr, 10);
+  }
+  std::string Owed(const IncomingMail& mail) const {
+    return std::to_string(validity_) + "/" + mail.key;
+  }
+
+  ImapSource source_;
+  NetMemory& memory_;
+  std::string account_;
+  unsigned long validity_ = 0;
+};
+
+class Pop3Box : public RemoteBox {
+ public:
+  Pop3Box(const ServerAccess& access, NetMemory& memory, bool deleteFetched)
+      : source_(access),
+        memory_(memory),
+        account_(access.login + "@" + access.url.HostPort()),
+        deleteFetched_(deleteFetched) {}
+
+  NetFailure Waiting(std::vector<IncomingMail>& mails) override {
+    NetFailure failure = source_.List(listed_);
+    if (failure.Failed()) return failure;
+    std::set<std::string> onServer;
+    for (const Pop3Message& m : listed_) onServer.insert(m.uid);
+    // What has gone from the server need not be remembered any more.
+    memory_.KeepOnly(kPop3Fetched, account_, onServer);
+    mails.clear();
+    for (const Pop3Message& m : listed_)
+      if (!memory_.Has(kPop3Fetched, account_, m.uid)) mails.push_back({m.uid, m.size});
+    return {};
+  }
+
+  NetFailure Fetch(const IncomingMail& mail, std::string& bytes) override {
+    for (Pop3Message& m : listed_)
+      if (m.uid == mail.key) return source_.Fetch(m, bytes, kLargestMail);
+    return {NetProblem::Gone, "the message is no longer listed", "gone"};
+  }
+
+  NetFailure Stored(const IncomingMail& mail) override {
+    memory_.Add(kPop3Fetched, account_, mail.key);
+    return {};
+  }
+
+  NetFailure Finish(std::string& note) override {
+    if (!deleteFetched_) return {};
+    std::set<std::string> fetched = memory_.Keys(kPop3Fetched, account_);
+    if (fetched.empty()) return {};
+    int deleted = 0;
+    NetFailure failure = source_.Delete(fetched, deleted);
+    if (deleted > 0)
+      note = std::to_string(deleted) + " message" + (deleted == 1 ? "" : "s") +
+             " already in IN.BOX deleted on the server (WPOST.PAR line 14).";
+    return failure;
+  }
+
+  void WatchBytes(ByteWatch watch) override { source_.WatchBytes(std::move(watch)); }
+
+ private:
+  Pop3Source source_;
+  NetMemory& memory_;
+  std::string account_;
+  bool deleteFetched_;
+  std::vector<Pop3Message> listed_;
+};
+
+std::string CannotNote(const host::DosError& e) {
+  return std::string("wpost cannot note it in ") + kNetMemoryFile + ": " +
+         DescribeFailure(e).sentence;
+}
+
+}  // namespace
+
+ServerSource::ServerSource(Secret password, ServerPreparation prepare, host::DosFs& fs,
+                           const std::string& dataPath, bool pop3Delete)
+    : password_(std::move(password)),
+      prepare_(std::move(prepare)),
+      memory_(fs, dataPath),
+      pop3Delete_(pop3Delete) {}
+
+ServerSource::~ServerSource() = default;
+
+SourceProblem ServerSource::Prepare() {
+  server_ = prepare_(password_);
+  if (!server_.error.empty())
+    return {true, "Nothing received: " + server_.error + ".", server_.words};
+  name_ = server_.access.url.HostPort();
+  const std::string cannotUse = std::string("Nothing received: wpost's memory of fetched mail (") +
+                                kNetMemoryFile + ") cannot be used: ";
+  try {
+    memory_.Load();
+    if (server_.access.url.protocol == MailProtocol::Imap)
+      box_ = std::make_unique<ImapBox>(server_.access, memory_);
+    else
+      box_ = std::make_unique<Pop3Box>(server_.access, memory_, pop3Delete_);
+  } catch (const CurlUnavailable& e) {
+    return {true, cannotUse + e.what() + ".", "failed"};
+  } catch (const host::DosError& e) {
+    FailureText f = DescribeFailure(e);
+    return {true, cannotUse + f.sentence + ".", f.words};
+  }
+  box_->WatchBytes(watch_);
+  return {};
+}
+
+SourceProblem ServerSource::List(std::vector<IncomingMail>& mails) {
+  try {
+    NetFailure failure = box_->Waiting(mails);
+    if (failure.Failed())
+      return {true, "Nothing received: " + failure.sentence + ".", failure.words};
+  } catch (const host::DosError& e) {
+    FailureText f = DescribeFailure(e);
+    return {true,
+            std::string("Nothing received: wpost's memory of fetched mail (") + kNetMemoryFile +
+                ") cannot be used: " + f.sentence + ".",
+            f.words};
+  }
+  return {};
+}
+
+FetchResult ServerSource::Fetch(const IncomingMail& mail, std::string& bytes) {
+  NetFailure failure;
+  try {
+    failure = box_->Fetch(mail, bytes);
+  } catch (const host::DosError& e) {
+    return {FetchResult::Kind::Failed,
+            "not fetched: " + CannotNote(e) + "; it stays on the server.", DescribeFailure(e).words,
+            true};
+  }
+  if (failure.problem == NetProblem::Gone)
+    return {FetchResult::Kind::Gone, "is no longer on " + name_ + ".", "", false};
+  if (failure.Failed())
+    return {FetchResult::Kind::Failed,
+            "not received: " + failure.sentence + "; it stays on the server.", failure.words,
+            failure.EndsStep()};
+  return {};
+}
+
+void ServerSource::NotStored(const IncomingMail& mail) {
+  box_->NotStored(mail);
+}
+
+MarkResult ServerSource::MarkReceived(const IncomingMail& mail) {
+  NetFailure failure;
+  try {
+    failure = box_->Stored(mail);
+  } catch (const host::DosError& e) {
+    return {MarkResult::Kind::NotMarked, CannotNote(e) + "; it would come again.", "not noted",
+            false};
+  }
+  if (!failure.Failed()) return {};
+  return {MarkResult::Kind::MarkedLate,
+          "could not be flagged as seen on the server: " + failure.sentence + ".", "",
+          failure.EndsStep()};
+}
+
+FinishResult ServerSource::Finish() {
+  FinishResult result;
+  NetFailure failure = box_->Finish(result.note);
+  if (failure.Failed()) {
+    result.problem = "Messages could not be deleted on the server: " + failure.sentence + ".";
+    result.problemWords = "not deleted: " + failure.words;
+  }
+  return result;
+}
+
+}  // namespace wpost
