@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "e2e/harness.h"
+#include "e2e/tools/screen_storm.h"
 #include "host/cp437.h"
 #include "host/display.h"
 #include "host/internal/terminal_caps.h"
@@ -88,61 +89,6 @@ testing::AssertionResult ShowsFrame(const Rig& rig) {
   return testing::AssertionSuccess();
 }
 
-// Text lines of varied length, as the reader shows them.
-std::string TextLine(std::mt19937& random) {
-  static const char* const kWords[] = {"the",   "invoice", "arrived",  "yesterday", "please",
-                                       "check", "figures", "\xB3\xCD", "noon",      "regards"};
-  std::string line;
-  const size_t length = random() % 70;
-  while (line.size() < length) line += std::string(kWords[random() % 10]) + " ";
-  return line.substr(0, std::min<size_t>(line.size(), 78));
-}
-
-// One random change of the kinds the screens make.
-void Change(Display& d, std::mt19937& random) {
-  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-  switch (pick(8)) {
-    case 0: {  // a window: a filled rectangle in some colours
-      const int top = 1 + pick(25), left = 1 + pick(80);
-      d.FillRect(top, left, std::min(25, top + pick(12)), std::min(80, left + pick(60)), pick(16),
-                 pick(8));
-      break;
-    }
-    case 1:  // a text with one attribute, blinking sometimes
-      d.WriteAttr(TextLine(random), 1 + pick(25), 1 + pick(80), pick(256));
-      break;
-    case 2: {  // the reader's page: lines printed at the foot of rows 1-24, which scroll
-      d.SetPrintWindow(1, 24);
-      d.SetColour(15, 0);
-      d.Locate(24, 1);
-      for (int i = pick(20); i > 0; --i) d.Print(TextLine(random), true);
-      d.SetPrintWindow(1, 25);
-      break;
-    }
-    case 3:  // the whole screen anew
-      d.SetColour(pick(16), pick(8));
-      d.Clear();
-      break;
-    case 4:
-      d.SetBorder(pick(16));
-      break;
-    case 5:
-      d.ShowCursor(pick(2) == 0);
-      d.Locate(1 + pick(25), 1 + pick(80));
-      break;
-    case 6: {  // a row cleared to black
-      const int row = 1 + pick(25);
-      d.FillRect(row, 1, row, 80, 7, 0);
-      break;
-    }
-    default:  // a few cells
-      for (int i = pick(5); i >= 0; --i)
-        d.At(1 + pick(25), 1 + pick(80)) =
-            Display::MakeCell(static_cast<unsigned char>(pick(256)), pick(32), pick(8));
-      break;
-  }
-}
-
 struct TermCase {
   const char* term;
   bool colour;
@@ -163,7 +109,7 @@ TEST_P(PainterOnTerminal, ShowsEveryFrameExactly) {
       const auto& size = sizes[(step / 100) % 5];
       rig.Resize(size[0], size[1]);
     }
-    Change(d, random);
+    storm::Change(d, random);
     if (rig.lines < host::kRows || rig.cols < host::kCols) {
       host::BuildNotice(rig.lines, rig.cols, rig.frame);
       std::string out;
@@ -206,7 +152,7 @@ Display ReaderPage(std::vector<std::string>& lines, std::mt19937& random) {
   d.WriteAttr("READING MSG.001", 25, 35, 0x70);
   d.SetPrintWindow(1, 24);
   for (int i = 0; i < 15; ++i) {
-    lines.push_back(TextLine(random));
+    lines.push_back(storm::TextLine(random));
     d.Print(lines.back(), true);
   }
   return d;
@@ -265,7 +211,7 @@ TEST(Painter, ScrollsTheReadersPageAndSendsLittleMoreThanTheNewText) {
     // From the third page on, when rows 1-24 are full, each page scrolls them by 15.
     size_t text = 0;
     for (int i = 0; i < 15; ++i) {
-      lines.push_back(TextLine(random));
+      lines.push_back(storm::TextLine(random));
       std::string shown = lines.back();
       shown.erase(shown.find_last_not_of(' ') + 1);
       text += host::Cp437ToUtf8(shown).size();
