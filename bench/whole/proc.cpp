@@ -54,4 +54,15 @@ long long WrittenBytes(pid_t pid) {
   return Field(ProcFile(pid, "io"), "wchar:");
 }
 
+long long WriteCalls(pid_t pid) {
+  return Field(ProcFile(pid, "io"), "syscw:");
+}
+
+long long ContextSwitches(pid_t pid) {
+  const std::string status = ProcFile(pid, "status");
+  const long long voluntary = Field(status, "voluntary_ctxt_switches:");
+  const long long preempted = Field(status, "nonvoluntary_ctxt_switches:");
+  return voluntary < 0 || preempted < 0 ? -1 : voluntary + preempted;
+}
+
 }  // namespace bench

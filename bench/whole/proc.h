@@ -16,5 +16,11 @@ double RunSeconds(pid_t pid);
 long StatusKb(pid_t pid, const std::string& field);
 // Bytes the program has passed to write(2) and its kind (wchar of /proc/PID/io); -1 if missing.
 long long WrittenBytes(pid_t pid);
+// Calls of write(2) and its kind (syscw of /proc/PID/io); -1 if missing.
+long long WriteCalls(pid_t pid);
+// The times the program has been put to sleep and woken or preempted: voluntary plus
+// nonvoluntary context switches of /proc/PID/status. A waiting program that wakes up to do
+// something and sleeps again counts one each time.
+long long ContextSwitches(pid_t pid);
 
 }  // namespace bench

@@ -44,6 +44,28 @@ TermStyle StyleOf(int fg, int bg, bool blink, ColourKind colours) {
   return style;
 }
 
+namespace {
+
+// The style of every PC fg (0-15), bg (0-15) and blink for each colour kind, made once:
+// building a frame looks up 2,000 of them.
+const TermStyle& StyleFor(const Cell& cell, ColourKind colours) {
+  using Table = std::array<TermStyle, 512>;
+  static const std::array<Table, 3> tables = [] {
+    std::array<Table, 3> made;
+    for (ColourKind kind : {ColourKind::None, ColourKind::Eight, ColourKind::Sixteen})
+      for (int fg = 0; fg < 16; ++fg)
+        for (int bg = 0; bg < 16; ++bg)
+          for (int blink = 0; blink < 2; ++blink)
+            made[static_cast<size_t>(kind)][fg << 5 | bg << 1 | blink] =
+                StyleOf(fg, bg, blink != 0, kind);
+    return made;
+  }();
+  return tables[static_cast<size_t>(colours)]
+               [(cell.fg & 15) << 5 | (cell.bg & 15) << 1 | (cell.blink ? 1 : 0)];
+}
+
+}  // namespace
+
 void BuildFrame(const Display& display, int lines, int cols, ColourKind colours, Frame& frame) {
   if (frame.lines != lines || frame.cols != cols) Resize(frame, lines, cols);
   const int top = (lines - kRows) / 2, left = (cols - kCols) / 2;
@@ -60,11 +82,11 @@ void BuildFrame(const Display& display, int lines, int cols, ColourKind colours,
     }
     std::fill(row, row + left, margin);
     std::fill(row + left + kCols, row + cols, margin);
-    for (int c = 1; c <= kCols; ++c) {
-      const Cell& source = display.At(y - top + 1, c);
-      TermCell& cell = row[left + c - 1];
-      cell.ch = Cp437ToUnicode(source.ch);
-      cell.style = StyleOf(source.fg, source.bg, source.blink, colours);
+    const Cell* source = display.RowCells(y - top + 1);
+    for (int c = 0; c < kCols; ++c) {
+      TermCell& cell = row[left + c];
+      cell.ch = Cp437ToUnicode(source[c].ch);
+      cell.style = StyleFor(source[c], colours);
     }
   }
   frame.cursorVisible = display.CursorVisible();

@@ -20,6 +20,10 @@ bool SameRow(const TermCell* a, const TermCell* b, int cols) {
   return std::equal(a, a + cols, b);
 }
 
+size_t Utf8Length(char32_t ch) {
+  return ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4;
+}
+
 int Differing(const TermCell* a, const TermCell* b, int cols) {
   int n = 0;
   for (int c = 0; c < cols; ++c) n += a[c] == b[c] ? 0 : 1;
@@ -92,11 +96,11 @@ void TerminalPainter::Paint(const Frame& frame, std::string& out) {
     Scroll(frame);
   }
   for (int r = 0; r < lines_; ++r)
-    if (!SameRow(ShownRow(r), frame.Row(r), cols_)) PaintRow(r, frame.Row(r));
+    if (!SameRow(ShownRow(r), frame.Row(r), cols_)) PaintRow(r, ShownRow(r), frame.Row(r));
 
   // A terminal that cannot hide its cursor shows it where the display has it.
   if (frame.cursorVisible || caps_.civis.empty())
-    MoveTo(frame.cursorRow, frame.cursorCol, frame.Row(frame.cursorRow));
+    MoveTo(frame.cursorRow, frame.cursorCol, ShownRow(frame.cursorRow), frame.Row(frame.cursorRow));
   if (frame.cursorVisible && cursorShown_ != 1) {
     // The block cursor of typing fields where the terminal has one. Some terminals' "very
     // visible" only changes the shape of a cursor that is shown: the normal one comes first.
@@ -154,8 +158,7 @@ void TerminalPainter::Scroll(const Frame& frame) {
   // were, and k rows to draw at the bottom: worth it when the rows it fixes would cost more to
   // draw than the rows it spoils, and the sequences around it.
   int bestGain = 0, bestTop = 0, bestBottom = 0, bestCount = 0;
-  const int overhead =
-      static_cast<int>(caps_.Csr(0, lines_ - 1).size() * 2 + caps_.Cup(lines_ - 1, 0).size());
+  const int overhead = static_cast<int>(Csr(0, lines_ - 1).size() * 2 + Cup(lines_ - 1, 0).size());
   for (int k = 1; k < lines_; ++k) {
     for (int r = 0; r + k < lines_;) {
       if (!moved(r, k)) {
@@ -186,7 +189,7 @@ void TerminalPainter::Scroll(const Frame& frame) {
 
 void TerminalPainter::ScrollRegion(const Frame& frame, int top, int bottom, int count) {
   std::string& out = *out_;
-  out += caps_.Csr(top, bottom);
+  out += Csr(top, bottom);
   row_ = col_ = -1;  // setting the region may home the cursor
   // The rows coming in are filled as an erase fills: with the colours of the first row's
   // blanks where the terminal can, and never with attributes (some terminals copy them).
@@ -194,26 +197,29 @@ void TerminalPainter::ScrollRegion(const Frame& frame, int top, int bottom, int 
   const TermStyle pen = Erasable(fillStyle) ? fillStyle
                         : caps_.bce         ? TermStyle{fillStyle.fg, fillStyle.bg}
                                             : TermStyle{};
-  MoveTo(bottom, 0, ShownRow(bottom));
+  SetPen(pen);
+  // What the region shows once it has scrolled: the rows that stay moved up, the rows that
+  // come in filled.
+  std::move(shown_.begin() + static_cast<std::ptrdiff_t>(top + count) * cols_,
+            shown_.begin() + static_cast<std::ptrdiff_t>(bottom + 1) * cols_,
+            shown_.begin() + static_cast<std::ptrdiff_t>(top) * cols_);
+  const TermCell fill = EraseFill();
+  std::fill_n(ShownRow(bottom - count + 1), static_cast<size_t>(count) * cols_, fill);
   // One row at a time at the bottom of the region, as text scrolls on a terminal: each index
-  // moves the region up and the row that came in is drawn at once.
+  // moves the region up and the row that came in is drawn at once, while it is the bottom row.
   for (int i = 0; i < count; ++i) {
-    if (row_ != bottom) MoveTo(bottom, 0, ShownRow(bottom));
+    if (row_ != bottom) MoveTo(bottom, 0, nullptr, nullptr);
     SetPen(pen);
     out += caps_.ind;
     col_ = -1;  // a line feed may also return the carriage
-    std::move(shown_.begin() + static_cast<std::ptrdiff_t>(top + 1) * cols_,
-              shown_.begin() + static_cast<std::ptrdiff_t>(bottom + 1) * cols_,
-              shown_.begin() + static_cast<std::ptrdiff_t>(top) * cols_);
-    std::fill_n(ShownRow(bottom), cols_, EraseFill());
-    PaintRow(bottom, frame.Row(bottom - count + 1 + i));
+    const int final = bottom - count + 1 + i;
+    PaintRow(bottom, ShownRow(final), frame.Row(final));
   }
-  out += caps_.Csr(0, lines_ - 1);
+  out += Csr(0, lines_ - 1);
   row_ = col_ = -1;
 }
 
-void TerminalPainter::PaintRow(int row, const TermCell* target) {
-  TermCell* shown = ShownRow(row);
+void TerminalPainter::PaintRow(int row, TermCell* shown, const TermCell* target) {
   for (int c = 0; c < cols_;) {
     if (shown[c] == target[c]) {
       ++c;
@@ -225,17 +231,17 @@ void TerminalPainter::PaintRow(int row, const TermCell* target) {
       while (end < cols_ && target[end] == cell) ++end;
       const size_t differing = static_cast<size_t>(Differing(shown + c, target + c, end - c));
       if (end == cols_ && !caps_.el.empty() && differing > caps_.el.size()) {
-        MoveTo(row, c, target);
+        MoveTo(row, c, shown, target);
         SetPen(cell.style);
         *out_ += caps_.el;
         std::fill(shown + c, shown + cols_, EraseFill());
         break;
       }
       if (end < cols_ && !caps_.ech.empty()) {
-        const std::string ech = caps_.Ech(end - c);
+        const std::string& ech = Ech(end - c);
         // The cursor stays: the erase must also pay for the move past it.
         if (differing > ech.size() + 4) {
-          MoveTo(row, c, target);
+          MoveTo(row, c, shown, target);
           SetPen(cell.style);
           *out_ += ech;
           std::fill(shown + c, shown + end, EraseFill());
@@ -244,14 +250,14 @@ void TerminalPainter::PaintRow(int row, const TermCell* target) {
         }
       }
     }
-    MoveTo(row, c, target);
-    Put(row, c, cell);
+    MoveTo(row, c, shown, target);
+    Put(row, c, shown, cell);
     ++c;
   }
 }
 
-void TerminalPainter::Put(int row, int col, const TermCell& cell) {
-  ShownRow(row)[col] = cell;
+void TerminalPainter::Put(int row, int col, TermCell* shown, const TermCell& cell) {
+  shown[col] = cell;
   // Without the wrap that waits, writing the last cell of the terminal would scroll it: that
   // one cell is left as it is.
   if (caps_.am && !caps_.xenl && row == lines_ - 1 && col == cols_ - 1) return;
@@ -267,37 +273,112 @@ void TerminalPainter::Put(int row, int col, const TermCell& cell) {
   }
 }
 
-std::string TerminalPainter::Forward(int row, int from, int to, const TermCell* target, bool& ok) {
-  ok = true;
-  if (from == to) return "";
-  const TermCell* shown = ShownRow(row);
-  std::string rewrite;
-  bool canRewrite = penKnown_;
-  for (int c = from; c < to && canRewrite; ++c) {
-    canRewrite = shown[c] == target[c] && shown[c].style == pen_;
-    if (canRewrite) AppendUtf8(rewrite, shown[c].ch);
-  }
-  const std::string cuf = caps_.cuf.empty() ? "" : caps_.Cuf(to - from);
-  if (canRewrite && (cuf.empty() || rewrite.size() <= cuf.size())) return rewrite;
-  ok = !cuf.empty();
-  return cuf;
+bool TerminalPainter::CanRewrite(int from, int to, const TermCell* shown,
+                                 const TermCell* target) const {
+  if (!penKnown_ || !shown) return false;
+  for (int c = from; c < to; ++c)
+    if (!(shown[c] == target[c]) || !(shown[c].style == pen_)) return false;
+  return true;
 }
 
-void TerminalPainter::MoveTo(int row, int col, const TermCell* target) {
-  if (row_ == row && col_ == col) return;
-  std::string best = caps_.Cup(row, col);
-  if (row_ == row) {
-    bool ok = false;
-    std::string fromStart = caps_.cr + Forward(row, 0, col, target, ok);
-    if (ok && fromStart.size() < best.size()) best = std::move(fromStart);
-    if (col_ >= 0 && col_ < col) {
-      std::string onward = Forward(row, col_, col, target, ok);
-      if (ok && onward.size() < best.size()) best = std::move(onward);
+bool TerminalPainter::ForwardCost(int from, int to, const TermCell* shown, const TermCell* target,
+                                  size_t& cost) {
+  if (from == to) {
+    cost = 0;
+    return true;
+  }
+  const bool haveCuf = !caps_.cuf.empty();
+  cost = haveCuf ? Cuf(to - from).size() : SIZE_MAX;
+  if (CanRewrite(from, to, shown, target)) {
+    size_t bytes = 0;
+    for (int c = from; c < to; ++c) bytes += Utf8Length(shown[c].ch);
+    cost = std::min(cost, bytes);
+    return true;
+  }
+  return haveCuf;
+}
+
+void TerminalPainter::AppendForward(int from, int to, const TermCell* shown,
+                                    const TermCell* target) {
+  if (from == to) return;
+  const std::string* cuf = caps_.cuf.empty() ? nullptr : &Cuf(to - from);
+  if (CanRewrite(from, to, shown, target)) {
+    size_t bytes = 0;
+    for (int c = from; c < to; ++c) bytes += Utf8Length(shown[c].ch);
+    if (!cuf || bytes <= cuf->size()) {
+      for (int c = from; c < to; ++c) AppendUtf8(*out_, shown[c].ch);
+      return;
     }
   }
-  *out_ += best;
+  *out_ += *cuf;
+}
+
+void TerminalPainter::MoveTo(int row, int col, const TermCell* shown, const TermCell* target) {
+  if (row_ == row && col_ == col) return;
+  enum class Way { Address, FromStart, Onward } way = Way::Address;
+  size_t best = SIZE_MAX, cost = 0;
+  if (row_ == row) {
+    // On along the row first: a gap of a few cells (between words) is the common move, and
+    // nothing that starts with a carriage return is shorter than the return itself.
+    if (col_ >= 0 && col_ < col && ForwardCost(col_, col, shown, target, cost)) {
+      best = cost;
+      way = Way::Onward;
+    }
+    if (best > caps_.cr.size() && ForwardCost(0, col, shown, target, cost) &&
+        caps_.cr.size() + cost < best) {
+      best = caps_.cr.size() + cost;
+      way = Way::FromStart;
+    }
+  }
+  if (best > caps_.cr.size() && Cup(row, col).size() < best) way = Way::Address;
+  switch (way) {
+    case Way::Address:
+      *out_ += Cup(row, col);
+      break;
+    case Way::FromStart:
+      *out_ += caps_.cr;
+      AppendForward(0, col, shown, target);
+      break;
+    case Way::Onward:
+      AppendForward(col_, col, shown, target);
+      break;
+  }
   row_ = row;
   col_ = col;
+}
+
+namespace {
+
+std::uint64_t Key(char kind, int a, int b) {
+  return static_cast<std::uint64_t>(static_cast<unsigned char>(kind)) << 48 |
+         static_cast<std::uint64_t>(static_cast<std::uint32_t>(a) & 0xFFFFFF) << 24 |
+         (static_cast<std::uint32_t>(b) & 0xFFFFFF);
+}
+
+}  // namespace
+
+const std::string& TerminalPainter::Cup(int row, int col) {
+  auto [it, fresh] = made_.try_emplace(Key('u', row, col));
+  if (fresh) it->second = caps_.Cup(row, col);
+  return it->second;
+}
+
+const std::string& TerminalPainter::Csr(int top, int bottom) {
+  auto [it, fresh] = made_.try_emplace(Key('r', top, bottom));
+  if (fresh) it->second = caps_.Csr(top, bottom);
+  return it->second;
+}
+
+const std::string& TerminalPainter::Cuf(int n) {
+  auto [it, fresh] = made_.try_emplace(Key('c', n, 0));
+  if (fresh) it->second = caps_.Cuf(n);
+  return it->second;
+}
+
+const std::string& TerminalPainter::Ech(int n) {
+  auto [it, fresh] = made_.try_emplace(Key('e', n, 0));
+  if (fresh) it->second = caps_.Ech(n);
+  return it->second;
 }
 
 void TerminalPainter::SetPen(const TermStyle& style) {

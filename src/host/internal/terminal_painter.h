@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/internal/terminal_caps.h"
@@ -38,20 +39,29 @@ class TerminalPainter {
   // Scrolls a region when that saves output; the rows it fixes need no drawing after it.
   void Scroll(const Frame& frame);
   void ScrollRegion(const Frame& frame, int top, int bottom, int count);
-  // Makes shown row `row` equal to `target` (a row of cols_ cells).
-  void PaintRow(int row, const TermCell* target);
-  void Put(int row, int col, const TermCell& cell);
-  // Moves the cursor by the shortest means; `target` is the wanted contents of the row.
-  void MoveTo(int row, int col, const TermCell* target);
-  // Bytes that move the cursor right on its row from `from` to `to`: the cells in between
-  // written again when they already show what they should in the current colours, or a
-  // cursor-forward sequence. Empty `ok` when neither can be used.
-  std::string Forward(int row, int from, int to, const TermCell* target, bool& ok);
+  // Makes `shown` (what the terminal shows on its row `row`) equal to `target` (cols_ cells).
+  void PaintRow(int row, TermCell* shown, const TermCell* target);
+  void Put(int row, int col, TermCell* shown, const TermCell& cell);
+  // Moves the cursor by the shortest means; `shown` and `target` are what the row shows and
+  // is to show.
+  void MoveTo(int row, int col, const TermCell* shown, const TermCell* target);
+  // The cost in bytes of moving the cursor right on its row from `from` to `to`: the cells in
+  // between written again when they already show what they should in the current colours,
+  // or a cursor-forward sequence; false when neither can be used. AppendForward sends it.
+  bool ForwardCost(int from, int to, const TermCell* shown, const TermCell* target, size_t& cost);
+  void AppendForward(int from, int to, const TermCell* shown, const TermCell* target);
+  bool CanRewrite(int from, int to, const TermCell* shown, const TermCell* target) const;
   void SetPen(const TermStyle& style);
   // What the terminal fills erased and scrolled-in cells with now.
   TermCell EraseFill() const;
   // Whether erasing with the pen set to `style` leaves blanks in exactly that style.
   bool Erasable(const TermStyle& style) const;
+  // The sequences with parameters, made by terminfo once each (its interpreter would cost
+  // more than the rest of a page).
+  const std::string& Cup(int row, int col);
+  const std::string& Csr(int top, int bottom);
+  const std::string& Cuf(int n);
+  const std::string& Ech(int n);
 
   TerminalCaps caps_;
   std::string* out_ = nullptr;
@@ -60,8 +70,9 @@ class TerminalPainter {
   std::vector<TermCell> shown_;
   TermStyle pen_;
   bool penKnown_ = false;
-  int row_ = -1, col_ = -1;  // the cursor; -1 when not known
-  int cursorShown_ = -1;     // 1 visible, 0 hidden, -1 not known
+  int row_ = -1, col_ = -1;                              // the cursor; -1 when not known
+  int cursorShown_ = -1;                                 // 1 visible, 0 hidden, -1 not known
+  std::unordered_map<std::uint64_t, std::string> made_;  // sequences with parameters
 };
 
 }  // namespace host
