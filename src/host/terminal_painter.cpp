@@ -9,6 +9,9 @@ namespace host {
 
 namespace {
 
+// About what a move of the cursor to another row costs (an address sequence).
+constexpr int kMoveCost = 6;
+
 // A cell whose contents are not known: it equals no cell of a frame.
 constexpr TermCell kUnknown{U'\0', TermStyle{-2, -2}};
 
@@ -111,6 +114,11 @@ void TerminalPainter::Paint(const Frame& frame, std::string& out) {
 }
 
 void TerminalPainter::Clear(const Frame& frame) {
+  if (frame.lines != lines_ || frame.cols != cols_) {
+    // Made for the rows and columns of another size.
+    cup_.clear();
+    csr_.clear();
+  }
   lines_ = frame.lines;
   cols_ = frame.cols;
   shown_.assign(static_cast<size_t>(lines_) * cols_, kUnknown);
@@ -139,11 +147,12 @@ void TerminalPainter::Clear(const Frame& frame) {
 
 void TerminalPainter::Scroll(const Frame& frame) {
   if (caps_.csr.empty() || caps_.ind.empty() || caps_.cup.empty()) return;
-  std::vector<int> diff(lines_);
+  // What drawing each row as it stands would cost.
+  std::vector<int> cost(lines_);
   int changedRows = 0;
   for (int r = 0; r < lines_; ++r) {
-    diff[r] = Differing(ShownRow(r), frame.Row(r), cols_);
-    changedRows += diff[r] > 0 ? 1 : 0;
+    cost[r] = PaintCost(ShownRow(r), frame.Row(r));
+    changedRows += cost[r] > 0 ? 1 : 0;
   }
   if (changedRows < 2) return;
   std::vector<std::uint64_t> shownHash(lines_), targetHash(lines_);
@@ -155,8 +164,9 @@ void TerminalPainter::Scroll(const Frame& frame) {
     return targetHash[r] == shownHash[r + k] && SameRow(frame.Row(r), ShownRow(r + k), cols_);
   };
   // Scrolling rows top..bottom up by k leaves rows top..bottom-k as shown rows top+k..bottom
-  // were, and k rows to draw at the bottom: worth it when the rows it fixes would cost more to
-  // draw than the rows it spoils, and the sequences around it.
+  // were, and k rows to draw at the bottom, each after a line feed and a carriage return:
+  // worth it when the rows it fixes would cost more to draw than the rows that come in, and
+  // the sequences around it.
   int bestGain = 0, bestTop = 0, bestBottom = 0, bestCount = 0;
   const int overhead = static_cast<int>(Csr(0, lines_ - 1).size() * 2 + Cup(lines_ - 1, 0).size());
   for (int k = 1; k < lines_; ++k) {
@@ -168,13 +178,13 @@ void TerminalPainter::Scroll(const Frame& frame) {
       const int first = r;
       while (r + k < lines_ && moved(r, k)) ++r;
       const int top = first, bottom = r - 1 + k;
-      int gain = -overhead - 2 * k;
-      for (int row = top; row <= bottom - k; ++row) gain += diff[row];
+      int gain = -overhead;
+      for (int row = top; row <= bottom - k; ++row) gain += cost[row];
+      const std::vector<TermCell> fill(static_cast<size_t>(cols_),
+                                       FillOf(ScrollPen(frame, bottom - k + 1)));
       for (int row = bottom - k + 1; row <= bottom; ++row) {
-        const TermCell* target = frame.Row(row);
-        const int fresh = static_cast<int>(
-            std::count_if(target, target + cols_, [](const TermCell& c) { return c.ch != U' '; }));
-        gain -= fresh - diff[row];
+        const int fresh = PaintCost(fill.data(), frame.Row(row));
+        gain -= (fresh > 0 ? fresh - kMoveCost : 0) + 2 - cost[row];
       }
       if (gain > bestGain) {
         bestGain = gain;
@@ -187,16 +197,23 @@ void TerminalPainter::Scroll(const Frame& frame) {
   if (bestCount > 0) ScrollRegion(frame, bestTop, bestBottom, bestCount);
 }
 
+int TerminalPainter::PaintCost(const TermCell* shown, const TermCell* target) const {
+  // A trailing run of erasable blanks costs an erase of the line, the rest a byte a cell.
+  int end = cols_;
+  const TermCell& last = target[cols_ - 1];
+  if (last.ch == U' ' && Erasable(last.style) && !caps_.el.empty())
+    while (end > 0 && target[end - 1] == last) --end;
+  int bytes = Differing(shown, target, end);
+  if (!std::equal(shown + end, shown + cols_, target + end))
+    bytes += static_cast<int>(caps_.el.size());
+  return bytes > 0 ? bytes + kMoveCost : 0;
+}
+
 void TerminalPainter::ScrollRegion(const Frame& frame, int top, int bottom, int count) {
   std::string& out = *out_;
   out += Csr(top, bottom);
   row_ = col_ = -1;  // setting the region may home the cursor
-  // The rows coming in are filled as an erase fills: with the colours of the first row's
-  // blanks where the terminal can, and never with attributes (some terminals copy them).
-  const TermStyle fillStyle = frame.Row(bottom - count + 1)[cols_ - 1].style;
-  const TermStyle pen = Erasable(fillStyle) ? fillStyle
-                        : caps_.bce         ? TermStyle{fillStyle.fg, fillStyle.bg}
-                                            : TermStyle{};
+  const TermStyle pen = ScrollPen(frame, bottom - count + 1);
   SetPen(pen);
   // What the region shows once it has scrolled: the rows that stay moved up, the rows that
   // come in filled.
@@ -347,38 +364,29 @@ void TerminalPainter::MoveTo(int row, int col, const TermCell* shown, const Term
   col_ = col;
 }
 
-namespace {
-
-std::uint64_t Key(char kind, int a, int b) {
-  return static_cast<std::uint64_t>(static_cast<unsigned char>(kind)) << 48 |
-         static_cast<std::uint64_t>(static_cast<std::uint32_t>(a) & 0xFFFFFF) << 24 |
-         (static_cast<std::uint32_t>(b) & 0xFFFFFF);
+const std::string& TerminalPainter::Made(std::vector<std::string>& made, size_t at,
+                                         const std::function<std::string()>& make) {
+  if (made.size() <= at) made.resize(at + 1);
+  // No sequence is empty once made (an empty capability is never asked for).
+  if (made[at].empty()) made[at] = make();
+  return made[at];
 }
 
-}  // namespace
-
 const std::string& TerminalPainter::Cup(int row, int col) {
-  auto [it, fresh] = made_.try_emplace(Key('u', row, col));
-  if (fresh) it->second = caps_.Cup(row, col);
-  return it->second;
+  return Made(cup_, static_cast<size_t>(row) * cols_ + col, [&] { return caps_.Cup(row, col); });
 }
 
 const std::string& TerminalPainter::Csr(int top, int bottom) {
-  auto [it, fresh] = made_.try_emplace(Key('r', top, bottom));
-  if (fresh) it->second = caps_.Csr(top, bottom);
-  return it->second;
+  return Made(csr_, static_cast<size_t>(top) * lines_ + bottom,
+              [&] { return caps_.Csr(top, bottom); });
 }
 
 const std::string& TerminalPainter::Cuf(int n) {
-  auto [it, fresh] = made_.try_emplace(Key('c', n, 0));
-  if (fresh) it->second = caps_.Cuf(n);
-  return it->second;
+  return Made(cuf_, static_cast<size_t>(n), [&] { return caps_.Cuf(n); });
 }
 
 const std::string& TerminalPainter::Ech(int n) {
-  auto [it, fresh] = made_.try_emplace(Key('e', n, 0));
-  if (fresh) it->second = caps_.Ech(n);
-  return it->second;
+  return Made(ech_, static_cast<size_t>(n), [&] { return caps_.Ech(n); });
 }
 
 void TerminalPainter::SetPen(const TermStyle& style) {
@@ -402,9 +410,20 @@ void TerminalPainter::SetPen(const TermStyle& style) {
 }
 
 TermCell TerminalPainter::EraseFill() const {
-  if (!penKnown_) return kUnknown;
-  if (!caps_.bce) return Blank(TermStyle{});
-  return Blank(TermStyle{pen_.fg, pen_.bg});
+  return penKnown_ ? FillOf(pen_) : kUnknown;
+}
+
+TermCell TerminalPainter::FillOf(const TermStyle& pen) const {
+  return Blank(caps_.bce ? TermStyle{pen.fg, pen.bg} : TermStyle{});
+}
+
+TermStyle TerminalPainter::ScrollPen(const Frame& frame, int row) const {
+  // The rows coming in are filled as an erase fills: in the colours of the first one's
+  // trailing blanks where the terminal can, and never with attributes (some terminals copy
+  // them into the blanks).
+  const TermStyle style = frame.Row(row)[cols_ - 1].style;
+  if (Erasable(style)) return style;
+  return caps_.bce ? TermStyle{style.fg, style.bg} : TermStyle{};
 }
 
 bool TerminalPainter::Erasable(const TermStyle& style) const {

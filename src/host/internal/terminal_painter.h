@@ -9,8 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "host/internal/terminal_caps.h"
@@ -39,6 +39,9 @@ class TerminalPainter {
   // Scrolls a region when that saves output; the rows it fixes need no drawing after it.
   void Scroll(const Frame& frame);
   void ScrollRegion(const Frame& frame, int top, int bottom, int count);
+  // About the bytes that drawing `target` over `shown` (a row each) takes; 0 when they are
+  // the same.
+  int PaintCost(const TermCell* shown, const TermCell* target) const;
   // Makes `shown` (what the terminal shows on its row `row`) equal to `target` (cols_ cells).
   void PaintRow(int row, TermCell* shown, const TermCell* target);
   void Put(int row, int col, TermCell* shown, const TermCell& cell);
@@ -52,8 +55,12 @@ class TerminalPainter {
   void AppendForward(int from, int to, const TermCell* shown, const TermCell* target);
   bool CanRewrite(int from, int to, const TermCell* shown, const TermCell* target) const;
   void SetPen(const TermStyle& style);
-  // What the terminal fills erased and scrolled-in cells with now.
+  // What the terminal fills erased and scrolled-in cells with now, and with `pen` set.
   TermCell EraseFill() const;
+  TermCell FillOf(const TermStyle& pen) const;
+  // The pen set while rows come in at the bottom of a scrolled region, the first being the
+  // frame's row `row`.
+  TermStyle ScrollPen(const Frame& frame, int row) const;
   // Whether erasing with the pen set to `style` leaves blanks in exactly that style.
   bool Erasable(const TermStyle& style) const;
   // The sequences with parameters, made by terminfo once each (its interpreter would cost
@@ -62,6 +69,8 @@ class TerminalPainter {
   const std::string& Csr(int top, int bottom);
   const std::string& Cuf(int n);
   const std::string& Ech(int n);
+  const std::string& Made(std::vector<std::string>& made, size_t at,
+                          const std::function<std::string()>& make);
 
   TerminalCaps caps_;
   std::string* out_ = nullptr;
@@ -70,9 +79,10 @@ class TerminalPainter {
   std::vector<TermCell> shown_;
   TermStyle pen_;
   bool penKnown_ = false;
-  int row_ = -1, col_ = -1;                              // the cursor; -1 when not known
-  int cursorShown_ = -1;                                 // 1 visible, 0 hidden, -1 not known
-  std::unordered_map<std::uint64_t, std::string> made_;  // sequences with parameters
+  int row_ = -1, col_ = -1;  // the cursor; -1 when not known
+  int cursorShown_ = -1;     // 1 visible, 0 hidden, -1 not known
+  // The sequences with parameters made so far, by cell, by region and by count.
+  std::vector<std::string> cup_, csr_, cuf_, ech_;
 };
 
 }  // namespace host
