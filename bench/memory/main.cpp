@@ -13,6 +13,7 @@ namespace {
 
 constexpr double kReaderLimitSeconds = 0.002;
 constexpr double kScanLimit = 1.1;
+constexpr double kSearchLimitSeconds = 0.5;
 
 double MedianOf(const std::string& name) {
   auto found = Samples().find(name);
@@ -69,6 +70,25 @@ bool ReaderFigures() {
   return met;
 }
 
+std::string Milli(double seconds) {
+  return Format("%.0f ms", seconds * 1e3);
+}
+
+bool SearchFigures() {
+  bool met = true;
+  const double text = MedianOf("search_text"), from = MedianOf("search_from");
+  const double grep = MedianOf("search_grep");
+  if (text <= 0 || grep <= 0) return false;
+  met &= Report(AtMost("Search: 10,000 messages, a word of the text", "< 0.5 s",
+                       Milli(text) + " (grep -r -i -l " + Milli(grep) + ")",
+                       text / kSearchLimitSeconds, 1.0, true));
+  Report(Info("Search: 10,000 messages, text, against grep -r -i -l",
+              Milli(text) + " (grep " + Milli(grep) + ")", text / grep));
+  Report(Info("Search: 10,000 messages, a sender (envelopes only)",
+              Milli(from) + " (grep " + Milli(grep) + ")", from / grep));
+  return met;
+}
+
 }  // namespace
 }  // namespace bench
 
@@ -83,6 +103,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   bool met = bench::ScanFigures();
   met &= bench::ReaderFigures();
+  met &= bench::SearchFigures();
   bench::DiscardDrive();
   return met ? 0 : 1;
 }

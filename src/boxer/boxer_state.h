@@ -61,6 +61,7 @@ struct OutNameState {
 struct ReaderState {
   int n = 0;  // position of the message shown, 1..EntryCount
   std::string messagePath;
+  int linesShown = 0;  // lines of the message printed so far: the channel stands after them
   bool popupShown = false;
   int savedRow = 1, savedCol = 1;
   std::unique_ptr<host::DosFile> channel;

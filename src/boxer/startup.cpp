@@ -2,6 +2,7 @@
 
 #include "boxer/error_handler.h"
 #include "boxer/messages/editor_handoff.h"
+#include "kit/handoff.h"
 #include "kit/params.h"
 #include "kit/program.h"
 
@@ -37,6 +38,11 @@ Screen StartUp(BoxerState& state) {
   if (record.EntryAction == "BOXER") {
     record.EntryAction = "ON";
     return Screen::ComposeFilingOptions;
+  }
+  // The disk utilities' search opens a message of box BoxName in the reader.
+  if (record.EntryAction == kit::kReadMessageAction) {
+    record.EntryAction = "ON";
+    return Screen::Reader;
   }
   return Screen::BoxMenu;
 }

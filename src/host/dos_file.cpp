@@ -78,7 +78,7 @@ int HostFile::WriteFailureCode(int err) const {
 }
 
 bool HostFile::Fill() {
-  // Not cleared first: a read fills what is used of it.
+  // Not filled with zeros first: read() fills it, and a search opens thousands of files.
   if (!readBuf_) readBuf_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
   readPos_ = readLen_ = 0;
   for (;;) {

@@ -51,7 +51,7 @@ class HostFile : public DosFile {
   std::string hostPath_;
   bool device_;
   std::shared_ptr<OpenFiles> registry_;
-  std::unique_ptr<char[]> readBuf_;  // kBufferSize bytes, made at the first read
+  std::unique_ptr<char[]> readBuf_;
   size_t readPos_ = 0, readLen_ = 0;
   std::string writeBuf_;
 };

@@ -62,6 +62,14 @@ class ReplacementFile {
   virtual void Commit() = 0;
 };
 
+// An entry of a directory whatever its name, for the files the suite keeps beside the boxes
+// under names that the directory search never lists.
+struct NamedEntry {
+  std::string name;  // as on disk
+  bool directory = false;
+  unsigned long long size = 0;
+};
+
 struct FindResult {
   int status = 0;      // 0: an entry is in record; 2: file not found; 18: no more files;
                        // 3: path not found (the directory is missing); 5: access refused
@@ -109,6 +117,10 @@ class DosFs {
   // first ones, as a table of that size keeps them, however many the directory holds.
   FindResult FindFirst(std::string_view dosPattern, size_t limit = SIZE_MAX);
   FindResult FindNext();
+  // Every regular file and directory of a directory, names that do not fit 8.3 included
+  // (those starting with "." are the temporary files and left out), sorted by name. 76 when
+  // the directory is missing, 75 when it cannot be read.
+  std::vector<NamedEntry> ListEveryName(std::string_view dosDirectory);
 
  private:
   // Keeps a file just opened (non-blocking) when it is a regular one: blocking again, emptied

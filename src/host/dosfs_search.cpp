@@ -1,8 +1,13 @@
 // FindFirst / FindNext over a snapshot of the directory taken by FindFirst.
+#include <dirent.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 
 #include "host/dosfs.h"
 #include "host/internal/dir_search.h"
+#include "host/internal/dos_errno.h"
 #include "host/internal/dosfs_impl.h"
 
 namespace host {
@@ -56,6 +61,32 @@ FindResult DosFs::FindNext() {
   result.status = kFound;
   result.record = impl_->searchRecords[impl_->searchNext++];
   return result;
+}
+
+std::vector<NamedEntry> DosFs::ListEveryName(std::string_view dosDirectory) {
+  const HostLocation loc = impl_->Locate(dosDirectory);
+  RequireDirectory(loc);
+  DIR* dir = opendir(loc.path.c_str());
+  if (!dir) throw HostError(DosCodeForErrno(errno, Access::Read, true), errno, loc.path);
+  std::vector<NamedEntry> entries;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(dir);
+    if (!entry) break;
+    const std::string name = entry->d_name;
+    if (name.empty() || name[0] == '.') continue;
+    struct stat st;
+    if (lstat(JoinHostPath(loc.path, name).c_str(), &st) != 0) continue;
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) continue;
+    entries.push_back({name, S_ISDIR(st.st_mode),
+                       S_ISDIR(st.st_mode) ? 0 : static_cast<unsigned long long>(st.st_size)});
+  }
+  const int readError = errno;
+  closedir(dir);
+  if (readError != 0) throw HostError(dos::kPathFileAccess, readError, loc.path);
+  std::sort(entries.begin(), entries.end(),
+            [](const NamedEntry& a, const NamedEntry& b) { return a.name < b.name; });
+  return entries;
 }
 
 DirFields DecodeDirRecord(const DirRecord& r) {

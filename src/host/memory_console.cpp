@@ -38,7 +38,8 @@ std::string F(int n) {
   return Extended(58 + n);
 }
 const std::string kUp = Extended(72), kDown = Extended(80), kLeft = Extended(75),
-                  kRight = Extended(77), kPgDn = Extended(81), kDel = Extended(83),
+                  kRight = Extended(77), kPgDn = Extended(81), kPgUp = Extended(73),
+                  kHome = Extended(71), kEnd = Extended(79), kDel = Extended(83),
                   kAltS = Extended(31);
 }  // namespace keys
 

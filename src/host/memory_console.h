@@ -64,7 +64,7 @@ inline const std::string kTab = "\t";
 inline const std::string kBackspace = "\b";
 inline const std::string kSpace = " ";
 std::string F(int n);  // F1..F10
-extern const std::string kUp, kDown, kLeft, kRight, kPgDn, kDel, kAltS;
+extern const std::string kUp, kDown, kLeft, kRight, kPgDn, kPgUp, kHome, kEnd, kDel, kAltS;
 }  // namespace keys
 
 // Plays a script of keys. A Wait(n) entry makes the next n polls find no key, each moving the

@@ -39,6 +39,11 @@ struct HandoffRecord {
 
 inline constexpr const char* kHandoffFileName = "COMMON.PAR";
 
+// EntryAction for a start of the filing program in its reader at message MessageNumber of
+// box BoxName, the record's message list being that box's scan: how the disk utilities'
+// search shows a message it found.
+inline constexpr std::string_view kReadMessageAction = "READ";
+
 // Closes all files and writes values 1 to 13 to COMMON.PAR in the current directory. A value
 // holding a carriage return or line feed is written with those characters removed, so that
 // no value can split a line.

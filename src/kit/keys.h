@@ -8,9 +8,12 @@ namespace kit {
 inline constexpr int kScanF1 = 59;  // F1..F10 are 59..68
 inline constexpr int kScanF10 = 68;
 inline constexpr int kScanAltS = 31;
+inline constexpr int kScanHome = 71;
 inline constexpr int kScanUp = 72;
+inline constexpr int kScanPgUp = 73;
 inline constexpr int kScanLeft = 75;
 inline constexpr int kScanRight = 77;
+inline constexpr int kScanEnd = 79;
 inline constexpr int kScanDown = 80;
 inline constexpr int kScanPgDn = 81;
 inline constexpr int kScanDel = 83;

@@ -10,7 +10,7 @@ namespace {
 
 constexpr unsigned kSuite = kReadByMainProgram | kReadByFilingProgram;
 
-constexpr std::array<ParamLine, 16> kSchema = {{
+constexpr std::array<ParamLine, 18> kSchema = {{
     {param::kSystemDrive, "system drive", "C", "the system is not configured yet", kSuite,
      ParamCheck::DriveLetter, "THE SYSTEM DRIVE MUST BE ONE LETTER, A TO Z.",
      "The drive letter of the system: the mail data lives on it."},
@@ -54,6 +54,14 @@ constexpr std::array<ParamLine, 16> kSchema = {{
     {param::kPop3Delete, "POP3 delete", "", "nothing is deleted on the server", kReadByWpost,
      ParamCheck::YesNo, "POP3 DELETE IS YES OR NO (EMPTY: NO).",
      "YES: mail fetched over POP3 is deleted on the server; NO or empty: kept."},
+    {param::kRepeatMinutes, "repeated receive", "", "a connection set for later is made once",
+     kReadByMainProgram, ParamCheck::RepeatMinutes,
+     "RECEIVE AGAIN EVERY: MINUTES FROM 1 TO 1440, OR EMPTY (0: ONCE ONLY).",
+     "After a connection set for later, a receive this often until F10; empty: once."},
+    {param::kPurgeKeepDays, "days purged mail is kept", "", "30 days",
+     kReadByFilingProgram | kReadByUtility, ParamCheck::KeepDays,
+     "KEEP PURGED MAIL: DAYS FROM 0 TO 3650, OR EMPTY (30).",
+     "Purged messages the disk utilities can bring back, this many days; empty: 30."},
     {param::kOutCounter, "out-box counter", "", "the next out-box name is OUT.000",
      kReadByFilingProgram | kReadByCompose, ParamCheck::None, "", ""},
     {param::kMonochrome, "monochrome", "", "coloured menus", kSuite, ParamCheck::YesNo,

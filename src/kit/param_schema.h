@@ -25,6 +25,8 @@ inline constexpr int kCaFile = 11;
 inline constexpr int kUserName = 12;
 inline constexpr int kPassword = 13;
 inline constexpr int kPop3Delete = 14;
+inline constexpr int kRepeatMinutes = 15;
+inline constexpr int kPurgeKeepDays = 16;
 inline constexpr int kOutCounter = 33;
 inline constexpr int kMonochrome = 46;
 }  // namespace param
@@ -36,6 +38,7 @@ enum ParamReader : unsigned {
   kReadByCompose = 1u << 2,
   kReadByWpost = 1u << 3,
   kReadByOther = 1u << 4,
+  kReadByUtility = 1u << 5,
 };
 
 // How the configuration form checks a value before it saves it.
@@ -54,6 +57,8 @@ enum class ParamCheck {
   IncomingServer,  // imap://, imaps://, pop3:// or pop3s://; may be empty
   LoginName,       // no blank
   CaFile,          // a host path, "~/..." or a DOS path; may be empty
+  RepeatMinutes,   // a whole number of minutes, 0 to 1440; may be empty
+  KeepDays,        // a whole number of days, 0 to 3650; may be empty
 };
 
 struct ParamLine {

@@ -1,6 +1,8 @@
 #include "kit/params.h"
 
+#include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace kit {
 
@@ -72,6 +74,30 @@ std::string EncodePassword(std::string_view password, int offset) {
 
 bool IsMonochrome(const ParameterList& list) {
   return list.Line(param::kMonochrome) == "YES";
+}
+
+namespace {
+
+// The decimal digits of a line, blanks around them allowed; nothing for any other text.
+std::optional<long> WholeNumber(std::string_view text) {
+  const size_t begin = text.find_first_not_of(' ');
+  const size_t end = text.find_last_not_of(' ');
+  if (begin == std::string_view::npos) return std::nullopt;
+  const std::string_view digits = text.substr(begin, end - begin + 1);
+  if (digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  return LeadingNumber(digits);
+}
+
+}  // namespace
+
+int RepeatMinutes(const ParameterList& list) {
+  const long minutes = WholeNumber(list.Line(param::kRepeatMinutes)).value_or(0);
+  return static_cast<int>(std::min<long>(minutes, kMaxRepeatMinutes));
+}
+
+int PurgeKeepDays(const ParameterList& list) {
+  const long days = WholeNumber(list.Line(param::kPurgeKeepDays)).value_or(kDefaultPurgeKeepDays);
+  return static_cast<int>(std::min<long>(days, kMaxPurgeKeepDays));
 }
 
 std::string NumberText(long value) {

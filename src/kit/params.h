@@ -49,6 +49,15 @@ std::string EncodePassword(std::string_view password, int offset);
 
 bool IsMonochrome(const ParameterList& list);  // line 46 exactly "YES"
 
+inline constexpr int kMaxRepeatMinutes = 1440;  // a day
+inline constexpr int kDefaultPurgeKeepDays = 30;
+inline constexpr int kMaxPurgeKeepDays = 3650;
+// Line 15 as a number of minutes, 0 (no repeat) when empty or not a number, at most a day.
+int RepeatMinutes(const ParameterList& list);
+// Line 16 as a number of days: 30 when empty or not a number, at most kMaxPurgeKeepDays. With 0
+// a purged message is kept to the end of the day it was purged.
+int PurgeKeepDays(const ParameterList& list);
+
 // "MM-DD-YYYY"-style number texts: decimal with one leading blank for values >= 0.
 std::string NumberText(long value);
 // The value of the decimal digits at the start of text, leading blanks skipped (0 if none).

@@ -25,6 +25,8 @@ Screen Show(WirepostState& state, Screen screen) {
       return NowOrLater(state);
     case Screen::ScheduledConnection:
       return ScheduledConnection(state);
+    case Screen::RepeatedConnection:
+      return RepeatedConnection(state);
     case Screen::LogMenu:
       return LogMenu(state);
     case Screen::UtilityLaunch:

@@ -8,22 +8,11 @@
 #include "kit/screen.h"
 #include "wirepost/error_handler.h"
 #include "wirepost/screens.h"
+#include "wirepost/unattended_wait.h"
 
 namespace wirepost {
 
 namespace {
-
-// A single-line frame `width` wide from (top, left) to row `bottom`, optionally with a word
-// in its top line.
-void SingleFrame(host::Host& host, int top, int left, int bottom, int width, int fg, int bg,
-                 const std::string& title = "") {
-  std::string topLine(width - 2, '\xC4');
-  if (!title.empty()) topLine.replace((topLine.size() - title.size()) / 2, title.size(), title);
-  kit::PrintAt(host, top, left, "\xDA" + topLine + "\xBF", fg, bg);
-  for (int row = top + 1; row < bottom; ++row)
-    kit::PrintAt(host, row, left, "\xB3" + std::string(width - 2, ' ') + "\xB3", fg, bg);
-  kit::PrintAt(host, bottom, left, "\xC0" + std::string(width - 2, '\xC4') + "\xD9", fg, bg);
-}
 
 void DrawEntryScreen(WirepostState& state) {
   auto& host = state.host;
@@ -116,51 +105,6 @@ std::string EnterDate(WirepostState& state) {
   }
 }
 
-void DrawWaitingScreen(WirepostState& state, const std::string& time, const std::string& date) {
-  auto& host = state.host;
-  auto& d = host.display;
-  d.SetColour(kit::kYellow, kit::kBlack);
-  d.Clear();
-  d.SetBorder(kit::kLightBlue);
-  d.ShowCursor(false);
-  SingleFrame(host, 1, 2, 3, 14, 14, 0, "DATE");
-  SingleFrame(host, 1, 65, 3, 14, 14, 0, "TIME");
-  SingleFrame(host, 10, 15, 12, 54, 12, 0);
-  kit::PrintAt(host, 11, 16, " THIS MACHINE IS IN THE UNATTENDED TRANSMISSION MODE", 15, 0);
-  SingleFrame(host, 14, 20, 18, 44, 15, 0);
-  kit::PrintAt(host, 15, 23, "SCHEDULED CONNECT TIME IS: ", 15, 0);
-  kit::PrintColoured(host, time, 0, 7);
-  kit::PrintAt(host, 17, 23, "SCHEDULED CONNECT DATE IS: ", 15, 0);
-  kit::PrintColoured(host, date, 0, 7);
-  kit::PrintAt(host, 25, 20, "[F10]  =  ABORT AND RETURN TO MAIN MENU", 14, 0);
-}
-
-// Each poll idles until a key or the clock's next second, when the time shown moves on.
-[[noreturn]] void WaitUnattended(WirepostState& state, const std::string& time,
-                                 const std::string& date) {
-  auto& host = state.host;
-  DrawWaitingScreen(state, time, date);
-  for (;;) {
-    if (host.clock.Time() == time && host.clock.Date() == date) {
-      host.Beep();
-      state.record.CallerMode = "AUTO";
-      host.display.SetColour(15, 0);
-      host.display.SetBorder(kit::kBlack);
-      HandOverToWpost(state);
-    }
-    kit::PrintAt(host, 2, 4, host.clock.Date(), 14, 0);
-    kit::PrintAt(host, 2, 68, host.clock.Time(), 14, 0);
-    if (kit::IsFunctionKey(host.ReadKeyOrTick(), 10)) {
-      // The machine may have been left alone: the fresh start asks for the password again.
-      // It gets the system directory as its command line, as the first start of the chain
-      // got it, so that it finds the parameter file.
-      AtLocation(Location::RestartWirepost,
-                 [&] { kit::RunProgram(host, "WIREPOST", {state.record.SystemPath}); });
-      throw GoTo{Screen::MainMenu};
-    }
-  }
-}
-
 }  // namespace
 
 Screen ScheduledConnection(WirepostState& state) {
@@ -168,7 +112,11 @@ Screen ScheduledConnection(WirepostState& state) {
   std::string time = EnterTime(state);
   DrawDateBox(state);
   std::string date = EnterDate(state);
-  WaitUnattended(state, time, date);
+  WaitUnattended(state, {.time = time,
+                         .date = date,
+                         .orLater = false,
+                         .repeatMinutes = kit::RepeatMinutes(state.params),
+                         .lastSession = ""});
 }
 
 }  // namespace wirepost

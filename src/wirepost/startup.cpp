@@ -5,6 +5,7 @@
 #include "kit/program.h"
 #include "kit/screen.h"
 #include "wirepost/error_handler.h"
+#include "wirepost/repeat_schedule.h"
 
 namespace wirepost {
 
@@ -90,6 +91,11 @@ Screen StartUp(WirepostState& state) {
   state.host.display.Clear();
   if (!ParametersConfigured(state)) return ConfigurationChoice(state);
   record.DataPath = DataPathOf(state);
+  // WPOST hands back a session of the repeating check for mail with its note in Spare10.
+  if (LooksLikeNote(record.Spare10)) {
+    if (!record.EntryAction.empty()) return Screen::RepeatedConnection;
+    record.Spare10.clear();
+  }
   if (!record.EntryAction.empty()) return Screen::MainMenuSignedOn;
   state.decodedPassword = kit::DecodePassword(state.params.Line(kit::param::kPassword),
                                               state.host.settings.passwordOffset);

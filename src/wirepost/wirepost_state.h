@@ -19,6 +19,7 @@ enum class Screen {
   ConnectMenu,
   NowOrLater,
   ScheduledConnection,
+  RepeatedConnection,  // back from a session of the repeating check for mail
   LogMenu,
   UtilityLaunch,
   OtherLaunch,

@@ -19,6 +19,7 @@
 #include <stdexcept>
 
 #include "host/cp437.h"
+#include "support/built_files.h"
 
 extern char** environ;
 
@@ -139,10 +140,7 @@ std::string SplitDecModes(std::string& pending, const char* bytes, std::size_t l
 }  // namespace
 
 std::string Binary(const std::string& name) {
-  if (const char* dir = std::getenv("WIREPOST_BIN"); dir && *dir)
-    return (std::filesystem::path(dir) / name).string();
-  // The test executable is built into the same directory as the programs.
-  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
+  return testing_support::BuiltFile(name);
 }
 
 int ScreenCell::PcColour(int index) {

@@ -62,7 +62,7 @@ namespace keys {
 std::string F(int n);  // F1..F10: \EOP..\EOS, \E[15~, \E[17~..\E[21~
 inline const std::string kUp = "\x1b[A", kDown = "\x1b[B", kRight = "\x1b[C", kLeft = "\x1b[D";
 inline const std::string kPgDn = "\x1b[6~", kDel = "\x1b[3~", kAltS = "\x1bs";
-// Keys the suite's screens do not use.
+// Keys most screens do not use; the reader pages with Home, End and PgUp.
 inline const std::string kHome = "\x1b[H", kEnd = "\x1b[F", kPgUp = "\x1b[5~", kIns = "\x1b[2~";
 inline const std::string kF11 = "\x1b[23~", kF12 = "\x1b[24~", kShiftTab = "\x1b[Z";
 inline const std::string kEnter = "\r", kTab = "\t", kEsc = "\x1b", kSpace = " ";

@@ -1,6 +1,7 @@
 // A new message from start to end on `make demo`'s drive, with a test script as the user's
 // editor: the password, F4, the envelope form, the text, the compose filing options, F2, the
-// message in OUT.BOX with its envelope, and the main menu again without a password.
+// message in OUT.BOX with its envelope, and the main menu again without a password; the
+// scratch drive goes with the suite.
 #include "e2e/outside_support.h"
 
 namespace e2e_outside {
@@ -71,6 +72,7 @@ TEST(OutsideCompose, FromTheDemoDriveToANewMessageInTheOutBoxAndBack) {
   EXPECT_EQ(DemoSnapshot(), shipped) << "the shipped demo drive never changes";
 
   ASSERT_NO_FATAL_FAILURE(ExitToDos(term));
+  EXPECT_FALSE(fs::exists(drive)) << "the demo's scratch drive is removed when the suite ends";
 }
 
 }  // namespace

@@ -1,12 +1,43 @@
-// A fresh machine: the suite installed with scripts/install, started from PATH by a user with
-// no configuration. ENTER on the start-up check opens CONFIG; the saved configuration makes
-// the boxes, the new password signs on, and the main menu follows.
+// A fresh machine: the suite installed with scripts/install (stripped), started from PATH by
+// a user with no configuration. ENTER on the start-up check opens CONFIG; the saved configuration
+// makes the boxes, the new password signs on, and the main menu follows.
+#include <elf.h>
+#include <gmock/gmock.h>
+
+#include <cstring>
+
 #include "e2e/outside_support.h"
 
 namespace e2e_outside {
 namespace {
 
 using namespace e2e;
+using ::testing::Contains;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+// The names of an ELF file's sections (empty when it is no 64-bit ELF file).
+std::vector<std::string> SectionNames(const fs::path& file) {
+  const std::string bytes = ReadFile(file);
+  Elf64_Ehdr header;
+  if (bytes.size() < sizeof header || bytes.compare(0, SELFMAG, ELFMAG) != 0 ||
+      bytes[EI_CLASS] != ELFCLASS64)
+    return {};
+  std::memcpy(&header, bytes.data(), sizeof header);
+  auto section = [&](size_t index) {
+    Elf64_Shdr entry{};
+    const size_t at = header.e_shoff + index * header.e_shentsize;
+    if (at + sizeof entry <= bytes.size()) std::memcpy(&entry, bytes.data() + at, sizeof entry);
+    return entry;
+  };
+  const Elf64_Shdr names = section(header.e_shstrndx);
+  std::vector<std::string> found;
+  for (size_t i = 0; i < header.e_shnum; ++i) {
+    const size_t at = names.sh_offset + section(i).sh_name;
+    if (at < bytes.size()) found.push_back(bytes.c_str() + at);
+  }
+  return found;
+}
 
 std::vector<std::string> Lines(const std::string& bytes) {
   std::vector<std::string> lines;
@@ -29,6 +60,13 @@ TEST(OutsideFirstRun, InstalledThenConfiguredThenSignedOn) {
   for (const char* program : {"wirepost", "boxer", "quill", "editor", "compose", "compose1",
                               "config", "utility", "other", "HELP.FIL"})
     EXPECT_TRUE(fs::exists(prefix / "lib/wirepost" / program)) << program;
+  // The programs are stripped: no symbol table, no debugging data.
+  for (const char* program : {"wirepost", "boxer", "quill", "wpost", "config"}) {
+    const std::vector<std::string> sections = SectionNames(prefix / "lib/wirepost" / program);
+    EXPECT_THAT(sections, Contains(".text")) << program;
+    EXPECT_THAT(sections, Not(Contains(".symtab"))) << program;
+    EXPECT_THAT(sections, Not(Contains(StartsWith(".debug")))) << program;
+  }
 
   const fs::path data = scratch.Path() / "data";
   Options options;

@@ -282,11 +282,21 @@ TEST(TerminalScreen, ClockShowsLocalDateAndTicksWithoutKeys) {
 
 TEST(TerminalScreen, WaitForTickLastsUntilTheTimeChanges) {
   START(term, Demo());
+  std::string lastAfter;
   for (int i = 0; i < 2; ++i) {
     term.Send("w");
-    ASSERT_TRUE(term.WaitForTextAtCell(23, 1, "TICK " + std::to_string(i + 1) + " "));
-    std::string tick = term.Text(23, 8, 17);  // "hh:mm:ss hh:mm:ss"
-    EXPECT_NE(tick.substr(0, 8), tick.substr(9, 8)) << tick;
+    // "TICK n hh:mm:ss hh:mm:ss", before and after the wait. The row is waited for until its
+    // second time is new: the count and the first time can show before it does.
+    const std::string count = "TICK " + std::to_string(i + 1) + " ";
+    ASSERT_TRUE(term.WaitUntil(
+        [&] {
+          const std::string row = term.Text(23, 1, 24);
+          return row.starts_with(count) && row.substr(16, 8) != lastAfter &&
+                 row.substr(7, 8) != row.substr(16, 8);
+        },
+        "a tick whose times differ"))
+        << term.Text(23, 1, 24);
+    lastAfter = term.Text(23, 17, 8);
   }
 }
 

@@ -141,10 +141,15 @@ TEST_F(Wirepost, AltSRunsTheShellAndExitBringsBackTheMenu) {
   std::vector<std::string> common(13);
   common[0] = "ON";
   WriteFile(root / "drive" / "COMMON.PAR", CrLf(common));
-  Terminal term(Start());
+  Options options = Start();
+  options.env["PS1"] = "SHELL READY> ";
+  Terminal term(options);
   ASSERT_TRUE(term.WaitForTextAtCell(2, 35, "PC-WIREPOST"));
   term.Send(keys::kAltS);
   ASSERT_TRUE(term.WaitForTextGone("PC-WIREPOST"));
+  // Typed only once the shell asks: keys typed before the terminal is handed over are the
+  // main program's (or, caught while it hands over, arrive without their line end).
+  ASSERT_TRUE(term.WaitForText("SHELL READY> "));
   term.Send("echo SHELL-$((6*7))-${WIREPOST_CHAIN:-none}\r");
   ASSERT_TRUE(term.WaitForText("SHELL-42-none")) << "the shell inherits no record";
   term.Send("exit\r");

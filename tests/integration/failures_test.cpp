@@ -84,8 +84,9 @@ TEST(ServerFailures, WrongPasswordKeepsTheMessageAndSaysWhy) {
 }
 
 TEST(ServerFailures, RefusedConnectionKeepsTheMessageAndSaysWhy) {
-  // Nothing listens on these ports: no servers are needed.
-  std::vector<int> ports = FreePorts(2);
+  // Nothing listens on these ports, and no other test is given them meanwhile.
+  PortLease lease(2);
+  const std::vector<int>& ports = lease.Ports();
   SuiteDrives drives;
   drives.WriteParameters('C', {Url("smtp", ports[0]), Url("imaps", ports[1]), "alice", ""},
                          NewPassword());
@@ -168,9 +169,9 @@ TEST(ServerFailures, ImapAndPop3ServersThatStopAnsweringAreTimeOuts) {
 class StalledFetch : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(StalledFetch, TheNextSessionReceivesTheMessageOnce) {
-  REQUIRE_MAIL_SERVERS();
+  REQUIRE_DOVECOT();
   const std::string scheme = GetParam(), password = NewPassword();
-  MailServers servers(password);
+  MailServers servers(password, kDovecotOnly);
   std::string big = Mail("Big", 8000);  // about 450 KB
   servers.Put(big, "1.big");
   servers.Put(Mail("Small"), "2.small");

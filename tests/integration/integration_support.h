@@ -12,8 +12,16 @@
 
 namespace integration {
 
-#define REQUIRE_MAIL_SERVERS() \
-  if (std::string why = ::integration::WhyServersCannotRun(); !why.empty()) GTEST_SKIP() << why
+#define REQUIRE_MAIL_SERVERS()                                                            \
+  if (std::string why =                                                                   \
+          ::integration::WhyServersCannotRun(::integration::Servers::kDovecotAndPostfix); \
+      !why.empty())                                                                       \
+  GTEST_SKIP() << why
+// For a test that only receives: MailServers(password, kDovecotOnly).
+#define REQUIRE_DOVECOT()                                                                         \
+  if (std::string why = ::integration::WhyServersCannotRun(::integration::Servers::kDovecotOnly); \
+      !why.empty())                                                                               \
+  GTEST_SKIP() << why
 
 inline std::string Url(const char* scheme, int port) {
   return std::string(scheme) + "://127.0.0.1:" + std::to_string(port);

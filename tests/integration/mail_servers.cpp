@@ -119,42 +119,23 @@ std::string Tail(const fs::path& path, size_t bytes = 3000) {
 
 }  // namespace
 
-std::string WhyServersCannotRun() {
+std::string WhyServersCannotRun(Servers servers) {
+  const bool postfix = servers == Servers::kDovecotAndPostfix;
   if (geteuid() != 0)
-    return "the test mail servers (Postfix, Dovecot) must be started as root, and this test "
+    return "the test mail servers (Dovecot, Postfix) must be started as root, and this test "
            "runs as an ordinary user";
-  for (const char* program : {kDovecot, kPostfix, "/usr/bin/openssl"})
+  for (const char* program : {kDovecot, "/usr/bin/openssl"})
     if (access(program, X_OK) != 0)
-      return std::string(program) + " is not installed (scripts/install-deps installs it)";
-  for (const char* user : {"postfix", "dovecot", "dovenull", kMailUser})
+      return std::string(program) + " is not installed (scripts/install-deps test installs it)";
+  if (postfix && access(kPostfix, X_OK) != 0)
+    return std::string(kPostfix) +
+           " is not installed: this test sends through Postfix, which scripts/install-deps "
+           "leaves out where another mail server is installed (installing Postfix would "
+           "remove it)";
+  for (const char* user : {"dovecot", "dovenull", kMailUser})
     if (!getpwnam(user)) return std::string("the system user ") + user + " is missing";
+  if (postfix && !getpwnam("postfix")) return "the system user postfix is missing";
   return "";
-}
-
-std::vector<int> FreePorts(size_t count) {
-  // All bound at once, so that no two are the same.
-  std::vector<int> fds, ports;
-  for (size_t i = 0; i < count; ++i) {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-      if (fd >= 0) close(fd);
-      for (int open : fds) close(open);
-      throw std::runtime_error("no free port");
-    }
-    fds.push_back(fd);
-    ports.push_back(ntohs(addr.sin_port));
-  }
-  for (int fd : fds) close(fd);
-  return ports;
-}
-
-int FreePort() {
-  return FreePorts(1)[0];
 }
 
 bool WaitForPort(int port, std::chrono::milliseconds limit) {
@@ -173,7 +154,7 @@ bool WaitForPort(int port, std::chrono::milliseconds limit) {
   }
 }
 
-MailServers::MailServers(const std::string& password) {
+MailServers::MailServers(const std::string& password, Servers servers) {
   SweepLeftovers();
   char pattern[] = "/tmp/wpost-servers-XXXXXX";
   if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
@@ -188,14 +169,16 @@ MailServers::MailServers(const std::string& password) {
     for (int port : {imapPort, imapsPort, pop3Port, pop3sPort})
       if (!WaitForPort(port, std::chrono::seconds(20)))
         throw std::runtime_error("Dovecot does not answer on port " + std::to_string(port));
-    postfix_ = ChildProcess({kPostfix, "-c", (dir / "postfix").string(), "start-fg"},
-                            (dir / "postfix/stderr.log").string());
-    for (int port : {smtpPort, smtpsPort})
-      if (!WaitForPort(port, std::chrono::seconds(20)))
-        throw std::runtime_error("Postfix does not answer on port " + std::to_string(port));
+    if (servers == Servers::kDovecotAndPostfix) {
+      postfix_ = ChildProcess({kPostfix, "-c", (dir / "postfix").string(), "start-fg"},
+                              (dir / "postfix/stderr.log").string());
+      for (int port : {smtpPort, smtpsPort})
+        if (!WaitForPort(port, std::chrono::seconds(20)))
+          throw std::runtime_error("Postfix does not answer on port " + std::to_string(port));
+    }
   } catch (const std::exception& e) {
     std::string logs = Logs();
-    StopPostfix(dir);
+    if (postfix_.Pid() > 0) StopPostfix(dir);
     dovecot_.Stop();
     postfix_.Stop();
     std::error_code ec;
@@ -205,7 +188,7 @@ MailServers::MailServers(const std::string& password) {
 }
 
 MailServers::~MailServers() {
-  StopPostfix(dir);
+  if (postfix_.Pid() > 0) StopPostfix(dir);
   postfix_.Stop();
   dovecot_.Stop();
   std::error_code ec;
@@ -218,11 +201,14 @@ void MailServers::WriteConfiguration(const std::string& password) {
     fs::create_directories(dir / sub);
   tls = MakeTestCertificates((dir / "tls").string());
 
-  const Ids mail = IdsOf(kMailUser), postfix = IdsOf("postfix"), dovecot = IdsOf("dovecot");
+  const Ids mail = IdsOf(kMailUser), dovecot = IdsOf("dovecot");
   Own(dir / "mail", mail.uid, mail.gid);
-  Own(dir / "postfix/data", postfix.uid, postfix.gid);
+  if (getpwnam("postfix")) {
+    const Ids postfix = IdsOf("postfix");
+    Own(dir / "postfix/data", postfix.uid, postfix.gid);
+  }
 
-  std::vector<int> ports = FreePorts(6);
+  const std::vector<int>& ports = ports_.Ports();
   smtpPort = ports[0];
   smtpsPort = ports[1];
   imapPort = ports[2];

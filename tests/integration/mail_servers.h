@@ -6,6 +6,10 @@
 //   MailServers servers(password);      // alice@example.test logs in with it
 //   ... smtp://127.0.0.1:servers.smtpPort ...
 //   servers.WaitForMessages(1);
+//
+// A test that only receives can do with Dovecot alone (MailServers(password, kDovecotOnly)),
+// and so runs where Postfix is not installed: scripts/install-deps leaves it out where another
+// mail server is installed, which installing Postfix would remove.
 #pragma once
 
 #include <chrono>
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "integration/child_process.h"
+#include "integration/port_lease.h"
 #include "integration/test_certificates.h"
 
 namespace integration {
@@ -23,21 +28,22 @@ namespace fs = std::filesystem;
 inline constexpr const char* kLogin = "alice";
 inline constexpr const char* kAddress = "alice@example.test";
 
+enum class Servers { kDovecotOnly, kDovecotAndPostfix };
+inline constexpr Servers kDovecotOnly = Servers::kDovecotOnly;
+
 // Why the servers cannot run on this machine ("not root", a program missing), for the skip
 // message; empty when they can.
-std::string WhyServersCannotRun();
+std::string WhyServersCannotRun(Servers servers);
 
-// Free TCP ports on 127.0.0.1, all different (bound and released).
-std::vector<int> FreePorts(size_t count);
-int FreePort();
 // Whether something accepts connections on 127.0.0.1:port within the time.
 bool WaitForPort(int port, std::chrono::milliseconds limit);
 
 class MailServers {
  public:
-  // Starts both servers and waits until they accept connections. Throws std::runtime_error
-  // with the servers' logs when they do not come up.
-  explicit MailServers(const std::string& password);
+  // Starts the servers and waits until they accept connections. Throws std::runtime_error
+  // with the servers' logs when they do not come up. Without Postfix the two submission
+  // ports are leased all the same, with nothing listening on them.
+  explicit MailServers(const std::string& password, Servers servers = Servers::kDovecotAndPostfix);
   // Stops them and removes the directory.
   ~MailServers();
   MailServers(const MailServers&) = delete;
@@ -61,6 +67,7 @@ class MailServers {
  private:
   void WriteConfiguration(const std::string& password);
 
+  PortLease ports_{6};  // held until the servers have stopped
   ChildProcess dovecot_, postfix_;
 };
 

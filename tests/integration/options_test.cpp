@@ -72,9 +72,9 @@ TEST(ServerOptions, InteractiveSessionSendsAndReceives) {
 }
 
 TEST(ServerOptions, UnfinishedImapFetchOfAMessageThatHasGone) {
-  REQUIRE_MAIL_SERVERS();
+  REQUIRE_DOVECOT();
   const std::string password = NewPassword();
-  MailServers servers(password);
+  MailServers servers(password, kDovecotOnly);
   servers.Put("From: bob@example.test\r\nSubject: Here\r\n\r\nStill here.\r\n", "1.here");
   SuiteDrives drives;
   const std::string url = Url("imaps", servers.imapsPort);

@@ -3,11 +3,11 @@
 // message about the fault (or complete, where it needs no room), never crash, and leave every
 // file intact.
 //
-// The small file systems are tmpfs mounts in a private mount namespace of a child process,
-// which needs root; without it the full-disk case is skipped, and the read-only case takes
-// the write permissions away instead (which only binds an unprivileged user).
+// The small file systems are tmpfs mounts in a mount namespace of a child process, private
+// below the test's directory, which needs root; without it the full-disk case is skipped,
+// and the read-only case takes the write permissions away instead (which only binds an
+// unprivileged user). Where the machine gives no such namespace both skip, saying why.
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "drive.h"
+#include "support/private_mounts.h"
 
 namespace {
 
@@ -38,14 +39,10 @@ const std::vector<FaultCase>& WritingFlows() {
       {{"forward", {}, {}, {}, false}, true},
       {{"forward-comments", {}, {}, {}, false}, true},
       {{"file", {}, {}, {}, false}, false},
-      {{"purge", {"MAIL/IN.BOX/MSG.001"}, {}, {}, false}, false},
+      // A purged message goes to the purged mail: it is always in one place.
+      {{"purge", {}, {}, {}, false}, false},
       {{"box-create", {}, {"MAIL/NEWBOX.BOX"}, {}, false}, false},
-      {{"box-purge",
-        {"MAIL/WORK.BOX/MSG.001", "MAIL/WORK.BOX/NOTE.TXT"},
-        {},
-        {"MAIL/WORK.BOX"},
-        false},
-       false},
+      {{"box-purge", {}, {}, {"MAIL/WORK.BOX"}, false}, false},
       {{"config", {}, {}, {}, false}, true},
   };
   return flows;
@@ -129,8 +126,12 @@ std::vector<std::string> FlowsOnFaultyDrive(const fs::path& base, Fault fault, b
   return problems;
 }
 
-// Runs `work` in a child, in a mount namespace of its own when asked, and returns its lines.
-std::vector<std::string> InChild(bool ownMounts,
+// The first line of a child that could not have the mounts it needs.
+constexpr const char* kNoMounts = "no private mounts: ";
+
+// Runs `work` in a child, when asked in a mount namespace of its own in which mounts below
+// `place` stay private, and returns its lines.
+std::vector<std::string> InChild(bool ownMounts, const fs::path& place,
                                  const std::function<std::vector<std::string>()>& work) {
   int out[2];
   if (pipe(out) != 0) return {"pipe failed"};
@@ -138,9 +139,9 @@ std::vector<std::string> InChild(bool ownMounts,
   if (pid == 0) {
     close(out[0]);
     std::string text;
-    if (ownMounts && (unshare(CLONE_NEWNS) != 0 ||
-                      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)) {
-      text = std::string("unshare: ") + std::strerror(errno) + "\n";
+    if (std::string why = ownMounts ? testing_support::EnterPrivateMounts(place) : "";
+        !why.empty()) {
+      text = kNoMounts + why + "\n";
     } else {
       for (const std::string& line : work()) text += line + "\n";
     }
@@ -177,21 +178,23 @@ class DiskFault : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(base_, ec);
   }
+  // The child's problems as failures; a child without its mounts makes the test skip.
+  void Report(const std::vector<std::string>& problems) {
+    if (!problems.empty() && problems[0].starts_with(kNoMounts))
+      GTEST_SKIP() << problems[0].substr(std::strlen(kNoMounts));
+    for (const auto& problem : problems) ADD_FAILURE() << problem;
+  }
   fs::path base_;
 };
 
 TEST_F(DiskFault, FullDiskLeavesEveryFileIntact) {
   if (geteuid() != 0) GTEST_SKIP() << "a full file system needs a tmpfs mount, which needs root";
-  for (const auto& problem :
-       InChild(true, [&] { return FlowsOnFaultyDrive(base_, Fault::Full, true); }))
-    ADD_FAILURE() << problem;
+  Report(InChild(true, base_, [&] { return FlowsOnFaultyDrive(base_, Fault::Full, true); }));
 }
 
 TEST_F(DiskFault, ReadOnlyDiskLeavesEveryFileIntact) {
   const bool root = geteuid() == 0;
-  for (const auto& problem :
-       InChild(root, [&] { return FlowsOnFaultyDrive(base_, Fault::ReadOnly, root); }))
-    ADD_FAILURE() << problem;
+  Report(InChild(root, base_, [&] { return FlowsOnFaultyDrive(base_, Fault::ReadOnly, root); }));
 }
 
 // The printer refuses every byte: the message is not lost, the printer's error is shown.

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/built_files.h"
+
 namespace reliability {
 
 namespace {
@@ -50,11 +52,22 @@ bool IsBoxFile(const std::string& relative) {
          ++it != p.end() && std::next(it) == p.end();
 }
 
+// MAIL/PURGED/<purge>/<box>.BOX/<file>: a purged message, kept for restoring.
+bool IsKeptFile(const std::string& relative) {
+  fs::path p(relative);
+  auto it = p.begin();
+  return it != p.end() && *it == "MAIL" && ++it != p.end() && *it == "PURGED" && ++it != p.end() &&
+         ++it != p.end() && it->extension() == ".BOX" && ++it != p.end() &&
+         std::next(it) == p.end();
+}
+
+// The directories under MAIL but the purged mail's, which is no box.
 std::set<std::string> Boxes(const fs::path& root) {
   std::set<std::string> boxes;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(root / "MAIL", ec))
-    if (e.is_directory()) boxes.insert("MAIL/" + e.path().filename().string());
+    if (e.is_directory() && e.path().filename() != "PURGED")
+      boxes.insert("MAIL/" + e.path().filename().string());
   return boxes;
 }
 
@@ -124,6 +137,8 @@ std::string Outcome::Describe() const {
 
 Outcome RunFlow(const std::string& flow, const fs::path& root, long killAt,
                 const std::map<std::string, std::string>& env) {
+  const std::string driver = testing_support::BuiltFile(FLOW_DRIVER);
+  const std::string preload = testing_support::BuiltFile(KILL_PRELOAD);
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return {};
   pid_t pid = fork();
@@ -135,11 +150,11 @@ Outcome RunFlow(const std::string& flow, const fs::path& root, long killAt,
     // A driver built with AddressSanitizer accepts a library preloaded before its runtime.
     setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
     if (killAt >= 0) {
-      setenv("LD_PRELOAD", KILL_PRELOAD, 1);
+      setenv("LD_PRELOAD", preload.c_str(), 1);
       setenv("WIREPOST_KILL_AT", std::to_string(killAt).c_str(), 1);
     }
     for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-    execl(FLOW_DRIVER, FLOW_DRIVER, flow.c_str(), static_cast<char*>(nullptr));
+    execl(driver.c_str(), driver.c_str(), flow.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(out[1]);
@@ -201,10 +216,11 @@ std::vector<std::string> CheckDrive(const fs::path& root,
     if (!boxesBefore.count(box) && !rules.newBoxes.count(box))
       problems.push_back(box + " was made");
 
-  // Every message that was there before: in exactly one place, with its contents unchanged.
+  // Every message that was there before: in exactly one place, a box or the purged mail, with
+  // its contents unchanged.
   std::map<std::string, std::vector<std::string>> placesOf;  // contents -> paths now
   for (const auto& [path, bytes] : now)
-    if (IsBoxFile(path) && fs::path(path).filename().string()[0] != '.')
+    if ((IsBoxFile(path) || IsKeptFile(path)) && fs::path(path).filename().string()[0] != '.')
       placesOf[bytes].push_back(path);
   std::set<std::string> originals;
   for (const auto& [path, bytes] : before) {

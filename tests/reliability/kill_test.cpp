@@ -76,13 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FlowRules{"forward", {}, {}, {}, false},
                       FlowRules{"forward-comments", {}, {}, {}, false},
                       FlowRules{"file", {}, {}, {}, false},
-                      FlowRules{"purge", {"MAIL/IN.BOX/MSG.001"}, {}, {}, false},
+                      // A purged message goes to the purged mail: it is always in one place.
+                      FlowRules{"purge", {}, {}, {}, false},
                       FlowRules{"box-create", {}, {"MAIL/NEWBOX.BOX"}, {}, false},
-                      FlowRules{"box-purge",
-                                {"MAIL/WORK.BOX/MSG.001", "MAIL/WORK.BOX/NOTE.TXT"},
-                                {},
-                                {"MAIL/WORK.BOX"},
-                                false},
+                      FlowRules{"box-purge", {}, {}, {"MAIL/WORK.BOX"}, false},
                       FlowRules{"config", {}, {}, {}, false}),
     [](const auto& info) { return Name(info.param); });
 

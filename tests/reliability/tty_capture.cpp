@@ -1,5 +1,7 @@
 // A test-only preload library: every byte a program writes to a terminal is also appended to
 // the file WIREPOST_TTY_CAPTURE, so that a test can look at exactly what reached the terminal.
+// The bytes are appended before they are written: a test ends the program as soon as the
+// screen shows them, which may be before the program could append them after the write.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -31,22 +33,15 @@ extern "C" {
 ssize_t write(int fd, const void* buf, size_t n) {
   static auto real =
       reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(dlsym(RTLD_NEXT, "write"));
-  ssize_t done = real(fd, buf, n);
-  if (done > 0) Capture(fd, buf, static_cast<size_t>(done));
-  return done;
+  Capture(fd, buf, n);
+  return real(fd, buf, n);
 }
 
 ssize_t writev(int fd, const struct iovec* iov, int count) {
   static auto real =
       reinterpret_cast<ssize_t (*)(int, const struct iovec*, int)>(dlsym(RTLD_NEXT, "writev"));
-  ssize_t done = real(fd, iov, count);
-  size_t left = done > 0 ? static_cast<size_t>(done) : 0;
-  for (int i = 0; i < count && left > 0; ++i) {
-    size_t part = iov[i].iov_len < left ? iov[i].iov_len : left;
-    Capture(fd, iov[i].iov_base, part);
-    left -= part;
-  }
-  return done;
+  for (int i = 0; i < count; ++i) Capture(fd, iov[i].iov_base, iov[i].iov_len);
+  return real(fd, iov, count);
 }
 
 }  // extern "C"

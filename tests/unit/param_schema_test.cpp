@@ -22,17 +22,20 @@ TEST(ParamSchema, EveryLineHasOneEntryInFileOrder) {
         kit::param::kOutgoingCommand, kit::param::kIncomingMaildir, kit::param::kOwnAddress,
         kit::param::kOtherSystem, kit::param::kOutgoingUrl, kit::param::kIncomingUrl,
         kit::param::kLoginName, kit::param::kCaFile, kit::param::kUserName, kit::param::kPassword,
-        kit::param::kPop3Delete, kit::param::kOutCounter, kit::param::kMonochrome})
+        kit::param::kPop3Delete, kit::param::kRepeatMinutes, kit::param::kPurgeKeepDays,
+        kit::param::kOutCounter, kit::param::kMonochrome})
     EXPECT_EQ(kit::SchemaOf(line).line, line);
   EXPECT_THROW(kit::SchemaOf(20), std::out_of_range);
 }
 
-TEST(ParamSchema, TheLinesTheSuiteItselfReadsAreTheSevenItInterprets) {
+// The seven lines of the original design, and the two this suite adds: 15, the repeated
+// receive of the unattended wait, and 16, the days purged mail is kept.
+TEST(ParamSchema, TheLinesTheSuiteItselfReadsAreTheSevenItInterpretsAndTheTwoItAdds) {
   std::set<int> suite;
   for (const kit::ParamLine& entry : kit::ParameterSchema())
     if (entry.readers & (kit::kReadByMainProgram | kit::kReadByFilingProgram))
       suite.insert(entry.line);
-  EXPECT_EQ(suite, (std::set<int>{1, 2, 3, 12, 13, 33, 46}));
+  EXPECT_EQ(suite, (std::set<int>{1, 2, 3, 12, 13, 15, 16, 33, 46}));
 }
 
 TEST(ParamSchema, EveryLineOnTheFormHasAHelpLineThatFitsItsRowAndWordsForItsCheck) {

@@ -1,9 +1,12 @@
 #include "boxer/boxes/box_management.h"
 #include "boxer/boxes/boxes.h"
+#include "boxer/boxes/purged_mail_upkeep.h"
 #include "boxer/error_handler.h"
 #include "kit/screen.h"
+#include "mailstore/box_listing.h"
 #include "mailstore/boxes.h"
 #include "mailstore/display_name.h"
+#include "mailstore/purged_mail.h"
 
 namespace boxer {
 namespace {
@@ -13,6 +16,22 @@ void CloseMessageFiles(BoxerState& state) {
   state.reader.channel.reset();
   state.printer.reset();
   state.host.fs.CloseAll();
+}
+
+// Every file of the box goes to the purged mail, in one purge. Throws DosError at the first
+// that cannot be kept; it and those after it stay in the box. A box whose files cannot be
+// listed has none to keep, as the deletion of its files would find none.
+void KeepBoxFiles(BoxerState& state, const std::string& box, const std::string& boxPath) {
+  auto& host = state.host;
+  std::vector<mailstore::BoxFile> files;
+  try {
+    files = mailstore::ListBoxFiles(host.fs, boxPath);
+  } catch (const host::DosError&) {
+    return;
+  }
+  mailstore::PurgeKeeper purge(host.fs, state.record.DataPath, host.clock.Date(),
+                               host.clock.Time());
+  for (const mailstore::BoxFile& file : files) purge.Keep(box, file.name);
 }
 
 }  // namespace
@@ -36,11 +55,10 @@ Screen PurgeBox(BoxerState& state) {
     return Screen::BoxMenu;
   }
   CloseMessageFiles(state);
-  try {
-    host.fs.Kill(mailstore::FilesPattern(boxPath));
-  } catch (const host::DosError&) {
-    // An empty box has nothing to delete; the purge goes on with the directory.
-  }
+  // The files go to the purged mail. One that cannot be kept is not deleted either: the purge
+  // stops there, as one whose box cannot be removed.
+  AtLocation(Location::RemoveBoxDirectory, [&] { KeepBoxFiles(state, box, boxPath); });
+  ForgetOldPurgedMail(state);
   // IN.BOX, OUT.BOX and SENT.BOX are emptied but keep their directories.
   if (!mailstore::IsFixedBox(box))
     AtLocation(Location::RemoveBoxDirectory, [&] { host.fs.RmDir(boxPath); });

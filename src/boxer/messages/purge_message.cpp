@@ -1,8 +1,10 @@
-// F9 in the reader: the message deleted after a yes/no question.
+// F9 in the reader: the message purged after a yes/no question. It leaves its box but is kept
+// among the purged mail, which the disk utilities can bring back for a number of days.
+#include "boxer/boxes/purged_mail_upkeep.h"
 #include "boxer/error_handler.h"
 #include "boxer/messages/message_actions.h"
 #include "kit/screen.h"
-#include "mailstore/message_files.h"
+#include "mailstore/purged_mail.h"
 
 namespace boxer {
 
@@ -18,10 +20,12 @@ Screen PurgeMessage(BoxerState& state) {
   CloseMessageChannel(state);
   host.fs.CloseAll();
   try {
-    mailstore::DeleteMessageFile(host.fs, state.reader.messagePath);
+    mailstore::PurgeKeeper(host.fs, state.record.DataPath, host.clock.Date(), host.clock.Time())
+        .Keep(state.record.BoxName, state.scan.EntryNames[state.reader.n]);
   } catch (const host::DosError& e) {
     return ErrorHandler(state, e.code, Location::PurgeMessage);
   }
+  ForgetOldPurgedMail(state);
   host.display.Clear();
   return NextMessage(state);
 }

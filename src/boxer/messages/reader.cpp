@@ -3,6 +3,7 @@
 #include "boxer/error_handler.h"
 #include "boxer/messages/message_actions.h"
 #include "boxer/messages/messages.h"
+#include "boxer/messages/reader_pages.h"
 #include "kit/keys.h"
 #include "kit/screen.h"
 
@@ -10,38 +11,19 @@ namespace boxer {
 
 namespace {
 
-constexpr int kPageLines = 15;
-constexpr int kTextBottomRow = 24;
+// The status line's own texts end before column 60 ("PgDn = ..."); the position goes after
+// the file name when it fits there with a blank on either side.
+constexpr int kPositionEndCol = 58;
 
 void DrawStatusLine(BoxerState& state, int n) {
   auto& host = state.host;
+  const std::string reading = "READING " + state.scan.EntryNames[n];
   kit::PrintAt(host, 25, 1, "F1 = Action Commands  F10 = Exit", 15, 0);
   kit::PrintAt(host, 25, 60, "PgDn = Down 12 Lines", 15, 0);
-  kit::PrintAt(host, 25, 35, "READING " + state.scan.EntryNames[n], 0, 7);
-}
-
-// Prints up to a page of lines at the cursor, scrolling rows 1 to 24 only. Lines are read one
-// at a time, so a message is never held whole. The end of the file beeps once.
-void ShowPage(BoxerState& state) {
-  auto& host = state.host;
-  auto& display = host.display;
-  display.SetPrintWindow(1, kTextBottomRow);
-  std::string line;
-  bool ended = false;
-  try {
-    for (int i = 0; i < kPageLines; ++i) {
-      if (!state.reader.channel->ReadLine(line)) {
-        ended = true;
-        break;
-      }
-      display.Print(line, true);
-    }
-  } catch (const host::DosError& e) {
-    display.SetPrintWindow(1, host::kRows);
-    throw GoTo{ErrorHandler(state, e.code, Location::ReadMessageLine)};
-  }
-  display.SetPrintWindow(1, host::kRows);
-  if (ended) host.Beep();
+  kit::PrintAt(host, 25, 35, reading, 0, 7);
+  const int after = 35 + static_cast<int>(reading.size());
+  const std::string position = PositionText(n, state.scan.EntryCount, kPositionEndCol - after + 1);
+  if (!position.empty()) kit::PrintAt(host, 25, after, position, 15, 0);
 }
 
 // Leaving the reader: the screen of the box.
@@ -83,13 +65,14 @@ Screen ReadMessage(BoxerState& state, int n) {
   display.SetColour(15, 0);
   display.Locate(1, 1);
   reader.messagePath = state.MessagePathOf(n);
+  reader.linesShown = 0;
   CloseMessageChannel(state);
   try {
     reader.channel = host.fs.Open(reader.messagePath, host::OpenMode::Input);
   } catch (const host::DosError& e) {
     return ErrorHandler(state, e.code, Location::OpenMessageToRead);
   }
-  ShowPage(state);
+  ShowNextPage(state);
 
   for (;;) {
     std::string key = host.ReadKey();
@@ -120,9 +103,22 @@ Screen ReadMessage(BoxerState& state, int n) {
         if (!reader.popupShown) return LeaveReader(state);
         CloseActionCommands(state);
         break;
+      // The paging keys close the pop-up first, so the page moves under nothing.
       case kit::kScanPgDn:
         if (reader.popupShown) CloseActionCommands(state);
-        ShowPage(state);
+        ShowNextPage(state);
+        break;
+      case kit::kScanPgUp:
+        if (reader.popupShown) CloseActionCommands(state);
+        ShowPreviousPage(state);
+        break;
+      case kit::kScanHome:
+        if (reader.popupShown) CloseActionCommands(state);
+        ShowFirstPage(state);
+        break;
+      case kit::kScanEnd:
+        if (reader.popupShown) CloseActionCommands(state);
+        ShowLastPage(state);
         break;
       default:
         break;  // every other key is ignored

@@ -16,16 +16,19 @@ namespace {
 constexpr int kProblemRow = 22, kHintRow = 23;
 
 struct Place {
-  int page;  // 0: the suite's lines and lines 4 to 7; 1: the mail servers
+  int page;  // 0: the suite's lines and lines 4 to 7; 1: the mail servers; 2: the repeated
+             // receive and the purged mail
   int labelRow;
   const char* label;
   int row, col, width, maxLength;
   bool masked;
 };
 
-constexpr int kPageCount = 2;
-constexpr std::array<const char*, kPageCount> kHeadings = {"PARAMETERS", "MAIL SERVERS"};
-constexpr std::array<const char*, kPageCount> kPageKeys = {"[F3] PAGE 2", "[F3] PAGE 1"};
+constexpr int kPageCount = 3;
+constexpr std::array<const char*, kPageCount> kHeadings = {"PARAMETERS", "MAIL SERVERS",
+                                                           "RECEIVING AND PURGING"};
+constexpr std::array<const char*, kPageCount> kPageKeys = {"[F3] PAGE 2", "[F3] PAGE 3",
+                                                           "[F3] PAGE 1"};
 
 // In the order of Field.
 const std::array<Place, kFieldCount> kPlaces = {{
@@ -45,6 +48,8 @@ const std::array<Place, kFieldCount> kPlaces = {{
     {1, 8, "Login name:", 9, 5, 72, 72, false},
     {1, 10, "CA file:", 11, 5, 72, 72, false},
     {1, 12, "POP3 delete (YES/NO):", 13, 5, 3, 3, false},
+    {2, 4, "Receive again every (minutes):", 4, 36, 4, 4, false},
+    {2, 6, "Keep purged mail (days):", 6, 36, 4, 4, false},
 }};
 
 const Place& PlaceOf(int field) {
@@ -80,6 +85,14 @@ void DrawPage(host::Host& host, const ConfigValues& values, bool passwordStored,
   if (page == 0 && passwordStored) kit::PrintAt(host, 8, 61, "(empty: kept)", 11, 0);
   if (page == 1)
     kit::PrintAt(host, 15, 3, "Both servers take the password of page 1 (after TLS only).", 11, 0);
+  if (page == 2) {
+    kit::PrintAt(host, 9, 3, "A connection set for later (F9 after Auto Receive) then checks", 11,
+                 0);
+    kit::PrintAt(host, 10, 3, "for mail this often, until F10 on its waiting screen.", 11, 0);
+    kit::PrintAt(host, 12, 3, "A purged message is kept this long: F6 of the disk utilities", 11,
+                 0);
+    kit::PrintAt(host, 13, 3, "brings it back into its box.", 11, 0);
+  }
 }
 
 void ShowHint(host::Host& host, int field) {

@@ -110,6 +110,15 @@ bool PrinterFits(const std::string& value) {
   return printer.size() == 1 && printer[0] >= '1' && printer[0] <= '9';
 }
 
+// Empty, or a whole number from 0 to `most`.
+bool NumberUpTo(const std::string& value, long most) {
+  const std::string digits = Trimmed(value);
+  if (digits.empty()) return true;
+  if (digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  return std::stol(digits) <= most;
+}
+
 std::optional<std::string> PasswordProblem(const ConfigValues& v, bool passwordStored, int offset) {
   if (v.password != v.passwordAgain)
     return "THE TWO PASSWORDS DIFFER: TYPE THE SAME PASSWORD TWICE.";
@@ -167,6 +176,10 @@ std::optional<std::string> ProblemOf(const kit::ParamLine& line, const ConfigVal
       return unless(LoginFits(value));
     case kit::ParamCheck::CaFile:
       return unless(CaFileFits(value));
+    case kit::ParamCheck::RepeatMinutes:
+      return unless(NumberUpTo(value, kit::kMaxRepeatMinutes));
+    case kit::ParamCheck::KeepDays:
+      return unless(NumberUpTo(value, kit::kMaxPurgeKeepDays));
   }
   return std::nullopt;
 }
@@ -205,9 +218,13 @@ int LineOf(Field field) {
     case Field::CaFile:
       return kit::param::kCaFile;
     case Field::Pop3Delete:
+      return kit::param::kPop3Delete;
+    case Field::RepeatMinutes:
+      return kit::param::kRepeatMinutes;
+    case Field::PurgeKeepDays:
       break;
   }
-  return kit::param::kPop3Delete;
+  return kit::param::kPurgeKeepDays;
 }
 
 std::string& ConfigValues::Of(Field field) {
@@ -247,9 +264,13 @@ const std::string& ConfigValues::Of(Field field) const {
     case Field::CaFile:
       return caFile;
     case Field::Pop3Delete:
+      return pop3Delete;
+    case Field::RepeatMinutes:
+      return repeatMinutes;
+    case Field::PurgeKeepDays:
       break;
   }
-  return pop3Delete;
+  return purgeKeepDays;
 }
 
 ConfigValues ValuesFromParameters(const kit::ParameterList& list) {
@@ -269,6 +290,8 @@ ConfigValues ValuesFromParameters(const kit::ParameterList& list) {
   v.caFile = list.Line(kit::param::kCaFile);
   const std::string pop3Delete = Trimmed(list.Line(kit::param::kPop3Delete));
   v.pop3Delete = pop3Delete == "YES" ? "YES" : pop3Delete.empty() ? "" : "NO";
+  v.repeatMinutes = list.Line(kit::param::kRepeatMinutes);
+  v.purgeKeepDays = list.Line(kit::param::kPurgeKeepDays);
   return v;
 }
 
@@ -311,6 +334,8 @@ void ApplyValues(const ConfigValues& v, int offset, kit::ParameterList& list) {
   list.SetLine(kit::param::kCaFile, Trimmed(v.caFile));
   const std::string pop3Delete = Trimmed(v.pop3Delete);
   list.SetLine(kit::param::kPop3Delete, IsYes(pop3Delete) ? "YES" : pop3Delete.empty() ? "" : "NO");
+  list.SetLine(kit::param::kRepeatMinutes, Trimmed(v.repeatMinutes));
+  list.SetLine(kit::param::kPurgeKeepDays, Trimmed(v.purgeKeepDays));
 }
 
 }  // namespace config

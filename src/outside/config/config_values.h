@@ -33,8 +33,10 @@ enum class Field {
   LoginName,
   CaFile,
   Pop3Delete,
+  RepeatMinutes,
+  PurgeKeepDays,
 };
-inline constexpr int kFieldCount = 16;
+inline constexpr int kFieldCount = 18;
 
 // The WPOST.PAR line a field sets (both password fields set line 13).
 int LineOf(Field field);
@@ -43,6 +45,7 @@ struct ConfigValues {
   std::string drive, directory, printer, userName, password, passwordAgain, monochrome;
   std::string outgoingCommand, incomingMaildir, ownAddress, otherSystem;
   std::string outgoingUrl, incomingUrl, loginName, caFile, pop3Delete;
+  std::string repeatMinutes, purgeKeepDays;
   std::string& Of(Field field);
   const std::string& Of(Field field) const;
 };

@@ -1,9 +1,11 @@
 // F4 of the disk utilities: where the backup goes, then the backup and what came of it.
 #include "kit/screen.h"
+#include "mailstore/purged_mail.h"
 #include "outside/common/entry_screen.h"
 #include "outside/common/form_frame.h"
 #include "outside/common/notice.h"
 #include "outside/utility/backup.h"
+#include "outside/utility/list_text.h"
 #include "outside/utility/utility.h"
 
 namespace utility {
@@ -29,15 +31,34 @@ void DrawScreen(host::Host& host, const std::string& dataPath) {
   kit::PrintAt(host, 25, 1, outside::KeyLine("[ENTER] BACK UP NOW", "[F10] EXIT/CANCEL"), 15, 0);
 }
 
+// What the backup holds of the purged mail kept for restoring.
+std::string PurgedNote(host::Host& host, const std::string& dataPath, int keepDays) {
+  long kept = 0;
+  try {
+    mailstore::ForgetOldPurges(host.fs, dataPath, host.clock.Date(), keepDays);
+    kept = static_cast<long>(mailstore::ListPurged(host.fs, dataPath).size());
+  } catch (const host::DosError&) {
+    return "";
+  }
+  if (kept == 0) return "";
+  return "It holds the " + Count(kept, "purged message", "purged messages") +
+         " kept for restoring as well.";
+}
+
 }  // namespace
 
-void BackUpScreen(host::Host& host, const std::string& dataPath, std::string& target) {
+void BackUpScreen(host::Host& host, const std::string& dataPath, std::string& target,
+                  int keepDays) {
   DrawScreen(host, dataPath);
   if (!outside::EditEntry(host, kFieldRow, kFieldCol, kFieldWidth, target)) return;
   if (target.empty()) return;
   kit::PrintAt(host, 22, 6, "BACKING UP...", 14, 0);
   host.screen.Present(host.display);
   BackupOutcome outcome = BackUp(host, dataPath, target);
+  if (outcome.done) {
+    if (std::string note = PurgedNote(host, dataPath, keepDays); !note.empty())
+      outcome.report.push_back(note);
+  }
   outside::ShowNotice(host, outcome.done ? "BACKUP DONE" : "BACKUP NOT MADE", outcome.report);
 }
 

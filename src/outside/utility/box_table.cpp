@@ -5,6 +5,7 @@
 #include "kit/help.h"
 #include "kit/screen.h"
 #include "mailstore/display_name.h"
+#include "mailstore/purged_mail.h"
 #include "outside/common/notice.h"
 #include "outside/utility/box_survey.h"
 #include "outside/utility/utility.h"
@@ -34,9 +35,23 @@ void DrawHeading(host::Host& host) {
   d.Locate(kFirstRow, 1);
 }
 
+// The purged mail kept for restoring: its message count and size, after the boxes' total.
+void PurgedTotals(host::Host& host, const std::string& dataPath, int keepDays, long& messages,
+                  unsigned long long& bytes) {
+  try {
+    mailstore::ForgetOldPurges(host.fs, dataPath, host.clock.Date(), keepDays);
+    for (const mailstore::PurgedMessage& m : mailstore::ListPurged(host.fs, dataPath)) {
+      ++messages;
+      bytes += m.size;
+    }
+  } catch (const host::DosError&) {
+    // Then none is counted; the boxes are what the table is for.
+  }
+}
+
 }  // namespace
 
-void ShowBoxTable(host::Host& host, const std::string& dataPath) {
+void ShowBoxTable(host::Host& host, const std::string& dataPath, int keepDays) {
   std::vector<BoxSummary> boxes;
   try {
     boxes = SurveyBoxes(host, dataPath);
@@ -58,10 +73,15 @@ void ShowBoxTable(host::Host& host, const std::string& dataPath) {
     messages += box.messages;
     bytes += box.bytes;
   }
-  if (d.CursorRow() > kLastRow - 1 && !kit::MorePrompt(host, pager)) return;
+  long purged = 0;
+  unsigned long long purgedBytes = 0;
+  PurgedTotals(host, dataPath, keepDays, purged, purgedBytes);
+  if (d.CursorRow() > kLastRow - 2 && !kit::MorePrompt(host, pager)) return;
   d.SetColour(14, 0);
   d.Print("------------    --------    -----------", true);
   d.Print(Row(std::to_string(boxes.size()) + " BOXES", messages, bytes), true);
+  d.SetColour(11, 0);
+  d.Print(Row("PURGED, KEPT", purged, purgedBytes) + "    (F6 of the disk utilities)", true);
   kit::PrintAt(host, 25, 1, "PRESS ", 15, 0);
   kit::PrintColoured(host, "SPACE BAR", 0, 7);
   kit::PrintColoured(host, " TO RETURN TO PREVIOUS MENU.", 15, 0);

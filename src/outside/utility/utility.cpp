@@ -1,6 +1,7 @@
 #include "outside/utility/utility.h"
 
 #include "kit/keys.h"
+#include "kit/params.h"
 #include "kit/program.h"
 #include "kit/screen.h"
 #include "outside/common/chain_on.h"
@@ -18,7 +19,7 @@ void DrawMenu(host::Host& host, const std::string& dataPath) {
   kit::BoxRequest box{.left = 20,
                       .top = 3,
                       .right = 72,
-                      .bottom = 17,
+                      .bottom = 19,
                       .fg = 14,
                       .bg = 0,
                       .style = 2,
@@ -30,8 +31,10 @@ void DrawMenu(host::Host& host, const std::string& dataPath) {
   kit::DrawKeyCap(host, 5, 21, "F2", "Table of Boxes");
   kit::DrawKeyCap(host, 8, 21, "F3", "Remove Empty Out-Box Files");
   kit::DrawKeyCap(host, 11, 21, "F4", "Back Up the Mail Data");
-  kit::DrawKeyCap(host, 16, 48, "F10", "Return to Main Menu");
-  kit::PrintAt(host, 14, 22, "Mail data: " + dataPath.substr(0, 38), 11, 0);
+  kit::DrawKeyCap(host, 14, 21, "F5", "Search All Boxes");
+  kit::DrawKeyCap(host, 17, 21, "F6", "Purged Messages");
+  kit::DrawKeyCap(host, 17, 48, "F10", "Return to Main Menu");
+  kit::PrintAt(host, 19, 22, "Mail data: " + dataPath.substr(0, 38), 11, 0);
   d.SetColour(15, 0);
   d.ShowCursor(false);
 }
@@ -40,25 +43,42 @@ void DrawMenu(host::Host& host, const std::string& dataPath) {
   outside::ChainOn(host, "DISK UTILITIES", record, "WIREPOST");
 }
 
+// The days purged mail is kept, from WPOST.PAR: 30 when the file cannot be read.
+int PurgeKeepDays(host::Host& host, const kit::HandoffRecord& record) {
+  try {
+    return kit::PurgeKeepDays(kit::ReadParameterFile(host, record.SystemPath, 50));
+  } catch (const host::DosError&) {
+    return kit::kDefaultPurgeKeepDays;
+  }
+}
+
 }  // namespace
 
 void RunUtility(host::Host& host, const std::optional<kit::HandoffRecord>& received,
                 const std::string& backupDefault) {
   const kit::HandoffRecord record = outside::RequireDataPath(host, received);
+  const int keepDays = PurgeKeepDays(host, record);
   std::string target = backupDefault;
+  SearchQuery query;
   DrawMenu(host, record.DataPath);
   for (;;) {
     const std::string key = host.ReadKey();
     if (key.empty()) continue;
     switch (kit::ScanCode(key)) {
       case kit::kScanF1 + 1:
-        ShowBoxTable(host, record.DataPath);
+        ShowBoxTable(host, record.DataPath, keepDays);
         break;
       case kit::kScanF1 + 2:
         RemoveEmptyOutBoxFiles(host, record.DataPath);
         break;
       case kit::kScanF1 + 3:
-        BackUpScreen(host, record.DataPath, target);
+        BackUpScreen(host, record.DataPath, target, keepDays);
+        break;
+      case kit::kScanF1 + 4:
+        SearchScreen(host, record, query);
+        break;
+      case kit::kScanF1 + 5:
+        PurgedMailScreen(host, record.DataPath, keepDays);
         break;
       case kit::kScanF10:
         host.display.SetColour(15, 0);

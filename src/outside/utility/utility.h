@@ -1,5 +1,6 @@
-// UTILITY, the disk utilities: a table of the boxes, the removal of empty out-box files, and a
-// backup of the mail data; F10 goes back to the main menu.
+// UTILITY, the disk utilities: a table of the boxes, the removal of empty out-box files, a
+// backup of the mail data, the search across every box and the purged mail kept for
+// restoring; F10 goes back to the main menu.
 #pragma once
 
 #include <optional>
@@ -7,6 +8,7 @@
 
 #include "host/host.h"
 #include "kit/handoff.h"
+#include "outside/utility/message_search.h"
 
 namespace utility {
 
@@ -16,9 +18,16 @@ namespace utility {
                              const std::string& backupDefault);
 
 // The screens of the menu.
-void ShowBoxTable(host::Host& host, const std::string& dataPath);
+void ShowBoxTable(host::Host& host, const std::string& dataPath, int keepDays);
 void RemoveEmptyOutBoxFiles(host::Host& host, const std::string& dataPath);
 // Asks for the directory (starting from `target`, which keeps what was typed) and backs up.
-void BackUpScreen(host::Host& host, const std::string& dataPath, std::string& target);
+// `keepDays`: the days purged mail is kept, for the report.
+void BackUpScreen(host::Host& host, const std::string& dataPath, std::string& target, int keepDays);
+// The words to find (kept in `query` for the next search), the messages of every box that
+// hold them, and the one picked shown in the filing program's reader (a chain to BOXER).
+void SearchScreen(host::Host& host, const kit::HandoffRecord& record, SearchQuery& query);
+// The purged mail kept: the list, and a message picked brought back into its box. Purges
+// older than keepDays days are forgotten first.
+void PurgedMailScreen(host::Host& host, const std::string& dataPath, int keepDays);
 
 }  // namespace utility

@@ -81,7 +81,8 @@ TEST_F(Config, EveryOtherLineIsKeptAndEmptyPasswordsKeepTheStoredOne) {
                       {10, "bob@example.org"},
                       {11, "C:\\CERTS\\CA.PEM"},
                       {14, "YES"},
-                      {15, "fifteen, \"quoted\""},
+                      {15, "20"},
+                      {17, "seventeen, \"quoted\""},
                       {20, "twenty"},
                       {33, " 12"}});
   t.WriteLines("MAIL/WPOST.PAR", [&] {
@@ -136,6 +137,9 @@ TEST_F(Config, AValueThatCannotBeStoredIsExplainedAndNothingIsWritten) {
       {"an incoming server URL with a bad port",
        {F(3), kEnter, "pop3s://mail.example.org:99x"},
        "INCOMING SERVER: ITS PORT IS NOT A NUMBER FROM 1 TO 65535."},
+      {"a repeat of more than a day",
+       {F(3), F(3), "2000"},
+       "RECEIVE AGAIN EVERY: MINUTES FROM 1 TO 1440, OR EMPTY (0: ONCE ONLY)."},
   };
   WriteParameters(t);
   const std::string before = t.ReadBytes("MAIL/WPOST.PAR");
@@ -162,7 +166,7 @@ TEST_F(Config, AValueThatCannotBeStoredIsExplainedAndNothingIsWritten) {
 }
 
 TEST_F(Config, TheMailServerLinesAreTypedOnTheSecondPageAndComeBackThere) {
-  WriteParameters(t, {{15, "fifteen"}});
+  WriteParameters(t, {{17, "seventeen"}});
   const auto before = t.ReadLines("MAIL/WPOST.PAR");
   t.keys.Key(F(3)).Type("smtp://mail.example.org:587").Key(kEnter);
   t.keys.Type("imaps://[::1]:993").Key(kEnter).Type("bob@example.org").Key(kEnter);
@@ -185,7 +189,7 @@ TEST_F(Config, TheMailServerLinesAreTypedOnTheSecondPageAndComeBackThere) {
   t.keys.Key(F(3));
   EXPECT_TRUE(Run(SignedOnRecord()).scriptRanOut);
   EXPECT_TRUE(t.Shows(3, 3, "MAIL SERVERS")) << t.Dump();
-  EXPECT_TRUE(t.Shows(25, 13, "[F3] PAGE 1")) << t.Dump();
+  EXPECT_TRUE(t.Shows(25, 13, "[F3] PAGE 3")) << t.Dump();
   EXPECT_EQ(t.Text(5, 5, 28), "smtp://mail.example.org:587 ");
   EXPECT_EQ(t.Text(7, 5, 18), "imaps://[::1]:993 ");
   EXPECT_EQ(t.Text(9, 5, 16), "bob@example.org ");
@@ -194,6 +198,38 @@ TEST_F(Config, TheMailServerLinesAreTypedOnTheSecondPageAndComeBackThere) {
   t.keys.Key(F(3)).Key(kUp).Key(F(2));
   ASSERT_TRUE(Run(SignedOnRecord()).start) << t.Dump();
   EXPECT_EQ(t.ReadLines("MAIL/WPOST.PAR"), after) << "saved again untouched, nothing changes";
+}
+
+TEST_F(Config, TheRepeatAndThePurgedMailLinesAreTypedOnTheThirdPage) {
+  WriteParameters(t, {{17, "seventeen"}});
+  const auto before = t.ReadLines("MAIL/WPOST.PAR");
+  t.keys.Key(F(3)).Key(F(3));
+  EXPECT_TRUE(Run(SignedOnRecord()).scriptRanOut);
+  EXPECT_TRUE(t.Shows(3, 3, "RECEIVING AND PURGING")) << t.Dump();
+  EXPECT_TRUE(t.Shows(4, 3, "Receive again every (minutes):"));
+  EXPECT_TRUE(t.Shows(6, 3, "Keep purged mail (days):"));
+  EXPECT_TRUE(t.Shows(25, 13, "[F3] PAGE 1"));
+
+  t.keys.Key(F(3)).Key(F(3)).Type("15").Key(kEnter).Type("60").Key(F(2));
+  ASSERT_TRUE(Run(SignedOnRecord()).start) << t.Dump();
+  auto after = t.ReadLines("MAIL/WPOST.PAR");
+  ASSERT_EQ(after.size(), 46u);
+  for (int n = 1; n <= 46; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(after[n - 1], n == 15 ? "15" : n == 16 ? "60" : before[n - 1]);
+  }
+  const kit::ParameterList list = kit::ReadParameterFile(*t.host, "C:\\MAIL\\", 50);
+  EXPECT_EQ(kit::RepeatMinutes(list), 15);
+  EXPECT_EQ(kit::PurgeKeepDays(list), 60);
+
+  // Shown again as saved; F3 from the third page goes back to the first.
+  t.keys.Key(F(3)).Key(F(3));
+  Run(SignedOnRecord());
+  EXPECT_EQ(t.Text(4, 36, 4), "15  ") << t.Dump();
+  EXPECT_EQ(t.Text(6, 36, 4), "60  ");
+  t.keys.Key(F(3)).Key(F(3)).Key(F(3));
+  Run(SignedOnRecord());
+  EXPECT_TRUE(t.Shows(3, 3, "PARAMETERS")) << t.Dump();
 }
 
 TEST_F(Config, PasswordsAreMaskedAndClearedAfterAMismatch) {

@@ -23,6 +23,8 @@ ConfigValues Good() {
   v.loginName = "bob@example.org";
   v.caFile = "~/certs/ca.pem";
   v.pop3Delete = "YES";
+  v.repeatMinutes = "15";
+  v.purgeKeepDays = "60";
   return v;
 }
 
@@ -35,6 +37,7 @@ TEST(ConfigValues, GoodValuesPass) {
   ConfigValues v = Good();
   v.directory = v.outgoingCommand = v.incomingMaildir = v.ownAddress = v.otherSystem = "";
   v.outgoingUrl = v.incomingUrl = v.loginName = v.caFile = v.pop3Delete = "";
+  v.repeatMinutes = v.purgeKeepDays = "";
   EXPECT_FALSE(CheckValues(v, false, 64, Found)) << "the optional lines may be empty";
 }
 
@@ -53,6 +56,10 @@ TEST(ConfigValues, EveryFormOfAServerLineThatWpostTakesPasses) {
       {"host CA path", [](ConfigValues& v) { v.caFile = "/etc/ssl/certs/my-ca.pem"; }},
       {"DOS CA path", [](ConfigValues& v) { v.caFile = "C:\\CERTS\\CA.PEM"; }},
       {"POP3 delete no", [](ConfigValues& v) { v.pop3Delete = "no"; }},
+      {"receive again every day", [](ConfigValues& v) { v.repeatMinutes = "1440"; }},
+      {"receive once", [](ConfigValues& v) { v.repeatMinutes = "0"; }},
+      {"purged mail gone at once", [](ConfigValues& v) { v.purgeKeepDays = " 0 "; }},
+      {"purged mail kept ten years", [](ConfigValues& v) { v.purgeKeepDays = "3650"; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -139,6 +146,17 @@ TEST(ConfigValues, EachBadValueNamesItsFieldAndWhy) {
        "THE CA FILE IS A FULL PATH (/etc/ca.pem, ~/ca.pem or C:\\CA.PEM), OR EMPTY."},
       {"POP3 delete maybe", [](ConfigValues& v) { v.pop3Delete = "MAYBE"; }, Field::Pop3Delete,
        "POP3 DELETE IS YES OR NO (EMPTY: NO)."},
+      {"receive every word", [](ConfigValues& v) { v.repeatMinutes = "ten"; }, Field::RepeatMinutes,
+       "RECEIVE AGAIN EVERY: MINUTES FROM 1 TO 1440, OR EMPTY (0: ONCE ONLY)."},
+      {"receive every minus", [](ConfigValues& v) { v.repeatMinutes = "-5"; }, Field::RepeatMinutes,
+       "RECEIVE AGAIN EVERY: MINUTES FROM 1 TO 1440, OR EMPTY (0: ONCE ONLY)."},
+      {"receive every day and a minute", [](ConfigValues& v) { v.repeatMinutes = "1441"; },
+       Field::RepeatMinutes,
+       "RECEIVE AGAIN EVERY: MINUTES FROM 1 TO 1440, OR EMPTY (0: ONCE ONLY)."},
+      {"keep purged too long", [](ConfigValues& v) { v.purgeKeepDays = "3651"; },
+       Field::PurgeKeepDays, "KEEP PURGED MAIL: DAYS FROM 0 TO 3650, OR EMPTY (30)."},
+      {"keep purged a fraction", [](ConfigValues& v) { v.purgeKeepDays = "1.5"; },
+       Field::PurgeKeepDays, "KEEP PURGED MAIL: DAYS FROM 0 TO 3650, OR EMPTY (30)."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -164,7 +182,7 @@ TEST(ConfigValues, EmptyPasswordsKeepAStoredOne) {
 
 TEST(ConfigValues, TheValuesGoIntoTheirLinesAndTheRestIsKept) {
   kit::ParameterList list;
-  list.SetLine(15, "fifteen");
+  list.SetLine(17, "seventeen");
   list.SetLine(33, " 12");
   list.SetLine(45, "forty-five");
   ApplyValues(Good(), 64, list);
@@ -185,7 +203,9 @@ TEST(ConfigValues, TheValuesGoIntoTheirLinesAndTheRestIsKept) {
   EXPECT_EQ(list.Line(10), "bob@example.org");
   EXPECT_EQ(list.Line(11), "~/certs/ca.pem");
   EXPECT_EQ(list.Line(14), "YES");
-  EXPECT_EQ(list.Line(15), "fifteen");
+  EXPECT_EQ(list.Line(15), "15");
+  EXPECT_EQ(list.Line(16), "60");
+  EXPECT_EQ(list.Line(17), "seventeen");
   EXPECT_EQ(list.Line(33), " 12");
   EXPECT_EQ(list.Line(45), "forty-five");
   EXPECT_EQ(DataPathOf(Good()), "C:\\MAIL");

@@ -1,7 +1,7 @@
 // A read-only IN.BOX and a full disk. As root the test makes them for real in a mount
 // namespace of its own (a read-only bind mount, a tiny tmpfs); the routine then runs in a
-// child process that lives in that namespace and reports back what it showed.
-#include <sched.h>
+// child process that lives in that namespace and reports back what it showed. Where the
+// machine gives no such namespace the test skips, saying why.
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +10,7 @@
 
 #include "mail_fixtures.h"
 #include "outside/wpost/session/transfer.h"
+#include "support/private_mounts.h"
 #include "wpost_fixture.h"
 
 namespace wpost_testing {
@@ -19,25 +20,27 @@ using ::testing::HasSubstr;
 namespace fx = wpost_fixtures;
 
 struct ChildReport {
-  std::string text;   // what the child wrote back
-  std::string error;  // why it could not run
+  std::string text;      // what the child wrote back
+  std::string error;     // why it could not run
+  std::string noMounts;  // why the machine gives it no private mounts
 };
 
-// Runs body in a child with a private mount namespace, after mount() has made the fault
-// there. The child's report comes back through a pipe.
-ChildReport InMountNamespace(const std::function<std::string()>& mount,
+#define SKIP_WITHOUT_MOUNTS(child) \
+  if (!(child).noMounts.empty()) GTEST_SKIP() << (child).noMounts
+
+// Runs body in a child with a mount namespace of its own, private below `place`, after
+// mount() has made the fault there. The child's report comes back through a pipe.
+ChildReport InMountNamespace(const fs::path& place, const std::function<std::string()>& mount,
                              const std::function<std::string()>& body) {
   int fds[2];
-  if (pipe(fds) != 0) return {"", "pipe failed"};
+  if (pipe(fds) != 0) return {"", "pipe failed", ""};
   pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
     // The first line says whether the body ran ("ran") or why not.
     std::string out;
-    if (unshare(CLONE_NEWNS) != 0) {
-      out = "unshare: " + std::string(strerror(errno));
-    } else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-      out = "making / private: " + std::string(strerror(errno));
+    if (std::string why = testing_support::EnterPrivateMounts(place); !why.empty()) {
+      out = "no mounts\n" + why;
     } else if (std::string why = mount(); !why.empty()) {
       out = why;
     } else {
@@ -55,9 +58,10 @@ ChildReport InMountNamespace(const std::function<std::string()>& mount,
   close(fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  if (!WIFEXITED(status)) return {"", "the child did not end normally"};
-  if (text.rfind("ran\n", 0) != 0) return {"", text};
-  return {text.substr(4), ""};
+  if (!WIFEXITED(status)) return {"", "the child did not end normally", ""};
+  if (text.starts_with("no mounts\n")) return {"", "", text.substr(10)};
+  if (text.rfind("ran\n", 0) != 0) return {"", text, ""};
+  return {text.substr(4), "", ""};
 }
 
 std::string ReadOnlyBind(const fs::path& dir) {
@@ -97,8 +101,9 @@ TEST_F(DiskFaultTest, ReadOnlyInBoxLeavesTheMailInTheMaildir) {
   fs::path inBox = t.Path("MAIL/IN.BOX");
   std::string report;
   if (geteuid() == 0) {
-    ChildReport child =
-        InMountNamespace([&] { return ReadOnlyBind(inBox); }, [&] { return ReceiveAndReport(); });
+    ChildReport child = InMountNamespace(
+        inBox, [&] { return ReadOnlyBind(inBox); }, [&] { return ReceiveAndReport(); });
+    SKIP_WITHOUT_MOUNTS(child);
     ASSERT_EQ(child.error, "");
     report = child.text;
   } else {
@@ -122,8 +127,9 @@ TEST_F(DiskFaultTest, FullDiskKeepsWhatDidNotFitInTheMaildir) {
   PutMail(maildir, "2.b", fx::FiveMegabytes());
   PutMail(maildir, "3.c", fx::Base64Latin1());
   fs::path inBox = t.Path("MAIL/IN.BOX");
-  ChildReport child = InMountNamespace([&] { return TinyTmpfs(inBox, "256k"); },
-                                       [&] { return ReceiveAndReport(); });
+  ChildReport child = InMountNamespace(
+      inBox, [&] { return TinyTmpfs(inBox, "256k"); }, [&] { return ReceiveAndReport(); });
+  SKIP_WITHOUT_MOUNTS(child);
   ASSERT_EQ(child.error, "");
   EXPECT_THAT(child.text, HasSubstr("! Mail 2 could not be written into IN.BOX: the disk is "
                                     "full; it stays in the Maildir."));
@@ -144,13 +150,14 @@ TEST_F(DiskFaultTest, FullDiskOfTheLocalServiceKeepsTheMessageInOutBox) {
   PutOutMessage("OUT.001", {"bob"}, "Too big", {big});
   fs::path service = t.Path("MAIL/MAILSVC");
   fs::create_directories(service);
-  ChildReport child =
-      InMountNamespace([&] { return TinyTmpfs(service, "64k"); },
-                       [&] {
-                         wpost::Transfer transfer = MakeTransfer();
-                         wpost::StepCount count = wpost::SendOutBox(transfer);
-                         return progress.Text() + "done=" + std::to_string(count.done) + "\n";
-                       });
+  ChildReport child = InMountNamespace(
+      service, [&] { return TinyTmpfs(service, "64k"); },
+      [&] {
+        wpost::Transfer transfer = MakeTransfer();
+        wpost::StepCount count = wpost::SendOutBox(transfer);
+        return progress.Text() + "done=" + std::to_string(count.done) + "\n";
+      });
+  SKIP_WITHOUT_MOUNTS(child);
   ASSERT_EQ(child.error, "");
   EXPECT_THAT(child.text, HasSubstr("! OUT.001 not sent: the local mail service could not store "
                                     "it: the disk is full; it stays in OUT.BOX."));
@@ -173,7 +180,9 @@ TEST_F(DiskFaultTest, ASentMessageThatCannotBeFiledStaysInOutBoxAndSaysSo) {
   };
   std::string report;
   if (geteuid() == 0) {
-    ChildReport child = InMountNamespace([&] { return ReadOnlyBind(sentBox); }, send);
+    ChildReport child = InMountNamespace(
+        sentBox, [&] { return ReadOnlyBind(sentBox); }, send);
+    SKIP_WITHOUT_MOUNTS(child);
     ASSERT_EQ(child.error, "");
     report = child.text;
   } else {
@@ -196,7 +205,7 @@ TEST_F(DiskFaultTest, SentBoxOnAnotherFileSystemGetsACopyBeforeTheOriginalGoes) 
   PutOutMessage("OUT.001", {"jane@example.com"}, "Across", {"one"});
   fs::path sentBox = t.Path("MAIL/SENT.BOX");
   ChildReport child = InMountNamespace(
-      [&] { return TinyTmpfs(sentBox, "1m"); },
+      sentBox, [&] { return TinyTmpfs(sentBox, "1m"); },
       [&] {
         wpost::Transfer transfer = MakeTransfer();
         wpost::StepCount count = wpost::SendOutBox(transfer);
@@ -204,6 +213,7 @@ TEST_F(DiskFaultTest, SentBoxOnAnotherFileSystemGetsACopyBeforeTheOriginalGoes) 
         for (const std::string& name : Files("MAIL/SENT.BOX")) report += " " + name;
         return report + "\n" + t.ReadBytes("MAIL/SENT.BOX/OUT.001");
       });
+  SKIP_WITHOUT_MOUNTS(child);
   ASSERT_EQ(child.error, "");
   EXPECT_THAT(child.text, HasSubstr("done=1\nSENT.BOX: OUT.001\n"));
   EXPECT_THAT(child.text, HasSubstr("Subj:   Across\r\nText: \r\none\r\n"));

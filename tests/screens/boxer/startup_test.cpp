@@ -63,7 +63,36 @@ INSTANTIATE_TEST_SUITE_P(
         Entry{"BOXER", "COMMENTS", Screen::ForwardCompletion, "BOXER", ""},
         Entry{"MODIFY", "", Screen::ModifyContinuation, "MODIFY", ""},
         Entry{"BOXER", "", Screen::ComposeFilingOptions, "ON", ""},
+        // The disk utilities' search: a message in the reader.
+        Entry{"READ", "", Screen::Reader, "ON", ""},
+        Entry{"READ", "COMMENTS", Screen::ForwardCompletion, "READ", ""},
         Entry{"ON", "", Screen::BoxMenu, "ON", ""}, Entry{"", "", Screen::BoxMenu, "", ""}));
+
+TEST_F(BoxerTest, AStartForTheReaderShowsTheMessageOfTheListAndGoesOnFromThere) {
+  Message("WORK.BOX", "A", {"first"});
+  Message("WORK.BOX", "B", {"From:   BOB", "the one searched for"});
+  Message("WORK.BOX", "C", {"third"});
+  state.record.EntryAction = "READ";
+  state.record.BoxName = "WORK.BOX";
+  state.record.messageList = {"A", "B", "C"};
+  state.record.MessageCount = " 3";
+  state.record.MessageNumber = " 2";
+  t.keys.Key(F(2));
+  Run(Screen::StartUp);
+  EXPECT_TRUE(t.Shows(25, 35, "READING C 3 of 3")) << "F2 goes on to the next of the list";
+  t.keys.Key(F(10));
+  state.record.EntryAction = "READ";
+  Ended ended = Run(Screen::StartUp);
+  EXPECT_TRUE(ended.scriptRanOut);
+  EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: WORK BOX")) << t.Dump();
+  EXPECT_EQ(state.record.EntryAction, "ON");
+
+  // A record whose place is not in its list shows the box menu.
+  state.record.EntryAction = "READ";
+  state.record.MessageNumber = " 9";
+  Run(Screen::StartUp);
+  EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System")) << t.Dump();
+}
 
 TEST_F(BoxerTest, TheChainedMessageListComesBackWithTheRecord) {
   state.record.messageList = {"A.MSG", "B.MSG", "C.MSG"};

@@ -113,4 +113,22 @@ TEST(Monochrome, OnlyExactlyYes) {
   EXPECT_TRUE(kit::IsMonochrome(list));
 }
 
+TEST(AddedLines, TheRepeatMinutesAndThePurgeKeepDaysAsTheProgramsReadThem) {
+  struct Case {
+    const char* line;
+    int minutes, days;
+  } cases[] = {
+      {"", 0, 30},   {"15", 15, 15},       {" 15 ", 15, 15},
+      {"0", 0, 0},   {"ten", 0, 30},       {"15x", 0, 30},
+      {"-5", 0, 30}, {"2000", 1440, 2000}, {"99999999999999999999", 1440, 3650},
+  };
+  for (const auto& c : cases) {
+    kit::ParameterList list;
+    list.SetLine(kit::param::kRepeatMinutes, c.line);
+    list.SetLine(kit::param::kPurgeKeepDays, c.line);
+    EXPECT_EQ(kit::RepeatMinutes(list), c.minutes) << c.line;
+    EXPECT_EQ(kit::PurgeKeepDays(list), c.days) << c.line;
+  }
+}
+
 }  // namespace

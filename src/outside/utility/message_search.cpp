@@ -1,0 +1,198 @@
+#include "outside/utility/message_search.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "mailstore/box_listing.h"
+#include "mailstore/boxes.h"
+#include "mailstore/envelope.h"
+
+namespace utility {
+
+namespace {
+
+using mailstore::HasLabel;
+using mailstore::kCcMark;
+using mailstore::kFromMark;
+using mailstore::kSubjMark;
+using mailstore::kToMark;
+
+constexpr size_t kValueWidth = 30;  // what a scan shows of a name or a subject
+
+// The value of an envelope line: from column 9 on.
+std::string_view ValueOf(std::string_view line) {
+  return line.size() > 8 ? line.substr(8) : std::string_view();
+}
+
+void LowerInto(std::string_view text, std::string& lower) {
+  lower.assign(text);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+}
+
+// The words of one part of the query, and how many of them a message has not shown yet.
+class Words {
+ public:
+  explicit Words(std::string_view text) {
+    std::string lower;
+    LowerInto(text, lower);
+    size_t at = 0;
+    while (at < lower.size()) {
+      const size_t end = std::min(lower.find(' ', at), lower.size());
+      if (end > at) words_.push_back(lower.substr(at, end - at));
+      at = end + 1;
+    }
+  }
+  bool Asked() const { return !words_.empty(); }
+  void Start() {
+    found_.assign(words_.size(), false);
+    missing_ = words_.size();
+  }
+  // `lower`: a line, or part of one, in small letters.
+  void Look(std::string_view lower) {
+    for (size_t i = 0; i < words_.size() && missing_ > 0; ++i) {
+      if (found_[i] || lower.find(words_[i]) == std::string_view::npos) continue;
+      found_[i] = true;
+      --missing_;
+    }
+  }
+  bool AllFound() const { return missing_ == 0; }
+
+ private:
+  std::vector<std::string> words_;
+  std::vector<bool> found_;
+  size_t missing_ = 0;
+};
+
+struct Query {
+  explicit Query(const SearchQuery& q) : from(q.from), to(q.to), subject(q.subject), text(q.text) {}
+  Words from, to, subject, text;
+  void Start() {
+    for (Words* w : {&from, &to, &subject, &text}) w->Start();
+  }
+  bool Matched() const {
+    return from.AllFound() && to.AllFound() && subject.AllFound() && text.AllFound();
+  }
+};
+
+// "MM/DD/YY" as the scans show a file's date: each part two wide, blank filled.
+std::string ScanDate(const host::DirFields& entry) {
+  char date[16];
+  std::snprintf(date, sizeof date, "%2d/%2d/%2d", entry.month, entry.day, entry.year % 100);
+  return date;
+}
+
+// Reads one message, looking for the words part by part; fills the hit's person and subject.
+// False when the message does not hold them all.
+bool Matches(host::DosFile& file, Query& query, bool recipients, SearchHit& hit) {
+  query.Start();
+  const bool wantText = query.text.Asked();
+  bool inEnvelope = true, afterSubject = false;
+  std::string line, lower;
+  while (file.ReadLine(line)) {
+    LowerInto(line, lower);
+    if (inEnvelope) {
+      // Until a subject line ends the envelope, the lines may as well be a text without one.
+      query.text.Look(lower);
+      const bool subjectLine = HasLabel(line, kSubjMark);
+      if (HasLabel(line, kFromMark)) {
+        query.from.Look(ValueOf(lower));
+        if (!recipients) hit.person = std::string(ValueOf(line).substr(0, kValueWidth));
+      } else if (HasLabel(line, kToMark) || HasLabel(line, kCcMark)) {
+        query.to.Look(ValueOf(lower));
+        if (recipients && HasLabel(line, kToMark))
+          hit.person = std::string(ValueOf(line).substr(0, kValueWidth));
+      } else if (!subjectLine) {
+        query.to.Look(lower);  // a recipient line that goes on without a label
+      }
+      if (subjectLine) {
+        query.subject.Look(ValueOf(lower));
+        hit.subject = std::string(ValueOf(line).substr(0, kValueWidth));
+        inEnvelope = false;
+        afterSubject = true;
+        query.text.Start();
+        if (!wantText) break;
+      }
+      continue;
+    }
+    // The label line that ends the envelope is no text of the message.
+    if (afterSubject && line.starts_with(mailstore::kTextLine.substr(0, 5))) {
+      afterSubject = false;
+      continue;
+    }
+    afterSubject = false;
+    query.text.Look(lower);
+    if (query.text.AllFound()) break;
+  }
+  return query.Matched();
+}
+
+}  // namespace
+
+MessageSummary SummaryOf(host::DosFs& fs, std::string_view path, bool recipients) {
+  Query nothing{SearchQuery{}};
+  SearchHit hit;
+  try {
+    auto file = fs.Open(path, host::OpenMode::Input);
+    Matches(*file, nothing, recipients, hit);
+    file->Close();
+  } catch (const host::DosError&) {
+  }
+  return {hit.person, hit.subject};
+}
+
+bool SearchQuery::Empty() const {
+  return !Words(from).Asked() && !Words(to).Asked() && !Words(subject).Asked() &&
+         !Words(text).Asked();
+}
+
+const BoxScan* SearchResult::ScanOf(std::string_view box) const {
+  for (const BoxScan& scan : scans)
+    if (scan.box == box) return &scan;
+  return nullptr;
+}
+
+SearchResult SearchBoxes(host::DosFs& fs, std::string_view dataPath, const SearchQuery& asked) {
+  SearchResult result;
+  Query query(asked);
+  for (const std::string& box : mailstore::ListBoxes(fs, dataPath)) {
+    // The box's entries as its scan lists them; a box that cannot be searched is named.
+    std::vector<host::DirRecord> entries;
+    try {
+      entries =
+          mailstore::ListDirectory(fs, mailstore::FilesPattern(mailstore::BoxPath(dataPath, box)))
+              .records;
+    } catch (const host::DosError&) {
+      result.unreadable.push_back(box);
+      continue;
+    }
+    const bool recipients = mailstore::ListsRecipients(box);
+    bool anyHit = false;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      if (mailstore::IsDirectory(entries[i])) continue;
+      const host::DirFields fields = host::DecodeDirRecord(entries[i]);
+      SearchHit hit{box, static_cast<int>(i + 1), fields.name, "", ScanDate(fields), ""};
+      try {
+        auto file =
+            fs.Open(mailstore::MessagePath(dataPath, box, fields.name), host::OpenMode::Input);
+        ++result.searched;
+        const bool matched = Matches(*file, query, recipients, hit);
+        file->Close();
+        if (!matched) continue;
+      } catch (const host::DosError&) {
+        result.unreadable.push_back(box + "\\" + fields.name);
+        continue;
+      }
+      result.hits.push_back(std::move(hit));
+      anyHit = true;
+    }
+    if (!anyHit) continue;
+    BoxScan scan{box, {}};
+    for (size_t i = 0; i < entries.size() && i < static_cast<size_t>(kScanCapacity); ++i)
+      scan.names.push_back(host::DecodeDirRecord(entries[i]).name);
+    result.scans.push_back(std::move(scan));
+  }
+  return result;
+}
+
+}  // namespace utility

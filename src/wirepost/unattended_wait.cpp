@@ -1,0 +1,94 @@
+#include "wirepost/unattended_wait.h"
+
+#include "kit/handoff.h"
+#include "kit/keys.h"
+#include "kit/screen.h"
+#include "wirepost/error_handler.h"
+#include "wirepost/repeat_schedule.h"
+#include "wirepost/screens.h"
+
+namespace wirepost {
+
+namespace {
+
+// What follows the connection when a repeating check for mail is set.
+void DrawRepeatLines(WirepostState& state, const WaitFor& wait) {
+  auto& host = state.host;
+  const std::string kind =
+      RepeatKind(state.record.EntryAction) == "AUTO3" ? "A SEND AND RECEIVE" : "A RECEIVE";
+  const std::string every = kind + " EVERY " + std::to_string(wait.repeatMinutes) +
+                            (wait.repeatMinutes == 1 ? " MINUTE" : " MINUTES") + " UNTIL [F10]";
+  kit::PrintAt(host, 20, 20, wait.lastSession.empty() ? "THEN " + every : every, 11, 0);
+  if (!wait.lastSession.empty())
+    kit::PrintAt(host, 21, 20, "LAST CONNECTION: " + wait.lastSession, 11, 0);
+}
+
+void DrawWaitingScreen(WirepostState& state, const WaitFor& wait) {
+  auto& host = state.host;
+  auto& d = host.display;
+  d.SetColour(kit::kYellow, kit::kBlack);
+  d.Clear();
+  d.SetBorder(kit::kLightBlue);
+  d.ShowCursor(false);
+  SingleFrame(host, 1, 2, 3, 14, 14, 0, "DATE");
+  SingleFrame(host, 1, 65, 3, 14, 14, 0, "TIME");
+  SingleFrame(host, 10, 15, 12, 54, 12, 0);
+  kit::PrintAt(host, 11, 16, " THIS MACHINE IS IN THE UNATTENDED TRANSMISSION MODE", 15, 0);
+  SingleFrame(host, 14, 20, 18, 44, 15, 0);
+  kit::PrintAt(host, 15, 23, "SCHEDULED CONNECT TIME IS: ", 15, 0);
+  kit::PrintColoured(host, wait.time, 0, 7);
+  kit::PrintAt(host, 17, 23, "SCHEDULED CONNECT DATE IS: ", 15, 0);
+  kit::PrintColoured(host, wait.date, 0, 7);
+  if (wait.repeatMinutes > 0) DrawRepeatLines(state, wait);
+  kit::PrintAt(host, 25, 20, "[F10]  =  ABORT AND RETURN TO MAIN MENU", 14, 0);
+}
+
+bool Due(host::Host& host, const WaitFor& wait) {
+  const Moment now{host.clock.Date(), host.clock.Time()};
+  if (!wait.orLater) return now.time == wait.time && now.date == wait.date;
+  const auto nowSeconds = SecondsOf(now), dueSeconds = SecondsOf({wait.date, wait.time});
+  return nowSeconds && dueSeconds && *nowSeconds >= *dueSeconds;
+}
+
+}  // namespace
+
+void SingleFrame(host::Host& host, int top, int left, int bottom, int width, int fg, int bg,
+                 const std::string& title) {
+  std::string topLine(width - 2, '\xC4');
+  if (!title.empty()) topLine.replace((topLine.size() - title.size()) / 2, title.size(), title);
+  kit::PrintAt(host, top, left, "\xDA" + topLine + "\xBF", fg, bg);
+  for (int row = top + 1; row < bottom; ++row)
+    kit::PrintAt(host, row, left, "\xB3" + std::string(width - 2, ' ') + "\xB3", fg, bg);
+  kit::PrintAt(host, bottom, left, "\xC0" + std::string(width - 2, '\xC4') + "\xD9", fg, bg);
+}
+
+// Each poll idles until a key or the clock's next second, when the time shown moves on.
+void WaitUnattended(WirepostState& state, const WaitFor& wait) {
+  auto& host = state.host;
+  DrawWaitingScreen(state, wait);
+  for (;;) {
+    if (Due(host, wait)) {
+      host.Beep();
+      state.record.CallerMode = "AUTO";
+      // The main program, started again after the session, finds the note and waits again.
+      if (wait.repeatMinutes > 0)
+        state.record.Spare10 =
+            NoteText({RepeatKind(state.record.EntryAction), {wait.date, wait.time}});
+      host.display.SetColour(15, 0);
+      host.display.SetBorder(kit::kBlack);
+      HandOverToWpost(state);
+    }
+    kit::PrintAt(host, 2, 4, host.clock.Date(), 14, 0);
+    kit::PrintAt(host, 2, 68, host.clock.Time(), 14, 0);
+    if (kit::IsFunctionKey(host.ReadKeyOrTick(), 10)) {
+      // The machine may have been left alone: the fresh start asks for the password again.
+      // It gets the system directory as its command line, as the first start of the chain
+      // got it, so that it finds the parameter file.
+      AtLocation(Location::RestartWirepost,
+                 [&] { kit::RunProgram(host, "WIREPOST", {state.record.SystemPath}); });
+      throw GoTo{Screen::MainMenu};
+    }
+  }
+}
+
+}  // namespace wirepost

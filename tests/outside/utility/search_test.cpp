@@ -1,0 +1,166 @@
+// The search across every box: which part of a message each line of the query looks at, how
+// hits are numbered (as the filing program's scans number them), and what a hit shows.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "outside/outside_support.h"
+#include "outside/utility/message_search.h"
+#include "support/fs_helpers.h"
+
+namespace outside_tests {
+namespace {
+
+using utility::SearchQuery;
+
+// A query of the four lines: From, To or CC, Subject, Text.
+SearchQuery Q(std::string from, std::string to = "", std::string subject = "",
+              std::string text = "") {
+  return {std::move(from), std::move(to), std::move(subject), std::move(text)};
+}
+
+class Search : public ::testing::Test {
+ protected:
+  Search() {
+    Message("IN.BOX", "BOB1",
+            {"From:   Bob Baker <bob@example.org>", "To:     ME",
+             "CC:     ", "Subj:   Lunch on Friday", "Text: ", "Shall we meet at noon?"});
+    Message("IN.BOX", "ALICE1",
+            {"From:   ALICE", "To:     ME,", "Carol Cole,", "dave@example.org", "CC:     Erin",
+             "Subj:   Budget", "Text: ", "Bob said the numbers", "are due on friday."});
+    Message("OUT.BOX", "OUT.001",
+            {"From:   ME", "To:     Frank", "CC:     ", "Subj:   RE: Lunch",
+             "Text: ", "Yes, lunch it is."});
+    Message("WORK.BOX", "NOTE", {"a plain note without an envelope", "about the Friday lunch"});
+    fs::create_directories(t.Path("MAIL/SENT.BOX"));
+  }
+  // Each message made after the one before, as the directory search sees it.
+  void Message(const std::string& box, const std::string& name,
+               const std::vector<std::string>& lines) {
+    t.WriteLines("MAIL/" + box + "/" + name, lines);
+    testing_support::WaitUntilNewerThan(t.Path("MAIL/" + box).string(),
+                                        t.Path("MAIL/" + box + "/" + name).string());
+  }
+  // "BOX:number" of each hit.
+  std::vector<std::string> Found(const SearchQuery& query) {
+    std::vector<std::string> found;
+    for (const auto& hit : utility::SearchBoxes(*t.dosfs, "C:\\MAIL", query).hits)
+      found.push_back(hit.box + ":" + hit.name);
+    return found;
+  }
+  testing_support::TestHost t;
+};
+
+TEST_F(Search, EachLineOfTheQueryLooksAtItsOwnPart) {
+  struct Case {
+    const char* name;
+    SearchQuery query;
+    std::vector<std::string> found;
+  };
+  const std::vector<Case> cases = {
+      {"from, any case", Q("bob"), {"IN.BOX:BOB1"}},
+      {"from a word inside an address", Q("example"), {"IN.BOX:BOB1"}},
+      {"to", Q("", "frank"), {"OUT.BOX:OUT.001"}},
+      {"to: a line that goes on", Q("", "carol"), {"IN.BOX:ALICE1"}},
+      {"to: the last line of the list", Q("", "dave@"), {"IN.BOX:ALICE1"}},
+      {"to takes the copies", Q("", "erin"), {"IN.BOX:ALICE1"}},
+      {"subject", Q("", "", "lunch"), {"IN.BOX:BOB1", "OUT.BOX:OUT.001"}},
+      {"text, not the envelope", Q("", "", "", "bob"), {"IN.BOX:ALICE1"}},
+      {"text over two lines: each word somewhere",
+       Q("", "", "", "numbers friday"),
+       {"IN.BOX:ALICE1"}},
+      {"a message without an envelope is all text",
+       Q("", "", "", "friday lunch"),
+       {"WORK.BOX:NOTE"}},
+      {"every word must be there", Q("", "", "lunch friday"), {"IN.BOX:BOB1"}},
+      {"every line must match", Q("bob", "", "", "noon"), {"IN.BOX:BOB1"}},
+      {"lines that match different messages find none", Q("bob", "", "", "numbers"), {}},
+      {"the text label is no text", Q("", "", "", "text:"), {}},
+      {"blanks around words", Q("  BOB   baker "), {"IN.BOX:BOB1"}},
+      {"nothing there", Q("", "", "", "zebra"), {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Found(c.query), c.found) << c.name;
+  EXPECT_TRUE(Q("  ", "", "", " ").Empty());
+  EXPECT_FALSE(Q("", "", "x").Empty());
+}
+
+TEST_F(Search, AHitShowsWhatTheScanShowsAndItsPlaceInTheScan) {
+  testing_support::SetLocalMtime(t.Path("MAIL/OUT.BOX/OUT.001").string(), 1988, 1, 5, 9, 0, 0);
+  auto result = utility::SearchBoxes(*t.dosfs, "C:\\MAIL", Q("", "", "lunch"));
+  ASSERT_EQ(result.hits.size(), 2u);
+  EXPECT_EQ(result.hits[0].person, "Bob Baker <bob@example.org>");
+  EXPECT_EQ(result.hits[0].subject, "Lunch on Friday");
+  EXPECT_EQ(result.hits[0].number, 1);
+  EXPECT_EQ(result.hits[1].person, "Frank") << "the out box names whom it is to";
+  EXPECT_EQ(result.hits[1].date, " 1/ 5/88");
+  EXPECT_EQ(result.searched, 4);
+  ASSERT_TRUE(result.ScanOf("IN.BOX"));
+  EXPECT_EQ(result.ScanOf("IN.BOX")->names, (std::vector<std::string>{"BOB1", "ALICE1"}));
+  EXPECT_FALSE(result.ScanOf("WORK.BOX")) << "only the boxes with hits";
+}
+
+TEST_F(Search, NumbersCountEveryEntryTheScanListsAndStopBeingReadableAfter350) {
+  fs::create_directories(t.Path("MAIL/BIG.BOX/SUB"));  // an entry of the scan too
+  for (int i = 1; i <= 360; ++i) {
+    const std::string name = "M" + std::to_string(i);
+    const bool marked = i == 8 || i == 356;
+    t.WriteLines(
+        "MAIL/BIG.BOX/" + name,
+        {"From:   X", "Subj:   number " + std::to_string(i) + (marked ? " marked" : ""), "Text: "});
+  }
+  // The scan's order is the directory search's: made first, listed first, then by name.
+  std::vector<std::string> scan;
+  for (auto found = t.dosfs->FindFirst("C:\\MAIL\\BIG.BOX\\*.*"); found.status == 0;
+       found = t.dosfs->FindNext())
+    if (found.record[30] != '.') scan.push_back(host::DecodeDirRecord(found.record).name);
+  ASSERT_EQ(scan.size(), 361u);
+  auto placeOf = [&](const std::string& name) {
+    return static_cast<int>(std::find(scan.begin(), scan.end(), name) - scan.begin()) + 1;
+  };
+  ASSERT_LE(placeOf("M8"), 350);
+  ASSERT_GT(placeOf("M356"), 350);
+
+  auto result = utility::SearchBoxes(*t.dosfs, "C:\\MAIL", Q("", "", "marked"));
+  ASSERT_EQ(result.hits.size(), 2u);
+  EXPECT_EQ(result.hits[0].name, "M8");
+  EXPECT_EQ(result.hits[0].number, placeOf("M8"));
+  EXPECT_TRUE(result.hits[0].Readable());
+  EXPECT_EQ(result.hits[1].name, "M356");
+  EXPECT_EQ(result.hits[1].number, placeOf("M356"));
+  EXPECT_FALSE(result.hits[1].Readable());
+  ASSERT_TRUE(result.ScanOf("BIG.BOX"));
+  EXPECT_EQ(result.ScanOf("BIG.BOX")->names,
+            std::vector<std::string>(scan.begin(), scan.begin() + 350))
+      << "the first 350 entries, the directory SUB among them";
+}
+
+TEST_F(Search, AMessageThatCannotBeReadIsNamedAndTheSearchGoesOn) {
+  fs::create_symlink(t.Path("nowhere"), t.Path("MAIL/IN.BOX/LOST"));
+  Message("IN.BOX", "LATE", {"From:   BOB", "Subj:   later", "Text: "});
+  auto result = utility::SearchBoxes(*t.dosfs, "C:\\MAIL", Q("bob"));
+  EXPECT_EQ(result.hits.size(), 2u);
+  EXPECT_TRUE(result.unreadable.empty()) << "a link to nothing is no entry of the scan";
+  // A file nobody may read, searched as an ordinary user: it is named, the others found.
+  t.WriteBytes("MAIL/IN.BOX/LOCKED", "From:   BOB\r\n");
+  chmod(t.root.c_str(), 0755);
+  chmod(t.Path("MAIL/IN.BOX/LOCKED").c_str(), 0);
+  const int seen = testing_support::RunUnprivileged([&] {
+    auto asUser = utility::SearchBoxes(*t.dosfs, "C:\\MAIL", Q("bob"));
+    return asUser.unreadable == std::vector<std::string>{"IN.BOX\\LOCKED"} &&
+                   asUser.hits.size() == 2u
+               ? 0
+               : 1;
+  });
+  if (seen == -1) GTEST_SKIP() << "cannot become an unprivileged user here";
+  EXPECT_EQ(seen, 0);
+}
+
+TEST_F(Search, NoDataDirectoryIsAnError) {
+  EXPECT_EQ(
+      testing_support::DosCodeOf([&] { utility::SearchBoxes(*t.dosfs, "C:\\NOWHERE", Q("bob")); }),
+      host::dos::kPathNotFound);
+}
+
+}  // namespace
+}  // namespace outside_tests
