@@ -23,7 +23,7 @@ struct Session {
   std::unique_ptr<e2e::Terminal> term;
   double before = 0;     // CPU seconds (clock ticks)
   double runBefore = 0;  // seconds on a CPU (to the nanosecond)
-  long long switchesBefore = 0;
+  long long sleepsBefore = 0;
 };
 
 // Keeps every terminal read (a program whose output is not read would stop) for a while.
@@ -98,7 +98,7 @@ bool Idle(Scratch& scratch, Peaks& peaks) {
   for (Session& s : sessions) {
     s.before = CpuSeconds(s.term->Pid());
     s.runBefore = RunSeconds(s.term->Pid());
-    s.switchesBefore = ContextSwitches(s.term->Pid());
+    s.sleepsBefore = Sleeps(s.term->Pid());
   }
   PumpAll(sessions, e2e::Ms(kIdleSeconds * 1000));
 
@@ -109,7 +109,7 @@ bool Idle(Scratch& scratch, Peaks& peaks) {
   for (Session& s : sessions) {
     const double used = CpuSeconds(s.term->Pid()) - s.before;
     const double run = RunSeconds(s.term->Pid()) - s.runBefore;
-    const long long woke = ContextSwitches(s.term->Pid()) - s.switchesBefore;
+    const long long woke = Sleeps(s.term->Pid()) - s.sleepsBefore;
     if (s.term->Exited()) throw std::runtime_error(s.name + ": the program ended while idle");
     if (s.name == "floor") {
       peaks.kb["floor"] = StatusKb(s.term->Pid(), "VmHWM");

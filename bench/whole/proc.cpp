@@ -58,11 +58,8 @@ long long WriteCalls(pid_t pid) {
   return Field(ProcFile(pid, "io"), "syscw:");
 }
 
-long long ContextSwitches(pid_t pid) {
-  const std::string status = ProcFile(pid, "status");
-  const long long voluntary = Field(status, "voluntary_ctxt_switches:");
-  const long long preempted = Field(status, "nonvoluntary_ctxt_switches:");
-  return voluntary < 0 || preempted < 0 ? -1 : voluntary + preempted;
+long long Sleeps(pid_t pid) {
+  return Field(ProcFile(pid, "status"), "voluntary_ctxt_switches:");
 }
 
 }  // namespace bench

@@ -18,9 +18,9 @@ long StatusKb(pid_t pid, const std::string& field);
 long long WrittenBytes(pid_t pid);
 // Calls of write(2) and its kind (syscw of /proc/PID/io); -1 if missing.
 long long WriteCalls(pid_t pid);
-// The times the program has been put to sleep and woken or preempted: voluntary plus
-// nonvoluntary context switches of /proc/PID/status. A waiting program that wakes up to do
-// something and sleeps again counts one each time.
-long long ContextSwitches(pid_t pid);
+// The times the program has gone to sleep (voluntary_ctxt_switches of /proc/PID/status): a
+// waiting program that wakes up, does something and sleeps again counts one each time. Being
+// preempted on a busy machine (the nonvoluntary switches) is no wake-up and not counted.
+long long Sleeps(pid_t pid);
 
 }  // namespace bench

@@ -186,11 +186,10 @@ bool ReaderBytes(Scratch& scratch, Peaks& peaks) {
                        static_cast<double>(mostCalls), 2.0));
   const double perLine = static_cast<double>(written) / (kPages * kPageLines);
   const double lessPerLine = LessBytesPerLine(scratch);
-  met &= Report(AtMost("Reader: bytes per line against less (pty)",
-                       "<= 1.17x less (the other mail program's)",
-                       Format("%.1f B (less %.1f B, %d lines each)", perLine, lessPerLine,
-                              kPages * kPageLines),
-                       perLine / lessPerLine, kLessBytesLimit));
+  met &= Report(AtMost(
+      "Reader: bytes per line against less (pty)", "<= 1.17x less (the other mail program's)",
+      Format("%.1f B (less %.1f B, %d lines each)", perLine, lessPerLine, kPages * kPageLines),
+      perLine / lessPerLine, kLessBytesLimit));
   return met;
 }
 
@@ -221,18 +220,18 @@ bool BigMessage(Scratch& scratch, Peaks& peaks) {
   Settle(t);
   const long end = StatusKb(t.Pid(), "VmHWM");
   peaks.Note(t.Pid());
-  bool met = Report(
-      AtMost("Memory: paging through a 50 MB message", "peak <= 1.1x at first page",
-             Format("%ld kB after %d pages (%ld kB at the first)", end, lastPage, firstPage),
-             static_cast<double>(end) / static_cast<double>(firstPage), 1.1));
+  bool met =
+      Report(AtMost("Memory: paging through a 50 MB message", "peak <= 1.1x at first page",
+                    Format("%ld kB after %d pages (%ld kB at the first)", end, lastPage, firstPage),
+                    static_cast<double>(end) / static_cast<double>(firstPage), 1.1));
   // less turns 24 lines a key, the reader 15: the same text takes it 1.6 times the keys.
   double lessCpu = 0;
   const double lessSeconds = LessPageThrough(scratch, lessCpu);
-  met &= Report(AtMost("Reader: paging through the 50 MB message against less (pty)",
-                       "<= 1.6x less (15 lines a key to its 24)",
-                       Format("%.2f s, %.2f s on CPU (less %.2f s, %.2f s)", seconds, cpu,
-                              lessSeconds, lessCpu),
-                       seconds / lessSeconds, 1.6));
+  met &= Report(AtMost(
+      "Reader: paging through the 50 MB message against less (pty)",
+      "<= 1.6x less (15 lines a key to its 24)",
+      Format("%.2f s, %.2f s on CPU (less %.2f s, %.2f s)", seconds, cpu, lessSeconds, lessCpu),
+      seconds / lessSeconds, 1.6));
   return met;
 }
 

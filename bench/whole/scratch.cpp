@@ -119,8 +119,7 @@ Scratch::Scratch() {
     WriteMessage(drive_ / "MAIL" / "IN.BOX" / name, n, n == 1 ? kFirstMessageLines : 40,
                  n == 1 ? firstText_ : fs::path());
   }
-  bigLines_ =
-      WriteBigMessage(drive_ / "MAIL" / "SENT.BOX" / "BIG", bigText_, kBigMessageBytes);
+  bigLines_ = WriteBigMessage(drive_ / "MAIL" / "SENT.BOX" / "BIG", bigText_, kBigMessageBytes);
 
   suiteOnly_ = root_ / "suite-only";
   fs::create_directories(suiteOnly_);
