@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "host/directory_lock.h"
 #include "host/host.h"
 #include "kit/handoff.h"
 #include "kit/params.h"
@@ -75,8 +76,9 @@ struct BoxerState {
   ScanState scan;
   OutNameState out;
   ReaderState reader;
-  std::unique_ptr<host::DosFile> printer;  // open while a print run lasts
-  bool unexpectedBoxShown = false;         // for the failure being handled
+  std::unique_ptr<host::DosFile> printer;         // open while a print run lasts
+  bool unexpectedBoxShown = false;                // for the failure being handled
+  std::unique_ptr<host::DirectoryLock> mailLock;  // held while the program runs
 
   bool Monochrome() const { return kit::IsMonochrome(params); }
   // DataPath + "\" + BoxName + "\*.*"

@@ -1,6 +1,7 @@
 #include "boxer/startup.h"
 
 #include "boxer/error_handler.h"
+#include "boxer/mail_lock.h"
 #include "boxer/messages/editor_handoff.h"
 #include "kit/handoff.h"
 #include "kit/params.h"
@@ -27,6 +28,11 @@ Screen StartUp(BoxerState& state) {
     throw kit::EndProgram{1};
   }
   ReadParameters(state);
+  // Back from EDITOR with a message in hand, it waits for a session; from the main menu F10
+  // may go back instead.
+  const bool continuing = record.CommentsFlag == "COMMENTS" || record.EntryAction == "MODIFY" ||
+                          record.EntryAction == "BOXER";
+  if (!TakeMailLock(state, !continuing)) return Screen::ReturnToMain;
   // The message list travels with the record, so the message last shown can be shown again
   // after EDITOR without a new scan.
   RestoreReaderPosition(state);

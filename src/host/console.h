@@ -38,7 +38,12 @@ class Keyboard {
   // polls (printing a log while watching for F10). A backend that cannot tell falls back to
   // ReadKey.
   virtual std::string PollKey() { return ReadKey(); }
+  // Ctrl-C ends the program at once, unless the program asks to have it as the key kCtrlC
+  // (to end what it is doing cleanly first).
+  virtual void InterruptAsKey(bool asKey) { (void)asKey; }
 };
+
+inline constexpr const char* kCtrlC = "\x03";
 
 class Clock {
  public:

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/dos_names.h"
+#include "host/internal/dos_path.h"
 
 namespace host {
 namespace {
@@ -145,7 +146,7 @@ DirRecord MakeDirRecord(std::string_view name, bool isDirectory, bool readOnly,
 }
 
 Listing ListDirectory(const std::string& directory, const std::string& pattern, bool withDots,
-                      size_t limit) {
+                      const std::string& boundary, size_t limit) {
   Listing listing;
   DIR* dir = opendir(directory.c_str());
   if (!dir) {
@@ -163,6 +164,11 @@ Listing ListDirectory(const std::string& directory, const std::string& pattern, 
     const std::string_view name = entry->d_name;
     if (name.empty() || name[0] == '.') continue;  // ".", ".." and temporary files
     if (!FitsDos83(name) || !wanted.Matches(name)) continue;
+    // Only a link can lead elsewhere: the others are examined where they are.
+    const bool mayBeLink = entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
+    if (mayBeLink && !boundary.empty() &&
+        !StaysInside(JoinHostPath(directory, entry->d_name), boundary))
+      continue;
     struct statx st;
     if (!StatOf(dirFd, entry->d_name, st)) continue;  // gone, or a dangling link
     if (!S_ISREG(st.stx_mode) && !S_ISDIR(st.stx_mode)) continue;

@@ -1,12 +1,18 @@
 #include "host/internal/dos_path.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
 
 #include "host/dos_names.h"
 
@@ -47,21 +53,56 @@ std::string JoinHostPath(const std::string& directory, const std::string& name) 
   return directory + "/" + name;
 }
 
-std::optional<std::string> MatchEntry(const std::string& directory, const std::string& name) {
+std::optional<std::string> MatchEntry(const std::string& directory, const std::string& name,
+                                      bool* isLink) {
   struct stat st;
-  if (lstat(JoinHostPath(directory, name).c_str(), &st) == 0) return name;
+  if (lstat(JoinHostPath(directory, name).c_str(), &st) == 0) {
+    if (isLink) *isLink = S_ISLNK(st.st_mode);
+    return name;
+  }
   DIR* dir = opendir(directory.c_str());
   if (!dir) return std::nullopt;
   std::optional<std::string> best;
+  unsigned char type = DT_UNKNOWN;
   while (const dirent* entry = readdir(dir)) {
     std::string_view candidate = entry->d_name;
     // Of several spellings the smallest wins, so that the choice never depends on the
     // order the directory happens to return them in.
-    if (EqualsIgnoringCase(candidate, name) && (!best || candidate < *best))
+    if (EqualsIgnoringCase(candidate, name) && (!best || candidate < *best)) {
       best = std::string(candidate);
+      type = entry->d_type;
+    }
   }
   closedir(dir);
+  if (best && isLink) {
+    *isLink = type == DT_LNK ||
+              (type == DT_UNKNOWN && lstat(JoinHostPath(directory, *best).c_str(), &st) == 0 &&
+               S_ISLNK(st.st_mode));
+  }
   return best;
+}
+
+bool StaysInside(const std::string& hostPath, const std::string& root) {
+  char resolvedRoot[PATH_MAX], resolved[PATH_MAX];
+  if (!realpath(root.c_str(), resolvedRoot)) return false;
+  if (!realpath(hostPath.c_str(), resolved)) {
+    // Not there (yet): its directory decides; a dangling link is nowhere.
+    struct stat st;
+    if (errno != ENOENT || lstat(hostPath.c_str(), &st) == 0) return false;
+    const size_t slash = hostPath.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) return false;
+    return StaysInside(hostPath.substr(0, slash), root);
+  }
+  const std::string_view inside(resolved), base(resolvedRoot);
+  if (inside.substr(0, base.size()) != base) return false;
+  return inside.size() == base.size() || base == "/" || inside[base.size()] == '/';
+}
+
+int OpenWithoutLinks(const std::string& hostPath, int flags) {
+  struct open_how how {};
+  how.flags = static_cast<std::uint64_t>(flags);
+  how.resolve = RESOLVE_NO_SYMLINKS;
+  return static_cast<int>(syscall(SYS_openat2, AT_FDCWD, hostPath.c_str(), &how, sizeof how));
 }
 
 namespace {
@@ -74,6 +115,15 @@ struct PathParts {
   bool nameIsDos = true;
   std::vector<std::string> components;
 };
+
+// Whether the host path names something with no symbolic link on the way (so it is where the
+// path says, inside its drive), opened as `flags` asks.
+bool LinkFree(const std::string& hostPath, int flags) {
+  const int fd = OpenWithoutLinks(hostPath, flags | O_PATH | O_CLOEXEC);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
 
 PathParts Split(std::string_view dosPath, const Settings& settings) {
   // A DOS path ends at its first zero byte, as the system calls will end it: a zero kept
@@ -129,21 +179,23 @@ HostLocation LocateDosPath(std::string_view dosPath, const Settings& settings) {
 
   std::vector<std::string> parts;  // components as found on disk (capitals when new)
   size_t firstMissing = SIZE_MAX;
+  bool sawLink = false;
   auto pathOf = [&](size_t count) { return Joined(base, parts, count); };
 
-  // Most paths name what is on disk spelled as it is (the suite makes its names in capitals):
-  // one look at the whole path finds every component, the drive's root included.
+  // Most paths name what is on disk spelled as it is (the suite makes its names in capitals)
+  // and pass no link: one look at the whole path finds every component, the drive's root
+  // included. Anything else (a link on the way, another spelling) is looked up component by
+  // component below.
   const size_t count = components.size();
   if (count > 0 && Plain(components, count)) {
     parts = components;
-    struct stat st;
     const std::string path = pathOf(parts.size());
-    if (lstat(path.c_str(), &st) == 0) {
+    if (LinkFree(path, 0)) {
       loc.path = path;
       loc.name = parts.back();
       loc.parent = pathOf(parts.size() - 1);
       loc.exists = true;
-      loc.isLink = S_ISLNK(st.st_mode);
+      loc.isLink = false;
       return loc;
     }
     parts.clear();
@@ -151,7 +203,7 @@ HostLocation LocateDosPath(std::string_view dosPath, const Settings& settings) {
     // A search pattern in a directory spelled as on disk: one look at the directory.
     parts.assign(components.begin(), components.end() - 1);
     const std::string parent = pathOf(parts.size());
-    if (IsDirectory(parent)) {
+    if (LinkFree(parent, O_DIRECTORY)) {
       loc.parent = parent;
       loc.name = loc.nameIsDos ? ToUpperAscii(components.back()) : components.back();
       loc.path = JoinHostPath(parent, loc.name);
@@ -177,8 +229,10 @@ HostLocation LocateDosPath(std::string_view dosPath, const Settings& settings) {
     // it is.
     const bool pattern = i + 1 == components.size() && HasWildcards(component);
     std::optional<std::string> found;
+    bool isLink = false;
     if (firstMissing == SIZE_MAX && !loc.driveMissing && !pattern)
-      found = MatchEntry(pathOf(parts.size()), component);
+      found = MatchEntry(pathOf(parts.size()), component, &isLink);
+    sawLink |= isLink;
     if (found) {
       parts.push_back(*found);
     } else {
@@ -188,6 +242,8 @@ HostLocation LocateDosPath(std::string_view dosPath, const Settings& settings) {
   }
 
   loc.path = pathOf(parts.size());
+  // Only a path through a link can lead elsewhere; the others need no resolving.
+  loc.leavesDrive = loc.onDrive && sawLink && !StaysInside(loc.path, loc.driveRoot);
   if (parts.empty()) {
     loc.parent = loc.path;
     loc.exists = !loc.driveMissing && IsDirectory(loc.path);

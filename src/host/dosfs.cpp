@@ -55,6 +55,8 @@ HostLocation DosFs::Impl::Locate(std::string_view dosPath) const {
 void RequireDirectory(const HostLocation& loc) {
   if (loc.driveMissing)
     throw DosError(dos::kDiskNotReady, loc.driveRoot + ": the drive's root is missing");
+  if (loc.leavesDrive)
+    throw DosError(dos::kPathFileAccess, loc.path + ": a link that leads outside the drive");
   if (loc.directoryMissing) throw DosError(dos::kPathNotFound, loc.parent + ": no such directory");
 }
 
@@ -75,13 +77,12 @@ std::unique_ptr<DosFile> DosFs::Open(std::string_view dosPath, OpenMode mode) {
     return OpenPrinter(*n, it == impl_->settings.printers.end() ? "" : it->second, impl_->open);
   }
 
-  // A file to read that is named as it is spelled on disk is opened at once, without a look
-  // at each component (a link, O_NOFOLLOW, takes the careful way below).
+  // A file to read that is named as it is spelled on disk, with no link on the way, is opened
+  // at once, without a look at each component; any other takes the careful way below.
   if (mode == OpenMode::Input && dosPath.find('\0') == std::string_view::npos) {
     if (const std::optional<std::string> exact = ExactHostPath(dosPath, impl_->settings)) {
-      const int fd =
-          open(exact->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-      if (fd >= 0) return Adopt(fd, mode, *exact);
+      const int fd = OpenWithoutLinks(*exact, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+      if (fd >= 0) return Adopt(fd, mode, *exact, false);
     }
   }
 
@@ -101,22 +102,33 @@ std::unique_ptr<DosFile> DosFs::Open(std::string_view dosPath, OpenMode mode) {
 
   // Non-blocking, so that opening a FIFO or a device returns at once; only regular files are
   // kept.
-  int fd = open(loc.path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  // A file made here is its user's alone, whatever the umask: created exclusively, then given
+  // its mode (a file that is there keeps its own).
+  int fd = -1;
+  bool created = false;
+  if (mode != OpenMode::Input && !loc.exists) {
+    fd = open(loc.path.c_str(), OpenFlags(mode) | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
+    created = fd >= 0;
+  }
+  if (fd < 0)
+    fd = open(loc.path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
   if (fd < 0) {
     const int err = errno;
     const int code =
         err == ENXIO ? dos::kPathFileAccess : DosCodeForErrno(err, access, loc.directoryMissing);
     throw HostError(code, err, loc.path);
   }
-  return Adopt(fd, mode, loc.path);
+  return Adopt(fd, mode, loc.path, created);
 }
 
-std::unique_ptr<DosFile> DosFs::Adopt(int fd, OpenMode mode, const std::string& hostPath) {
+std::unique_ptr<DosFile> DosFs::Adopt(int fd, OpenMode mode, const std::string& hostPath,
+                                      bool created) {
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
     throw DosError(dos::kPathFileAccess, hostPath + ": not a regular file");
   }
+  if (created) fchmod(fd, kNewFileMode);
   // Blocking again for writing (the status flags as opened). Reading a regular file does not
   // heed O_NONBLOCK, so a file opened to be read is left as it is.
   if (mode != OpenMode::Input) fcntl(fd, F_SETFL, OpenFlags(mode));
@@ -142,13 +154,23 @@ void DosFs::CloseAll() {
 bool DosFs::Exists(std::string_view dosPath) const {
   const HostLocation loc = impl_->Locate(dosPath);
   struct stat st;
-  return !loc.driveMissing && stat(loc.path.c_str(), &st) == 0;
+  return !loc.driveMissing && !loc.leavesDrive && stat(loc.path.c_str(), &st) == 0;
 }
 
 bool DosFs::IsDirectory(std::string_view dosPath) const {
   const HostLocation loc = impl_->Locate(dosPath);
   struct stat st;
-  return !loc.driveMissing && stat(loc.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return !loc.driveMissing && !loc.leavesDrive && stat(loc.path.c_str(), &st) == 0 &&
+         S_ISDIR(st.st_mode);
+}
+
+std::string DosFs::HostDirectory(std::string_view dosPath) const {
+  const HostLocation loc = impl_->Locate(dosPath);
+  RequireDirectory(loc);
+  struct stat st;
+  if (stat(loc.path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    throw DosError(dos::kPathNotFound, loc.path + ": no such directory");
+  return loc.path;
 }
 
 long long DosFs::FileLength(std::string_view dosPath) const {

@@ -6,6 +6,7 @@
 // components; each component is matched case-insensitively against the disk, and a new file
 // or directory gets its name in capitals. Every failure is thrown as a DosError with the DOS
 // code (ENOENT -> 53 or 76, EEXIST -> 58, ENOSPC -> 61, EACCES/EROFS -> 70 or 75, ...).
+// A path whose links lead outside its drive's root is neither listed nor opened (75).
 #pragma once
 
 #include <array>
@@ -19,6 +20,10 @@
 #include "host/settings.h"
 
 namespace host {
+
+// Files and directories the layer makes are their user's alone, whatever the umask.
+inline constexpr int kNewFileMode = 0600;
+inline constexpr int kNewDirectoryMode = 0700;
 
 enum class OpenMode {
   Input,   // read; a missing file is 53
@@ -95,6 +100,10 @@ class DosFs {
   // Closes every file this object opened that is still open ("CLOSE" with no argument).
   void CloseAll();
 
+  // The host path of an existing directory on the drive (a link that leads outside the drive
+  // is 75), for files made there by host path. Throws DosError.
+  std::string HostDirectory(std::string_view dosPath) const;
+
   bool Exists(std::string_view dosPath) const;
   bool IsDirectory(std::string_view dosPath) const;
   long long FileLength(std::string_view dosPath) const;  // 53 when missing
@@ -108,7 +117,7 @@ class DosFs {
   // Writes a whole file by temporary file, fsync, rename over the old one and fsync of the
   // directory, so a crash leaves the old or the new file. The file gets the given mode.
   void WriteFileAtomically(std::string_view dosPath, std::string_view contents, int mode);
-  // The streaming form of the same. A negative mode keeps the target's (0644 when new).
+  // The streaming form of the same. A negative mode keeps the target's (kNewFileMode when new).
   std::unique_ptr<ReplacementFile> CreateReplacement(std::string_view dosPath, int mode = -1);
 
   // The directory search over "DIR\PATTERN": entries that fit DOS 8.3 (directories, hidden
@@ -123,9 +132,9 @@ class DosFs {
   std::vector<NamedEntry> ListEveryName(std::string_view dosDirectory);
 
  private:
-  // Keeps a file just opened (non-blocking) when it is a regular one: blocking again, emptied
-  // for output.
-  std::unique_ptr<DosFile> Adopt(int fd, OpenMode mode, const std::string& hostPath);
+  // Keeps a file just opened (non-blocking) when it is a regular one: given the mode of a new
+  // file when this open `created` it, blocking again for writing, emptied for output.
+  std::unique_ptr<DosFile> Adopt(int fd, OpenMode mode, const std::string& hostPath, bool created);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -103,8 +103,9 @@ void DosFs::MkDir(std::string_view dosPath) {
   RequireDirectory(loc);
   if (loc.exists) throw DosError(dos::kPathFileAccess, loc.path + ": already there");
   RequireNewName(loc);
-  if (mkdir(loc.path.c_str(), 0777) != 0)
+  if (mkdir(loc.path.c_str(), kNewDirectoryMode) != 0)
     throw HostError(DosCodeForErrno(errno, Access::Write), errno, loc.path);
+  chmod(loc.path.c_str(), kNewDirectoryMode);  // a umask may have narrowed it
 }
 
 void DosFs::RmDir(std::string_view dosPath) {

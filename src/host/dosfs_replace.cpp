@@ -100,7 +100,7 @@ void ReplacementFile::WriteLine(std::string_view text) {
 std::unique_ptr<ReplacementFile> DosFs::CreateReplacement(std::string_view dosPath, int newMode) {
   const HostLocation loc = impl_->Locate(dosPath);
   RequireDirectory(loc);
-  mode_t mode = newMode >= 0 ? static_cast<mode_t>(newMode & 07777) : 0644;
+  mode_t mode = newMode >= 0 ? static_cast<mode_t>(newMode & 07777) : kNewFileMode;
   struct stat st;
   if (loc.exists) {
     if (stat(loc.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))

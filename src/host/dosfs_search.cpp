@@ -36,13 +36,14 @@ FindResult DosFs::FindFirst(std::string_view dosPattern, size_t limit) {
     result.critical = kDriveNotReady;
     return result;
   }
-  if (loc.name.empty() || loc.directoryMissing) {
+  if (loc.name.empty() || loc.directoryMissing || loc.leavesDrive) {
     result.status = kPathNotFoundStatus;
     return result;
   }
   // A drive's root has no "." and ".." entries, as on DOS.
   const bool withDots = !(loc.onDrive && SameEntry(loc.parent, loc.driveRoot));
-  Listing listing = ListDirectory(loc.parent, loc.name, withDots, limit);
+  Listing listing =
+      ListDirectory(loc.parent, loc.name, withDots, loc.onDrive ? loc.driveRoot : "", limit);
   result.critical = listing.critical;
   if (listing.critical != 255 || listing.status != kFound) {
     result.status = listing.critical != 255 && listing.status == kFound ? 5 : listing.status;

@@ -115,7 +115,7 @@ std::string Maildir::ReadNew(const std::string& name, size_t limit) const {
   return data;
 }
 
-void Maildir::MarkSeen(const std::string& name) const {
+void Maildir::MarkSeen(const std::string& name, bool flush) const {
   // The part after ":2," holds the flags in ASCII order; S is added where it is missing.
   std::string seen = name;
   size_t info = seen.find(":2,");
@@ -134,6 +134,10 @@ void Maildir::MarkSeen(const std::string& name) const {
     r = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
   }
   if (r != 0) throw HostOperationError(errno, Access::Write, from);
+  if (flush) FlushMarks();
+}
+
+void Maildir::FlushMarks() const {
   SyncDirectory(path_ + "/cur");
   SyncDirectory(path_ + "/new");
 }

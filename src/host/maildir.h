@@ -25,8 +25,11 @@ class Maildir {
   // A message of new/, whole. Larger than limit bytes: a DosError with EFBIG.
   std::string ReadNew(const std::string& name, size_t limit) const;
   // Moves a message from new/ to cur/ with the "seen" flag (":2,S"), then flushes both
-  // directories. Nothing is deleted.
-  void MarkSeen(const std::string& name) const;
+  // directories, unless `flush` is false: FlushMarks then flushes the moves of a whole session
+  // at once (a move lost to a power cut only makes its message come again). Nothing is
+  // deleted.
+  void MarkSeen(const std::string& name, bool flush = true) const;
+  void FlushMarks() const;
 
   // Delivers a message: written to tmp/ under a unique name and flushed, linked into new/
   // (never replacing anything), then new/ is flushed and the tmp/ name removed.

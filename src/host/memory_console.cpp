@@ -51,6 +51,11 @@ ScriptKeyboard& ScriptKeyboard::Key(const std::string& key) {
   return *this;
 }
 
+ScriptKeyboard& ScriptKeyboard::KeyWhenAsked(const std::string& key) {
+  script_.push_back({key, 0, true});
+  return *this;
+}
+
 ScriptKeyboard& ScriptKeyboard::Type(const std::string& text) {
   for (char c : text) Key(std::string(1, c));
   return *this;
@@ -89,6 +94,7 @@ std::string ScriptKeyboard::PollKey() {
   ++polls;
   if (script_.empty()) return "";
   Entry& head = script_.front();
+  if (head.whenAsked) return "";
   if (head.wait == 0) {
     std::string key = head.key;
     script_.pop_front();

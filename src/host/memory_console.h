@@ -80,6 +80,9 @@ class ScriptKeyboard : public Keyboard {
   // As ReadKey; counted in tickPolls.
   std::string ReadKeyOrTick() override;
   ScriptKeyboard& Key(const std::string& key);
+  // A key typed once the program waits for one (ReadKey), not while it works: a poll does not
+  // find it.
+  ScriptKeyboard& KeyWhenAsked(const std::string& key);
   ScriptKeyboard& Type(const std::string& text);  // one key per character
   ScriptKeyboard& Wait(int seconds);
   bool Empty() const { return script_.empty(); }
@@ -90,6 +93,7 @@ class ScriptKeyboard : public Keyboard {
   struct Entry {
     std::string key;
     int wait = 0;
+    bool whenAsked = false;
   };
   FakeClock& clock_;
   std::deque<Entry> script_;

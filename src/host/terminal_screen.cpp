@@ -252,6 +252,10 @@ void TerminalConsole::HandleEvents(const std::vector<KeyEvent>& events) {
         keys_.push_back(event.key);
         break;
       case KeyEvent::Kind::Interrupt:
+        if (interruptAsKey_) {
+          keys_.push_back(kCtrlC);
+          break;
+        }
         EndProgram(130);
       case KeyEvent::Kind::Resize:
         // Curses has resized its windows and would redraw them at the next read: it does so

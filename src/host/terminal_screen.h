@@ -46,13 +46,14 @@ class TerminalConsole : public Screen, public Keyboard {
   // Printed, as UTF-8 lines, when Stop gives the terminal back.
   void PrintOnExit(std::string line) override;
   // Shows the display, then waits for a key, as long as it takes. Ctrl-C gives the terminal
-  // back and ends the program with status 130; a terminal that has gone away ends it with
-  // status 129.
+  // back and ends the program with status 130 (or is the key kCtrlC, when the program asked
+  // for it); a terminal that has gone away ends it with status 129.
   std::string ReadKey() override;
   // As ReadKey, but waits only until the wall clock's next second: "" when no key came.
   std::string ReadKeyOrTick() override;
   // As ReadKey, but returns at once when no key is waiting.
   std::string PollKey() override;
+  void InterruptAsKey(bool asKey) override { interruptAsKey_ = asKey; }
 
   // Switches the terminal to full-screen mode; nothing when it already is. Throws
   // std::runtime_error when the terminal cannot be used (unknown TERM).
@@ -84,6 +85,7 @@ class TerminalConsole : public Screen, public Keyboard {
   std::vector<std::string> exitLines_;
   bool everStarted_ = false;
   bool suspended_ = false;
+  bool interruptAsKey_ = false;
   bool redrawAll_ = true;
   const Display* lastDisplay_ = nullptr;
   std::uint64_t lastVersion_ = 0;

@@ -14,8 +14,11 @@
 // Rows and columns are 1-based, as on the programs' screens. Text is UTF-8: a CP437 string
 // of the programs converts with host::Cp437ToUtf8. Every wait has a time-out (10 s unless
 // given) only so that a broken program fails the test instead of hanging it; waits return a
-// gtest AssertionResult whose failure message holds the screen. A screen arrives in pieces:
-// wait for what it draws last (its bottom row, usually) before checking the rest of it.
+// gtest AssertionResult whose failure message holds the screen. A screen arrives in pieces,
+// often over several updates (a title, then a list, then a prompt), so that text seen on one
+// row says nothing of the others: check what a screen shows with a wait for it
+// (WaitForTextAtCell, WaitForText, WaitUntil), not with Shows, Text or Cell right after waiting
+// for something else.
 //
 // The program gets this process's environment without LINES, COLUMNS, NO_COLOR, ESCDELAY and
 // WIREPOST_CHAIN (they would override the set-up), with TERM and LANG from the options and

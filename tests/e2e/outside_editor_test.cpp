@@ -80,7 +80,7 @@ TEST_F(OutsideEditor, AnEditorThatDoesNotExistIsExplainedAndTheDocumentStaysAsIt
   ASSERT_TRUE(term.WaitForText("Document name:"));
   term.Send("LETTER.TXT\r");
   ASSERT_TRUE(term.WaitForText("was not found.")) << term.Dump();
-  EXPECT_TRUE(term.Shows("Nothing was saved: C:\\MAIL\\LETTER.TXT is as it was."));
+  EXPECT_TRUE(term.WaitForText("Nothing was saved: C:\\MAIL\\LETTER.TXT is as it was."));
   term.Send(keys::kSpace);
   ASSERT_TRUE(term.WaitForText("Word Processor"));
   EXPECT_EQ(ReadFile(drive / "MAIL/LETTER.TXT"), "first draft\r\n");

@@ -72,13 +72,13 @@ TEST_F(RepeatingReceive, TheNextReceiveComesWpostHandsBackAndTheWaitGoesOnUntilF
 
   ASSERT_TRUE(term.WaitForText("THIS MACHINE IS IN THE UNATTENDED TRANSMISSION MODE"));
   ASSERT_TRUE(term.WaitForText("LAST CONNECTION: " + clock + " ON " + date)) << term.Dump();
-  EXPECT_TRUE(term.Shows("A RECEIVE EVERY 15 MINUTES UNTIL [F10]"));
+  EXPECT_TRUE(term.WaitForText("A RECEIVE EVERY 15 MINUTES UNTIL [F10]"));
 
   // wpost receives, hands back, and the main program waits for the receive after it.
   ASSERT_TRUE(term.WaitForText("AUTO RECEIVE", Ms(20000))) << term.Dump();
   ASSERT_TRUE(term.WaitForText("LAST CONNECTION: " + nextClock + " ON " + nextDate, Ms(20000)))
       << term.Dump();
-  EXPECT_TRUE(term.Shows("THIS MACHINE IS IN THE UNATTENDED TRANSMISSION MODE"));
+  EXPECT_TRUE(term.WaitForText("THIS MACHINE IS IN THE UNATTENDED TRANSMISSION MODE"));
   EXPECT_FALSE(term.Shows("Enter your Password")) << term.Dump();
   std::vector<std::string> in;
   for (const auto& entry : fs::directory_iterator(drive / "MAIL/IN.BOX"))

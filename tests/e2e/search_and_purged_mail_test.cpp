@@ -1,8 +1,6 @@
 // The disk utilities with the real programs: the search across every box hands the message it
 // found to the filing program's reader, where PgUp, Home and End move through it; a message
 // purged in the reader is listed among the purged mail and brought back into its box.
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "e2e/drive_files.h"
 #include "e2e/harness.h"
 #include "e2e/suite_steps.h"
+#include "support/fs_helpers.h"
 
 namespace e2e {
 namespace {
@@ -52,8 +51,9 @@ class DiskUtilities : public ::testing::Test {
   }
   // Each file made after the one before, so that the scans list them in this order.
   void Message(const std::string& relative, const std::vector<std::string>& lines) {
-    WriteFile(drive / "MAIL" / relative, CrLf(lines));
-    usleep(20000);
+    const fs::path file = drive / "MAIL" / relative;
+    WriteFile(file, CrLf(lines));
+    testing_support::WaitUntilNewerThan(file.parent_path().string(), file.string());
   }
   Options Suite() const {
     Options options = SuiteOnDrive(programs, drive);
@@ -77,7 +77,7 @@ TEST_F(DiskUtilities, AMessageFoundIsReadInTheFilingProgramAndPagedBackAndForth)
   term.Send("bob");
   term.Send(keys::F(2));
   ASSERT_TRUE(term.WaitForText("FOUND: 1 MESSAGE OF 4 SEARCHED")) << term.Dump();
-  EXPECT_TRUE(term.Shows("WORK BOX        2  BOB")) << term.Dump();
+  EXPECT_TRUE(term.WaitForText("WORK BOX        2  BOB"));
   term.Send("1\r");
 
   // The filing program's reader, at the report: the second of the three in WORK.BOX.
@@ -128,7 +128,7 @@ TEST_F(DiskUtilities, AMessagePurgedInTheReaderIsBroughtBackByTheDiskUtilities) 
   ASSERT_TRUE(term.WaitForText("Purged Messages"));
   term.Send(keys::F(6));
   ASSERT_TRUE(term.WaitForText("PURGED MESSAGES: 1, EACH KEPT 30 DAYS")) << term.Dump();
-  EXPECT_TRUE(term.Shows("IN BOX       MSG1          EVE")) << term.Dump();
+  EXPECT_TRUE(term.WaitForText("IN BOX       MSG1          EVE"));
   term.Send("1\r");
   ASSERT_TRUE(term.WaitForText("MSG1 is back in IN BOX.")) << term.Dump();
   EXPECT_EQ(ReadFile(drive / "MAIL/IN.BOX/MSG1"), lunch);

@@ -67,7 +67,7 @@ TEST_F(UnknownKeys, BeepAtTheMainMenuAndTheFilingProgramsMenusAndFields) {
   ASSERT_TRUE(term.WaitForText("Enter starting message number:"));
   term.Send("1");
   ASSERT_NO_FATAL_FAILURE(EachBeeps(term));
-  EXPECT_EQ(term.Text(25, 31, 4), "1   ") << term.Dump();
+  EXPECT_TRUE(term.WaitForTextAtCell(25, 31, "1   "));
 }
 
 }  // namespace

@@ -166,17 +166,17 @@ TEST_F(WpostEndToEnd, AReplyGoesOutOnAutoSendAndTheLogsShowIt) {
   ASSERT_TRUE(term.WaitForText("ACTIVITY & STATUS LOG"));
   term.Send(keys::F(3));
   ASSERT_TRUE(term.WaitForText("TO RETURN TO PREVIOUS MENU."));
-  EXPECT_EQ(term.ScreenText(6), activity[0]);
-  EXPECT_EQ(term.Text(6, 60, 17), "CONNECT AUTO SEND");
-  EXPECT_EQ(term.Text(7, 60, 11), "SENT 1 OF 1");
-  EXPECT_EQ(term.Text(8, 60, 10), "DISCONNECT");
+  EXPECT_TRUE(term.WaitForTextAtCell(6, 1, activity[0]));
+  EXPECT_TRUE(term.WaitForTextAtCell(6, 60, "CONNECT AUTO SEND"));
+  EXPECT_TRUE(term.WaitForTextAtCell(7, 60, "SENT 1 OF 1"));
+  EXPECT_TRUE(term.WaitForTextAtCell(8, 60, "DISCONNECT"));
   term.Send(" ");
   ASSERT_TRUE(term.WaitForText("ACTIVITY & STATUS LOG"));
   term.Send(keys::F(4));
   ASSERT_TRUE(term.WaitForText("TO RETURN TO PREVIOUS MENU."));
-  EXPECT_EQ(term.ScreenText(6), status[0]);
-  EXPECT_EQ(term.Text(6, 29, 9), "RE: lunch");
-  EXPECT_EQ(term.Text(6, 56, 12), "OUT.007 sent");
+  EXPECT_TRUE(term.WaitForTextAtCell(6, 1, status[0]));
+  EXPECT_TRUE(term.WaitForTextAtCell(6, 29, "RE: lunch"));
+  EXPECT_TRUE(term.WaitForTextAtCell(6, 56, "OUT.007 sent"));
   term.Send(" ");
   ASSERT_TRUE(term.WaitForText("ACTIVITY & STATUS LOG"));
   term.Send(keys::F(10));
@@ -250,6 +250,24 @@ TEST_F(WpostEndToEnd, AMessageToOneselfComesBackThroughTheLocalService) {
 
 // wpost started on its own in the terminal, as the main program starts it, and killed while
 // the outgoing command works on message 2 and while message 2 is received.
+// Ctrl-C in the session ends it as F10 does: wpost hands back and the main menu follows,
+// without a second password.
+TEST_F(WpostEndToEnd, CtrlCEndsTheSessionAndTheMainMenuFollows) {
+  Parameters("", "", "");
+  Terminal term(Wirepost());
+  ASSERT_TRUE(term.WaitForText("Electronic Filing System"));
+  term.Send(keys::F(2));
+  ASSERT_TRUE(term.WaitForText("Interactive Session"));
+  term.Send(keys::F(2));
+  ASSERT_TRUE(term.WaitForText("Press F2 to send"));
+  term.Send(keys::kCtrlC);
+  ASSERT_TRUE(term.WaitForText("Electronic Filing System")) << term.Dump();
+  EXPECT_FALSE(term.Shows("Enter your Password")) << term.Dump();
+  std::vector<std::string> log = Lines(drive / "MAIL/WPOST.LOG");
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log.back().find("DISCONNECT"), std::string::npos) << log.back();
+}
+
 TEST_F(WpostEndToEnd, AKilledSessionLosesNoMessage) {
   // A command that takes the first message at once but waits with every later one until it is
   // told to go on, so that the kill comes while it works on message 2.

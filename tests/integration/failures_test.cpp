@@ -190,7 +190,7 @@ TEST_P(StalledFetch, TheNextSessionReceivesTheMessageOnce) {
   // unfinished one, to fetch it again although it is no longer unseen.
   if (scheme == "imaps") {
     EXPECT_THAT(FileText(drives.MailFolder('C') + "/WPOSTNET.UID"),
-                HasSubstr("IMAP\talice@" + Port(proxy.Port()) + "\t"));
+                HasSubstr("IMAP\talice@127.0.0.1\t"));  // the account: login and host
   }
 
   SessionEnd next = drives.Run('C', "AUTO2", kShortTimeout);

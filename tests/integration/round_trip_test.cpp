@@ -72,7 +72,7 @@ TEST(RoundTrip, OutOverSmtpBackOverImapAndPop3EachExactlyOnce) {
   EXPECT_EQ(drives.Lines('D', "IN.BOX/IN011588.001"), received);
   EXPECT_THAT(servers.Messages(), SizeIs(1));  // POP3 deletes nothing without line 14
   EXPECT_THAT(FileText(drives.MailFolder('D') + "/WPOSTNET.UID"),
-              HasSubstr("POP3\talice@127.0.0.1:"));
+              HasSubstr("POP3\talice@127.0.0.1\t"));
 
   // The logs: one status record per message, activity records for each session.
   std::vector<std::string> status = drives.StatusLog('C');

@@ -85,16 +85,20 @@ void SuiteDrives::WriteCommonPar(char drive, const std::string& entryAction) {
 }
 
 SessionEnd SuiteDrives::Run(char drive, const std::string& entryAction, int timeoutSeconds,
-                            const std::vector<std::string>& keys) {
+                            const std::vector<std::string>& keys, host::Keyboard* keyboard) {
   WriteCommonPar(drive, entryAction);
-  for (const std::string& key : keys) t.keys.Key(key);
+  // Each key is typed when the session asks for one, not while mail moves (where F10 would end
+  // the session at once).
+  for (const std::string& key : keys) t.keys.KeyWhenAsked(key);
 
   wpost::WpostOptions options;
   options.commandTimeout = timeoutSeconds;
   options.autoPause = 0;
   SessionEnd end;
+  host::Host own{t.display,  t.screen,  keyboard ? *keyboard : t.keys, t.clock, *t.dosfs,
+                 t.programs, t.settings};
   try {
-    wpost::RunWpost(*t.host, options);
+    wpost::RunWpost(own, options);
   } catch (const host::ProgramStarted& started) {
     end.started = started.program;
   } catch (const kit::EndProgram&) {

@@ -47,9 +47,9 @@ class SuiteDrives {
   // before it starts wpost for a session on that drive.
   void WriteCommonPar(char drive, const std::string& entryAction);
   // Runs a session ("AUTO1", "AUTO2", "AUTO3"; "ON" plays `keys`), each network step with the
-  // time-out given.
+  // time-out given. `keyboard`, when given, is the session's keyboard instead of the script.
   SessionEnd Run(char drive, const std::string& entryAction, int timeoutSeconds = 20,
-                 const std::vector<std::string>& keys = {});
+                 const std::vector<std::string>& keys = {}, host::Keyboard* keyboard = nullptr);
 
   // Files of a box (names), and their lines.
   std::vector<std::string> Box(char drive, const std::string& box);

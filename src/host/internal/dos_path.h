@@ -20,13 +20,24 @@ struct HostLocation {
   bool driveMissing = false;      // ... and the root is not there
   bool directoryMissing = false;  // a directory on the way does not exist
   bool exists = false;            // the last component was found on disk
-  bool nameIsDos = true;  // the name came from a DOS path (not a host path), so DOS rules apply
+  bool nameIsDos = true;     // the name came from a DOS path (not a host path), so DOS rules apply
+  bool leavesDrive = false;  // a link on the way leads outside the drive's root
   // Whether the last component is a symbolic link, where the lookup has already seen it.
   std::optional<bool> isLink;
 };
 
 // The entry of `directory` whose name equals `name` ignoring case; the exact spelling wins.
-std::optional<std::string> MatchEntry(const std::string& directory, const std::string& name);
+// `isLink`, when given, tells whether the entry is a symbolic link.
+std::optional<std::string> MatchEntry(const std::string& directory, const std::string& name,
+                                      bool* isLink = nullptr);
+
+// Whether a host path, every link on the way followed, lies inside the host directory `root`
+// (or is it). A link that leads nowhere lies nowhere, so not inside.
+bool StaysInside(const std::string& hostPath, const std::string& root);
+
+// open(2) of a host path that fails (ELOOP) where any component is a symbolic link, so that
+// what it opens is where the path says; -1 with errno set, ENOSYS where the kernel cannot.
+int OpenWithoutLinks(const std::string& hostPath, int flags);
 
 // Splits the path into its drive, host base and components and matches each component
 // against the disk. Relative paths start from the current directory; a leading "/" makes a

@@ -35,8 +35,29 @@ class KillDrive : public WpostDrive {
     for (const char* sub : {"tmp", "new", "cur"}) fs::create_directories(inbox / sub);
     for (int i = 1; i <= kIncoming; ++i)
       PutMail(inbox, std::to_string(i) + ".mail",
-              "From: a@example.com\nTo: jsmith\nSubject: Incoming " + std::to_string(i) +
-                  "\n\nbody " + std::to_string(i) + "\n");
+              "From: a@example.com\nTo: jsmith\nSubject: Incoming " + std::to_string(i) + "\n" +
+                  (i == 2 ? kWithAttachment : "\nbody " + std::to_string(i) + "\n"));
+  }
+
+  // Mail 2 carries an attachment, kept as a file beside the boxes.
+  static constexpr const char* kWithAttachment =
+      "MIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=B\n\n--B\n"
+      "Content-Type: text/plain\n\nbody 2\n--B\nContent-Type: application/pdf\n"
+      "Content-Disposition: attachment; filename=report.pdf\nContent-Transfer-Encoding: base64\n"
+      "\nJVBERi0xLjQK\n--B--\n";
+
+  // Every part a message of IN.BOX names as saved is there, whole. Returns how many.
+  int ExpectPartsThere(int killAt) const {
+    int parts = 0;
+    for (const std::string& name : Files("MAIL/IN.BOX"))
+      for (const std::string& line : t.ReadLines("MAIL/IN.BOX/" + name)) {
+        if (line.rfind("  saved as C:\\", 0) != 0) continue;
+        std::string relative = line.substr(std::string("  saved as C:\\").size());
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        EXPECT_EQ(t.ReadBytes(relative), "%PDF-1.4\n") << name << " at kill step " << killAt;
+        ++parts;
+      }
+    return parts;
   }
 
   // Runs a send and receive in a child that kills itself with SIGKILL at its step number
@@ -99,9 +120,12 @@ TEST_F(KillTest, NoMessageIsLostWhereverTheKillComes) {
     ASSERT_TRUE(fresh.RunChild(killAt));
     fresh.ExpectNothingLost(killAt);
 
+    fresh.ExpectPartsThere(killAt);
+
     // The next session finishes the work; only the documented duplicates can be left.
     ASSERT_FALSE(fresh.RunChild(0));
     fresh.ExpectNothingLost(killAt);
+    EXPECT_GE(fresh.ExpectPartsThere(killAt), 1);
     EXPECT_TRUE(fresh.Files("MAIL/OUT.BOX").empty());
     EXPECT_EQ(fresh.Files("MAIL/SENT.BOX").size(), static_cast<size_t>(kOutgoing));
     EXPECT_EQ(Count(fresh.inbox / "new"), 0u);

@@ -1,7 +1,9 @@
 // Mails as they lie in a Maildir, one for each kind the import must read, and the bad ones.
 #pragma once
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace wpost_fixtures {
 
@@ -151,6 +153,50 @@ inline std::string UnknownCharset() {
          "Content-Type: text/plain; charset=x-no-such-charset\n"
          "\n"
          "caf\xe9 and plain\n";
+}
+
+// --- mail with attachments ---
+
+inline std::string Base64(const std::string& bytes) {
+  static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+    if (i + 2 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 2]);
+    out += digits[(v >> 18) & 63];
+    out += digits[(v >> 12) & 63];
+    out += i + 1 < bytes.size() ? digits[(v >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? digits[v & 63] : '=';
+    if (out.size() % 77 == 76) out += "\n";
+  }
+  return out;
+}
+
+inline std::string RandomBytes(size_t n, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(n, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
+}
+
+// One attachment of MailWith, sent in base64.
+struct Attachment {
+  std::string disposition;  // the Content-Disposition header's value
+  std::string type;
+  std::string bytes;
+};
+
+// A text part and the attachments, as a mailer sends them.
+inline std::string MailWith(const std::vector<Attachment>& attachments) {
+  std::string mail =
+      "From: carol@example.com\nTo: pc@example.org\nSubject: Parts\nMIME-Version: 1.0\n"
+      "Content-Type: multipart/mixed; boundary=\"=_B\"\n\n--=_B\n"
+      "Content-Type: text/plain; charset=us-ascii\n\nThe files.\n";
+  for (const Attachment& a : attachments)
+    mail += "--=_B\nContent-Type: " + a.type + "\nContent-Disposition: " + a.disposition +
+            "\nContent-Transfer-Encoding: base64\n\n" + Base64(a.bytes) + "\n";
+  return mail + "--=_B--\n";
 }
 
 }  // namespace wpost_fixtures

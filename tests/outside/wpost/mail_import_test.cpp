@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "outside/wpost/mail_fixtures.h"
 
@@ -81,30 +82,47 @@ TEST(ImportMail, Rfc2047SubjectIsDecoded) {
             "ber den Fr\x81hling");
 }
 
-TEST(ImportMail, MultipartTakesTheTextAndNamesTheAttachment) {
-  ImportedMessage m = ImportMail(fx::MultipartWithAttachment());
+TEST(ImportMail, MultipartTakesTheTextAndKeepsTheAttachment) {
+  MemorySink parts;
+  ImportedMessage m = ImportMail(fx::MultipartWithAttachment(), &parts);
   ExpectBoxFormat(m);
   EXPECT_EQ(m.lines[1], "To:     pc@example.org, dave@example.com");
   EXPECT_EQ(m.lines[2], "CC:     erin@example.com");
-  EXPECT_EQ(TextOf(m), (Lines{"Here is the report.", "",
-                              "[Attachment: report.pdf, application/pdf, 15 bytes]"}));
+  EXPECT_EQ(TextOf(m),
+            (Lines{"Here is the report.", "", "[Attachment: report.pdf, application/pdf, 15 bytes]",
+                   "  saved as C:\\MAIL\\PARTS\\IN000000.001\\REPORT.PDF"}));
+  EXPECT_EQ(parts.files,
+            (std::map<std::string, std::string>{{"REPORT.PDF", "%PDF-1.4\n%\xC7\xEC\x8F\xA2\n"}}));
+  ASSERT_EQ(m.saved.size(), 1u);
+  EXPECT_EQ(m.saved[0].name, "report.pdf");
+  EXPECT_EQ(m.saved[0].size, 15);
   EXPECT_TRUE(m.notes.empty());
 }
 
-TEST(ImportMail, AlternativePartsAreNotAttachments) {
+TEST(ImportMail, TheOtherAlternativeIsKeptAsAFile) {
+  MemorySink parts;
   ImportedMessage m = ImportMail(
       "From: a@example.com\nTo: b@example.com\nSubject: Alt\nMIME-Version: 1.0\n"
       "Content-Type: multipart/alternative; boundary=B\n\n"
       "--B\nContent-Type: text/plain\n\nplain version\n"
-      "--B\nContent-Type: text/html\n\n<p>html version</p>\n--B--\n");
-  EXPECT_EQ(TextOf(m), (Lines{"plain version"}));
+      "--B\nContent-Type: text/html\n\n<p>html version</p>\n--B--\n",
+      &parts);
+  EXPECT_EQ(TextOf(m), (Lines{"plain version", "", "[Part: text/html, 19 bytes]",
+                              "  saved as C:\\MAIL\\PARTS\\IN000000.001\\PART1.HTM"}));
+  EXPECT_EQ(parts.files.at("PART1.HTM"), "<p>html version</p>");
 }
 
-TEST(ImportMail, HtmlOnlyMailBecomesReadableText) {
-  ImportedMessage m = ImportMail(fx::HtmlOnly());
+TEST(ImportMail, HtmlOnlyMailBecomesReadableTextAndIsKeptAsItCame) {
+  MemorySink parts;
+  ImportedMessage m = ImportMail(fx::HtmlOnly(), &parts);
   ExpectBoxFormat(m);
-  EXPECT_EQ(TextOf(m), (Lines{"Headline", "", "First & bold paragraph.", "", "* one", "* two", "",
-                              "See more <https://example.com/more>.", "Next line"}));
+  Lines text = TextOf(m);
+  EXPECT_EQ(text, (Lines{"Headline", "", "First & bold paragraph.", "", "* one", "* two", "",
+                         "See more <https://example.com/more>.", "Next line", "",
+                         "[The text above as it came: text/html, 269 bytes]",
+                         "  saved as C:\\MAIL\\PARTS\\IN000000.001\\PART1.HTM"}));
+  std::string html = fx::HtmlOnly();
+  EXPECT_EQ(parts.files.at("PART1.HTM"), html.substr(html.find("<html>")));
 }
 
 TEST(ImportMail, FiveMegabyteMailArrivesWhole) {
@@ -189,17 +207,19 @@ TEST(ImportMailBadInput, HundredThousandRecipientsListTheFirstThirty) {
 }
 
 TEST(ImportMailBadInput, AMegabyteHeaderLineIsCut) {
-  ImportedMessage m = ImportMail(fx::LongHeaderLine(1024 * 1024));
+  MemorySink parts;
+  ImportedMessage m = ImportMail(fx::LongHeaderLine(1024 * 1024), &parts);
   ExpectBoxFormat(m);
   EXPECT_TRUE(HasNote(m, ImportNote::LongHeader));
   EXPECT_EQ(m.lines[3], "Subj:   " + std::string(71, 'S'));
   Lines text = TextOf(m);
-  ASSERT_FALSE(text.empty());
-  EXPECT_EQ(text.back(), "short body");
+  EXPECT_NE(std::find(text.begin(), text.end(), "short body"), text.end());
   for (const std::string& line : m.lines) EXPECT_LE(line.size(), 79u);
   size_t total = 0;
   for (const std::string& line : m.lines) total += line.size();
   EXPECT_LT(total, 4000u);  // the full subject is shown once, cut to mail's longest line
+  // What was cut is not lost: the whole mail is kept as it came.
+  EXPECT_EQ(parts.files.at("MAIL.EML"), fx::LongHeaderLine(1024 * 1024));
 }
 
 TEST(ImportMailBadInput, NulBytesAreShownAsQuestionMarks) {
@@ -230,7 +250,8 @@ TEST(ImportMailBadInput, MissingEndBoundaryKeepsThePartsThatAreThere) {
       "From: a@b.c\nTo: d@e.f\nSubject: s\nContent-Type: multipart/mixed; boundary=B\n\n"
       "--B\nContent-Type: text/plain\n\npart one\n");
   EXPECT_TRUE(HasNote(m, ImportNote::BrokenMime));
-  EXPECT_EQ(TextOf(m), (Lines{"part one"}));
+  EXPECT_EQ(TextOf(m), (Lines{"part one", "", "[The whole mail as it came, 115 bytes]",
+                              "  saved as C:\\MAIL\\PARTS\\IN000000.001\\MAIL.EML"}));
 }
 
 TEST(ImportMailBadInput, UnknownCharsetIsReadAsWindows1252) {
@@ -238,7 +259,10 @@ TEST(ImportMailBadInput, UnknownCharsetIsReadAsWindows1252) {
   ExpectBoxFormat(m);
   EXPECT_TRUE(HasNote(m, ImportNote::UnknownCharset));
   EXPECT_EQ(m.charset, "x-no-such-charset");
-  EXPECT_EQ(TextOf(m), (Lines{"caf\x82 and plain"}));
+  // Read by a guess, so kept as it came as well.
+  EXPECT_EQ(TextOf(m),
+            (Lines{"caf\x82 and plain", "", "[The text above as it came: text/plain, 15 bytes]",
+                   "  saved as C:\\MAIL\\PARTS\\IN000000.001\\PART1.TXT"}));
   EXPECT_NE(NoteSentence(ImportNote::UnknownCharset, m).find("x-no-such-charset"),
             std::string::npos);
 }
@@ -251,9 +275,9 @@ TEST(ImportMailBadInput, ControlCharactersNeverReachTheBox) {
 }
 
 TEST(NoteWords, FitTheStatusLogColumn) {
-  for (ImportNote note :
-       {ImportNote::NoHeaders, ImportNote::BrokenMime, ImportNote::UnknownCharset,
-        ImportNote::NulBytes, ImportNote::ManyRecipients, ImportNote::LongHeader}) {
+  for (ImportNote note : {ImportNote::NoHeaders, ImportNote::BrokenMime, ImportNote::UnknownCharset,
+                          ImportNote::NulBytes, ImportNote::ManyRecipients, ImportNote::LongHeader,
+                          ImportNote::ManyParts, ImportNote::ManyHeaders, ImportNote::LongText}) {
     EXPECT_LE(NoteWords(note).size(), 11u);
     EXPECT_FALSE(NoteSentence(note, ImportedMessage{}).empty());
   }

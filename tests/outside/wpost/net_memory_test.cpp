@@ -33,7 +33,7 @@ TEST_F(NetMemoryTest, AMissingFileIsAnEmptyMemory) {
 
 TEST_F(NetMemoryTest, WhatIsAddedIsOnTheDiskAtOnce) {
   Fresh().Add(kPop3Fetched, "jane@host:110", "000a8c2e");
-  EXPECT_EQ(t.ReadBytes("MAIL/WPOSTNET.UID"), "POP3\tjane@host:110\t000a8c2e\r\n");
+  EXPECT_EQ(t.ReadBytes("MAIL/WPOSTNET.UID"), "POP3\tjane@host\t000a8c2e\r\n");
   NetMemory later = Fresh();
   EXPECT_TRUE(later.Has(kPop3Fetched, "jane@host:110", "000a8c2e"));
   later.Remove(kPop3Fetched, "jane@host:110", "000a8c2e");
@@ -43,13 +43,13 @@ TEST_F(NetMemoryTest, WhatIsAddedIsOnTheDiskAtOnce) {
 
 TEST_F(NetMemoryTest, KindsAndAccountsAreKeptApart) {
   NetMemory memory = Fresh();
-  memory.Add(kPop3Fetched, "jane@host:1", "a");
-  memory.Add(kPop3Fetched, "jane@host:10", "b");
-  memory.Add(kImapOwed, "jane@host:1", "7/3");
-  EXPECT_THAT(memory.Keys(kPop3Fetched, "jane@host:1"), ElementsAre("a"));
-  EXPECT_THAT(memory.Keys(kPop3Fetched, "jane@host:10"), ElementsAre("b"));
-  EXPECT_THAT(memory.Keys(kImapOwed, "jane@host:1"), ElementsAre("7/3"));
-  EXPECT_FALSE(memory.Has(kImapOwed, "jane@host:1", "a"));
+  memory.Add(kPop3Fetched, "jane@host", "a");
+  memory.Add(kPop3Fetched, "jane@host1", "b");
+  memory.Add(kImapOwed, "jane@host", "7/3");
+  EXPECT_THAT(memory.Keys(kPop3Fetched, "jane@host"), ElementsAre("a"));
+  EXPECT_THAT(memory.Keys(kPop3Fetched, "jane@host1"), ElementsAre("b"));
+  EXPECT_THAT(memory.Keys(kImapOwed, "jane@host"), ElementsAre("7/3"));
+  EXPECT_FALSE(memory.Has(kImapOwed, "jane@host", "a"));
 }
 
 TEST_F(NetMemoryTest, KeepOnlyForgetsWhatIsNoLongerThere) {
@@ -77,6 +77,29 @@ TEST_F(NetMemoryTest, AChangeThatCannotBeWrittenIsTakenBack) {
   EXPECT_FALSE(memory.Has(kPop3Fetched, "jane@host:110", "new"));
   EXPECT_THROW(memory.Remove(kPop3Fetched, "jane@host:110", "kept"), host::DosError);
   EXPECT_TRUE(memory.Has(kPop3Fetched, "jane@host:110", "kept"));
+}
+
+// The account is its login and host: pop3s://host:995 and pop3://host:110 are one account,
+// and so is what an earlier version wrote with the port in it.
+TEST_F(NetMemoryTest, AnAccountIsItsLoginAndHostWhateverSchemeOrPort) {
+  t.WriteBytes("MAIL/WPOSTNET.UID",
+               "POP3\tjane@Mail.Example.org:995\tuid1\r\n"
+               "POP3\tjane@example.com@[::1]:110\tuid2\r\n"
+               "IMAP\tbob@mail.example.org:993\t7/42\r\n");
+  NetMemory memory = Fresh();
+  EXPECT_EQ(MailAccount("jane", "MAIL.example.ORG"), "jane@mail.example.org");
+  EXPECT_TRUE(memory.Has(kPop3Fetched, MailAccount("jane", "mail.example.org"), "uid1"));
+  EXPECT_TRUE(memory.Has(kPop3Fetched, "jane@mail.example.org:110", "uid1"));
+  EXPECT_TRUE(memory.Has(kPop3Fetched, MailAccount("jane@example.com", "[::1]"), "uid2"));
+  EXPECT_THAT(memory.Keys(kImapOwed, MailAccount("bob", "mail.example.org")), ElementsAre("7/42"));
+  EXPECT_FALSE(memory.Has(kPop3Fetched, MailAccount("JANE", "mail.example.org"), "uid1"))
+      << "a login is told apart by case";
+  memory.Add(kPop3Fetched, MailAccount("jane", "mail.example.org"), "uid3");
+  EXPECT_EQ(t.ReadBytes("MAIL/WPOSTNET.UID"),
+            "IMAP\tbob@mail.example.org\t7/42\r\n"
+            "POP3\tjane@example.com@[::1]\tuid2\r\n"
+            "POP3\tjane@mail.example.org\tuid1\r\n"
+            "POP3\tjane@mail.example.org\tuid3\r\n");
 }
 
 }  // namespace

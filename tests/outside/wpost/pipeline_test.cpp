@@ -29,11 +29,13 @@ class ScriptedSource : public wpost::MailSource {
   }
   std::string NothingNew() const override { return "Nothing waits."; }
   std::string Where() const override { return "at the source"; }
-  wpost::FetchResult Fetch(const wpost::IncomingMail& mail, std::string& bytes) override {
+  wpost::FetchResult Fetch(const wpost::IncomingMail& mail,
+                           const host::RandomReader*& bytes) override {
     fetched.push_back(mail.key);
-    bytes = wpost_fixtures::PlainAscii();
+    bytes = &reader_;
     return Find(mail).fetch;
   }
+  void SetAside(const wpost::IncomingMail& mail) override { setAside.push_back(mail.key); }
   void NotStored(const wpost::IncomingMail& mail) override { notStored.push_back(mail.key); }
   wpost::MarkResult MarkReceived(const wpost::IncomingMail& mail) override {
     marked.push_back(mail.key);
@@ -46,10 +48,12 @@ class ScriptedSource : public wpost::MailSource {
 
   wpost::SourceProblem listProblem;
   wpost::FinishResult finish;
-  std::vector<std::string> fetched, marked, notStored;
+  std::vector<std::string> fetched, marked, notStored, setAside;
   bool finished = false;
 
  private:
+  std::string raw_ = wpost_fixtures::PlainAscii();
+  host::MemoryReader reader_{raw_};
   const Mail& Find(const wpost::IncomingMail& mail) const {
     for (const Mail& m : mails_)
       if (m.key == mail.key) return m;

@@ -1,6 +1,7 @@
 // Receiving a Maildir into IN.BOX: the kinds of mail, the bad ones, and what happens to each
 // in the Maildir.
 #include <algorithm>
+#include <fstream>
 
 #include "mail_fixtures.h"
 #include "mailstore/message_parts.h"
@@ -13,6 +14,7 @@ namespace wpost_testing {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 namespace fx = wpost_fixtures;
 
 class ReceiveTest : public WpostFixture {
@@ -170,6 +172,81 @@ INSTANTIATE_TEST_SUITE_P(
                       BadMail{"UnknownCharset", fx::UnknownCharset(), "bad charset",
                               "charset \"x-no-such-charset\" is unknown"}),
     [](const auto& info) { return info.param.name; });
+
+// A mail that cannot be received blocks none after it and is never lost: it stays in the
+// Maildir, the screen and the status log say which and why, and the next session passes it
+// over instead of failing on it again.
+TEST_F(ReceiveTest, AMailThatCannotBeReceivedIsSetAsideAndBlocksNoOther) {
+  PutMail(maildir, "1.big", "");
+  fs::resize_file(maildir / "new" / "1.big", 65 * 1024 * 1024);  // past the limit (sparse)
+  fs::create_symlink(t.root / "elsewhere", maildir / "new" / "2.link");
+  std::ofstream(t.root / "elsewhere") << "From: x@y.z\nSubject: linked\n\nx\n";
+  PutMail(maildir, "3.ok", fx::PlainAscii());
+  wpost::Transfer transfer = MakeTransfer();
+  wpost::StepCount count = wpost::ReceiveMail(transfer);
+  EXPECT_EQ(count.done, 1);
+  EXPECT_EQ(count.kept, 2);
+  EXPECT_FALSE(count.stopped);
+  EXPECT_EQ(InBox(), (std::vector<std::string>{"IN011588.001"}));
+  EXPECT_EQ(Files("home/Maildir/new"), (std::vector<std::string>{"1.big", "2.link"}));
+  EXPECT_THAT(progress.Text(),
+              HasSubstr("! Mail 1 is 65 MB, more than wpost takes (64 MB); it is set aside in the "
+                        "Maildir. It is not fetched again."));
+  EXPECT_THAT(progress.Text(),
+              HasSubstr("! Mail 2 is no plain file (a link or a device); it is set aside in the "
+                        "Maildir. It is not fetched again."));
+  std::vector<std::string> status = StatusLog();
+  ASSERT_EQ(status.size(), 3u);
+  EXPECT_EQ(status[0].substr(55), "set aside: too large     ");
+  EXPECT_EQ(status[1].substr(55), "set aside: not a file    ");
+
+  progress.results.clear();
+  wpost::Transfer again = MakeTransfer();
+  wpost::StepCount next = wpost::ReceiveMail(again);
+  EXPECT_EQ(next.total, 0);
+  EXPECT_THAT(progress.Text(), HasSubstr("2 mails set aside earlier stay in the Maildir."));
+  EXPECT_EQ(StatusLog().size(), 3u) << "tried again";
+  // Once it has gone from new/, it is forgotten.
+  fs::remove(maildir / "new" / "1.big");
+  wpost::Transfer third = MakeTransfer();
+  wpost::ReceiveMail(third);
+  EXPECT_THAT(t.ReadBytes("MAIL/WPOSTNET.UID"), Not(HasSubstr("1.big")));
+  EXPECT_THAT(t.ReadBytes("MAIL/WPOSTNET.UID"), HasSubstr("2.link"));
+}
+
+TEST_F(ReceiveTest, PartsAreKeptBeforeTheMailIsMarkedSeen) {
+  PutMail(maildir, "1.parts", fx::MultipartWithAttachment());
+  progress.onStep = [&](wpost::Step step) {
+    if (step != wpost::Step::MarkedSeen) return;
+    // By now the attachment and the message are on the disk under their names.
+    EXPECT_TRUE(fs::exists(t.Path("MAIL/PARTS/IN011588.001/REPORT.PDF")));
+    EXPECT_TRUE(fs::exists(t.Path("MAIL/IN.BOX/IN011588.001")));
+  };
+  wpost::Transfer transfer = MakeTransfer();
+  ASSERT_EQ(wpost::ReceiveMail(transfer).done, 1);
+  EXPECT_THAT(progress.Text(),
+              HasSubstr("IN011588.001 received from carol@example.com; 1 part kept in "
+                        "C:\\MAIL\\PARTS\\IN011588.001."));
+}
+
+// The filing program lists a box's first 350 entries: a fuller IN.BOX is said so.
+TEST_F(ReceiveTest, ABoxPastTheFilingProgramsListIsSaidSo) {
+  for (int i = 1; i <= 402; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "OLD.%03d", i % 1000);
+    t.WriteLines("MAIL/IN.BOX/" + std::string(i <= 999 ? name : "X"), {"From:   old"});
+  }
+  PutMail(maildir, "1.a", fx::PlainAscii());
+  PutMail(maildir, "2.b", fx::PlainAscii());
+  wpost::Transfer transfer = MakeTransfer();
+  ASSERT_EQ(wpost::ReceiveMail(transfer).done, 2);
+  EXPECT_THAT(
+      progress.Text(),
+      HasSubstr("! IN.BOX now holds 404 messages; the filing program shows the first 350."));
+  std::vector<std::string> status = StatusLog();
+  ASSERT_EQ(status.size(), 3u);
+  EXPECT_EQ(status[2].substr(28), "IN.BOX holds 404 messages  filing shows first 350   ");
+}
 
 }  // namespace
 }  // namespace wpost_testing

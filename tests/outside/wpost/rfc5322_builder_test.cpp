@@ -5,6 +5,7 @@
 
 #include "outside/wpost/format/gobject_ptr.h"
 #include "outside/wpost/format/mime_library.h"
+#include "outside/wpost/transport/net_replies.h"
 
 namespace wpost {
 namespace {
@@ -88,6 +89,37 @@ TEST(BuildRfc5322, PlainAsciiStaysReadable) {
   EXPECT_NE(built.bytes.find("\n\nPlain text.\n"), std::string::npos) << built.bytes;
   EXPECT_EQ(built.bytes.find('\x1A'), std::string::npos);
   EXPECT_NE(built.bytes.find("Subject: Hi\n"), std::string::npos);
+}
+
+// A CR inside a line of the box file reaches neither the command (LF line ends) nor the
+// server (CRLF) alone: "\r.\r\n" would end the submission early on some servers. As a line
+// end, the "." line is then escaped like any other.
+TEST(BuildRfc5322, ABareCrInTheTextOrSubjectBecomesALineEnd) {
+  struct Case {
+    std::vector<std::string> text;
+    std::string body;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"line1\r.", "after"}, "line1\n.\nafter\n"},
+           {{"a\rb\r\rc"}, "a\nb\n\nc\n"},
+           {{"\r"}, "\n\n"},
+           {{"ends with\r"}, "ends with\n\n"},
+       }) {
+    mailstore::MessageParts m;
+    m.to = {"a@example.com"};
+    m.subject = "one\r\nBcc: victim@example.com";
+    m.text = c.text;
+    BuiltMail built = BuildRfc5322(m, "me@example.org", kDate, "cr@x");
+    ASSERT_EQ(built.error, "");
+    EXPECT_EQ(built.bytes.find('\r'), std::string::npos) << built.bytes;
+    auto mail = Parse(built.bytes);
+    ASSERT_TRUE(mail);
+    EXPECT_EQ(BodyBytes(mail.get()), c.body);
+    EXPECT_EQ(g_mime_object_get_header(GMIME_OBJECT(mail.get()), "Bcc"), nullptr);
+    std::string smtp = WithCrLf(built.bytes);
+    for (size_t at = smtp.find('\r'); at != std::string::npos; at = smtp.find('\r', at + 1))
+      ASSERT_EQ(smtp[at + 1], '\n') << "a bare CR at " << at;
+  }
 }
 
 TEST(BuildRfc5322, RefusesWhatCannotBeSent) {

@@ -139,7 +139,7 @@ TEST_F(SessionTest, InteractiveSessionTakesItsKeys) {
   WriteParameters("", "", "");
   WriteCommonPar("ON", "");
   PutOutMessage("OUT.001", {"JSMITH"}, "Loop", {"x"});
-  t.keys.Key(keys::F(3)).Key("x").Key(keys::F(2)).Key(keys::F(4)).Key(keys::F(10));
+  t.keys.Key(keys::F(3)).Key("x").Key(keys::F(2)).Key(keys::F(4)).KeyWhenAsked(keys::F(10));
 
   EXPECT_EQ(Run().program, "WIREPOST");
   EXPECT_TRUE(t.Shows(2, 5, " WIREPOST CONNECTION "));

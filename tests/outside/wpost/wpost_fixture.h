@@ -65,7 +65,7 @@ class WpostDrive {
   }
 
   wpost::Transfer MakeTransfer(int timeout = 20) {
-    return wpost::Transfer{*t.host, dataPath, mail, *logs, progress, timeout};
+    return wpost::Transfer{*t.host, dataPath, mail, *logs, progress, timeout, stop};
   }
 
   // An out-box message in the envelope the filing program writes.
@@ -149,6 +149,7 @@ class WpostDrive {
   wpost::MailSettings mail;
   RecordingProgress progress;
   std::unique_ptr<wpost::Logs> logs;
+  std::function<bool()> stop;  // the user's F10, for the transfers the drive makes
 };
 
 class WpostFixture : public ::testing::Test, public WpostDrive {};

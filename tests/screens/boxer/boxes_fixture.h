@@ -41,6 +41,9 @@ class BoxerTest : public ::testing::Test {
   BoxerTest() : state(*t.host) {
     t.programs.installed = {"wirepost", "editor"};
     for (const char* box : {"IN.BOX", "OUT.BOX", "SENT.BOX"}) fs::create_directories(Path(box));
+    // Boxes list in the order they were made, those of one age by name: on a coarse clock a box
+    // a test makes at once could share SENT.BOX's age and list before OUT.BOX.
+    testing_support::WaitUntilNewerThan(t.Path("MAIL").string(), Path("SENT.BOX").string());
     WriteParams("");
     state.record.EntryAction = "ON";
     state.record.SystemDrive = "C";

@@ -9,6 +9,8 @@ namespace wpost {
 
 namespace {
 
+constexpr size_t kLongestPiece = 16 * 1024;
+
 std::string Trim(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
@@ -18,38 +20,50 @@ std::string Trim(std::string_view s) {
 
 }  // namespace
 
-std::vector<std::string> SplitAddressText(std::string_view text) {
-  std::vector<std::string> pieces;
-  std::string current;
-  bool quoted = false;
-  int angle = 0, comment = 0;
-  auto finish = [&] {
-    std::string piece = Trim(current);
-    if (!piece.empty()) pieces.push_back(piece);
-    current.clear();
+void AddressSplitter::Feed(std::string_view text) {
+  // A piece longer than any address is kept only in part: the counting goes on.
+  auto add = [&](char c) {
+    if (current_.size() < kLongestPiece) current_ += c;
   };
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (quoted && c == '\\' && i + 1 < text.size()) {
-      current += c;
-      current += text[++i];
+  for (char c : text) {
+    if (escaped_) {
+      escaped_ = false;
+      add(c);
       continue;
     }
-    if (c == '"') quoted = !quoted;
-    if (!quoted) {
-      if (c == '<') ++angle;
-      if (c == '>' && angle > 0) --angle;
-      if (c == '(') ++comment;
-      if (c == ')' && comment > 0) --comment;
-      if ((c == ',' || c == ';') && angle == 0 && comment == 0) {
-        finish();
+    if (quoted_ && c == '\\') {
+      escaped_ = true;
+      add(c);
+      continue;
+    }
+    if (c == '"') quoted_ = !quoted_;
+    if (!quoted_) {
+      if (c == '<') ++angle_;
+      if (c == '>' && angle_ > 0) --angle_;
+      if (c == '(') ++comment_;
+      if (c == ')' && comment_ > 0) --comment_;
+      if ((c == ',' || c == ';') && angle_ == 0 && comment_ == 0) {
+        Finish();
         continue;
       }
     }
-    current += c;
+    add(c);
   }
-  finish();
-  return pieces;
+}
+
+void AddressSplitter::Finish() {
+  std::string piece = Trim(current_);
+  current_.clear();
+  if (piece.empty()) return;
+  ++count_;
+  if (kept_.size() < keep_) kept_.push_back(std::move(piece));
+}
+
+std::vector<std::string> SplitAddressText(std::string_view text) {
+  AddressSplitter splitter;
+  splitter.Feed(text);
+  splitter.Finish();
+  return splitter.Kept();
 }
 
 std::optional<Mailbox> ParseMailbox(std::string_view text) {

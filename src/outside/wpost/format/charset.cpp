@@ -3,13 +3,12 @@
 #include <gmime/gmime.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "outside/wpost/format/mime_library.h"
 
 namespace wpost {
-
-namespace {
 
 // One iconv conversion descriptor, closed when it goes.
 class Converter {
@@ -25,6 +24,9 @@ class Converter {
   // Converts as much of `in` as it can, appending to `out`. Returns false at a byte sequence
   // it cannot convert (EILSEQ) or that is cut short at the end (EINVAL); `in` then starts at
   // that sequence.
+  // Whether the last Run stopped at a sequence cut short by the end (not at a bad one).
+  bool Incomplete() const { return lastError_ == EINVAL; }
+
   bool Run(std::string_view& in, std::string& out) {
     char buffer[4096];
     while (!in.empty()) {
@@ -36,14 +38,20 @@ class Converter {
       int error = errno;
       out.append(buffer, dst - buffer);
       in.remove_prefix(in.size() - srcLeft);
-      if (r == static_cast<size_t>(-1) && error != E2BIG) return false;
+      if (r == static_cast<size_t>(-1) && error != E2BIG) {
+        lastError_ = error;
+        return false;
+      }
     }
     return true;
   }
 
  private:
   iconv_t cd_;
+  int lastError_ = 0;
 };
+
+namespace {
 
 // Length of the UTF-8 sequence at the start of text, or 0 when it is not a valid one.
 size_t Utf8SequenceLength(std::string_view text) {
@@ -98,7 +106,11 @@ std::string Cp437ToUtf8(std::string_view text) {
   return out;
 }
 
-std::string Utf8ToCp437(std::string_view text) {
+std::string Utf8ToCp437(std::string_view text, size_t* unshown) {
+  // ASCII is the same in both: most text needs no conversion at all.
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::string(text);
   Converter exact("CP437", "UTF-8");
   Converter translit("CP437//TRANSLIT", "UTF-8");
   std::string out;
@@ -107,6 +119,7 @@ std::string Utf8ToCp437(std::string_view text) {
     size_t n = Utf8SequenceLength(text);
     if (n == 0) {
       out += '?';
+      if (unshown) ++*unshown;
       text.remove_prefix(InvalidSpan(text));
       continue;
     }
@@ -116,6 +129,7 @@ std::string Utf8ToCp437(std::string_view text) {
       out += replacement;
     } else {
       out += '?';
+      if (unshown) ++*unshown;
     }
     text.remove_prefix(n);
   }
@@ -136,6 +150,61 @@ std::optional<std::string> CharsetToUtf8(std::string_view bytes, std::string_vie
     bytes.remove_prefix(1);
   }
   return out;
+}
+
+CharsetDecoder::CharsetDecoder(std::string_view charset) {
+  InitMimeLibraries();
+  std::string name(charset);
+  const char* iconvName = g_mime_charset_iconv_name(name.c_str());
+  converter_ = std::make_unique<Converter>("UTF-8", iconvName ? iconvName : name.c_str());
+}
+
+CharsetDecoder::~CharsetDecoder() = default;
+
+bool CharsetDecoder::Known() const {
+  return converter_->ok();
+}
+
+std::string CharsetDecoder::Feed(std::string_view bytes) {
+  Converter& converter = *converter_;
+  pending_.append(bytes);
+  std::string_view in(pending_);
+  std::string out;
+  out.reserve(in.size());
+  while (!converter.Run(in, out)) {
+    // A sequence cut by the end of the piece waits for the rest; a bad one is replaced.
+    if (in.size() < 8 && converter.Incomplete()) break;
+    out += "\xEF\xBF\xBD";
+    in.remove_prefix(1);
+  }
+  pending_.erase(0, pending_.size() - in.size());
+  return out;
+}
+
+std::string CharsetDecoder::Finish() {
+  std::string out;
+  for (size_t i = 0; i < pending_.size(); ++i) out += "\xEF\xBF\xBD";
+  pending_.clear();
+  return out;
+}
+
+size_t Utf8SafeCut(std::string_view text) {
+  // A sequence is at most 4 bytes: only the last 3 can begin one that is cut short.
+  for (size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+    unsigned char c = static_cast<unsigned char>(text[text.size() - back]);
+    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return need > back ? text.size() - back : text.size();
+  }
+  return text.size();
+}
+
+void Utf8Check::Feed(std::string_view bytes) {
+  if (!valid_) return;
+  pending_.append(bytes);
+  size_t cut = Utf8SafeCut(pending_);
+  valid_ = IsValidUtf8(std::string_view(pending_).substr(0, cut));
+  pending_.erase(0, cut);
 }
 
 }  // namespace wpost

@@ -11,29 +11,18 @@
 #include "outside/wpost/format/gobject_ptr.h"
 #include "outside/wpost/format/html_text.h"
 #include "outside/wpost/format/mime_library.h"
-#include "outside/wpost/format/oversized_headers.h"
+#include "outside/wpost/format/mime_walk.h"
+#include "outside/wpost/format/part_content.h"
+#include "outside/wpost/format/part_names.h"
+#include "outside/wpost/format/text_flow.h"
 
 namespace wpost {
 
 namespace {
 
-constexpr size_t kLongestHeaderLine = 998;                                    // RFC 5322's limit
 constexpr size_t kValueWidth = kBoxLineWidth - mailstore::kFromLabel.size();  // columns 9-79
 constexpr size_t kLongestSubjectInText = kLongestHeaderLine;  // the full subject, in the text
-
-void OnParserWarning(gint64, GMimeParserWarning code, const gchar*, gpointer data) {
-  switch (code) {
-    case GMIME_WARN_MALFORMED_MULTIPART:
-    case GMIME_WARN_TRUNCATED_MESSAGE:
-    case GMIME_CRIT_MULTIPART_WITHOUT_BOUNDARY:
-    case GMIME_CRIT_PART_WITHOUT_HEADERS_OR_CONTENT:
-    case GMIME_CRIT_NESTING_OVERFLOW:
-      *static_cast<bool*>(data) = true;
-      break;
-    default:
-      break;
-  }
-}
+constexpr size_t kLongestNameShown = 60;
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -41,151 +30,38 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-// Whether a line of the header block (up to the first empty line) is longer than mail allows.
-bool HasLongHeaderLine(std::string_view raw) {
-  size_t start = 0;
-  while (start < raw.size()) {
-    size_t end = raw.find('\n', start);
-    if (end == std::string_view::npos) end = raw.size();
-    size_t length = end - start;
-    if (length > 0 && raw[end - 1] == '\r') --length;
-    if (length == 0) return false;
-    if (length > kLongestHeaderLine) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
 // A header value or address as one line of the PC character set.
 std::string HeaderText(std::string_view utf8) {
   return VisibleLine(Utf8ToCp437(utf8));
 }
 
-class Importer {
- public:
-  explicit Importer(ImportedMessage& out) : out_(out) {}
-
-  void Note(ImportNote note) {
-    if (std::find(out_.notes.begin(), out_.notes.end(), note) == out_.notes.end())
-      out_.notes.push_back(note);
-  }
-
-  // Decoded text of a part in its charset, as UTF-8.
-  std::string ToUtf8(std::string_view bytes, std::string_view charsetName) {
-    std::string charset = Lower(charsetName);
-    if (charset.empty() || charset == "us-ascii" || charset == "ascii") return Guess(bytes);
-    if (auto text = CharsetToUtf8(bytes, charset)) return *text;
-    Note(ImportNote::UnknownCharset);
-    out_.charset = HeaderText(charsetName).substr(0, 40);
-    return Guess(bytes);
-  }
-
-  // Text lines (UTF-8, "\n" or "\r\n" ends) into the box text, in CP437, wrapped.
-  void AddText(std::string_view utf8) {
-    std::string text = Utf8ToCp437(utf8);
-    size_t start = 0;
-    while (start < text.size()) {
-      size_t end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      std::string_view line(text.data() + start, end - start);
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      bool nul = false;
-      for (std::string& piece : WrapLine(VisibleLine(line, &nul))) text_.push_back(piece);
-      if (nul) Note(ImportNote::NulBytes);
-      start = end + 1;
-    }
-  }
-
-  void AddTextLine(std::string line) { text_.push_back(std::move(line)); }
-
-  std::vector<std::string>& Text() { return text_; }
-
- private:
-  // Text without a charset (or wrongly labelled ASCII): UTF-8 when it is valid UTF-8, else
-  // Windows-1252, which most such mail is written in.
-  std::string Guess(std::string_view bytes) {
-    if (IsValidUtf8(bytes)) return std::string(bytes);
-    return CharsetToUtf8(bytes, "windows-1252").value_or(std::string(bytes));
-  }
-
-  ImportedMessage& out_;
-  std::vector<std::string> text_;
-};
-
-// The decoded content of a leaf part (transfer encoding undone).
-std::string DecodedContent(GMimePart* part) {
-  GMimeDataWrapper* content = g_mime_part_get_content(part);
-  if (!content) return "";
-  GObjectPtr<GMimeStream> memory(g_mime_stream_mem_new());
-  g_mime_data_wrapper_write_to_stream(content, memory.get());
-  GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory.get()));
-  return std::string(reinterpret_cast<const char*>(bytes->data), bytes->len);
+std::string Decoded(const std::string* value, GMimeParserOptions* options) {
+  if (!value) return "";
+  GCharPtr text(g_mime_utils_header_decode_text(options, value->c_str()));
+  return text ? text.get() : "";
 }
 
-long long DecodedSize(GMimePart* part) {
-  GMimeDataWrapper* content = g_mime_part_get_content(part);
-  if (!content) return 0;
-  GObjectPtr<GMimeStream> counter(g_mime_stream_null_new());
-  g_mime_data_wrapper_write_to_stream(content, counter.get());
-  return static_cast<long long>(GMIME_STREAM_NULL(counter.get())->written);
-}
-
-bool IsType(GMimeObject* object, const char* type, const char* subtype) {
-  return g_mime_content_type_is_type(g_mime_object_get_content_type(object), type, subtype);
-}
-
-// The leaves of the MIME tree in order, each with the multipart/alternative it lies in (or
-// null), and whether a multipart in it had no parts at all.
-struct Leaf {
-  GMimeObject* object;
-  GMimeObject* alternative;
-};
-
-void CollectLeaves(GMimeObject* object, GMimeObject* alternative, std::vector<Leaf>& leaves,
-                   GMimeMultipart*& emptyMultipart, int depth) {
-  if (GMIME_IS_MULTIPART(object)) {
-    GMimeMultipart* multipart = GMIME_MULTIPART(object);
-    int count = g_mime_multipart_get_count(multipart);
-    if (count == 0 && !emptyMultipart) emptyMultipart = multipart;
-    if (!alternative && IsType(object, "multipart", "alternative")) alternative = object;
-    if (depth > 64) return;  // GMime limits nesting too; this keeps the recursion bounded
-    for (int i = 0; i < count; ++i)
-      CollectLeaves(g_mime_multipart_get_part(multipart, i), alternative, leaves, emptyMultipart,
-                    depth + 1);
-    return;
+std::string WithCommas(long long n) {
+  std::string digits = std::to_string(n), out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
   }
-  leaves.push_back({object, alternative});
-}
-
-bool IsBodyCandidate(const Leaf& leaf, const char* subtype) {
-  if (!GMIME_IS_PART(leaf.object) || !IsType(leaf.object, "text", subtype)) return false;
-  return !g_mime_part_is_attachment(GMIME_PART(leaf.object));
-}
-
-std::string AttachmentLine(GMimeObject* object) {
-  if (GMIME_IS_MESSAGE_PART(object)) {
-    GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(object));
-    const char* subject = inner ? g_mime_message_get_subject(inner) : nullptr;
-    return "[Attached mail: " + HeaderText(subject ? subject : "(no subject)") + "]";
-  }
-  GCharPtr type(g_mime_content_type_get_mime_type(g_mime_object_get_content_type(object)));
-  std::string name = "(no name)";
-  long long size = 0;
-  if (GMIME_IS_PART(object)) {
-    if (const char* filename = g_mime_part_get_filename(GMIME_PART(object))) name = filename;
-    size = DecodedSize(GMIME_PART(object));
-  }
-  return "[Attachment: " + HeaderText(name) + ", " + HeaderText(type ? type.get() : "") + ", " +
-         std::to_string(size) + " bytes]";
+  return out;
 }
 
 // Every address of a list, formatted for the envelope ("Name <user@host>", or the address
 // alone when that is too long for a line).
-std::vector<std::string> AddressTexts(InternetAddressList* list, size_t limit, size_t& total) {
+std::vector<std::string> AddressTexts(const std::string* value, size_t limit, size_t& total,
+                                      GMimeParserOptions* options) {
   std::vector<std::string> texts;
-  total = list ? static_cast<size_t>(internet_address_list_length(list)) : 0;
+  total = 0;
+  if (!value) return texts;
+  GObjectPtr<InternetAddressList> list(internet_address_list_parse(options, value->c_str()));
+  if (!list) return texts;
+  total = static_cast<size_t>(internet_address_list_length(list.get()));
   for (size_t i = 0; i < total && i < limit; ++i) {
-    InternetAddress* address = internet_address_list_get_address(list, static_cast<int>(i));
+    InternetAddress* address = internet_address_list_get_address(list.get(), static_cast<int>(i));
     GCharPtr full(internet_address_to_string(address, nullptr, FALSE));
     std::string text = HeaderText(full ? full.get() : "");
     if (text.size() > kValueWidth && INTERNET_ADDRESS_IS_MAILBOX(address)) {
@@ -197,131 +73,262 @@ std::vector<std::string> AddressTexts(InternetAddressList* list, size_t limit, s
   return texts;
 }
 
-InternetAddressList* Sender(GMimeMessage* mail) {
-  for (GMimeAddressType type :
-       {GMIME_ADDRESS_TYPE_FROM, GMIME_ADDRESS_TYPE_SENDER, GMIME_ADDRESS_TYPE_REPLY_TO}) {
-    InternetAddressList* list = g_mime_message_get_addresses(mail, type);
-    if (list && internet_address_list_length(list) > 0) return list;
-  }
-  return nullptr;
-}
+// Builds the box file of one mail from its structure, line by line into the sink.
+class Importer {
+ public:
+  Importer(const host::RandomReader& mail, ImportSink& sink, ImportedMessage& out)
+      : mail_(mail), sink_(sink), out_(out), options_(LenientParserOptions()) {}
 
-void WriteEnvelope(ImportedMessage& out, const std::string& from,
-                   const std::vector<std::string>& to, const std::vector<std::string>& cc,
-                   const std::string& subject) {
-  out.lines.push_back(mailstore::EnvelopeLine(mailstore::kFromLabel, from.substr(0, kValueWidth)));
-  for (std::string& line : mailstore::FieldLines(mailstore::kToLabel, to, kBoxLineWidth))
-    out.lines.push_back(line);
-  for (std::string& line : mailstore::FieldLines(mailstore::kCcLabel, cc, kBoxLineWidth))
-    out.lines.push_back(line);
-  out.lines.push_back(
-      mailstore::EnvelopeLine(mailstore::kSubjLabel, subject.substr(0, kValueWidth)));
-  out.lines.emplace_back(mailstore::kTextLine);
-}
+  void Run() {
+    MailStructure mail = WalkMail(mail_);
+    NoteStructure(mail);
+    Envelope(mail.top);
+    const MailPart* body = Body(mail.parts);
+    bool keepBody = body && ShowBody(*body);
+    std::vector<const MailPart*> kept;
+    for (const MailPart& part : mail.parts)
+      if (&part != body || keepBody) kept.push_back(&part);
+    if (!kept.empty() || KeepWhole(mail)) Text("");
+    for (size_t i = 0; i < kept.size(); ++i) KeepPart(*kept[i], kept[i] == body);
+    if (KeepWhole(mail)) KeepMail(mail);
+  }
+
+ private:
+  void Note(ImportNote note) {
+    if (std::find(out_.notes.begin(), out_.notes.end(), note) == out_.notes.end())
+      out_.notes.push_back(note);
+  }
+
+  void Text(std::string_view line) { sink_.Line(line); }
+  void Wrapped(std::string_view line) {
+    for (const std::string& piece : WrapLine(line)) Text(piece);
+  }
+
+  void NoteStructure(const MailStructure& mail) {
+    if (mail.top.none) Note(ImportNote::NoHeaders);
+    if (mail.top.nul) Note(ImportNote::NulBytes);
+    if (mail.top.longLine) Note(ImportNote::LongHeader);
+    if (mail.broken) Note(ImportNote::BrokenMime);
+    if (mail.partsLeftOut > 0) Note(ImportNote::ManyParts);
+    if (mail.dropped > 0) Note(ImportNote::ManyHeaders);
+    out_.partsLeftOut = mail.partsLeftOut;
+    out_.headers = mail.top.fields;
+  }
+
+  // What wpost could not take apart whole is kept as it came.
+  static bool KeepWhole(const MailStructure& mail) {
+    return mail.partsLeftOut > 0 || mail.dropped > 0 || mail.cut || mail.broken;
+  }
+
+  const std::string* Sender(const HeaderBlock& top) {
+    for (const char* name : {"from", "sender", "reply-to"}) {
+      const std::string* value = top.Find(name);
+      size_t total = 0;
+      if (value && !AddressTexts(value, 1, total, options_.get()).empty()) return value;
+    }
+    return nullptr;
+  }
+
+  void Envelope(const HeaderBlock& top) {
+    size_t totalTo = 0, totalCc = 0, totalFrom = 0;
+    std::vector<std::string> from = AddressTexts(Sender(top), 1, totalFrom, options_.get());
+    std::vector<std::string> to = AddressTexts(top.Find("to"), kMaxTo, totalTo, options_.get());
+    std::vector<std::string> cc = AddressTexts(top.Find("cc"), kMaxCc, totalCc, options_.get());
+    totalTo = std::max(totalTo, top.toCount);  // a field that was cut still counts them all
+    totalCc = std::max(totalCc, top.ccCount);
+    out_.from = from.empty() ? "" : from[0].substr(0, kValueWidth);
+    out_.subject = HeaderText(Decoded(top.Find("subject"), options_.get()));
+
+    Text(mailstore::EnvelopeLine(mailstore::kFromLabel, out_.from));
+    for (const std::string& line : mailstore::FieldLines(mailstore::kToLabel, to, kBoxLineWidth))
+      Text(line);
+    for (const std::string& line : mailstore::FieldLines(mailstore::kCcLabel, cc, kBoxLineWidth))
+      Text(line);
+    Text(mailstore::EnvelopeLine(mailstore::kSubjLabel, out_.subject.substr(0, kValueWidth)));
+    Text(mailstore::kTextLine);
+
+    bool any = false;
+    if (const std::string* date = top.Find("date")) {
+      Text("Date:   " + HeaderText(*date).substr(0, kValueWidth));
+      any = true;
+    }
+    if (out_.subject.size() > kValueWidth) {
+      Wrapped("Subject: " + out_.subject.substr(0, kLongestSubjectInText));
+      any = true;
+    }
+    any |= RecipientNotes(to.size(), totalTo, cc.size(), totalCc);
+    if (any) Text("");
+  }
+
+  bool RecipientNotes(size_t to, size_t totalTo, size_t cc, size_t totalCc) {
+    if (totalTo <= to && totalCc <= cc) return false;
+    Note(ImportNote::ManyRecipients);
+    if (totalTo > to)
+      Text("[This mail went to " + std::to_string(totalTo) + " recipients; the first " +
+           std::to_string(to) + " are listed above.]");
+    if (totalCc > cc)
+      Text("[This mail had " + std::to_string(totalCc) + " copy recipients; the first " +
+           std::to_string(cc) + " are listed above.]");
+    return true;
+  }
+
+  // The part the box file shows as its text: the first plain text that is no attachment,
+  // else the first HTML one.
+  static const MailPart* Body(const std::vector<MailPart>& parts) {
+    for (const char* subtype : {"plain", "html"})
+      for (const MailPart& part : parts)
+        if (part.Is("text", subtype) && !part.attachment) return &part;
+    return nullptr;
+  }
+
+  // Streams the text into the box file; true when the part is to be kept as a file as well
+  // (HTML, text cut short, characters the PC character set lacks, an unknown charset).
+  bool ShowBody(const MailPart& body) {
+    TextFlow flow([&](std::string_view line) { Text(line); }, kLongestShownText);
+    bool guessed = false;
+    if (body.subtype == "html") {
+      std::string html;
+      ToUtf8(body, guessed, [&](std::string_view utf8) {
+        html.append(utf8.substr(0, kLargestHtmlShown - html.size()));
+        return html.size() < kLargestHtmlShown;
+      });
+      flow.Feed(HtmlToText(html));
+    } else {
+      ToUtf8(body, guessed, [&](std::string_view utf8) { return flow.Feed(utf8); });
+    }
+    flow.Finish();
+    if (flow.HadNul()) Note(ImportNote::NulBytes);
+    if (flow.Cut()) {
+      Note(ImportNote::LongText);
+      Text("[The text goes on; all of it is in the file named below.]");
+    }
+    return body.subtype != "plain" || flow.Cut() || flow.Unshown() > 0 || guessed;
+  }
+
+  // The part's text as UTF-8, in pieces. Text without a charset (or wrongly labelled ASCII)
+  // is UTF-8 when it is valid UTF-8, else Windows-1252, which most such mail is written in;
+  // `guessed` tells whether a charset had to be guessed because the one given is unknown.
+  void ToUtf8(const MailPart& part, bool& guessed,
+              const std::function<bool(std::string_view)>& piece) {
+    std::string charset = Lower(part.charset);
+    if (charset == "us-ascii" || charset == "ascii") charset.clear();
+    if (!charset.empty()) {
+      CharsetDecoder decoder(charset);
+      if (decoder.Known()) {
+        bool more = true;
+        DecodePart(mail_, part,
+                   [&](std::string_view bytes) { return more = piece(decoder.Feed(bytes)); });
+        if (more) piece(decoder.Finish());
+        return;
+      }
+      Note(ImportNote::UnknownCharset);
+      out_.charset = HeaderText(part.charset).substr(0, 40);
+      guessed = true;
+    }
+    Utf8Check check;
+    DecodePart(mail_, part, [&](std::string_view bytes) {
+      check.Feed(bytes);
+      return check.Valid();
+    });
+    if (check.Valid()) {
+      DecodePart(mail_, part, piece);
+      return;
+    }
+    CharsetDecoder windows("windows-1252");
+    bool more = true;
+    DecodePart(mail_, part,
+               [&](std::string_view bytes) { return more = piece(windows.Feed(bytes)); });
+    if (more) piece(windows.Finish());
+  }
+
+  std::string InnerSubject(const MailPart& part) {
+    MailLines lines(mail_, part.begin, part.end);
+    HeaderBlock inner = ReadHeaderBlock(lines, false);
+    std::string subject = HeaderText(Decoded(inner.Find("subject"), options_.get()));
+    return subject.empty() ? "(no subject)" : subject;
+  }
+
+  // "Attachment: report.pdf, application/pdf", "Part: text/html", ...
+  std::string Label(const MailPart& part, bool body, const std::string& name) {
+    const std::string type = HeaderText(part.MimeType());
+    if (body) return "The text above as it came: " + type;
+    if (part.Is("message", "rfc822")) return "Attached mail: " + InnerSubject(part) + ", " + type;
+    if (part.attachment || !name.empty())
+      return "Attachment: " + (name.empty() ? std::string("(no name)") : name) + ", " + type;
+    return "Part: " + type;
+  }
+
+  void KeepPart(const MailPart& part, bool body) {
+    const size_t number = out_.saved.size() + 1;
+    std::string fallback = "PART" + std::to_string(number) + "." + ExtensionFor(part.MimeType());
+    long long size = 0;
+    std::string path = sink_.SavePart(part.fileName, fallback, [&](PartFile& file) {
+      DecodePart(mail_, part, [&](std::string_view bytes) {
+        file.Write(bytes);
+        size += static_cast<long long>(bytes.size());
+        return true;
+      });
+    });
+    std::string name = HeaderText(part.fileName);
+    if (name.size() > kLongestNameShown) name = name.substr(0, kLongestNameShown - 3) + "...";
+    out_.saved.push_back({path, name, size});
+    Wrapped("[" + Label(part, body, name) + ", " + WithCommas(size) + " bytes]");
+    Wrapped("  saved as " + path);
+  }
+
+  void KeepMail(const MailStructure& mail) {
+    if (mail.partsLeftOut > 0) Text("[... and " + WithCommas(mail.partsLeftOut) + " more parts]");
+    std::string path = sink_.SavePart("", "MAIL.EML", [&](PartFile& file) {
+      CopyBytes(mail_, 0, mail_.Size(), [&](std::string_view bytes) {
+        file.Write(bytes);
+        return true;
+      });
+    });
+    out_.saved.push_back({path, "", mail_.Size()});
+    Wrapped("[The whole mail as it came, " + WithCommas(mail_.Size()) + " bytes]");
+    Wrapped("  saved as " + path);
+  }
+
+  const host::RandomReader& mail_;
+  ImportSink& sink_;
+  ImportedMessage& out_;
+  ParserOptionsPtr options_;
+};
 
 }  // namespace
 
-ImportedMessage ImportMail(std::string_view rawMail) {
+std::string MemorySink::SavePart(std::string_view name, std::string_view fallback,
+                                 const std::function<void(PartFile&)>& write) {
+  std::set<std::string> taken;
+  for (const auto& [file, contents] : files) taken.insert(file);
+  std::string safe = SafePartName(name, fallback, taken);
+  struct Buffer : PartFile {
+    std::string bytes;
+    void Write(std::string_view b) override { bytes.append(b); }
+  } buffer;
+  write(buffer);
+  files[safe] = std::move(buffer.bytes);
+  return folder_ + "\\" + safe;
+}
+
+void ImportMail(const host::RandomReader& mail, ImportSink& sink, ImportedMessage& out) {
   InitMimeLibraries();
+  out = ImportedMessage{};
+  Importer(mail, sink, out).Run();
+}
+
+ImportedMessage ImportMail(const host::RandomReader& mail, ImportSink& sink) {
   ImportedMessage out;
-  Importer importer(out);
+  ImportMail(mail, sink, out);
+  return out;
+}
 
-  // NUL bytes would cut GMime's header strings short: they are shown as "?" everywhere.
-  std::string raw(rawMail);
-  if (raw.find('\0') != std::string::npos) {
-    importer.Note(ImportNote::NulBytes);
-    std::replace(raw.begin(), raw.end(), '\0', '?');
-  }
-  if (HasLongHeaderLine(raw)) importer.Note(ImportNote::LongHeader);
-  HeaderCuts cuts = CutOversizedHeaders(raw);
-
-  bool brokenMime = false;
-  GObjectPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(raw.data(), raw.size()));
-  GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
-  ParserOptionsPtr options = LenientParserOptions();
-  g_mime_parser_options_set_warning_callback(options.get(), OnParserWarning, &brokenMime);
-  GObjectPtr<GMimeMessage> mail(g_mime_parser_construct_message(parser.get(), options.get()));
-
-  GMimeHeaderList* headers =
-      mail ? g_mime_object_get_header_list(GMIME_OBJECT(mail.get())) : nullptr;
-  if (!mail || !headers || g_mime_header_list_get_count(headers) == 0) {
-    importer.Note(ImportNote::NoHeaders);
-    std::string_view text(raw);
-    if (mail && !text.empty() && (text[0] == '\n' || text.substr(0, 2) == "\r\n"))
-      text.remove_prefix(text[0] == '\n' ? 1 : 2);  // the empty header block
-    importer.AddText(importer.ToUtf8(text, ""));
-    WriteEnvelope(out, "", {}, {}, "");
-    for (std::string& line : importer.Text()) out.lines.push_back(std::move(line));
-    return out;
-  }
-
-  size_t totalTo = 0, totalCc = 0, totalFrom = 0;
-  std::vector<std::string> from = AddressTexts(Sender(mail.get()), 1, totalFrom);
-  std::vector<std::string> to = AddressTexts(g_mime_message_get_to(mail.get()), kMaxTo, totalTo);
-  std::vector<std::string> cc = AddressTexts(g_mime_message_get_cc(mail.get()), kMaxCc, totalCc);
-  // A header that was cut down still tells how many addresses it had.
-  if (cuts.toAddresses > static_cast<long>(totalTo))
-    totalTo = static_cast<size_t>(cuts.toAddresses);
-  if (cuts.ccAddresses > static_cast<long>(totalCc))
-    totalCc = static_cast<size_t>(cuts.ccAddresses);
-  const char* subjectUtf8 = g_mime_message_get_subject(mail.get());
-  out.subject = HeaderText(subjectUtf8 ? subjectUtf8 : "");
-
-  if (const char* date = g_mime_object_get_header(GMIME_OBJECT(mail.get()), "Date"))
-    importer.AddTextLine("Date:   " + HeaderText(date).substr(0, kValueWidth));
-  if (out.subject.size() > kValueWidth) {
-    std::string full = "Subject: " + out.subject.substr(0, kLongestSubjectInText);
-    for (std::string& piece : WrapLine(full)) importer.AddTextLine(piece);
-  }
-  if (totalTo > to.size() || totalCc > cc.size()) {
-    importer.Note(ImportNote::ManyRecipients);
-    if (totalTo > to.size())
-      importer.AddTextLine("[This mail went to " + std::to_string(totalTo) +
-                           " recipients; the first " + std::to_string(to.size()) +
-                           " are listed above.]");
-    if (totalCc > cc.size())
-      importer.AddTextLine("[This mail had " + std::to_string(totalCc) +
-                           " copy recipients; the first " + std::to_string(cc.size()) +
-                           " are listed above.]");
-  }
-  if (!importer.Text().empty()) importer.AddTextLine("");
-
-  std::vector<Leaf> leaves;
-  GMimeMultipart* emptyMultipart = nullptr;
-  if (GMimeObject* top = g_mime_message_get_mime_part(mail.get()))
-    CollectLeaves(top, nullptr, leaves, emptyMultipart, 0);
-  const Leaf* body = nullptr;
-  for (const char* subtype : {"plain", "html"}) {
-    for (const Leaf& leaf : leaves)
-      if (!body && IsBodyCandidate(leaf, subtype)) body = &leaf;
-  }
-  if (body) {
-    GMimePart* part = GMIME_PART(body->object);
-    const char* charset = g_mime_object_get_content_type_parameter(body->object, "charset");
-    std::string text = importer.ToUtf8(DecodedContent(part), charset ? charset : "");
-    if (IsType(body->object, "text", "html")) text = HtmlToText(text);
-    importer.AddText(text);
-  } else if (emptyMultipart) {
-    // Its boundaries did not fit: the text GMime could not split is all there is.
-    brokenMime = true;
-    const char* prologue = g_mime_multipart_get_prologue(emptyMultipart);
-    const char* epilogue = g_mime_multipart_get_epilogue(emptyMultipart);
-    importer.AddText(importer.ToUtf8(prologue ? prologue : "", ""));
-    if (epilogue) importer.AddText(importer.ToUtf8(epilogue, ""));
-  }
-  if (brokenMime) importer.Note(ImportNote::BrokenMime);
-
-  bool first = true;
-  for (const Leaf& leaf : leaves) {
-    if (body && (&leaf == body || (body->alternative && leaf.alternative == body->alternative)))
-      continue;
-    if (first) importer.AddTextLine("");
-    first = false;
-    importer.AddTextLine(AttachmentLine(leaf.object).substr(0, kBoxLineWidth));
-  }
-
-  WriteEnvelope(out, from.empty() ? "" : from[0], to, cc, out.subject);
-  for (std::string& line : importer.Text()) out.lines.push_back(std::move(line));
+ImportedMessage ImportMail(std::string_view raw, MemorySink* parts) {
+  MemorySink own;
+  MemorySink& sink = parts ? *parts : own;
+  host::MemoryReader reader(raw);
+  ImportedMessage out = ImportMail(reader, sink);
+  out.lines = sink.lines;
   return out;
 }
 
@@ -339,6 +346,12 @@ std::string NoteWords(ImportNote note) {
       return "many rcpts";
     case ImportNote::LongHeader:
       return "long header";
+    case ImportNote::ManyParts:
+      return "many parts";
+    case ImportNote::ManyHeaders:
+      return "many fields";
+    case ImportNote::LongText:
+      return "long text";
   }
   return "";
 }
@@ -357,13 +370,19 @@ std::string NoteSentence(ImportNote note, const ImportedMessage& message) {
       return "it had too many recipients; the first are listed";
     case ImportNote::LongHeader:
       return "a header line was over 998 characters; it is cut";
+    case ImportNote::ManyParts:
+      return "it had " + WithCommas(message.partsLeftOut) +
+             " more parts than are listed; the whole mail is kept";
+    case ImportNote::ManyHeaders:
+      return "it had more header lines than wpost reads; the whole mail is kept";
+    case ImportNote::LongText:
+      return "its text is longer than a message shows; all of it is kept";
   }
   return "";
 }
 
 std::string SenderText(const ImportedMessage& m) {
-  std::string from = m.lines.empty() ? "" : mailstore::LabelValue(m.lines[0], std::string::npos);
-  return from.empty() ? "an unknown sender" : from;
+  return m.from.empty() ? "an unknown sender" : m.from;
 }
 
 }  // namespace wpost

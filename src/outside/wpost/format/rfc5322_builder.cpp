@@ -36,9 +36,21 @@ std::string BodyText(std::vector<std::string> lines) {
     while (!last.empty() && last.back() == '\x1A') last.pop_back();
     if (last.empty()) lines.pop_back();
   }
+  // A CR inside a line (the file reader ends lines only at LF) is a line end too: a bare CR
+  // is not allowed in mail, and "\r.\r\n" would end an SMTP submission early.
   std::string text;
-  for (const std::string& line : lines) text += line + "\n";
+  for (const std::string& line : lines) {
+    for (char c : line) text += c == '\r' ? '\n' : c;
+    text += '\n';
+  }
   return Cp437ToUtf8(text);
+}
+
+// A header value on one line: a CR or LF in it would start a header of its own.
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\r' || c == '\n') c = ' ';
+  return text;
 }
 
 }  // namespace
@@ -66,7 +78,7 @@ BuiltMail BuildRfc5322(const mailstore::MessageParts& message, std::string_view 
     built.error = "no recipient";
     return built;
   }
-  g_mime_message_set_subject(mail.get(), Cp437ToUtf8(message.subject).c_str(), "utf-8");
+  g_mime_message_set_subject(mail.get(), Cp437ToUtf8(OneLine(message.subject)).c_str(), "utf-8");
   GDateTime* when = g_date_time_new_from_unix_local(static_cast<gint64>(date));
   g_mime_message_set_date(mail.get(), when);
   g_date_time_unref(when);

@@ -8,13 +8,14 @@
 #include "kit/param_schema.h"
 #include "mailstore/box_listing.h"
 #include "mailstore/boxes.h"
-#include "outside/wpost/format/box_files.h"
 #include "outside/wpost/format/mail_import.h"
+#include "outside/wpost/format/received_box.h"
 #include "outside/wpost/session/net_access.h"
 #include "outside/wpost/session/transfer.h"
 #include "outside/wpost/transport/failure_text.h"
 #include "outside/wpost/transport/local_service.h"
 #include "outside/wpost/transport/maildir_source.h"
+#include "outside/wpost/transport/net_memory.h"
 #include "outside/wpost/transport/server_source.h"
 
 namespace wpost {
@@ -38,8 +39,9 @@ std::unique_ptr<MailSource> IncomingSource(Transfer& t) {
         t.dataPath, t.mail.net.pop3Delete);
   const std::string serviceDir =
       t.mail.incomingMaildir.empty() ? t.dataPath + "\\" + kLocalServiceDir : "";
-  return std::make_unique<MaildirSource>(t.host.fs, host::Maildir(IncomingMaildirPath(t)),
-                                         serviceDir, kit::param::kIncomingMaildir);
+  return std::make_unique<MaildirSource>(t.host.fs, t.dataPath,
+                                         host::Maildir(IncomingMaildirPath(t)), serviceDir,
+                                         kit::param::kIncomingMaildir);
 }
 
 // A failure that ends the step: on the screen and, when it has words, in both logs.
@@ -50,18 +52,72 @@ void ReportStepFailure(Transfer& t, const SourceProblem& problem) {
   t.logs.Activity("RECEIVE: " + problem.words);
 }
 
-// Fetches one message, writes it into IN.BOX and has the source mark it received. False when
-// the step is to stop.
-bool ReceiveOne(Transfer& t, MailSource& source, const IncomingMail& mail, int n,
-                const std::string& inBox, std::set<std::string>& taken, StepCount& count) {
+// A mail that cannot be received is left where it is and remembered, so that it blocks no
+// other mail and is not fetched again; the screen and the status log say which and why.
+bool SetAside(Transfer& t, MailSource& source, const IncomingMail& mail, const std::string& which,
+              const FetchResult& fetched, StepCount& count) {
+  ++count.kept;
+  t.logs.Status("", "set aside: " + fetched.words);
+  std::string text = which + " " + fetched.text;
+  try {
+    source.SetAside(mail);
+    text += " It is not fetched again.";
+  } catch (const host::DosError& e) {
+    text += " (It comes again: " + std::string(kNetMemoryFile) +
+            " cannot be written: " + DescribeFailure(e).sentence + ".)";
+  }
+  t.progress.Result(text, true);
+  return true;
+}
+
+// The user ended the session before these mails: they stay where they are.
+void EndedByUser(Transfer& t, MailSource& source, StepCount& count, int left) {
+  count.kept += left;
+  count.stopped = count.ended = true;
+  t.progress.Result("Session ended: " + std::to_string(left) +
+                        (left == 1 ? " mail stays " : " mails stay ") + source.Where() + ".",
+                    true);
+}
+
+// The screen line and status record of a message received.
+void ReportReceived(Transfer& t, const std::string& filed, const ImportedMessage& message) {
+  std::string words = message.notes.empty() ? "received" : NoteWords(message.notes.front());
+  t.logs.Status(message.subject, filed + " " + words);
+  std::string text = filed + " received from " + SenderText(message);
+  for (ImportNote note : message.notes) text += "; " + NoteSentence(note, message);
+  if (!message.saved.empty()) {
+    const std::string& path = message.saved.front().path;
+    text += "; " + std::to_string(message.saved.size()) +
+            (message.saved.size() == 1 ? " part" : " parts") + " kept in " +
+            path.substr(0, path.rfind('\\'));
+  }
+  t.progress.Result(text + ".", !message.notes.empty());
+}
+
+// The filing program lists a box's first entries only: a fuller box is said so.
+void NoteFullBox(Transfer& t, size_t entries) {
+  if (entries <= kEntriesListed) return;
+  const std::string count = std::to_string(entries), listed = std::to_string(kEntriesListed);
+  t.progress.Result(
+      "IN.BOX now holds " + count + " messages; the filing program shows the first " + listed + ".",
+      true);
+  t.logs.Status("IN.BOX holds " + count + " messages", "filing shows first " + listed);
+}
+
+// Fetches one message, writes it into IN.BOX with the parts it keeps and has the source mark
+// it received. False when the step is to stop.
+bool ReceiveOne(Transfer& t, MailSource& source, const IncomingMail& mail, int n, ReceivingBox& box,
+                StepCount& count) {
   const int left = count.total - n + 1;  // this one and those after it
   const std::string which = "Mail " + std::to_string(n);
-  std::string raw;
-  FetchResult fetched = source.Fetch(mail, raw);
+  const host::RandomReader* bytes = nullptr;
+  FetchResult fetched = source.Fetch(mail, bytes);
   if (fetched.kind == FetchResult::Kind::Gone) {
     t.progress.Result(which + " " + fetched.text, false);
     return true;
   }
+  if (fetched.kind == FetchResult::Kind::Refused)
+    return SetAside(t, source, mail, which, fetched, count);
   if (fetched.kind == FetchResult::Kind::Failed) {
     t.logs.Status("", "not received: " + fetched.words);
     t.progress.Result(which + " " + fetched.text, true);
@@ -74,17 +130,14 @@ bool ReceiveOne(Transfer& t, MailSource& source, const IncomingMail& mail, int n
     return false;
   }
 
-  ImportedMessage message = ImportMail(raw);
-  raw.clear();
-  std::string filed;
+  ReceivingBox::Received received;
   try {
-    filed = WriteIntoBox(t.host.fs, inBox, message.lines, taken, t.host.clock.Date(),
-                         [&] { t.progress.Reached(Step::WroteTemporary); });
+    received = box.Receive(*bytes, [&] { t.progress.Reached(Step::WroteTemporary); });
   } catch (const host::DosError& e) {
     FailureText f = DescribeFailure(e);
     source.NotStored(mail);
     count.kept += left;
-    t.logs.Status(message.subject, "not received: " + f.words);
+    t.logs.Status(box.Attempted().subject, "not received: " + f.words);
     t.progress.Result(which + " could not be written into IN.BOX: " + f.sentence + "; it stays " +
                           source.Where() + ".",
                       true);
@@ -92,6 +145,8 @@ bool ReceiveOne(Transfer& t, MailSource& source, const IncomingMail& mail, int n
   }
   t.progress.Reached(Step::RenamedIntoBox);
   ++count.done;
+  const ImportedMessage& message = received.message;
+  const std::string& filed = received.name;
 
   MarkResult marked = source.MarkReceived(mail);
   if (marked.kind == MarkResult::Kind::NotMarked) {
@@ -100,11 +155,7 @@ bool ReceiveOne(Transfer& t, MailSource& source, const IncomingMail& mail, int n
     return false;
   }
   t.progress.Reached(Step::MarkedSeen);
-  std::string words = message.notes.empty() ? "received" : NoteWords(message.notes.front());
-  t.logs.Status(message.subject, filed + " " + words);
-  std::string text = filed + " received from " + SenderText(message);
-  for (ImportNote note : message.notes) text += "; " + NoteSentence(note, message);
-  t.progress.Result(text + ".", !message.notes.empty());
+  ReportReceived(t, filed, message);
   if (marked.kind == MarkResult::Kind::Marked) return true;
   t.progress.Result(filed + " " + marked.text, true);
   if (!marked.endsStep) return true;
@@ -126,6 +177,7 @@ StepCount ReceiveFrom(Transfer& t, MailSource& source) {
   source.WatchBytes([&](long long done, long long total) {
     t.progress.Bytes(done, total > 0 ? total : listedSize);
   });
+  source.StopWhen([&t] { return t.Stopped(); });
   std::vector<IncomingMail> mails;
   if (SourceProblem problem = source.Prepare(); problem.failed) {
     ReportStepFailure(t, problem);
@@ -140,14 +192,17 @@ StepCount ReceiveFrom(Transfer& t, MailSource& source) {
   count.stopped = false;
   count.total = static_cast<int>(mails.size());
   t.progress.Working("Receiving", 0, count.total);
+  if (int aside = source.SetAsideEarlier(); aside > 0)
+    t.progress.Result(std::to_string(aside) + (aside == 1 ? " mail" : " mails") +
+                          " set aside earlier " + (aside == 1 ? "stays " : "stay ") +
+                          source.Where() + ".",
+                      false);
   if (mails.empty()) {
     t.progress.Result(source.NothingNew(), false);
   } else {
-    const std::string inBox = mailstore::BoxPath(t.dataPath, mailstore::kInBox);
-    std::set<std::string> taken;
+    std::unique_ptr<ReceivingBox> box;
     try {
-      EnsureBox(t.host.fs, inBox);
-      taken = mailstore::TakenNames(t.host.fs, inBox);
+      box = std::make_unique<ReceivingBox>(t.host.fs, t.dataPath, t.host.clock.Date());
     } catch (const host::DosError& e) {
       t.progress.Result("IN.BOX cannot be made: " + DescribeFailure(e).sentence +
                             "; the mail stays " + source.Where() + ".",
@@ -157,11 +212,16 @@ StepCount ReceiveFrom(Transfer& t, MailSource& source) {
       return count;
     }
     for (size_t i = 0; i < mails.size() && !count.stopped; ++i) {
+      if (t.Stopped()) {
+        EndedByUser(t, source, count, static_cast<int>(mails.size() - i));
+        break;
+      }
       t.progress.Working("Receiving", static_cast<int>(i) + 1, count.total);
       listedSize = mails[i].size;
-      count.stopped =
-          !ReceiveOne(t, source, mails[i], static_cast<int>(i) + 1, inBox, taken, count);
+      count.stopped = !ReceiveOne(t, source, mails[i], static_cast<int>(i) + 1, *box, count);
+      if (count.stopped && t.Stopped()) count.ended = true;
     }
+    NoteFullBox(t, box->Entries());
     if (count.stopped) return count;  // the source is not to be asked again now
   }
 

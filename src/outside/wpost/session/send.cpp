@@ -62,8 +62,18 @@ StepCount SendOutBoxThrough(Transfer& t, MailSink& sink) {
   }
   std::set<std::string> sentNames;
   bool sentListed = false;
+  sink.StopWhen([&t] { return t.Stopped(); });
   for (size_t i = 0; i < messages.size(); ++i) {
     const std::string& name = messages[i].name;
+    if (t.Stopped()) {  // the user ended the session: the rest stays in OUT.BOX
+      const int left = count.total - static_cast<int>(i);
+      count.kept += left;
+      count.stopped = count.ended = true;
+      t.progress.Result("Session ended: " + std::to_string(left) +
+                            (left == 1 ? " message stays" : " messages stay") + " in OUT.BOX.",
+                        true);
+      break;
+    }
     t.progress.Working("Sending", static_cast<int>(i) + 1, count.total);
     auto keep = [&](const std::string& subject, const std::string& why, const std::string& words) {
       ++count.kept;
@@ -92,7 +102,7 @@ StepCount SendOutBoxThrough(Transfer& t, MailSink& sink) {
     Handover handover = sink.Send(mail);
     if (!handover.taken) {
       keep(message.subject, handover.why, handover.words);
-      if (handover.stopAll) {
+      if (handover.stopAll || t.Stopped()) {
         count.kept += count.total - static_cast<int>(i) - 1;  // not tried, still there
         count.stopped = true;
         break;

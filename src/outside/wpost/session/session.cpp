@@ -1,5 +1,6 @@
 #include "outside/wpost/session/session.h"
 
+#include "host/directory_lock.h"
 #include "host/dos_error.h"
 #include "kit/errors.h"
 #include "kit/handoff.h"
@@ -9,6 +10,7 @@
 #include "kit/screen.h"
 #include "outside/wpost/session/mail_settings.h"
 #include "outside/wpost/session/net_settings.h"
+#include "outside/wpost/session/session_keys.h"
 #include "outside/wpost/transport/failure_text.h"
 #include "outside/wpost/transport/local_service.h"
 
@@ -53,33 +55,34 @@ void ReportLogFailure(Transfer& t, bool& reported) {
   }
 }
 
-void Interactive(host::Host& host, Transfer& t, SessionScreen& screen) {
+void Interactive(host::Host& host, Transfer& t, SessionScreen& screen, SessionKeys& keys) {
   bool logReported = false;
   screen.Prompt("Press F2 to send, F3 to receive, F4 for both, F10 to return to the main menu.");
   for (;;) {
-    std::string key = host.ReadKey();
+    std::string key = keys.Next();
     if (key.empty()) continue;
-    if (kit::IsFunctionKey(key, 10)) return;
+    if (SessionKeys::Ends(key)) return;
     bool send = kit::IsFunctionKey(key, 2) || kit::IsFunctionKey(key, 4);
     bool receive = kit::IsFunctionKey(key, 3) || kit::IsFunctionKey(key, 4);
     if (!send && !receive) {
       host.Beep();
       continue;
     }
-    screen.Prompt("Working...");
+    screen.Prompt("Working... F10 or Ctrl-C ends the session.");
     if (send) Send(t);
-    if (receive) Receive(t);
+    if (receive && !keys.EndRequested()) Receive(t);
     ReportLogFailure(t, logReported);
+    if (keys.EndRequested()) return;
     screen.Prompt("Done. F2 send, F3 receive, F4 both, F10 return to the main menu.");
   }
 }
 
 void Automatic(host::Host& host, Transfer& t, SessionScreen& screen, SessionKind kind,
-               const WpostOptions& options) {
+               const WpostOptions& options, SessionKeys& keys) {
   bool logReported = false;
-  screen.Prompt("Automatic session: please wait.");
+  screen.Prompt("Automatic session: please wait. F10 or Ctrl-C ends it.");
   if (kind != SessionKind::AutoReceive) Send(t);
-  if (kind != SessionKind::AutoSend) Receive(t);
+  if (kind != SessionKind::AutoSend && !keys.EndRequested()) Receive(t);
   ReportLogFailure(t, logReported);
   screen.Prompt("Session complete. The main menu follows.");
   kit::Pause(host, options.autoPause);
@@ -114,6 +117,17 @@ const char* ConnectActivity(SessionKind kind) {
   throw kit::EndProgram{1};  // a start that returns has failed without saying so
 }
 
+// The lock on the mail directory; none when the directory is not there yet (nothing to guard:
+// the session makes what it needs).
+std::unique_ptr<host::DirectoryLock> LockMailDirectory(host::Host& host,
+                                                       const std::string& dataPath) {
+  try {
+    return std::make_unique<host::DirectoryLock>(host.fs.HostDirectory(dataPath));
+  } catch (const host::DosError&) {
+    return nullptr;
+  }
+}
+
 }  // namespace
 
 SessionKind KindOf(const std::string& entryAction) {
@@ -140,17 +154,33 @@ void RunWpost(host::Host& host, const WpostOptions& options) {
     kit::Pause(host, 4);
     HandBack(host, record);
   }
+  // One session per drive, and none while the filing program has the boxes: a second one
+  // says so and changes nothing.
+  std::unique_ptr<host::DirectoryLock> lock = LockMailDirectory(host, record.DataPath);
+  if (lock && lock->TakenByAnother()) {
+    kit::OneLineMessageScreen(host, record.DataPath +
+                                        " is in use by another session or the filing program;"
+                                        " nothing was done.");
+    host.screen.Present(host.display);
+    kit::Pause(host, 4);
+    HandBack(host, record);
+  }
   SessionKind kind = KindOf(record.EntryAction);
   MailSettings mail = ReadMailSettings(params);
   Logs logs(host, record.DataPath, mail.userName);
   SessionScreen screen(host, kind, kit::IsMonochrome(params), Connection(record.DataPath, mail));
-  Transfer transfer{host, record.DataPath, mail, logs, screen, options.commandTimeout};
+  // Ctrl-C ends the session as F10 does: cleanly, with the hand-back.
+  host.keyboard.InterruptAsKey(true);
+  SessionKeys keys(host.keyboard);
+  Transfer transfer{host, record.DataPath, mail, logs, screen, options.commandTimeout, [&keys] {
+                      return keys.EndRequested();
+                    }};
   screen.Draw();
   logs.Activity(ConnectActivity(kind));
   if (kind == SessionKind::Interactive) {
-    Interactive(host, transfer, screen);
+    Interactive(host, transfer, screen, keys);
   } else {
-    Automatic(host, transfer, screen, kind, options);
+    Automatic(host, transfer, screen, kind, options, keys);
   }
   logs.Activity("DISCONNECT");
   HandBack(host, record);

@@ -1,6 +1,7 @@
 // Sending the out box and receiving into the in box: the two steps of a session.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "host/host.h"
@@ -21,6 +22,11 @@ struct Transfer {
   Logs& logs;
   Progress& progress;
   int commandTimeout = kDefaultCommandTimeout;
+  // Asked between messages and while one moves: true when the user has ended the session
+  // (F10, Ctrl-C); the message at hand then stays where it was.
+  std::function<bool()> stopRequested;
+
+  bool Stopped() const { return stopRequested && stopRequested(); }
 };
 
 struct StepCount {
@@ -28,7 +34,11 @@ struct StepCount {
   int done = 0;          // sent, or received into IN.BOX
   int kept = 0;          // left where they were (OUT.BOX, the source)
   bool stopped = false;  // a failure that would hit every further message ended the step
+  bool ended = false;    // the user ended the session
 };
+
+// The filing program lists this many entries of a box; a box that holds more is said so.
+inline constexpr size_t kEntriesListed = 350;
 
 // Hands every message of OUT.BOX that is not empty to the sink: the outgoing server (WPOST.PAR
 // line 8), else the outgoing command (line 4), else the local service; moves each one the sink

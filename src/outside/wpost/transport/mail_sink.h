@@ -3,6 +3,7 @@
 // into SENT.BOX only once the sink has taken it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "outside/wpost/format/rfc5322_builder.h"
@@ -21,6 +22,9 @@ class MailSink {
   virtual ~MailSink() = default;
   // Hands over one message: its RFC 5322 bytes for its envelope's recipients.
   virtual Handover Send(const BuiltMail& mail) = 0;
+  // Asked while a message goes out; true ends the transfer (the user ends the session) and
+  // the message stays in OUT.BOX.
+  virtual void StopWhen(std::function<bool()>) {}
 };
 
 }  // namespace wpost

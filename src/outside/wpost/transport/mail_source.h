@@ -5,9 +5,11 @@
 // the status log; the loop writes them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "host/random_reader.h"
 #include "outside/wpost/transport/byte_watch.h"
 
 namespace wpost {
@@ -29,8 +31,9 @@ struct SourceProblem {
 struct FetchResult {
   enum class Kind {
     Fetched,
-    Gone,    // taken away meanwhile: nothing to receive, `text` says so
-    Failed,  // it stays at the source
+    Gone,     // taken away meanwhile: nothing to receive, `text` says so
+    Failed,   // it stays at the source, to come again
+    Refused,  // this mail itself cannot be received (too large, unreadable): it is set aside
   };
   Kind kind = Kind::Fetched;
   std::string text;   // after "Mail n ": "is no longer on ...", "cannot be read: ...; it stays ..."
@@ -71,7 +74,14 @@ class MailSource {
   // Where mail that was not received stays: "in the Maildir", "on the server".
   virtual std::string Where() const = 0;
 
-  virtual FetchResult Fetch(const IncomingMail& mail, std::string& bytes) = 0;
+  // The message's bytes, read a piece at a time from where they lie (a file of the Maildir, a
+  // spool file of the download); `bytes` stays good until the next Fetch.
+  virtual FetchResult Fetch(const IncomingMail& mail, const host::RandomReader*& bytes) = 0;
+  // A Refused mail is remembered, so that it stays where it is and is not fetched again.
+  // Throws DosError.
+  virtual void SetAside(const IncomingMail&) {}
+  // How many mails set aside in earlier sessions are still at the source (not listed).
+  virtual int SetAsideEarlier() const { return 0; }
   // The message could not be written into IN.BOX: it is to come again.
   virtual void NotStored(const IncomingMail&) {}
   // The message is in IN.BOX: moved to cur/, flagged seen, remembered.
@@ -81,6 +91,8 @@ class MailSource {
 
   // Bytes of a message as they come; a source that does not know them never calls it.
   virtual void WatchBytes(ByteWatch) {}
+  // Asked while a message comes; true ends the transfer (the user ends the session).
+  virtual void StopWhen(std::function<bool()>) {}
 };
 
 }  // namespace wpost

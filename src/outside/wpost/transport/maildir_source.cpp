@@ -1,5 +1,7 @@
 #include "outside/wpost/transport/maildir_source.h"
 
+#include <set>
+
 #include "outside/wpost/format/printable_text.h"
 #include "outside/wpost/transport/failure_text.h"
 
@@ -25,31 +27,92 @@ SourceProblem MaildirSource::List(std::vector<IncomingMail>& mails) {
         "The incoming Maildir " + shown + " cannot be read: " + DescribeFailure(e).sentence + ".",
         ""};
   }
+  // What was set aside and is still there is passed over; what has gone is forgotten.
+  std::set<std::string> present(names.begin(), names.end()), refused;
+  try {
+    memory_.Load();
+    remembers_ = true;
+    for (const std::string& key : memory_.Keys(kRefused, Account()))
+      if (present.count(key)) refused.insert(key);
+    memory_.KeepOnly(kRefused, Account(), refused);
+  } catch (const host::DosError&) {
+    // Without its memory a mail set aside comes again, and is set aside again.
+  }
+  setAsideEarlier_ = static_cast<int>(refused.size());
   mails.clear();
-  for (std::string& name : names) mails.push_back({std::move(name), 0});
+  for (std::string& name : names)
+    if (!refused.count(name)) mails.push_back({std::move(name), 0});
   return {};
 }
 
-FetchResult MaildirSource::Fetch(const IncomingMail& mail, std::string& bytes) {
+FetchResult MaildirSource::Fetch(const IncomingMail& mail, const host::RandomReader*& bytes) {
+  open_.reset();
   try {
-    bytes = maildir_.ReadNew(mail.key, kLargestMail);
-    return {};
+    open_ = std::make_unique<host::ReadOnlyFile>(maildir_.Path() + "/new/" + mail.key);
   } catch (const host::DosError& e) {
     FailureText f = DescribeFailure(e);
+    if (e.code == host::dos::kFileNotFound)
+      return {FetchResult::Kind::Gone, "is no longer in the Maildir.", "", false};
+    if (e.code == host::dos::kPathFileAccess)  // a link, a device: it will not change
+      return {FetchResult::Kind::Refused,
+              "is no plain file (a link or a device); it is set aside in the Maildir.",
+              "not a file", false};
     return {FetchResult::Kind::Failed,
             "cannot be read: " + f.sentence + "; it stays in the Maildir.", f.words, false};
   }
+  if (open_->Size() > static_cast<long long>(kLargestMail)) {
+    const long long megabytes = open_->Size() / (1024 * 1024);
+    open_.reset();
+    return {FetchResult::Kind::Refused,
+            "is " + std::to_string(megabytes) + " MB, more than wpost takes (" +
+                std::to_string(kLargestMail / (1024 * 1024)) +
+                " MB); it is set aside in the Maildir.",
+            "too large", false};
+  }
+  bytes = open_.get();
+  return {};
+}
+
+void MaildirSource::SetAside(const IncomingMail& mail) {
+  if (remembers_) memory_.Add(kRefused, Account(), mail.key);
 }
 
 MarkResult MaildirSource::MarkReceived(const IncomingMail& mail) {
+  open_.reset();
   try {
-    maildir_.MarkSeen(mail.key);
+    // The message is flushed in IN.BOX already; the move is flushed with the others.
+    maildir_.MarkSeen(mail.key, false);
+    unflushed_ = true;
     return {};
   } catch (const host::DosError& e) {
     return {MarkResult::Kind::NotMarked,
             "it could not be marked as seen in the Maildir: " + DescribeFailure(e).sentence +
                 "; it would come again.",
             "not marked seen", false};
+  }
+}
+
+FinishResult MaildirSource::Finish() {
+  FinishResult result;
+  if (!unflushed_) return result;
+  try {
+    maildir_.FlushMarks();
+    unflushed_ = false;
+  } catch (const host::DosError& e) {
+    result.problem =
+        "The Maildir could not be flushed to the disk: " + DescribeFailure(e).sentence +
+        "; after a power cut mail may come again.";
+    result.problemWords = "not flushed";
+  }
+  return result;
+}
+
+MaildirSource::~MaildirSource() {
+  if (!unflushed_) return;
+  try {
+    maildir_.FlushMarks();
+  } catch (const host::DosError&) {
+    // Nothing is lost: a move not on the disk only makes its message come again.
   }
 }
 

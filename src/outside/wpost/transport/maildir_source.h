@@ -1,11 +1,16 @@
-// Receiving from a Maildir: the messages of new/, each moved to cur/ once it is in IN.BOX.
+// Receiving from a Maildir: the messages of new/, each moved to cur/ once it is in IN.BOX. A
+// message that cannot be received (larger than wpost takes, not a plain file) stays in new/
+// and is remembered in WPOSTNET.UID, so that it is not tried again every session.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "host/dosfs.h"
 #include "host/maildir.h"
+#include "host/read_only_file.h"
 #include "outside/wpost/transport/mail_source.h"
+#include "outside/wpost/transport/net_memory.h"
 
 namespace wpost {
 
@@ -14,8 +19,10 @@ class MaildirSource : public MailSource {
   // `serviceDir`, the DOS path of the local service's directory, is given when the Maildir is
   // the local service's: it is then made when missing. `settingLine` is the WPOST.PAR line
   // that names any other Maildir.
-  MaildirSource(host::DosFs& fs, host::Maildir maildir, std::string serviceDir, int settingLine)
+  MaildirSource(host::DosFs& fs, const std::string& dataPath, host::Maildir maildir,
+                std::string serviceDir, int settingLine)
       : fs_(fs),
+        memory_(fs, dataPath),
         maildir_(std::move(maildir)),
         serviceDir_(std::move(serviceDir)),
         settingLine_(settingLine) {}
@@ -23,14 +30,27 @@ class MaildirSource : public MailSource {
   SourceProblem List(std::vector<IncomingMail>& mails) override;
   std::string NothingNew() const override { return "There is no new mail."; }
   std::string Where() const override { return "in the Maildir"; }
-  FetchResult Fetch(const IncomingMail& mail, std::string& bytes) override;
+  FetchResult Fetch(const IncomingMail& mail, const host::RandomReader*& bytes) override;
+  void SetAside(const IncomingMail& mail) override;
+  int SetAsideEarlier() const override { return setAsideEarlier_; }
   MarkResult MarkReceived(const IncomingMail& mail) override;
+  FinishResult Finish() override;
+  // The moves to cur/ not yet flushed are flushed (what a power cut would lose only comes
+  // again).
+  ~MaildirSource() override;
 
  private:
+  std::string Account() const { return "maildir:" + maildir_.Path(); }
+
   host::DosFs& fs_;
+  NetMemory memory_;
+  bool remembers_ = false;  // the memory could be read
   host::Maildir maildir_;
   std::string serviceDir_;
   int settingLine_;
+  std::unique_ptr<host::ReadOnlyFile> open_;
+  int setAsideEarlier_ = 0;
+  bool unflushed_ = false;  // moves to cur/ since the last flush
 };
 
 }  // namespace wpost

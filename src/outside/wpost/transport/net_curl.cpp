@@ -1,5 +1,7 @@
 #include "outside/wpost/transport/net_curl.h"
 
+#include <algorithm>
+
 namespace wpost {
 
 namespace {
@@ -51,7 +53,7 @@ CurlSession::~CurlSession() {
   if (curl_) curl_easy_cleanup(curl_);
 }
 
-NetFailure CurlSession::Perform(const Request& request, std::string* body) {
+NetFailure CurlSession::Perform(const Request& request, std::string* body, host::SpoolFile* spool) {
   const std::string url = access_.url.Base() + request.path;
   curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl_, CURLOPT_CUSTOMREQUEST,
@@ -61,16 +63,31 @@ NetFailure CurlSession::Perform(const Request& request, std::string* body) {
   errorText_[0] = '\0';
   body_ = body;
   if (body_) body_->clear();
+  spool_ = spool;
+  received_ = 0;
   limit_ = request.limit;
-  tooLarge_ = false;
+  tooLarge_ = tooSlow_ = stopped_ = false;
+  spoolError_.clear();
   watched_ = request.message;
   lastShown_ = -1;
+  start_ = std::chrono::steady_clock::now();
   CURLcode code = curl_easy_perform(curl_);
-  if (code == CURLE_OK && body_) Show(static_cast<long long>(body_->size()), AnnouncedSize());
+  if (code == CURLE_OK && (body_ || spool_)) Show(received_, AnnouncedSize());
   body_ = nullptr;
+  spool_ = nullptr;
+  const std::string name = access_.url.HostPort();
+  if (stopped_) return {NetProblem::Stopped, "the session was ended by the user", "stopped"};
+  if (tooSlow_)
+    return {NetProblem::TimedOut,
+            name + " was too slow: the transfer took longer than " +
+                std::to_string(2 * access_.timeoutSeconds) + " seconds and one more for every " +
+                std::to_string(kSlowestBytesPerSecond / 1024) + " KB",
+            "too slow"};
+  if (!spoolError_.empty())
+    return {NetProblem::Other, "the message cannot be written down: " + spoolError_, "disk"};
   if (tooLarge_) code = CURLE_FILESIZE_EXCEEDED;
-  return DescribeCurlFailure(code, errorText_, access_.url.protocol, replies_,
-                             access_.url.HostPort(), access_.timeoutSeconds);
+  return DescribeCurlFailure(code, errorText_, access_.url.protocol, replies_, name,
+                             access_.timeoutSeconds);
 }
 
 bool CurlSession::Connected() const {
@@ -91,20 +108,44 @@ size_t CurlSession::OnHeader(char* data, size_t size, size_t count, void* self) 
 size_t CurlSession::OnBody(char* data, size_t size, size_t count, void* self) {
   auto* session = static_cast<CurlSession*>(self);
   size_t bytes = size * count;
-  if (!session->body_) return bytes;
-  if (session->limit_ && session->body_->size() + bytes > session->limit_) {
+  if (!session->body_ && !session->spool_) return bytes;
+  if (session->limit_ && static_cast<size_t>(session->received_) + bytes > session->limit_) {
     session->tooLarge_ = true;
     return CURL_WRITEFUNC_ERROR;
   }
-  session->body_->append(data, bytes);
+  if (session->spool_) {
+    try {
+      session->spool_->Append(std::string_view(data, bytes));
+    } catch (const std::exception& e) {
+      session->spoolError_ = e.what();
+      return CURL_WRITEFUNC_ERROR;
+    }
+  } else {
+    session->body_->append(data, bytes);
+  }
+  session->received_ += static_cast<long long>(bytes);
   // Counted here: libcurl's own counter misses what came with the server's reply lines.
-  session->Show(static_cast<long long>(session->body_->size()), session->AnnouncedSize());
+  session->Show(session->received_, session->AnnouncedSize());
   return bytes;
 }
 
-int CurlSession::OnProgress(void* self, curl_off_t dlTotal, curl_off_t /*dlNow*/,
-                            curl_off_t ulTotal, curl_off_t ulNow) {
+int CurlSession::OnProgress(void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal,
+                            curl_off_t ulNow) {
   auto* session = static_cast<CurlSession*>(self);
+  if (session->stop_ && session->stop_()) {
+    session->stopped_ = true;
+    return 1;
+  }
+  // The deadline grows with what has moved, so only a trickle reaches it; a server that sends
+  // nothing at all meets the time-outs of each reply first.
+  const long long moved = std::max<long long>({session->received_, dlNow, ulNow});
+  const double allowed = 2.0 * session->access_.timeoutSeconds +
+                         static_cast<double>(moved) / static_cast<double>(kSlowestBytesPerSecond);
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - session->start_;
+  if (elapsed.count() > allowed) {
+    session->tooSlow_ = true;
+    return 1;
+  }
   // A message the server announces as too large is refused before it comes.
   if (session->limit_ && dlTotal > 0 && static_cast<size_t>(dlTotal) > session->limit_) {
     session->tooLarge_ = true;

@@ -1,17 +1,19 @@
 // One connection to a mail server through libcurl: the settings every step shares (TLS always,
 // by STARTTLS where the URL does not start it at once; the CA file; the login; a time-out on
-// connecting, on every reply and on a stalled transfer; no proxy), requests on the connection
-// (libcurl keeps it open between them), the server's reply lines of each request, and the
-// bytes moving.
+// connecting, on every reply and on a stalled transfer, and a deadline for the whole of each
+// transfer; no proxy), requests on the connection (libcurl keeps it open between them), the
+// server's reply lines of each request, the bytes moving, and a way for the user to stop.
 #pragma once
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "host/read_only_file.h"
 #include "outside/wpost/transport/byte_watch.h"
 #include "outside/wpost/transport/net_failure.h"
 #include "outside/wpost/transport/net_secret.h"
@@ -31,6 +33,10 @@ struct ServerAccess {
 struct CurlUnavailable : std::runtime_error {
   CurlUnavailable() : std::runtime_error("libcurl cannot start") {}
 };
+
+// A transfer may take twice the time-out and one second more for every this many bytes it
+// moves: a server that sends a trickle ends with a time-out, not after hours.
+inline constexpr long long kSlowestBytesPerSecond = 16 * 1024;
 
 class CurlSession {
  public:
@@ -63,8 +69,10 @@ class CurlSession {
       return {path, command, true, 0, false};
     }
   };
-  // Runs one request; what the server sends as data goes into *body (cleared first) when given.
-  NetFailure Perform(const Request& request, std::string* body = nullptr);
+  // Runs one request; what the server sends as data goes into *body (cleared first) when given,
+  // or is appended to `spool` when that is given.
+  NetFailure Perform(const Request& request, std::string* body = nullptr,
+                     host::SpoolFile* spool = nullptr);
 
   // The server's reply lines of the last request (the last ones when there were many).
   const std::vector<std::string>& Replies() const { return replies_; }
@@ -73,6 +81,8 @@ class CurlSession {
   bool Connected() const;
 
   void WatchBytes(ByteWatch watch) { watch_ = std::move(watch); }
+  // Asked again and again while a request runs (at least every second); true stops it.
+  void StopWhen(std::function<bool()> stop) { stop_ = std::move(stop); }
   const ServerAccess& Access() const { return access_; }
   // For the options of one protocol only (SMTP's envelope and upload).
   CURL* Handle() { return curl_; }
@@ -92,8 +102,14 @@ class CurlSession {
   char errorText_[CURL_ERROR_SIZE] = {};
   std::vector<std::string> replies_;
   std::string* body_ = nullptr;
+  host::SpoolFile* spool_ = nullptr;
+  long long received_ = 0;  // bytes of the body so far
   size_t limit_ = 0;
   bool tooLarge_ = false;
+  bool tooSlow_ = false, stopped_ = false;
+  std::string spoolError_;  // why the spool could not be written
+  std::chrono::steady_clock::time_point start_;
+  std::function<bool()> stop_;
   bool watched_ = false;  // the request moves a message
   ByteWatch watch_;
   long long lastShown_ = -1;

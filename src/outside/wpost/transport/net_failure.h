@@ -23,6 +23,7 @@ enum class NetProblem {
   Broken,          // the connection broke off
   TooLarge,        // a message larger than wpost takes
   Gone,            // the message is no longer on the server
+  Stopped,         // the user ended the session (F10, Ctrl-C)
   Other,
 };
 

@@ -23,6 +23,13 @@ NetFailure ImapSource::Fetch(unsigned long uid, std::string& bytes, size_t limit
       Request::Message(std::string(kInbox) + ";UID=" + std::to_string(uid), limit), &bytes);
 }
 
+NetFailure ImapSource::Fetch(unsigned long uid, host::SpoolFile& spool, size_t limit) {
+  spool.Clear();
+  return session_.Perform(
+      Request::Message(std::string(kInbox) + ";UID=" + std::to_string(uid), limit), nullptr,
+      &spool);
+}
+
 NetFailure ImapSource::SetSeen(unsigned long uid, bool seen) {
   std::string command =
       "UID STORE " + std::to_string(uid) + (seen ? " +" : " -") + "FLAGS.SILENT (\\Seen)";

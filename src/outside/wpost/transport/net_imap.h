@@ -19,10 +19,13 @@ class ImapSource {
   NetFailure Unseen(std::vector<unsigned long>& uids, unsigned long& uidValidity);
   // The message whole. The server flags it \Seen as it sends it (RFC 3501's BODY[]).
   NetFailure Fetch(unsigned long uid, std::string& bytes, size_t limit);
+  // The same into a spool file, so that the message is never held whole.
+  NetFailure Fetch(unsigned long uid, host::SpoolFile& spool, size_t limit);
   // Sets or takes back the \Seen flag.
   NetFailure SetSeen(unsigned long uid, bool seen);
 
   void WatchBytes(ByteWatch watch) { session_.WatchBytes(std::move(watch)); }
+  void StopWhen(std::function<bool()> stop) { session_.StopWhen(std::move(stop)); }
 
  private:
   CurlSession session_;

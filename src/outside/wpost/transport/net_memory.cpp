@@ -1,5 +1,7 @@
 #include "outside/wpost/transport/net_memory.h"
 
+#include <cctype>
+
 #include "host/dos_error.h"
 
 namespace wpost {
@@ -14,14 +16,41 @@ std::string Field(std::string_view text) {
   return out;
 }
 
+// "login@host:port" -> "login@host", as the account of an entry written with its port.
+std::string WithoutPort(std::string_view account) {
+  size_t at = account.rfind('@');
+  size_t colon = account.rfind(':');
+  if (at == std::string_view::npos || colon == std::string_view::npos || colon < at + 2)
+    return std::string(account);
+  std::string_view port = account.substr(colon + 1);
+  if (port.empty() || port.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::string(account);
+  return MailAccount(account.substr(0, at), account.substr(at + 1, colon - at - 1));
+}
+
+// An entry as read from the file, its account in today's form.
+std::string Normalized(const std::string& line) {
+  size_t first = line.find('\t');
+  size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
+  if (second == std::string::npos) return line;
+  return line.substr(0, first + 1) + WithoutPort(line.substr(first + 1, second - first - 1)) +
+         line.substr(second);
+}
+
 }  // namespace
+
+std::string MailAccount(std::string_view login, std::string_view host) {
+  std::string lower(host);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return std::string(login) + "@" + lower;
+}
 
 NetMemory::NetMemory(host::DosFs& fs, const std::string& dataPath)
     : fs_(fs), path_(dataPath + "\\" + kNetMemoryFile) {}
 
 std::string NetMemory::Entry(std::string_view kind, std::string_view account,
                              std::string_view key) {
-  return Field(kind) + "\t" + Field(account) + "\t" + Field(key);
+  return Field(kind) + "\t" + WithoutPort(Field(account)) + "\t" + Field(key);
 }
 
 void NetMemory::Load() {
@@ -30,7 +59,7 @@ void NetMemory::Load() {
   auto file = fs_.Open(path_, host::OpenMode::Input);
   std::string line;
   while (file->ReadLine(line))
-    if (!line.empty()) entries_.insert(line);
+    if (!line.empty()) entries_.insert(Normalized(line));
   file->Close();
 }
 

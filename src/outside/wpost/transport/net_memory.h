@@ -2,8 +2,10 @@
 // POP3 messages already in IN.BOX (so that none is fetched twice), and the IMAP messages
 // whose fetch has begun but which are not in IN.BOX yet (the server flags a message seen as
 // it sends it, so these are fetched again even though they are no longer unseen).
-// One line per entry: kind, account ("login@host:port") and key, separated by tabs. Every
-// change rewrites the file atomically.
+// One line per entry: kind, account ("login@host") and key, separated by tabs. Every change
+// rewrites the file atomically. An account is its login and host alone, so that a change of
+// scheme or port (pop3s://host to pop3://host) is the same account; entries written with a
+// port, as earlier versions did, are read as the account without it.
 #pragma once
 
 #include <set>
@@ -18,6 +20,12 @@ namespace wpost {
 inline constexpr const char* kNetMemoryFile = "WPOSTNET.UID";
 inline constexpr const char* kPop3Fetched = "POP3";  // key: the UIDL
 inline constexpr const char* kImapOwed = "IMAP";     // key: UIDVALIDITY "/" UID
+// Mail that could not be received (too large, unreadable) and is left where it is, so that it
+// is not fetched again every session: key as the source names its mail.
+inline constexpr const char* kRefused = "REFUSED";
+
+// The account a server's mail is remembered by: "login@host", the host in small letters.
+std::string MailAccount(std::string_view login, std::string_view host);
 
 class NetMemory {
  public:

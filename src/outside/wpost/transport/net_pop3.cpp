@@ -34,9 +34,23 @@ NetFailure Pop3Source::List(std::vector<Pop3Message>& messages) {
 }
 
 NetFailure Pop3Source::Fetch(Pop3Message& message, std::string& bytes, size_t limit) {
+  return FetchInto(message, &bytes, nullptr, limit);
+}
+
+NetFailure Pop3Source::Fetch(Pop3Message& message, host::SpoolFile& spool, size_t limit) {
+  return FetchInto(message, nullptr, &spool, limit);
+}
+
+NetFailure Pop3Source::FetchInto(Pop3Message& message, std::string* bytes, host::SpoolFile* spool,
+                                 size_t limit) {
+  auto clear = [&] {
+    if (bytes) bytes->clear();
+    if (spool) spool->Clear();
+  };
   for (int attempt = 0; attempt < 3; ++attempt) {
-    NetFailure failure =
-        session_.Perform(Request::Message("/" + std::to_string(message.number), limit), &bytes);
+    clear();
+    NetFailure failure = session_.Perform(
+        Request::Message("/" + std::to_string(message.number), limit), bytes, spool);
     if (failure.Failed() || !session_.Connected()) return failure;
     // A new session: is the message still under that number?
     std::vector<Pop3Message> now;
@@ -50,12 +64,12 @@ NetFailure Pop3Source::Fetch(Pop3Message& message, std::string& bytes, size_t li
       message.number = m.number;
     }
     if (!found) {
-      bytes.clear();
+      clear();
       return {NetProblem::Gone, "the message is no longer on " + session_.Access().url.HostPort(),
               "gone"};
     }
   }
-  bytes.clear();
+  clear();
   return {NetProblem::Broken,
           "the connection to " + session_.Access().url.HostPort() + " keeps breaking off",
           "broken"};

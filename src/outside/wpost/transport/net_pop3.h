@@ -27,15 +27,20 @@ class Pop3Source {
   // The message whole. When the connection had to be made anew its number is looked up again
   // (and corrected in `message`); a message no longer there is NetProblem::Gone.
   NetFailure Fetch(Pop3Message& message, std::string& bytes, size_t limit);
+  // The same into a spool file, so that the message is never held whole.
+  NetFailure Fetch(Pop3Message& message, host::SpoolFile& spool, size_t limit);
   // Marks the messages with these UIDLs deleted; the server deletes them when the session
   // ends. All of it happens on one connection: when it had to be made anew half-way, the
   // marks are taken back (RSET) and nothing is deleted. `deleted` counts the marks.
   NetFailure Delete(const std::set<std::string>& uids, int& deleted);
 
   void WatchBytes(ByteWatch watch) { session_.WatchBytes(std::move(watch)); }
+  void StopWhen(std::function<bool()> stop) { session_.StopWhen(std::move(stop)); }
 
  private:
   NetFailure Uidl(std::vector<Pop3Message>& messages);
+  NetFailure FetchInto(Pop3Message& message, std::string* bytes, host::SpoolFile* spool,
+                       size_t limit);
 
   CurlSession session_;
 };

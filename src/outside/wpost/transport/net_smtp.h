@@ -21,6 +21,7 @@ class SmtpSender {
                   std::string_view message);
 
   void WatchBytes(ByteWatch watch) { session_.WatchBytes(std::move(watch)); }
+  void StopWhen(std::function<bool()> stop) { session_.StopWhen(std::move(stop)); }
 
  private:
   static size_t OnRead(char* buffer, size_t size, size_t count, void* self);

@@ -1,6 +1,7 @@
 #include "outside/wpost/transport/server_source.h"
 
 #include <cstdlib>
+#include <memory>
 #include <set>
 
 #include "outside/wpost/transport/failure_text.h"
@@ -16,7 +17,10 @@ class RemoteBox {
   virtual ~RemoteBox() = default;
   // The messages to fetch, oldest first.
   virtual NetFailure Waiting(std::vector<IncomingMail>& mails) = 0;
-  virtual NetFailure Fetch(const IncomingMail& mail, std::string& bytes) = 0;
+  virtual NetFailure Fetch(const IncomingMail& mail, host::SpoolFile& spool) = 0;
+  // The mail cannot be received: it is remembered, and passed over from now on.
+  virtual void SetAside(const IncomingMail& mail) = 0;
+  int setAsideEarlier = 0;  // listed by the server, passed over
   // The message is in IN.BOX.
   virtual NetFailure Stored(const IncomingMail& mail) = 0;
   // The message could not be written into IN.BOX: it is to come again.
@@ -24,6 +28,7 @@ class RemoteBox {
   // At the end of the step; `note` says what was done there, for the screen.
   virtual NetFailure Finish(std::string& /*note*/) { return {}; }
   virtual void WatchBytes(ByteWatch watch) = 0;
+  virtual void StopWhen(std::function<bool()> stop) = 0;
 };
 
 namespace {
@@ -31,7 +36,7 @@ namespace {
 class ImapBox : public RemoteBox {
  public:
   ImapBox(const ServerAccess& access, NetMemory& memory)
-      : source_(access), memory_(memory), account_(access.login + "@" + access.url.HostPort()) {}
+      : source_(access), memory_(memory), account_(MailAccount(access.login, access.url.host)) {}
 
   NetFailure Waiting(std::vector<IncomingMail>& mails) override {
     std::vector<unsigned long> unseen;
@@ -47,16 +52,29 @@ class ImapBox : public RemoteBox {
       uids.insert(std::strtoul(key.c_str() + prefix.size(), nullptr, 10));
     }
     memory_.KeepOnly(kImapOwed, account_, owedKeys);
+    // Mail set aside stays unseen on the server and is passed over; what has gone, forgotten.
+    std::set<std::string> refused;
+    for (unsigned long uid : unseen)
+      if (memory_.Has(kRefused, account_, prefix + std::to_string(uid)))
+        refused.insert(prefix + std::to_string(uid));
+    memory_.KeepOnly(kRefused, account_, refused);
+    setAsideEarlier = static_cast<int>(refused.size());
     mails.clear();
-    for (unsigned long uid : uids) mails.push_back({std::to_string(uid), 0});
+    for (unsigned long uid : uids)
+      if (!refused.count(prefix + std::to_string(uid))) mails.push_back({std::to_string(uid), 0});
     return {};
   }
 
-  NetFailure Fetch(const IncomingMail& mail, std::string& bytes) override {
+  NetFailure Fetch(const IncomingMail& mail, host::SpoolFile& spool) override {
     memory_.Add(kImapOwed, account_, Owed(mail));
-    NetFailure failure = source_.Fetch(Uid(mail), bytes, kLargestMail);
+    NetFailure failure = source_.Fetch(Uid(mail), spool, kLargestMail);
     if (failure.problem == NetProblem::Gone) memory_.Remove(kImapOwed, account_, Owed(mail));
     return failure;
+  }
+
+  void SetAside(const IncomingMail& mail) override {
+    memory_.Add(kRefused, account_, Owed(mail));
+    memory_.Remove(kImapOwed, account_, Owed(mail));
   }
 
   NetFailure Stored(const IncomingMail& mail) override {
@@ -69,6 +87,7 @@ class ImapBox : public RemoteBox {
   void NotStored(const IncomingMail& mail) override { source_.SetSeen(Uid(mail), false); }
 
   void WatchBytes(ByteWatch watch) override { source_.WatchBytes(std::move(watch)); }
+  void StopWhen(std::function<bool()> stop) override { source_.StopWhen(std::move(stop)); }
 
  private:
   static unsigned long Uid(const IncomingMail& mail) {
@@ -89,7 +108,7 @@ class Pop3Box : public RemoteBox {
   Pop3Box(const ServerAccess& access, NetMemory& memory, bool deleteFetched)
       : source_(access),
         memory_(memory),
-        account_(access.login + "@" + access.url.HostPort()),
+        account_(MailAccount(access.login, access.url.host)),
         deleteFetched_(deleteFetched) {}
 
   NetFailure Waiting(std::vector<IncomingMail>& mails) override {
@@ -99,17 +118,22 @@ class Pop3Box : public RemoteBox {
     for (const Pop3Message& m : listed_) onServer.insert(m.uid);
     // What has gone from the server need not be remembered any more.
     memory_.KeepOnly(kPop3Fetched, account_, onServer);
+    memory_.KeepOnly(kRefused, account_, onServer);
+    setAsideEarlier = static_cast<int>(memory_.Keys(kRefused, account_).size());
     mails.clear();
     for (const Pop3Message& m : listed_)
-      if (!memory_.Has(kPop3Fetched, account_, m.uid)) mails.push_back({m.uid, m.size});
+      if (!memory_.Has(kPop3Fetched, account_, m.uid) && !memory_.Has(kRefused, account_, m.uid))
+        mails.push_back({m.uid, m.size});
     return {};
   }
 
-  NetFailure Fetch(const IncomingMail& mail, std::string& bytes) override {
+  NetFailure Fetch(const IncomingMail& mail, host::SpoolFile& spool) override {
     for (Pop3Message& m : listed_)
-      if (m.uid == mail.key) return source_.Fetch(m, bytes, kLargestMail);
+      if (m.uid == mail.key) return source_.Fetch(m, spool, kLargestMail);
     return {NetProblem::Gone, "the message is no longer listed", "gone"};
   }
+
+  void SetAside(const IncomingMail& mail) override { memory_.Add(kRefused, account_, mail.key); }
 
   NetFailure Stored(const IncomingMail& mail) override {
     memory_.Add(kPop3Fetched, account_, mail.key);
@@ -129,6 +153,7 @@ class Pop3Box : public RemoteBox {
   }
 
   void WatchBytes(ByteWatch watch) override { source_.WatchBytes(std::move(watch)); }
+  void StopWhen(std::function<bool()> stop) override { source_.StopWhen(std::move(stop)); }
 
  private:
   Pop3Source source_;
@@ -149,6 +174,8 @@ ServerSource::ServerSource(Secret password, ServerPreparation prepare, host::Dos
                            const std::string& dataPath, bool pop3Delete)
     : password_(std::move(password)),
       prepare_(std::move(prepare)),
+      fs_(fs),
+      dataPath_(dataPath),
       memory_(fs, dataPath),
       pop3Delete_(pop3Delete) {}
 
@@ -163,6 +190,8 @@ SourceProblem ServerSource::Prepare() {
                                 kNetMemoryFile + ") cannot be used: ";
   try {
     memory_.Load();
+    // A message comes into a file of its own beside the boxes, never into memory whole.
+    spool_ = std::make_unique<host::SpoolFile>(fs_.HostDirectory(dataPath_));
     if (server_.access.url.protocol == MailProtocol::Imap)
       box_ = std::make_unique<ImapBox>(server_.access, memory_);
     else
@@ -174,6 +203,7 @@ SourceProblem ServerSource::Prepare() {
     return {true, cannotUse + f.sentence + ".", f.words};
   }
   box_->WatchBytes(watch_);
+  box_->StopWhen(stop_);
   return {};
 }
 
@@ -192,10 +222,10 @@ SourceProblem ServerSource::List(std::vector<IncomingMail>& mails) {
   return {};
 }
 
-FetchResult ServerSource::Fetch(const IncomingMail& mail, std::string& bytes) {
+FetchResult ServerSource::Fetch(const IncomingMail& mail, const host::RandomReader*& bytes) {
   NetFailure failure;
   try {
-    failure = box_->Fetch(mail, bytes);
+    failure = box_->Fetch(mail, *spool_);
   } catch (const host::DosError& e) {
     return {FetchResult::Kind::Failed,
             "not fetched: " + CannotNote(e) + "; it stays on the server.", DescribeFailure(e).words,
@@ -203,11 +233,26 @@ FetchResult ServerSource::Fetch(const IncomingMail& mail, std::string& bytes) {
   }
   if (failure.problem == NetProblem::Gone)
     return {FetchResult::Kind::Gone, "is no longer on " + name_ + ".", "", false};
+  // Too large, or refused by the server for itself: it would fail the same way every time.
+  if (failure.problem == NetProblem::TooLarge || failure.problem == NetProblem::Rejected)
+    return {FetchResult::Kind::Refused,
+            "not received: " + failure.sentence + "; it is set aside on the server.", failure.words,
+            false};
   if (failure.Failed())
     return {FetchResult::Kind::Failed,
             "not received: " + failure.sentence + "; it stays on the server.", failure.words,
             failure.EndsStep()};
+  bytes = spool_.get();
   return {};
+}
+
+void ServerSource::SetAside(const IncomingMail& mail) {
+  box_->NotStored(mail);
+  box_->SetAside(mail);
+}
+
+int ServerSource::SetAsideEarlier() const {
+  return box_ ? box_->setAsideEarlier : 0;
 }
 
 void ServerSource::NotStored(const IncomingMail& mail) {

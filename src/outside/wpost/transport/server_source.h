@@ -1,12 +1,15 @@
-// Receiving from the incoming server (IMAP or POP3). Each message is fetched whole and, once it
-// is in IN.BOX, flagged \Seen on an IMAP server or remembered by its UIDL for POP3, in
-// DataPath\WPOSTNET.UID. Nothing is expunged; POP3 deletes what is in IN.BOX only when asked.
+// Receiving from the incoming server (IMAP or POP3). Each message is fetched whole into a spool
+// file and, once it is in IN.BOX with every part it keeps, flagged \Seen on an IMAP server or
+// remembered by its UIDL for POP3, in DataPath\WPOSTNET.UID. Nothing is expunged; POP3 deletes
+// what is in IN.BOX only when asked. A message the server refuses, or one too large, stays
+// unseen on the server and is remembered as set aside, so that it is not fetched again.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "host/dosfs.h"
+#include "host/read_only_file.h"
 #include "outside/wpost/transport/mail_source.h"
 #include "outside/wpost/transport/net_memory.h"
 #include "outside/wpost/transport/prepared_server.h"
@@ -26,20 +29,27 @@ class ServerSource : public MailSource {
   SourceProblem List(std::vector<IncomingMail>& mails) override;
   std::string NothingNew() const override { return "There is no new mail on " + name_ + "."; }
   std::string Where() const override { return "on the server"; }
-  FetchResult Fetch(const IncomingMail& mail, std::string& bytes) override;
+  FetchResult Fetch(const IncomingMail& mail, const host::RandomReader*& bytes) override;
+  void SetAside(const IncomingMail& mail) override;
+  int SetAsideEarlier() const override;
   void NotStored(const IncomingMail& mail) override;
   MarkResult MarkReceived(const IncomingMail& mail) override;
   FinishResult Finish() override;
   void WatchBytes(ByteWatch watch) override { watch_ = std::move(watch); }
+  void StopWhen(std::function<bool()> stop) override { stop_ = std::move(stop); }
 
  private:
   Secret password_;
   ServerPreparation prepare_;
+  host::DosFs& fs_;
+  std::string dataPath_;
   PreparedServer server_;
   NetMemory memory_;
   bool pop3Delete_;
   std::string name_;  // "mail.example.com:993"
   ByteWatch watch_;
+  std::function<bool()> stop_;
+  std::unique_ptr<host::SpoolFile> spool_;
   std::unique_ptr<RemoteBox> box_;
 };
 

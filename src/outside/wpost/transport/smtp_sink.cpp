@@ -20,6 +20,7 @@ Handover SmtpSink::Send(const BuiltMail& mail) {
   if (!server.error.empty()) return {false, true, server.error, server.words};
   SmtpSender sender(server.access);
   sender.WatchBytes(watch_);
+  sender.StopWhen(stop_);
   NetFailure failure = sender.Send(sender_, mail.recipients, mail.bytes);
   if (!failure.Failed()) return {true, false, "", ""};
   return {false, failure.EndsStep(), failure.sentence, failure.words};

@@ -26,12 +26,14 @@ class SmtpSink : public MailSink {
         watch_(std::move(watch)) {}
 
   Handover Send(const BuiltMail& mail) override;
+  void StopWhen(std::function<bool()> stop) override { stop_ = std::move(stop); }
 
  private:
   std::function<Secret()> password_;
   ServerPreparation prepare_;
   std::string sender_;
   ByteWatch watch_;
+  std::function<bool()> stop_;
 };
 
 }  // namespace wpost

@@ -1,0 +1,140 @@
+#include "outside/wpost/format/received_box.h"
+
+#include <cctype>
+#include <memory>
+
+#include "host/dos_error.h"
+#include "host/new_file.h"
+#include "mailstore/boxes.h"
+#include "outside/wpost/format/box_files.h"
+#include "outside/wpost/format/part_names.h"
+
+namespace wpost {
+
+namespace {
+
+constexpr int kNamesTried = 100;  // names taken meanwhile, by a program that holds no lock
+
+struct NameTaken {};
+
+// Every entry of a directory (files and directories), in capitals; none when it is missing.
+std::set<std::string> EntriesOf(host::DosFs& fs, const std::string& dir) {
+  std::set<std::string> names;
+  for (host::FindResult found = fs.FindFirst(dir + "\\*.*"); found.status == 0;
+       found = fs.FindNext()) {
+    if (found.record[30] == '.') continue;  // "." and ".."
+    host::DirFields fields = host::DecodeDirRecord(found.record);
+    for (char& c : fields.name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    names.insert(fields.name);
+  }
+  return names;
+}
+
+class PartWriter : public PartFile {
+ public:
+  explicit PartWriter(host::NewFile& file) : file_(file) {}
+  void Write(std::string_view bytes) override { file_.Write(bytes); }
+
+ private:
+  host::NewFile& file_;
+};
+
+// The box file and the parts of one message until the box file has its name; dropped
+// without that, it leaves nothing behind.
+class MessageFiles : public ImportSink {
+ public:
+  MessageFiles(host::DosFs& fs, const std::string& dataPath, const std::string& inBoxHost,
+               std::string& partsHost, const std::string& name)
+      : fs_(fs), dataPath_(dataPath), inBoxHost_(inBoxHost), partsHost_(partsHost), name_(name) {}
+  ~MessageFiles() override {
+    if (!named_ && !folderHost_.empty()) host::RemoveNewDirectory(folderHost_, made_);
+  }
+
+  // The box file is opened with its first line, once the envelope is read (so that a failure
+  // can say which mail it was).
+  void Line(std::string_view line) override {
+    if (!box_) box_ = std::make_unique<host::NewFile>(inBoxHost_);
+    box_->WriteLine(line);
+  }
+
+  std::string SavePart(std::string_view name, std::string_view fallback,
+                       const std::function<void(PartFile&)>& write) override {
+    if (folderHost_.empty()) MakeFolder();
+    host::NewFile file(folderHost_);
+    PartWriter writer(file);
+    write(writer);
+    file.Sync();
+    std::string safe = SafePartName(name, fallback, taken_);
+    while (!file.Publish(safe)) {  // never over a file that is there
+      taken_.insert(safe);
+      safe = SafePartName(name, fallback, taken_);
+    }
+    taken_.insert(safe);
+    made_.push_back(safe);
+    return dataPath_ + "\\" + kPartsDir + "\\" + name_ + "\\" + safe;
+  }
+
+  // Flushes the box file and gives it its name; false when the name was taken meanwhile.
+  bool Name(const std::function<void()>& flushed) {
+    box_->Sync();
+    if (flushed) flushed();
+    named_ = box_->Publish(name_);
+    return named_;
+  }
+
+ private:
+  void MakeFolder() {
+    if (partsHost_.empty()) {
+      const std::string dosParts = dataPath_ + "\\" + kPartsDir;
+      if (!fs_.IsDirectory(dosParts)) fs_.MkDir(dosParts);
+      partsHost_ = fs_.HostDirectory(dosParts);
+    }
+    if (!host::MakeNewDirectory(partsHost_ + "/" + name_)) throw NameTaken{};
+    folderHost_ = partsHost_ + "/" + name_;
+  }
+
+  host::DosFs& fs_;
+  const std::string& dataPath_;
+  const std::string& inBoxHost_;
+  std::string& partsHost_;
+  std::string name_;
+  std::unique_ptr<host::NewFile> box_;
+  std::string folderHost_;
+  std::set<std::string> taken_;
+  std::vector<std::string> made_;
+  bool named_ = false;
+};
+
+}  // namespace
+
+ReceivingBox::ReceivingBox(host::DosFs& fs, const std::string& dataPath, std::string_view date)
+    : fs_(fs), dataPath_(dataPath), names_(date) {
+  const std::string inBox = mailstore::BoxPath(dataPath, mailstore::kInBox);
+  EnsureBox(fs, inBox);
+  inBoxHost_ = fs.HostDirectory(inBox);
+  taken_ = EntriesOf(fs, inBox);
+  inBoxEntries_ = taken_.size();
+  const std::string parts = dataPath + "\\" + kPartsDir;
+  if (fs.IsDirectory(parts)) {
+    partsHost_ = fs.HostDirectory(parts);
+    for (const std::string& name : EntriesOf(fs, parts)) taken_.insert(name);
+  }
+}
+
+ReceivingBox::Received ReceivingBox::Receive(const host::RandomReader& mail,
+                                             const std::function<void()>& flushed) {
+  for (int tried = 0; tried < kNamesTried; ++tried) {
+    std::string name = names_.Next(taken_);
+    try {
+      MessageFiles files(fs_, dataPath_, inBoxHost_, partsHost_, name);
+      ImportMail(mail, files, attempted_);
+      ++inBoxEntries_;  // this message, or the one that took its name meanwhile
+      if (files.Name(flushed)) return {name, attempted_};
+    } catch (const NameTaken&) {
+      // Its parts folder is there already: the next name.
+    }
+  }
+  throw host::DosError(host::dos::kFileExists, inBoxHost_ + ": no free name");
+}
+
+}  // namespace wpost

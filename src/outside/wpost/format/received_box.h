@@ -1,0 +1,51 @@
+// A received mail's way into IN.BOX: its box file is written into a file with no name yet,
+// the parts it keeps into a folder of their own (DataPath\PARTS\ and the message's name),
+// each part and the folder flushed to the disk; only then does the box file get its name, so
+// that a message is never seen without its parts and nothing can be half there. Nothing is
+// ever replaced. The names are the ones the program makes, so no search of the box is needed.
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "host/host.h"
+#include "host/random_reader.h"
+#include "outside/wpost/format/mail_import.h"
+#include "outside/wpost/format/received_names.h"
+
+namespace wpost {
+
+inline constexpr const char* kPartsDir = "PARTS";
+
+// IN.BOX and PARTS of one session: made when missing, and the names taken in either.
+class ReceivingBox {
+ public:
+  // Throws DosError (IN.BOX cannot be made or read).
+  ReceivingBox(host::DosFs& fs, const std::string& dataPath, std::string_view date);
+
+  struct Received {
+    std::string name;  // in IN.BOX
+    ImportedMessage message;
+  };
+  // Imports the mail under the next free name. `flushed` is called once the box file and all
+  // parts are on the disk, before the box file has its name. Throws DosError.
+  Received Receive(const host::RandomReader& mail, const std::function<void()>& flushed = {});
+
+  // How many entries IN.BOX has (what the filing program lists).
+  size_t Entries() const { return inBoxEntries_; }
+  // The last message as far as it was read, for saying which one could not be received.
+  const ImportedMessage& Attempted() const { return attempted_; }
+
+ private:
+  host::DosFs& fs_;
+  std::string dataPath_;
+  std::string inBoxHost_;
+  std::string partsHost_;  // made when the first part is kept
+  ReceivedNames names_;
+  std::set<std::string> taken_;  // in IN.BOX and in PARTS
+  size_t inBoxEntries_ = 0;
+  ImportedMessage attempted_;
+};
+
+}  // namespace wpost

@@ -1,0 +1,157 @@
+// A received mail on the drive: its box file in IN.BOX under a name the program makes, every
+// part it does not show whole in PARTS\ and that name, hostile part names kept inside their
+// folder, nothing replaced and nothing half-written left behind.
+#include "outside/wpost/format/received_box.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "host/dos_error.h"
+#include "mail_fixtures.h"
+#include "support/support.h"
+
+namespace wpost {
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+namespace fx = wpost_fixtures;
+
+class ReceivedBoxTest : public ::testing::Test {
+ protected:
+  ReceivedBoxTest() { fs::create_directories(t.Path("MAIL")); }
+
+  ReceivingBox::Received Receive(const std::string& raw) {
+    ReceivingBox box(*t.dosfs, "C:\\MAIL", t.clock.Date());
+    host::MemoryReader mail(raw);
+    return box.Receive(mail);
+  }
+  std::string Read(const std::string& relative) const { return t.ReadBytes(relative); }
+  std::vector<std::string> Files(const std::string& relative) const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(t.Path(relative)))
+      names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static unsigned Mode(const fs::path& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 07777u;
+  }
+
+  testing_support::TestHost t;
+};
+
+TEST_F(ReceivedBoxTest, EveryAttachmentIsKeptBesideTheMessageByItsDosPath) {
+  const std::string pdf = "%PDF-1.4\n" + fx::RandomBytes(5120, 1);
+  const std::string csv = "name,amount\nJane,10\nBob,20\n";
+  const std::string png = "\x89PNG\r\n\x1a\n" + fx::RandomBytes(3000, 2);
+  mode_t old = umask(022);
+  ReceivingBox::Received r = Receive(fx::MailWith({
+      {"attachment; filename=\"report.pdf\"", "application/pdf", pdf},
+      {"attachment; filename=figures.csv", "text/csv", csv},
+      {"inline; filename=\"chart.png\"", "image/png", png},
+  }));
+  umask(old);
+  EXPECT_EQ(r.name, "IN011588.001");
+  EXPECT_EQ(Files("MAIL/IN.BOX"), (Lines{"IN011588.001"}));
+  EXPECT_EQ(Files("MAIL/PARTS/IN011588.001"), (Lines{"CHART.PNG", "FIGURES.CSV", "REPORT.PDF"}));
+  EXPECT_EQ(Read("MAIL/PARTS/IN011588.001/REPORT.PDF"), pdf);
+  EXPECT_EQ(Read("MAIL/PARTS/IN011588.001/FIGURES.CSV"), csv);
+  EXPECT_EQ(Read("MAIL/PARTS/IN011588.001/CHART.PNG"), png);
+  Lines lines = t.ReadLines("MAIL/IN.BOX/IN011588.001");
+  for (const char* name : {"REPORT.PDF", "FIGURES.CSV", "CHART.PNG"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        std::string("  saved as C:\\MAIL\\PARTS\\IN011588.001\\") + name),
+              lines.end())
+        << name;
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "[Attachment: report.pdf, application/pdf, 5,129 bytes]"),
+            lines.end());
+  EXPECT_EQ(Mode(t.Path("MAIL/IN.BOX/IN011588.001")), 0600u);
+  EXPECT_EQ(Mode(t.Path("MAIL/PARTS/IN011588.001")), 0700u);
+  EXPECT_EQ(Mode(t.Path("MAIL/PARTS/IN011588.001/REPORT.PDF")), 0600u);
+  ASSERT_EQ(r.message.saved.size(), 3u);
+  EXPECT_EQ(r.message.saved[0].path, "C:\\MAIL\\PARTS\\IN011588.001\\REPORT.PDF");
+}
+
+// The names as the mail writes them: quoted, RFC 2231 and RFC 2047.
+TEST_F(ReceivedBoxTest, HostilePartNamesStayInsideTheirFolder) {
+  const std::vector<fx::Attachment> hostile = {
+      {"attachment; filename=\"../../.profile\"", "text/plain", "export EVIL=1\n"},
+      {"attachment; filename=CON", "application/octet-stream", "device"},
+      {"attachment; filename=\"C:\\\\AUTOEXEC.BAT\"", "application/octet-stream", "@echo off\n"},
+      {"attachment; filename=\"" + std::string(10000, 'n') + ".txt\"", "text/plain", "long\n"},
+      {"attachment; filename=\"=?utf-8?q?..=2F..=2Fetc=2Fpasswd?=\"", "text/plain", "root\n"},
+      {"attachment; filename*=utf-8''..%2F..%2Fbin%2Fsh", "text/plain", "#!\n"},
+  };
+  ReceivingBox::Received r = Receive(fx::MailWith(hostile));
+  EXPECT_EQ(Files("MAIL/PARTS/IN011588.001"),
+            (Lines{"AUTOEXEC.BAT", "CON_", "NNNNNNNN.TXT", "PASSWD", "PROFILE", "SH"}));
+  EXPECT_EQ(Read("MAIL/PARTS/IN011588.001/PROFILE"), "export EVIL=1\n");
+  // Nothing anywhere else: the drive holds the mail directory alone.
+  EXPECT_EQ(Files(""), (Lines{"MAIL"}));
+  EXPECT_EQ(Files("MAIL"), (Lines{"IN.BOX", "PARTS"}));
+  EXPECT_FALSE(fs::exists(t.root.parent_path() / ".profile"));
+  // The original names are shown beside the saved ones, cut to a line.
+  Lines lines = t.ReadLines("MAIL/IN.BOX/IN011588.001");
+  EXPECT_NE(
+      std::find(lines.begin(), lines.end(), "[Attachment: ../../.profile, text/plain, 14 bytes]"),
+      lines.end());
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 79u) << line;
+}
+
+TEST_F(ReceivedBoxTest, NamesGoOnPastTheTakenOnesWithoutReplacingAny) {
+  t.WriteLines("MAIL/IN.BOX/IN011588.001", {"From:   old"});
+  t.WriteLines("MAIL/IN.BOX/in011588.002", {"From:   old"});  // any case counts
+  fs::create_directories(t.Path("MAIL/PARTS/IN011588.003"));  // a folder of an older message
+  ReceivingBox box(*t.dosfs, "C:\\MAIL", t.clock.Date());
+  host::MemoryReader plain("From: a@b.c\nSubject: one\n\ntext\n");
+  EXPECT_EQ(box.Receive(plain).name, "IN011588.004");
+  // A file made under the next name meanwhile is passed over, not replaced.
+  t.WriteLines("MAIL/IN.BOX/IN011588.005", {"From:   someone else"});
+  EXPECT_EQ(box.Receive(plain).name, "IN011588.006");
+  EXPECT_EQ(t.ReadLines("MAIL/IN.BOX/IN011588.005"), (Lines{"From:   someone else"}));
+  EXPECT_EQ(box.Entries(), 5u);
+  EXPECT_EQ(Files("MAIL/IN.BOX"), (Lines{"IN011588.001", "IN011588.004", "IN011588.005",
+                                         "IN011588.006", "in011588.002"}));
+}
+
+TEST_F(ReceivedBoxTest, AMessageThatCannotBeKeptWholeLeavesNothing) {
+  t.WriteLines("MAIL/PARTS", {"a file where the parts' folder would be"});
+  EXPECT_THROW(
+      Receive(fx::MailWith({{"attachment; filename=a.bin", "application/octet-stream", "data"}})),
+      host::DosError);
+  EXPECT_TRUE(Files("MAIL/IN.BOX").empty()) << "a message without its parts";
+}
+
+TEST(ReceivedNames, NeverRunOutAndGoOnFromTheLastOneGiven) {
+  ReceivedNames names("01-15-1988");
+  std::set<std::string> taken;
+  std::vector<std::string> given;
+  for (int i = 0; i < 35 * 999 + 1000; ++i) given.push_back(names.Next(taken));
+  EXPECT_EQ(given[0], "IN011588.001");
+  EXPECT_EQ(given[998], "IN011588.999");
+  EXPECT_EQ(given[999], "I1011588.001");
+  EXPECT_EQ(given[9 * 999], "I9011588.001");
+  EXPECT_EQ(given[10 * 999], "IA011588.001");         // where "no free file name" used to come
+  EXPECT_EQ(given[(10 + 13) * 999], "IO011588.001");  // "IN" comes only once
+  EXPECT_EQ(given[35 * 999 - 1], "IZ011588.999");
+  EXPECT_EQ(given[35 * 999], "X0000000.001");
+  EXPECT_EQ(given[35 * 999 + 999], "X0000001.001");
+  EXPECT_EQ(taken.size(), given.size()) << "a name was given twice";
+  for (const std::string& name : given) {
+    ASSERT_EQ(name.size(), 12u) << name;
+    ASSERT_EQ(name[8], '.') << name;
+  }
+  std::set<std::string> some = {"IN011588.001", "IN011588.002", "IN011588.004"};
+  ReceivedNames fresh("01-15-1988");
+  EXPECT_EQ(fresh.Next(some), "IN011588.003");
+  EXPECT_EQ(fresh.Next(some), "IN011588.005");
+}
+
+}  // namespace
+}  // namespace wpost
