@@ -46,18 +46,37 @@ std::string ScanBoxName(int messages) {
   return "B" + std::to_string(messages) + ".BOX";
 }
 
+namespace {
+
+BenchHost*& TheDrive() {
+  static BenchHost* drive = nullptr;
+  return drive;
+}
+
+}  // namespace
+
 BenchHost& Drive() {
-  static BenchHost* drive = [] {
+  BenchHost*& drive = TheDrive();
+  if (!drive) {
     auto* d = new BenchHost;
     std::filesystem::create_directories(d->t.Path("MAIL/" + ScanBoxName(0)));
     for (int size : kBoxSizes)
       for (int n = 1; n <= size; ++n)
         d->t.WriteLines("MAIL/" + ScanBoxName(size) + "/M" + std::to_string(n),
                         Message(n, kTextLines));
+    for (int size : kLargeBoxSizes)
+      for (int n = 1; n <= size; ++n)
+        d->t.WriteLines("MAIL/" + ScanBoxName(size) + "/M" + std::to_string(n),
+                        Message(n, kSmallTextLines));
     d->t.WriteLines("MAIL/READ.BOX/BIG", Message(1, kReaderLines));
-    return d;
-  }();
+    drive = d;
+  }
   return *drive;
+}
+
+void DiscardDrive() {
+  delete TheDrive();
+  TheDrive() = nullptr;
 }
 
 std::map<std::string, std::vector<double>>& Samples() {

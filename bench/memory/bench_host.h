@@ -51,6 +51,10 @@ struct BenchHost {
 // B0.BOX is empty.
 inline constexpr int kBoxSizes[] = {10, 50, 100, 200, 350};
 inline constexpr int kTextLines = 40;
+// Boxes larger than the scan table, B5000.BOX and B50000.BOX: messages of an envelope and
+// kSmallTextLines lines (they are listed and examined, and the first page's are read).
+inline constexpr int kLargeBoxSizes[] = {5000, 50000};
+inline constexpr int kSmallTextLines = 2;
 std::string ScanBoxName(int messages);
 // READ.BOX holds one message, BIG, of kReaderLines lines of text: enough for every page the
 // reader benchmarks turn.
@@ -59,6 +63,8 @@ inline constexpr int kReaderLines = 160000;
 // The one drive of every in-memory benchmark, made at the first call. (The test host makes
 // its temporary directory the working directory, so there is only one.)
 BenchHost& Drive();
+// Removes the drive (its temporary directory) at the end of the run.
+void DiscardDrive();
 
 // Samples (in seconds) of each figure, gathered by the benchmarks and read by main.
 std::map<std::string, std::vector<double>>& Samples();

@@ -12,6 +12,7 @@ namespace bench {
 namespace {
 
 constexpr double kReaderLimitSeconds = 0.002;
+constexpr double kScanLimit = 1.1;
 constexpr double kSearchLimitSeconds = 0.5;
 
 double MedianOf(const std::string& name) {
@@ -25,17 +26,20 @@ std::string Micro(double seconds) {
 
 bool ScanFigures() {
   bool met = true;
-  const double firstPage = MedianOf("scan_first_page/350");
-  const double firstBase = MedianOf("baseline_first_page/350");
-  if (firstPage > 0 && firstBase > 0)
-    met &= Report(AtMost("Box scan 350: key to first page", "<= 2x list+stat+read envelopes",
-                         Micro(firstPage) + " (baseline " + Micro(firstBase) + ")",
-                         firstPage / firstBase, 2.0));
+  for (int size : {350, kLargeBoxSizes[0], kLargeBoxSizes[1]}) {
+    const std::string n = std::to_string(size);
+    const double firstPage = MedianOf("scan_first_page/" + n);
+    const double floor = MedianOf("floor_first_page/" + n);
+    if (firstPage <= 0 || floor <= 0) return false;
+    met &= Report(AtMost("Box scan " + n + ": key to first page", "<= 1.1x scan floor",
+                         Micro(firstPage) + " (floor " + Micro(floor) + ")", firstPage / floor,
+                         kScanLimit));
+  }
   const double whole = MedianOf("scan_whole/350");
-  const double wholeBase = MedianOf("baseline_whole/350");
-  if (whole > 0 && wholeBase > 0)
+  const double wholeFloor = MedianOf("floor_whole/350");
+  if (whole > 0 && wholeFloor > 0)
     Report(Info("Box scan 350: whole table (all 350 envelopes)",
-                Micro(whole) + " (baseline " + Micro(wholeBase) + ")", whole / wholeBase));
+                Micro(whole) + " (floor " + Micro(wholeFloor) + ")", whole / wholeFloor));
   // The time per message is what a scan costs beyond the scan of an empty box (the title,
   // the search of an empty directory, the heading and the closing prompt), per message.
   const double empty = MedianOf("scan_whole/0");
@@ -100,5 +104,6 @@ int main(int argc, char** argv) {
   bool met = bench::ScanFigures();
   met &= bench::ReaderFigures();
   met &= bench::SearchFigures();
+  bench::DiscardDrive();
   return met ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 // The normal scan of a box, from the key that asks for it ("1" at the scan type choice) to
-// the first page drawn and to the end of the table, against baselines that do with plain
-// system calls only what any scan must: list the box, stat every file, and open and read the
-// envelope lines of the messages shown.
+// the first page drawn and to the end of the table, against the bare scan floor: plain system
+// calls doing only what any scan must, listing the box, examining every file relative to the
+// directory, and opening and reading the envelope lines of the messages shown.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -45,13 +45,15 @@ double TimeScan(BenchHost& drive, int messages, bool firstPageOnly) {
     boxer::RunBoxer(state, boxer::Screen::BoxActionMenu);
   } catch (const Stop&) {
   }
-  if (end < 0 || state.scan.EntryCount != messages) throw std::runtime_error("the scan went wrong");
+  if (end < 0 || state.scan.EntryCount != std::min(messages, boxer::kMaxEntries))
+    throw std::runtime_error("the scan went wrong");
   return drive.keys.Seconds(1, end);
 }
 
-// Opens a message, reads until its "Subj:" line has come whole, and closes it.
-bool ReadEnvelope(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY);
+// Opens a message of the directory, reads until its "Subj:" line has come whole, and closes
+// it.
+bool ReadEnvelope(int dirFd, const char* name) {
+  int fd = openat(dirFd, name, O_RDONLY);
   if (fd < 0) return false;
   char buffer[4096];
   std::string text;
@@ -70,31 +72,33 @@ bool ReadEnvelope(const std::string& path) {
   return found;
 }
 
-// Lists the box and stats every file in it; then reads the envelopes of the first `read`.
-int Baseline(const std::string& box, int read) {
+// The floor: lists the box and examines every file in it relative to the directory; then
+// reads the envelopes of the first `read` files in the order the directory lists them.
+int Floor(const std::string& box, int read) {
   std::vector<std::string> names;
   DIR* dir = opendir(box.c_str());
   if (!dir) return -1;
+  const int dirFd = dirfd(dir);
   while (const dirent* entry = readdir(dir)) {
     if (entry->d_name[0] == '.') continue;
-    std::string path = box + "/" + entry->d_name;
     struct stat st;
-    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(path);
+    if (fstatat(dirFd, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<int>(names.size()) < read)
+      names.emplace_back(entry->d_name);
   }
-  closedir(dir);
   int subjects = 0;
-  for (int i = 0; i < read && i < static_cast<int>(names.size()); ++i)
-    subjects += ReadEnvelope(names[i]);
+  for (const std::string& name : names) subjects += ReadEnvelope(dirFd, name.c_str());
+  closedir(dir);
   return subjects;
 }
 
-double TimeBaseline(int messages, bool firstPageOnly) {
+double TimeFloor(int messages, bool firstPageOnly) {
   const std::string box = Drive().t.Path("MAIL/" + ScanBoxName(messages)).string();
   const int read = firstPageOnly ? std::min(messages, kPageRows) : messages;
   const auto start = SteadyClock::now();
-  const int subjects = Baseline(box, read);
+  const int subjects = Floor(box, read);
   const double seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
-  if (subjects != read) throw std::runtime_error("the baseline went wrong");
+  if (subjects != read) throw std::runtime_error("the floor went wrong");
   return seconds;
 }
 
@@ -109,9 +113,11 @@ void BM_NormalScanRound(benchmark::State& bench) {
       samples[name].push_back(seconds);
       round += seconds;
     };
-    take("baseline_first_page/350", TimeBaseline(350, true));
-    take("scan_first_page/350", TimeScan(drive, 350, true));
-    take("baseline_whole/350", TimeBaseline(350, false));
+    for (int size : {350, kLargeBoxSizes[0], kLargeBoxSizes[1]}) {
+      take("floor_first_page/" + std::to_string(size), TimeFloor(size, true));
+      take("scan_first_page/" + std::to_string(size), TimeScan(drive, size, true));
+    }
+    take("floor_whole/350", TimeFloor(350, false));
     take("scan_whole/0", TimeScan(drive, 0, false));
     for (int size : kBoxSizes)
       take("scan_whole/" + std::to_string(size), TimeScan(drive, size, false));

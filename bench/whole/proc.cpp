@@ -54,4 +54,12 @@ long long WrittenBytes(pid_t pid) {
   return Field(ProcFile(pid, "io"), "wchar:");
 }
 
+long long WriteCalls(pid_t pid) {
+  return Field(ProcFile(pid, "io"), "syscw:");
+}
+
+long long Sleeps(pid_t pid) {
+  return Field(ProcFile(pid, "status"), "voluntary_ctxt_switches:");
+}
+
 }  // namespace bench

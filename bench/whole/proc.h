@@ -16,5 +16,11 @@ double RunSeconds(pid_t pid);
 long StatusKb(pid_t pid, const std::string& field);
 // Bytes the program has passed to write(2) and its kind (wchar of /proc/PID/io); -1 if missing.
 long long WrittenBytes(pid_t pid);
+// Calls of write(2) and its kind (syscw of /proc/PID/io); -1 if missing.
+long long WriteCalls(pid_t pid);
+// The times the program has gone to sleep (voluntary_ctxt_switches of /proc/PID/status): a
+// waiting program that wakes up, does something and sleeps again counts one each time. Being
+// preempted on a busy machine (the nonvoluntary switches) is no wake-up and not counted.
+long long Sleeps(pid_t pid);
 
 }  // namespace bench

@@ -1,7 +1,9 @@
-// The reader in a pseudo-terminal: the bytes the filing program writes to the terminal per
-// PgDn against the fewest bytes that could redraw the cells that changed, and its memory
-// while it pages through a message of 50 MB.
+// The reader in a pseudo-terminal: the write calls and bytes the filing program sends to the
+// terminal per PgDn, against the fewest bytes that could redraw the cells that changed and
+// against `less` on the same text; its time and memory paging through a message of 50 MB,
+// the time against `less` again; and the memory of the scan of a box of 50,000 messages.
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,11 @@ namespace {
 constexpr int kPageLines = 15;
 constexpr int kEnvelopeLines = 4;  // From, To, Subj, Text
 constexpr int kPages = 40;
+constexpr int kLessLines = 24;  // less pages a window of the terminal's rows less its prompt
+constexpr int kLessPages = kPages * kPageLines / kLessLines;  // the same number of lines
+constexpr double kLessBytesLimit = 55.0 / 47.0;  // the other mail program's bytes per line
+constexpr int kBatch = 1000;                     // keys sent at once when paging through
+using Clock = std::chrono::steady_clock;
 
 using Cells = std::vector<e2e::ScreenCell>;
 
@@ -81,6 +88,55 @@ void Settle(e2e::Terminal& t) {
   }
 }
 
+// Line `line` (from 1) of a message file of the scratch drive, past its envelope.
+std::string FileLine(int line) {
+  return TextLine(line - kEnvelopeLines - 1);
+}
+
+// Whether less shows file line `line` as the last of its window (row 24).
+bool LessShowsLast(const e2e::Terminal& t, int line) {
+  return t.ScreenText(kLessLines).compare(0, FileLine(line).size(), FileLine(line)) == 0;
+}
+
+// less on the text of IN.BOX's first message: the bytes it writes per line over kLessPages
+// windows (Space), from its first window on, as the reader's figure counts from its second
+// page.
+double LessBytesPerLine(Scratch& scratch) {
+  e2e::Terminal t(scratch.Less(scratch.FirstMessageText()));
+  Must(t.WaitUntil([&] { return LessShowsLast(t, kLessLines); }, "less's first window"));
+  Settle(t);
+  const long long start = WrittenBytes(t.Pid());
+  for (int page = 2; page < 2 + kLessPages; ++page) {
+    t.Send(" ");
+    Must(t.WaitUntil([&] { return LessShowsLast(t, page * kLessLines); },
+                     "less's window " + std::to_string(page)));
+    Settle(t);
+  }
+  return static_cast<double>(WrittenBytes(t.Pid()) - start) / (kLessPages * kLessLines);
+}
+
+// less paging through the 50 MB message's text to its end, kBatch windows at a time: seconds,
+// and its own time on a CPU in `cpu`.
+double LessPageThrough(Scratch& scratch, double& cpu) {
+  e2e::Terminal t(scratch.Less(scratch.BigMessageText()));
+  Must(t.WaitUntil([&] { return LessShowsLast(t, kLessLines); }, "less's first window"));
+  Settle(t);
+  const int fileLines = scratch.BigMessageLines() + kEnvelopeLines;
+  const int windows = (fileLines - kLessLines + kLessLines - 1) / kLessLines;
+  const auto start = Clock::now();
+  const double cpuStart = RunSeconds(t.Pid());
+  for (int window = 0; window < windows;) {
+    const int turns = std::min(kBatch, windows - window);
+    t.Send(std::string(static_cast<size_t>(turns), ' '));
+    window += turns;
+    const int last = std::min(fileLines, (window + 1) * kLessLines);
+    Must(t.WaitUntil([&] { return LessShowsLast(t, last); },
+                     "less's window " + std::to_string(window + 1), e2e::Ms(120000)));
+  }
+  cpu = RunSeconds(t.Pid()) - cpuStart;
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 }  // namespace
 
 bool ReaderBytes(Scratch& scratch, Peaks& peaks) {
@@ -97,11 +153,12 @@ bool ReaderBytes(Scratch& scratch, Peaks& peaks) {
   Settle(t);
 
   const int fileLines = kFirstMessageLines + kEnvelopeLines;
-  long long written = 0, minimum = 0;
+  long long written = 0, minimum = 0, calls = 0, mostCalls = 0;
   std::vector<double> perPage;
   for (int page = 2; page < 2 + kPages; ++page) {
     const Cells before = Snapshot(t);
     const long long start = WrittenBytes(t.Pid());
+    const long long startCalls = WriteCalls(t.Pid());
     t.Send(e2e::keys::kPgDn);
     const std::string last = LastLineShown(page, fileLines);
     Must(t.WaitUntil([&] { return t.ScreenText(23).find(last) != std::string::npos; },
@@ -109,15 +166,31 @@ bool ReaderBytes(Scratch& scratch, Peaks& peaks) {
     Settle(t);
     const long long bytes = WrittenBytes(t.Pid()) - start;
     const long long least = MinimumBytes(before, Snapshot(t), t.Rows(), t.Cols());
+    const long long turnCalls = WriteCalls(t.Pid()) - startCalls;
     written += bytes;
     minimum += least;
+    calls += turnCalls;
+    mostCalls = std::max(mostCalls, turnCalls);
     perPage.push_back(static_cast<double>(bytes));
   }
   peaks.Note(t.Pid());
-  return Report(AtMost(
+  bool met = Report(AtMost(
       "Reader: bytes to terminal per PgDn (pty)", "<= 2x changed cells",
       Format("%.0f B median, %lld B total (minimum %lld B)", Median(perPage), written, minimum),
       static_cast<double>(written) / static_cast<double>(minimum), 2.0));
+  // The floor program draws its screen in one write: the ratio is the worst PgDn's calls to
+  // that one.
+  met &= Report(AtMost("Reader: write calls per PgDn (pty)", "<= 2 (floor: 1 per screen)",
+                       Format("%.2f per PgDn, at most %lld (%d PgDns)",
+                              static_cast<double>(calls) / kPages, mostCalls, kPages),
+                       static_cast<double>(mostCalls), 2.0));
+  const double perLine = static_cast<double>(written) / (kPages * kPageLines);
+  const double lessPerLine = LessBytesPerLine(scratch);
+  met &= Report(AtMost(
+      "Reader: bytes per line against less (pty)", "<= 1.17x less (the other mail program's)",
+      Format("%.1f B (less %.1f B, %d lines each)", perLine, lessPerLine, kPages * kPageLines),
+      perLine / lessPerLine, kLessBytesLimit));
+  return met;
 }
 
 bool BigMessage(Scratch& scratch, Peaks& peaks) {
@@ -130,7 +203,8 @@ bool BigMessage(Scratch& scratch, Peaks& peaks) {
 
   const int fileLines = scratch.BigMessageLines() + kEnvelopeLines;
   const int lastPage = (fileLines + kPageLines - 1) / kPageLines;
-  constexpr int kBatch = 1000;
+  const auto start = Clock::now();
+  const double cpuStart = RunSeconds(t.Pid());
   for (int page = 1; page < lastPage;) {
     const int turns = std::min(kBatch, lastPage - page);
     std::string keys;
@@ -141,13 +215,47 @@ bool BigMessage(Scratch& scratch, Peaks& peaks) {
     Must(t.WaitUntil([&] { return t.ScreenText(23).find(last) != std::string::npos; },
                      "page " + std::to_string(page), e2e::Ms(120000)));
   }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double cpu = RunSeconds(t.Pid()) - cpuStart;
   Settle(t);
   const long end = StatusKb(t.Pid(), "VmHWM");
   peaks.Note(t.Pid());
-  return Report(
-      AtMost("Memory: paging through a 50 MB message", "peak <= 1.1x at first page",
-             Format("%ld kB after %d pages (%ld kB at the first)", end, lastPage, firstPage),
-             static_cast<double>(end) / static_cast<double>(firstPage), 1.1));
+  bool met =
+      Report(AtMost("Memory: paging through a 50 MB message", "peak <= 1.1x at first page",
+                    Format("%ld kB after %d pages (%ld kB at the first)", end, lastPage, firstPage),
+                    static_cast<double>(end) / static_cast<double>(firstPage), 1.1));
+  // less turns 24 lines a key, the reader 15: the same text takes it 1.6 times the keys.
+  double lessCpu = 0;
+  const double lessSeconds = LessPageThrough(scratch, lessCpu);
+  met &= Report(AtMost(
+      "Reader: paging through the 50 MB message against less (pty)",
+      "<= 1.6x less (15 lines a key to its 24)",
+      Format("%.2f s, %.2f s on CPU (less %.2f s, %.2f s)", seconds, cpu, lessSeconds, lessCpu),
+      seconds / lessSeconds, 1.6));
+  return met;
+}
+
+bool ScanMemory(Scratch& scratch) {
+  // Each from the main menu to the first page of the normal scan of IN.BOX.
+  auto peakAtFirstPage = [&](const fs::path& drive) {
+    e2e::Terminal t(scratch.Wirepost(scratch.WorkDir(true), 0, {}, drive));
+    Must(t.WaitUntil([&] { return MainMenuDrawn(t); }, "the main menu"));
+    OpenFilingProgram(t);
+    t.Send(e2e::keys::F(2));
+    Must(t.WaitUntil([&] { return BoxActionMenuDrawn(t); }, "the box action menu"));
+    t.Send(e2e::keys::F(3));
+    Must(t.WaitForText("1 = NORMAL SCAN"));
+    t.Send("1");
+    Must(t.WaitForTextAtCell(25, 1, "More...", e2e::Ms(60000)));
+    Settle(t);
+    return StatusKb(t.Pid(), "VmHWM");
+  };
+  const long table = peakAtFirstPage({});
+  const long large = peakAtFirstPage(scratch.LargeBoxDrive());
+  return Report(AtMost("Memory: scan of a box of 50,000 against one of 350",
+                       "peak <= 1.1x (the table holds 350)",
+                       Format("%ld kB (350 messages: %ld kB)", large, table),
+                       static_cast<double>(large) / static_cast<double>(table), 1.1));
 }
 
 }  // namespace bench

@@ -11,9 +11,10 @@
 namespace bench {
 namespace {
 
-void WriteLines(const fs::path& path, const std::vector<std::string>& lines) {
+void WriteLines(const fs::path& path, const std::vector<std::string>& lines,
+                const char* end = "\r\n") {
   std::ofstream out(path, std::ios::binary);
-  for (const auto& line : lines) out << line << "\r\n";
+  for (const auto& line : lines) out << line << end;
 }
 
 std::string Scrambled(const std::string& password) {
@@ -28,29 +29,53 @@ std::vector<std::string> Envelope(int n) {
           "Subj:   subject of message " + std::to_string(n), "Text: "};
 }
 
-void WriteMessage(const fs::path& path, int n, int textLines) {
+// Also as plain text when `text` is given.
+void WriteMessage(const fs::path& path, int n, int textLines, const fs::path& text = {}) {
   std::vector<std::string> lines = Envelope(n);
   for (int i = 0; i < textLines; ++i) lines.push_back(TextLine(i));
   WriteLines(path, lines);
+  if (!text.empty()) WriteLines(text, lines, "\n");
 }
 
-// About `bytes` of message, written in large pieces; returns its lines of text.
-int WriteBigMessage(const fs::path& path, long long bytes) {
-  std::ofstream out(path, std::ios::binary);
-  std::string chunk;
-  for (const auto& line : Envelope(1)) chunk += line + "\r\n";
+// About `bytes` of message, written in large pieces, and the same lines as plain text;
+// returns its lines of text.
+int WriteBigMessage(const fs::path& path, const fs::path& text, long long bytes) {
+  std::ofstream out(path, std::ios::binary), plain(text, std::ios::binary);
+  std::string chunk, plainChunk;
+  for (const auto& line : Envelope(1)) {
+    chunk += line + "\r\n";
+    plainChunk += line + "\n";
+  }
   long long written = 0;
   int lines = 0;
   while (written < bytes) {
-    chunk += TextLine(lines++) + "\r\n";
+    const std::string line = TextLine(lines++);
+    chunk += line + "\r\n";
+    plainChunk += line + "\n";
     if (chunk.size() >= (1 << 20)) {
       out << chunk;
+      plain << plainChunk;
       written += static_cast<long long>(chunk.size());
       chunk.clear();
+      plainChunk.clear();
     }
   }
   out << chunk;
+  plain << plainChunk;
   return lines;
+}
+
+// WPOST.PAR at the root of a drive, and its three boxes.
+void MakeDrive(const fs::path& drive) {
+  for (const char* box : {"IN.BOX", "OUT.BOX", "SENT.BOX"})
+    fs::create_directories(drive / "MAIL" / box);
+  std::vector<std::string> params(46);
+  params[0] = "C";
+  params[1] = "MAIL";
+  params[2] = "1";
+  params[11] = "JSMITH";
+  params[12] = Scrambled("SECRET");
+  WriteLines(drive / "WPOST.PAR", params);
 }
 
 }  // namespace
@@ -83,23 +108,18 @@ Scratch::Scratch() {
   if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
   root_ = tmpl;
   drive_ = root_ / "drive";
-  for (const char* box : {"IN.BOX", "OUT.BOX", "SENT.BOX"})
-    fs::create_directories(drive_ / "MAIL" / box);
-  std::vector<std::string> params(46);
-  params[0] = "C";
-  params[1] = "MAIL";
-  params[2] = "1";
-  params[11] = "JSMITH";
-  params[12] = Scrambled("SECRET");
-  WriteLines(drive_ / "WPOST.PAR", params);
+  MakeDrive(drive_);
+  firstText_ = root_ / "first-message.txt";
+  bigText_ = root_ / "big-message.txt";
   // Made in order, so that the scan, which lists a box in the order its files were made,
   // shows M001 first.
   for (int n = 1; n <= kInMessages; ++n) {
     char name[16];
     std::snprintf(name, sizeof name, "M%03d", n);
-    WriteMessage(drive_ / "MAIL" / "IN.BOX" / name, n, n == 1 ? kFirstMessageLines : 40);
+    WriteMessage(drive_ / "MAIL" / "IN.BOX" / name, n, n == 1 ? kFirstMessageLines : 40,
+                 n == 1 ? firstText_ : fs::path());
   }
-  bigLines_ = WriteBigMessage(drive_ / "MAIL" / "SENT.BOX" / "BIG", kBigMessageBytes);
+  bigLines_ = WriteBigMessage(drive_ / "MAIL" / "SENT.BOX" / "BIG", bigText_, kBigMessageBytes);
 
   suiteOnly_ = root_ / "suite-only";
   fs::create_directories(suiteOnly_);
@@ -121,11 +141,22 @@ fs::path Scratch::WorkDir(bool signedOn) {
   return dir;
 }
 
-e2e::Options Scratch::Wirepost(const fs::path& cwd, int animationMs,
-                               const fs::path& programs) const {
+const fs::path& Scratch::LargeBoxDrive() {
+  if (largeDrive_.empty()) {
+    const fs::path drive = root_ / "large-box-drive";
+    MakeDrive(drive);
+    for (int n = 1; n <= kLargeBoxMessages; ++n)
+      WriteMessage(drive / "MAIL" / "IN.BOX" / ("M" + std::to_string(n)), n, 2);
+    largeDrive_ = drive;
+  }
+  return largeDrive_;
+}
+
+e2e::Options Scratch::Wirepost(const fs::path& cwd, int animationMs, const fs::path& programs,
+                               const fs::path& drive) const {
   e2e::Options options;
   options.argv = {e2e::Binary("wirepost"), "C:\\"};
-  options.env["WIREPOST_DRIVE_C"] = drive_.string();
+  options.env["WIREPOST_DRIVE_C"] = (drive.empty() ? drive_ : drive).string();
   options.env["WIREPOST_PROGRAMS"] = programs.empty()
                                          ? fs::path(e2e::Binary("wirepost")).parent_path().string()
                                          : programs.string();
@@ -141,6 +172,17 @@ e2e::Options Scratch::Quill(const fs::path& cwd) const {
              {"ON", "C", "C:\\MAIL", "", "", "OUT.BOX", "", "", "", "", "", "1", "C:\\"});
   e2e::Options options = Wirepost(cwd, 0, suiteOnly_);
   options.argv = {e2e::Binary("quill")};
+  return options;
+}
+
+e2e::Options Scratch::Less(const fs::path& text) const {
+  e2e::Options options;
+  options.argv = {"less", text.string()};
+  // No options, key bindings, history or input filters of the user's.
+  options.env["LESS"] = "";
+  options.env["LESSHISTFILE"] = "-";
+  options.env["HOME"] = root_.string();
+  options.unsetEnv = {"LESSOPEN", "LESSCLOSE", "LESSKEY", "LESSKEYIN", "LESSCHARSET"};
   return options;
 }
 

@@ -16,6 +16,8 @@ namespace bench {
 namespace fs = std::filesystem;
 
 inline constexpr int kInMessages = 350;
+// The messages of IN.BOX on the drive with a large box.
+inline constexpr int kLargeBoxMessages = 50000;
 inline constexpr int kFirstMessageLines = 1000;
 inline constexpr long long kBigMessageBytes = 50LL * 1024 * 1024;
 inline constexpr int kPasswordOffset = 64;
@@ -34,9 +36,12 @@ class Scratch {
   // program skip the title and the password.
   fs::path WorkDir(bool signedOn);
   // The main program on drive C: in `cwd`. `programs` is the program directory (the build's
-  // by default); `animationMs` the pause per step of a growing window.
-  e2e::Options Wirepost(const fs::path& cwd, int animationMs = 0,
-                        const fs::path& programs = {}) const;
+  // by default); `animationMs` the pause per step of a growing window; `drive` the root of
+  // drive C: (the scratch drive by default).
+  e2e::Options Wirepost(const fs::path& cwd, int animationMs = 0, const fs::path& programs = {},
+                        const fs::path& drive = {}) const;
+  // `less` paging a text file, with no settings of the user's.
+  e2e::Options Less(const fs::path& text) const;
   // The compose launcher in `cwd` with a COMMON.PAR there, and COMPOSE1 missing.
   e2e::Options Quill(const fs::path& cwd) const;
   // The floor program.
@@ -44,12 +49,19 @@ class Scratch {
 
   // Lines of text of SENT.BOX's one message.
   int BigMessageLines() const { return bigLines_; }
+  // The lines of IN.BOX's first message and of SENT.BOX's message, envelope included, as
+  // plain text files (LF line ends) for `less`.
+  const fs::path& FirstMessageText() const { return firstText_; }
+  const fs::path& BigMessageText() const { return bigText_; }
+  // A second drive like the scratch drive whose IN.BOX holds kLargeBoxMessages short
+  // messages; made at the first call.
+  const fs::path& LargeBoxDrive();
   // A program directory with the three programs of the suite and no outside program, so
   // that every launcher of an outside program asks for its disk.
   const fs::path& SuiteOnly() const { return suiteOnly_; }
 
  private:
-  fs::path root_, drive_, suiteOnly_;
+  fs::path root_, drive_, suiteOnly_, firstText_, bigText_, largeDrive_;
   int workDirs_ = 0;
   int bigLines_ = 0;
 };

@@ -28,9 +28,12 @@ class Keyboard {
  public:
   virtual ~Keyboard() = default;
   // "" when no key is waiting, one character, or "\0" followed by the scan code of an
-  // extended key. With no key waiting it may block until one arrives or the clock's second
-  // changes, so polling loops idle.
+  // extended key. With no key waiting it may block until one arrives, so polling loops idle
+  // (the terminal waits for the key; the memory keyboard returns "" while its script waits).
   virtual std::string ReadKey() = 0;
+  // As ReadKey, but gives up with "" by the clock's next second at the latest: for the screens
+  // that show the time or wait out seconds. The others must not wake the program each second.
+  virtual std::string ReadKeyOrTick() { return ReadKey(); }
   // As ReadKey, but never waits: "" at once when no key is there. For loops that work between
   // polls (printing a log while watching for F10). A backend that cannot tell falls back to
   // ReadKey.

@@ -5,9 +5,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <string_view>
+#include <vector>
 
 #include "host/dos_names.h"
 #include "host/internal/dos_path.h"
@@ -19,19 +23,32 @@ constexpr unsigned char kAttrReadOnly = 0x01;
 constexpr unsigned char kAttrDirectory = 0x10;
 constexpr unsigned char kAttrArchive = 0x20;
 
+// An entry of the listing, kept until the search knows which entries come first. Plain data
+// (a name of 8.3 fits in it), so that choosing among many entries only copies bytes.
 struct Candidate {
   EntryAge age;
-  std::string name;
-  DirRecord record;
+  std::array<char, 12> name{};
+  unsigned char length = 0;
+  bool directory = false, readOnly = false;
+  long long mtime = 0;
+  unsigned long long size = 0;
+  std::string_view Name() const { return {name.data(), length}; }
 };
+
+bool ComesFirst(const Candidate& a, const Candidate& b) {
+  return ListedBefore(a.age, a.Name(), b.age, b.Name());
+}
 
 void PutWord(DirRecord& r, size_t at, unsigned value) {
   r[at] = static_cast<unsigned char>(value & 0xFF);
   r[at + 1] = static_cast<unsigned char>((value >> 8) & 0xFF);
 }
 
-bool StatOf(const std::string& hostPath, struct statx& st) {
-  return statx(AT_FDCWD, hostPath.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &st) == 0;
+constexpr unsigned kStatxMask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_BTIME;
+
+// The status of `name` in the directory open as `dirFd` (AT_FDCWD: a path from here).
+bool StatOf(int dirFd, const char* name, struct statx& st) {
+  return statx(dirFd, name, 0, kStatxMask, &st) == 0;
 }
 
 EntryAge AgeFrom(const struct statx& st) {
@@ -39,28 +56,71 @@ EntryAge AgeFrom(const struct statx& st) {
   return {t.tv_sec, static_cast<long>(t.tv_nsec)};
 }
 
-DirRecord RecordFrom(const std::string& name, const struct statx& st) {
-  const bool dir = S_ISDIR(st.stx_mode);
-  return MakeDirRecord(name, dir, (st.stx_mode & S_IWUSR) == 0, st.stx_mtime.tv_sec,
-                       dir ? 0 : st.stx_size);
+// The candidate of an entry whose name fits 8.3.
+Candidate CandidateFrom(std::string_view name, const struct statx& st) {
+  Candidate c;
+  c.age = AgeFrom(st);
+  c.length = static_cast<unsigned char>(std::min(name.size(), c.name.size()));
+  std::copy_n(name.begin(), c.length, c.name.begin());
+  c.mtime = st.stx_mtime.tv_sec;
+  c.directory = S_ISDIR(st.stx_mode);
+  c.readOnly = (st.stx_mode & S_IWUSR) == 0;
+  c.size = c.directory ? 0 : st.stx_size;
+  return c;
 }
+
+DirRecord RecordFrom(const Candidate& c) {
+  return MakeDirRecord(c.Name(), c.directory, c.readOnly, c.mtime, c.size);
+}
+
+// Keeps the `limit` entries that come first. Entries are gathered until there are twice as
+// many as are kept; then only the first `limit` of them stay (a partition, not a sort). So
+// memory stays that of twice the table however many entries the directory holds, and only
+// the entries kept are sorted, once, at the end.
+class FirstEntries {
+ public:
+  explicit FirstEntries(size_t limit)
+      : limit_(limit), full_(limit <= SIZE_MAX / 2 ? 2 * limit : SIZE_MAX) {
+    if (full_ <= 4096) entries_.reserve(full_);
+  }
+  void Offer(const Candidate& c) {
+    if (limit_ == 0) return;
+    entries_.push_back(c);
+    if (entries_.size() >= full_) KeepFirst();
+  }
+  // The entries kept, first to last.
+  std::vector<Candidate> Take() {
+    if (entries_.size() > limit_) KeepFirst();
+    std::sort(entries_.begin(), entries_.end(), ComesFirst);
+    return std::move(entries_);
+  }
+
+ private:
+  void KeepFirst() {
+    std::nth_element(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(limit_),
+                     entries_.end(), ComesFirst);
+    entries_.resize(limit_);
+  }
+  size_t limit_, full_;
+  std::vector<Candidate> entries_;
+};
 
 }  // namespace
 
 bool AgeOf(const std::string& hostPath, EntryAge& age) {
   struct statx st;
-  if (!StatOf(hostPath, st)) return false;
+  if (!StatOf(AT_FDCWD, hostPath.c_str(), st)) return false;
   age = AgeFrom(st);
   return true;
 }
 
-bool ListedBefore(const EntryAge& a, const std::string& aName, const EntryAge& b,
-                  const std::string& bName) {
+bool ListedBefore(const EntryAge& a, std::string_view aName, const EntryAge& b,
+                  std::string_view bName) {
   if (a != b) return a < b;
   return aName < bName;
 }
 
-DirRecord MakeDirRecord(const std::string& name, bool isDirectory, bool readOnly,
+DirRecord MakeDirRecord(std::string_view name, bool isDirectory, bool readOnly,
                         long long mtimeSeconds, unsigned long long size) {
   DirRecord r{};
   r[21] = static_cast<unsigned char>((isDirectory ? kAttrDirectory : kAttrArchive) |
@@ -86,7 +146,7 @@ DirRecord MakeDirRecord(const std::string& name, bool isDirectory, bool readOnly
 }
 
 Listing ListDirectory(const std::string& directory, const std::string& pattern, bool withDots,
-                      const std::string& boundary) {
+                      const std::string& boundary, size_t limit) {
   Listing listing;
   DIR* dir = opendir(directory.c_str());
   if (!dir) {
@@ -94,40 +154,44 @@ Listing ListDirectory(const std::string& directory, const std::string& pattern, 
     if (errno == EIO) listing.critical = 11;
     return listing;
   }
-  std::vector<Candidate> found;
+  const int dirFd = dirfd(dir);
+  const DosPattern wanted(pattern);
+  FirstEntries first(limit);
   for (;;) {
     errno = 0;
     const dirent* entry = readdir(dir);
     if (!entry) break;
-    const std::string name = entry->d_name;
+    const std::string_view name = entry->d_name;
     if (name.empty() || name[0] == '.') continue;  // ".", ".." and temporary files
-    if (!FitsDos83(name) || !MatchesDosPattern(pattern, name)) continue;
-    const std::string path = JoinHostPath(directory, name);
+    if (!FitsDos83(name) || !wanted.Matches(name)) continue;
+    // Only a link can lead elsewhere: the others are examined where they are.
     const bool mayBeLink = entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
-    if (mayBeLink && !boundary.empty() && !StaysInside(path, boundary)) continue;
+    if (mayBeLink && !boundary.empty() &&
+        !StaysInside(JoinHostPath(directory, entry->d_name), boundary))
+      continue;
     struct statx st;
-    if (!StatOf(path, st)) continue;  // gone, or a dangling link
+    if (!StatOf(dirFd, entry->d_name, st)) continue;  // gone, or a dangling link
     if (!S_ISREG(st.stx_mode) && !S_ISDIR(st.stx_mode)) continue;
-    found.push_back({AgeFrom(st), name, RecordFrom(name, st)});
+    first.Offer(CandidateFrom(name, st));
+    ++listing.matching;
   }
   const int readError = errno;
-  closedir(dir);
   if (readError != 0) {
+    closedir(dir);
     listing.critical = 11;
     return listing;
   }
-  std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
-    return ListedBefore(a.age, a.name, b.age, b.name);
-  });
-
   if (withDots) {
     struct statx st;
-    if (StatOf(directory, st)) {
+    if (StatOf(dirFd, ".", st)) {
       for (const char* dots : {".", ".."})
-        if (MatchesDosPattern(pattern, dots)) listing.records.push_back(RecordFrom(dots, st));
+        if (wanted.Matches(dots)) listing.records.push_back(RecordFrom(CandidateFrom(dots, st)));
     }
   }
-  for (const Candidate& c : found) listing.records.push_back(c.record);
+  closedir(dir);
+  const std::vector<Candidate> kept = first.Take();
+  listing.records.reserve(listing.records.size() + kept.size());
+  for (const Candidate& c : kept) listing.records.push_back(RecordFrom(c));
   if (listing.records.empty()) listing.status = 2;
   return listing;
 }

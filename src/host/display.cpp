@@ -14,6 +14,10 @@ static int Index(int row, int col) {
   return (row - 1) * kCols + (col - 1);
 }
 
+const Cell* Display::RowCells(int row) const {
+  return cells_.data() + Index(row, 1);
+}
+
 const Cell& Display::At(int row, int col) const {
   return cells_[Index(row, col)];
 }
@@ -125,9 +129,12 @@ void Display::FillRect(int top, int left, int bottom, int right, int fg, int bg)
 }
 
 void Display::ScrollUp(int top, int bottom) {
-  for (int r = top; r < bottom; ++r)
-    for (int c = 1; c <= kCols; ++c) cells_[Index(r, c)] = cells_[Index(r + 1, c)];
-  for (int c = 1; c <= kCols; ++c) cells_[Index(bottom, c)] = MakeCell(' ', fg_, bg_);
+  top = std::clamp(top, 1, kRows);
+  bottom = std::clamp(bottom, top, kRows);
+  // Rows are whole runs of cells: the rows below the top move up in one copy.
+  auto row = [&](int r) { return cells_.begin() + static_cast<std::ptrdiff_t>(r - 1) * kCols; };
+  std::copy(row(top + 1), row(bottom + 1), row(top));
+  std::fill(row(bottom), row(bottom + 1), MakeCell(' ', fg_, bg_));
   ++version_;
 }
 

@@ -28,6 +28,8 @@ class Display {
   // Cells are addressed 1-based: row 1..25, column 1..80.
   const Cell& At(int row, int col) const;
   Cell& At(int row, int col);
+  // The 80 cells of a row, column 1 first.
+  const Cell* RowCells(int row) const;
   // The characters of a row, or of part of one, as CP437 bytes.
   std::string RowText(int row) const;
   std::string Text(int row, int col, int length) const;

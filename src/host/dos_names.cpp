@@ -11,12 +11,19 @@ char UpperAscii(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Characters DOS allows in a name part (the dot separates the parts).
+// Characters DOS allows in a name part (the dot separates the parts), by byte: a table, as
+// every name of every directory listed is checked.
+constexpr std::array<bool, 256> kDosNameChars = [] {
+  std::array<bool, 256> allowed{};
+  for (int c = 0x80; c < 256; ++c) allowed[c] = true;
+  for (int c = '0'; c <= '9'; ++c) allowed[c] = true;
+  for (int c = 'A'; c <= 'Z'; ++c) allowed[c] = allowed[c - 'A' + 'a'] = true;
+  for (char c : std::string_view("!#$%&'()-@^_`{}~")) allowed[static_cast<unsigned char>(c)] = true;
+  return allowed;
+}();
+
 bool IsDosNameChar(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  if (u >= 0x80) return true;
-  if (std::isalnum(u)) return true;
-  return std::strchr("!#$%&'()-@^_`{}~", c) != nullptr && c != '\0';
+  return kDosNameChars[static_cast<unsigned char>(c)];
 }
 
 bool AllDosNameChars(std::string_view part) {
@@ -84,21 +91,25 @@ bool IsValidNewName(std::string_view name) {
   return AllDosNameChars(name.substr(dot + 1));
 }
 
-bool MatchesDosPattern(std::string_view pattern, std::string_view name) {
-  const size_t pdot = pattern.find('.');
-  const auto patternName = Field<8>(pattern.substr(0, pdot));
-  const auto patternExt =
-      Field<3>(pdot == std::string_view::npos ? std::string_view() : pattern.substr(pdot + 1));
-  if (name == "." || name == "..") {
-    // The directory's own entries have no name DOS could compare but their dots.
-    const auto wild = Field<8>("*");
-    return patternName == wild && patternExt == Field<3>("*");
-  }
-  const size_t ndot = name.rfind('.');
-  const auto nameName = Field<8>(name.substr(0, ndot));
+DosPattern::DosPattern(std::string_view pattern) {
+  const size_t dot = pattern.find('.');
+  name_ = Field<8>(pattern.substr(0, dot));
+  ext_ = Field<3>(dot == std::string_view::npos ? std::string_view() : pattern.substr(dot + 1));
+  matchesAll_ = name_ == Field<8>("*") && ext_ == Field<3>("*");
+}
+
+bool DosPattern::Matches(std::string_view name) const {
+  // The directory's own entries have no name DOS could compare but their dots.
+  if (matchesAll_ || name == "." || name == "..") return matchesAll_;
+  const size_t dot = name.rfind('.');
+  const auto nameName = Field<8>(name.substr(0, dot));
   const auto nameExt =
-      Field<3>(ndot == std::string_view::npos ? std::string_view() : name.substr(ndot + 1));
-  return FieldMatches(patternName, nameName) && FieldMatches(patternExt, nameExt);
+      Field<3>(dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1));
+  return FieldMatches(name_, nameName) && FieldMatches(ext_, nameExt);
+}
+
+bool MatchesDosPattern(std::string_view pattern, std::string_view name) {
+  return DosPattern(pattern).Matches(name);
 }
 
 std::optional<int> PrinterNumber(std::string_view dosPath) {

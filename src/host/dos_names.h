@@ -1,6 +1,7 @@
 // DOS file names: 8.3 names, the characters DOS allows, wildcard patterns, device names.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,18 @@ bool IsValidNewName(std::string_view name);
 // the rest of its part with "?". Letters match either case. "." and ".." match only patterns
 // whose name and extension are all wildcards.
 bool MatchesDosPattern(std::string_view pattern, std::string_view name);
+
+// A pattern made ready for matching many names, as MatchesDosPattern matches them.
+class DosPattern {
+ public:
+  explicit DosPattern(std::string_view pattern);
+  bool Matches(std::string_view name) const;
+
+ private:
+  std::array<char, 8> name_;
+  std::array<char, 3> ext_;
+  bool matchesAll_ = false;  // every name and extension is "?": any entry matches
+};
 
 // The printer number of "LPTn" or "LPTn:" (any case); nothing for any other name.
 std::optional<int> PrinterNumber(std::string_view dosPath);

@@ -77,6 +77,15 @@ std::unique_ptr<DosFile> DosFs::Open(std::string_view dosPath, OpenMode mode) {
     return OpenPrinter(*n, it == impl_->settings.printers.end() ? "" : it->second, impl_->open);
   }
 
+  // A file to read that is named as it is spelled on disk, with no link on the way, is opened
+  // at once, without a look at each component; any other takes the careful way below.
+  if (mode == OpenMode::Input && dosPath.find('\0') == std::string_view::npos) {
+    if (const std::optional<std::string> exact = ExactHostPath(dosPath, impl_->settings)) {
+      const int fd = OpenWithoutLinks(*exact, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+      if (fd >= 0) return Adopt(fd, mode, *exact, false);
+    }
+  }
+
   const HostLocation loc = impl_->Locate(dosPath);
   RequireDirectory(loc);
   const Access access = mode == OpenMode::Input ? Access::Read : Access::Write;
@@ -86,7 +95,9 @@ std::unique_ptr<DosFile> DosFs::Open(std::string_view dosPath, OpenMode mode) {
   // A symbolic link that leads nowhere would otherwise be created through, or fail as if
   // simply missing.
   struct stat st;
-  if (lstat(loc.path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && stat(loc.path.c_str(), &st) != 0)
+  const bool mayBeLink = !loc.isLink.has_value() || *loc.isLink;
+  if (mayBeLink && lstat(loc.path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) &&
+      stat(loc.path.c_str(), &st) != 0)
     throw HostError(dos::kPathFileAccess, errno, loc.path);
 
   // Non-blocking, so that opening a FIFO or a device returns at once; only regular files are
@@ -107,19 +118,26 @@ std::unique_ptr<DosFile> DosFs::Open(std::string_view dosPath, OpenMode mode) {
         err == ENXIO ? dos::kPathFileAccess : DosCodeForErrno(err, access, loc.directoryMissing);
     throw HostError(code, err, loc.path);
   }
+  return Adopt(fd, mode, loc.path, created);
+}
+
+std::unique_ptr<DosFile> DosFs::Adopt(int fd, OpenMode mode, const std::string& hostPath,
+                                      bool created) {
+  struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
-    throw DosError(dos::kPathFileAccess, loc.path + ": not a regular file");
+    throw DosError(dos::kPathFileAccess, hostPath + ": not a regular file");
   }
   if (created) fchmod(fd, kNewFileMode);
-  int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  // Blocking again for writing (the status flags as opened). Reading a regular file does not
+  // heed O_NONBLOCK, so a file opened to be read is left as it is.
+  if (mode != OpenMode::Input) fcntl(fd, F_SETFL, OpenFlags(mode));
   if (mode == OpenMode::Output && ftruncate(fd, 0) != 0) {
     const int err = errno;
     close(fd);
-    throw HostError(DosCodeForErrno(err, Access::Write), err, loc.path);
+    throw HostError(DosCodeForErrno(err, Access::Write), err, hostPath);
   }
-  return std::make_unique<HostFile>(fd, mode, loc.path, false, impl_->open);
+  return std::make_unique<HostFile>(fd, mode, hostPath, false, impl_->open);
 }
 
 void DosFs::CloseAll() {

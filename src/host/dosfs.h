@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -126,8 +127,9 @@ class DosFs {
 
   // The directory search over "DIR\PATTERN": entries that fit DOS 8.3 (directories, hidden
   // files included; "." and ".." first, as DOS returns them), in the order they were made,
-  // then by name.
-  FindResult FindFirst(std::string_view dosPattern);
+  // then by name. With a limit only that many entries (besides "." and "..") are found: the
+  // first ones, as a table of that size keeps them, however many the directory holds.
+  FindResult FindFirst(std::string_view dosPattern, size_t limit = SIZE_MAX);
   FindResult FindNext();
   // Every regular file and directory of a directory, names that do not fit 8.3 included
   // (those starting with "." are the temporary files and left out), sorted by name. 76 when
@@ -135,6 +137,9 @@ class DosFs {
   std::vector<NamedEntry> ListEveryName(std::string_view dosDirectory);
 
  private:
+  // Keeps a file just opened (non-blocking) when it is a regular one: given the mode of a new
+  // file when this open `created` it, blocking again for writing, emptied for output.
+  std::unique_ptr<DosFile> Adopt(int fd, OpenMode mode, const std::string& hostPath, bool created);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -26,7 +26,7 @@ bool SameEntry(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-FindResult DosFs::FindFirst(std::string_view dosPattern) {
+FindResult DosFs::FindFirst(std::string_view dosPattern, size_t limit) {
   impl_->searchRecords.clear();
   impl_->searchNext = 0;
   FindResult result;
@@ -42,18 +42,16 @@ FindResult DosFs::FindFirst(std::string_view dosPattern) {
   }
   // A drive's root has no "." and ".." entries, as on DOS.
   const bool withDots = !(loc.onDrive && SameEntry(loc.parent, loc.driveRoot));
-  Listing listing = ListDirectory(loc.parent, loc.name, withDots, loc.onDrive ? loc.driveRoot : "");
+  Listing listing =
+      ListDirectory(loc.parent, loc.name, withDots, loc.onDrive ? loc.driveRoot : "", limit);
   result.critical = listing.critical;
   if (listing.critical != 255 || listing.status != kFound) {
     result.status = listing.critical != 255 && listing.status == kFound ? 5 : listing.status;
     return result;
   }
-  const std::size_t matching = static_cast<std::size_t>(std::count_if(
-      listing.records.begin(), listing.records.end(),
-      [](const DirRecord& record) { return record[30] != '.'; }));  // the name's first byte
   impl_->searchRecords = std::move(listing.records);
   FindResult first = FindNext();
-  first.matching = matching;
+  first.matching = listing.matching;
   return first;
 }
 

@@ -22,6 +22,7 @@ struct Host {
   const Settings& settings;
 
   std::string ReadKey() { return keyboard.ReadKey(); }
+  std::string ReadKeyOrTick() { return keyboard.ReadKeyOrTick(); }
   void Beep() {
     if (settings.beep) screen.Beep();
   }

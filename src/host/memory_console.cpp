@@ -85,6 +85,11 @@ std::string ScriptKeyboard::ReadKey() {
   return "";
 }
 
+std::string ScriptKeyboard::ReadKeyOrTick() {
+  ++tickPolls;
+  return ReadKey();
+}
+
 std::string ScriptKeyboard::PollKey() {
   ++polls;
   if (script_.empty()) return "";

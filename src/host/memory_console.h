@@ -77,6 +77,8 @@ class ScriptKeyboard : public Keyboard {
   // The next key when one is at the head of the script; a Wait entry counts one poll down
   // without moving the clock; an empty script gives "" without counting as idle.
   std::string PollKey() override;
+  // As ReadKey; counted in tickPolls.
+  std::string ReadKeyOrTick() override;
   ScriptKeyboard& Key(const std::string& key);
   // A key typed once the program waits for one (ReadKey), not while it works: a poll does not
   // find it.
@@ -85,6 +87,7 @@ class ScriptKeyboard : public Keyboard {
   ScriptKeyboard& Wait(int seconds);
   bool Empty() const { return script_.empty(); }
   int polls = 0;
+  int tickPolls = 0;  // the polls that asked to be woken by the clock's next second
 
  private:
   struct Entry {

@@ -1,6 +1,7 @@
 #include "host/terminal_screen.h"
 
 #include <curses.h>
+#include <errno.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -18,16 +19,13 @@
 #include <thread>
 
 #include "host/cp437.h"
+#include "host/internal/terminal_caps.h"
+#include "host/internal/terminal_painter.h"
 #include "host/internal/terminal_restore.h"
 
 namespace host {
 
 namespace {
-
-// Curses colour of each PC colour 0-7: black, blue, green, cyan, red, magenta, brown, grey.
-constexpr std::array<short, 8> kCursesColour = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
-                                                COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
-                                                COLOR_YELLOW, COLOR_WHITE};
 
 TerminalConsole* g_started = nullptr;  // the console that has the terminal, for atexit
 
@@ -69,45 +67,42 @@ long long NowMs() {
   return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
 }
 
+// Writes all of `bytes` to standard output; a terminal that has gone away takes nothing more
+// (the next read ends the program).
+void WriteAll(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EAGAIN) {
+      struct pollfd p = {STDOUT_FILENO, POLLOUT, 0};
+      if (poll(&p, 1, 1000) <= 0) return;
+    } else if (n < 0 && errno != EINTR) {
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 struct TerminalConsole::Curses {
   SCREEN* screen = nullptr;
-  bool colour = false;             // false: NO_COLOR or a terminal without colour
-  bool sixteen = false;            // the terminal has the bright colours 8-15 of its own
-  std::array<short, 256> pairs{};  // curses fg * 16 + bg -> pair number; 0 = not made yet
-  short nextPair = 1;
+  std::unique_ptr<TerminalPainter> painter;
+  Frame frame;         // what the terminal is to show, rebuilt at each change
+  std::string output;  // the bytes of one change
 
-  // The pair for curses colours fg and bg (0-15), made on first use.
-  short Pair(int fg, int bg) {
-    short& pair = pairs[fg * 16 + bg];
-    if (pair == 0 && nextPair < COLOR_PAIRS && nextPair < 32767) {
-      if (init_pair(nextPair, static_cast<short>(fg), static_cast<short>(bg)) == OK)
-        pair = nextPair++;
-    }
-    return pair;
+  // Draws the frame: the change goes to the terminal in one write.
+  void Paint() {
+    painter->Paint(frame, output);
+    WriteAll(output);
+    output.clear();
   }
-
-  // Attributes and colour pair that show PC colours fg (0-15), bg (0-15) and blink.
-  void Style(int fg, int bg, bool blink, attr_t& attrs, short& pair) {
-    attrs = blink ? A_BLINK : A_NORMAL;
-    pair = 0;
-    if (!colour) {
-      if (bg != 0) attrs |= A_REVERSE;
-      if (fg >= 8) attrs |= A_BOLD;
-      return;
-    }
-    int cfg = kCursesColour[fg & 7];
-    int cbg = kCursesColour[bg & 7];
-    if (fg >= 8) {
-      if (sixteen) {
-        cfg += 8;
-      } else {
-        attrs |= A_BOLD;
-      }
-    }
-    if (bg >= 8 && sixteen) cbg += 8;
-    pair = Pair(cfg, cbg);
+  // Plain attributes and the normal cursor, for whoever has the terminal next.
+  void Release() {
+    painter->Release(output);
+    WriteAll(output);
+    output.clear();
   }
 };
 
@@ -143,14 +138,13 @@ void TerminalConsole::Start() {
   intrflush(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   DefineFallbackKeys();
+  // Curses finishes taking over the terminal with its first update; after it, it never draws
+  // again (nothing is written into its windows), and the painter draws.
+  refresh();
 
   const char* noColour = std::getenv("NO_COLOR");
-  curses->colour = has_colors() && !(noColour && *noColour);
-  if (curses->colour) {
-    start_color();
-    curses->colour = COLOR_PAIRS > 1;
-    curses->sixteen = COLORS >= 16;
-  }
+  curses->painter =
+      std::make_unique<TerminalPainter>(CurrentTerminalCaps(!(noColour && *noColour)));
 
   terminal_restore::SetLeaveSequence(Capability("sgr0") + Capability("cnorm") + Capability("rmkx") +
                                      Capability("rmcup"));
@@ -163,13 +157,15 @@ void TerminalConsole::Start() {
   g_started = this;
   suspended_ = false;
   redrawAll_ = true;
-  cursorState_ = -1;
 }
 
 void TerminalConsole::Stop() {
   if (curses_) {
     terminal_restore::SetActive(false);
-    if (!suspended_) endwin();
+    if (!suspended_) {
+      curses_->Release();
+      endwin();
+    }
     delscreen(curses_->screen);
     curses_.reset();
     terminal_restore::Disarm();
@@ -193,81 +189,19 @@ void TerminalConsole::Present(const Display& display) {
   bool resized = LINES != lastLines_ || COLS != lastCols_;
   if (!redrawAll_ && !resized && &display == lastDisplay_ && display.Version() == lastVersion_)
     return;
-  if (redrawAll_ || resized) clearok(curscr, TRUE);
+  TerminalPainter& painter = *curses_->painter;
+  if (redrawAll_ || resized) painter.Forget();
   redrawAll_ = false;
   lastDisplay_ = &display;
   lastVersion_ = display.Version();
   lastLines_ = LINES;
   lastCols_ = COLS;
   if (LINES < kRows || COLS < kCols) {
-    DrawNotice();
+    BuildNotice(LINES, COLS, curses_->frame);
   } else {
-    Draw(display);
+    BuildFrame(display, LINES, COLS, painter.Caps().colours, curses_->frame);
   }
-  refresh();
-}
-
-void TerminalConsole::Draw(const Display& display) {
-  const int top = (LINES - kRows) / 2, left = (COLS - kCols) / 2;
-  attr_t attrs;
-  short pair;
-  cchar_t cell;
-  wchar_t text[2] = {L' ', L'\0'};
-
-  // The margin around a centred screen shows the border colour.
-  if (LINES > kRows || COLS > kCols) {
-    int border = display.Border() & 15;
-    curses_->Style(7, border, false, attrs, pair);
-    if (!curses_->colour) attrs = A_NORMAL;
-    setcchar(&cell, text, attrs, pair, nullptr);
-    for (int y = 0; y < LINES; ++y)
-      for (int x = 0; x < COLS; ++x)
-        if (y < top || y >= top + kRows || x < left || x >= left + kCols) mvadd_wch(y, x, &cell);
-  }
-
-  for (int r = 1; r <= kRows; ++r) {
-    for (int c = 1; c <= kCols; ++c) {
-      const Cell& source = display.At(r, c);
-      curses_->Style(source.fg, source.bg, source.blink, attrs, pair);
-      text[0] = static_cast<wchar_t>(Cp437ToUnicode(source.ch));
-      setcchar(&cell, text, attrs, pair, nullptr);
-      // The terminal's last cell reports ERR (the cursor cannot move past it) but is drawn.
-      mvadd_wch(top + r - 1, left + c - 1, &cell);
-    }
-  }
-
-  ShowCursor(display.CursorVisible());
-  move(top + display.CursorRow() - 1, left + display.CursorCol() - 1);
-}
-
-void TerminalConsole::DrawNotice() {
-  erase();
-  const std::array<std::string, 3> lines = {
-      "Please make this terminal larger:",
-      "the screen needs at least 80 columns and 25 rows",
-      "(it has " + std::to_string(COLS) + " columns and " + std::to_string(LINES) + " rows).",
-  };
-  int y = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
-  for (const std::string& line : lines) {
-    if (y >= LINES) break;
-    int x = std::max(0, (COLS - static_cast<int>(line.size())) / 2);
-    mvaddnstr(y++, x, line.c_str(), COLS - x);
-  }
-  ShowCursor(false);
-}
-
-void TerminalConsole::ShowCursor(bool visible) {
-  if (!visible) {
-    if (cursorState_ != 0) curs_set(0);
-    cursorState_ = 0;
-    return;
-  }
-  if (cursorState_ >= 1) return;
-  // Typing fields want the very visible cursor (2). Where that only changes the cursor's
-  // shape (screen and tmux), a hidden cursor would stay hidden: the normal cursor is shown
-  // first, and kept where there is no very visible one.
-  curs_set(1);
-  cursorState_ = curs_set(2) == ERR ? 1 : 2;
+  curses_->Paint();
 }
 
 void TerminalConsole::Beep() {
@@ -284,6 +218,7 @@ void TerminalConsole::AnimationStep(const Display& display) {
 void TerminalConsole::Suspend() {
   if (!curses_ || suspended_) return;
   terminal_restore::SetActive(false);
+  curses_->Release();
   def_prog_mode();
   endwin();
   suspended_ = true;
@@ -299,8 +234,9 @@ void TerminalConsole::Resume() {
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
       (size.ws_row != LINES || size.ws_col != COLS))
     resizeterm(size.ws_row, size.ws_col);
+  // Curses takes the terminal back with an update of its own; the painter then draws it all.
+  refresh();
   redrawAll_ = true;
-  cursorState_ = -1;
   Present(display_);
 }
 
@@ -322,6 +258,9 @@ void TerminalConsole::HandleEvents(const std::vector<KeyEvent>& events) {
         }
         EndProgram(130);
       case KeyEvent::Kind::Resize:
+        // Curses has resized its windows and would redraw them at the next read: it does so
+        // now, and the painter draws over it.
+        refresh();
         redrawAll_ = true;
         Present(display_);
         break;
@@ -330,6 +269,10 @@ void TerminalConsole::HandleEvents(const std::vector<KeyEvent>& events) {
 }
 
 std::string TerminalConsole::ReadKey() {
+  return ReadKeyBy(-1);
+}
+
+std::string TerminalConsole::ReadKeyOrTick() {
   return ReadKeyBy(NowMs() + MillisecondsToNextSecond());
 }
 
@@ -343,16 +286,17 @@ std::string TerminalConsole::ReadKeyBy(long long deadline) {
     for (;;) {
       const int escDelay = std::max(1, get_escdelay());
       // A half-read escape sequence is always given its time to complete, even by a poll.
-      const int wait =
-          decoder_.Pending() ? escDelay : static_cast<int>(std::max(0LL, deadline - NowMs()));
+      const int wait = decoder_.Pending() ? escDelay
+                       : deadline < 0     ? -1
+                                          : static_cast<int>(std::max(0LL, deadline - NowMs()));
       wtimeout(stdscr, wait);
       wint_t value = 0;
       const long long before = NowMs();
       int status = wget_wch(stdscr, &value);
       // A read that fails at once, again and again, has lost its terminal (hung up while
       // SIGHUP was ignored): end instead of spinning.
-      earlyFailures_ =
-          status == ERR && wait >= 20 && NowMs() - before < wait / 2 ? earlyFailures_ + 1 : 0;
+      const bool early = wait < 0 || (wait >= 20 && NowMs() - before < wait / 2);
+      earlyFailures_ = status == ERR && early ? earlyFailures_ + 1 : 0;
       if (earlyFailures_ >= 3 && InputGone()) EndProgram(129);
       HandleEvents(decoder_.Feed(status, static_cast<unsigned>(value)));
       // Keys typed while the notice hides the screen would act unseen: they are dropped, with
@@ -362,7 +306,7 @@ std::string TerminalConsole::ReadKeyBy(long long deadline) {
         if (settings_.beep) beep();
       }
       if (!keys_.empty()) break;
-      if (status == ERR && !decoder_.Pending() && NowMs() >= deadline) break;
+      if (status == ERR && !decoder_.Pending() && deadline >= 0 && NowMs() >= deadline) break;
     }
   }
   if (keys_.empty()) return "";

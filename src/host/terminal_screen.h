@@ -9,6 +9,8 @@
 // Drawing: the 80x25 cells are shown through their Unicode glyphs in the PC colours, centred
 // in a larger terminal with the margin in the border colour. A terminal smaller than 80x25
 // shows a notice instead until it is enlarged; keys typed meanwhile are dropped with a beep.
+// Curses reads the keys and keeps the terminal's modes; the screen itself is drawn by a
+// TerminalPainter, which sends only what changed, each change in one write.
 // Only one TerminalConsole may be started at a time.
 #pragma once
 
@@ -43,11 +45,12 @@ class TerminalConsole : public Screen, public Keyboard {
   void Resume() override;
   // Printed, as UTF-8 lines, when Stop gives the terminal back.
   void PrintOnExit(std::string line) override;
-  // Shows the display, then waits for a key until the wall clock's next second: "" when none
-  // came. Ctrl-C gives the terminal back and ends the program with status 130 (or is the key
-  // kCtrlC, when the program asked for it); a terminal that has gone away ends it with status
-  // 129.
+  // Shows the display, then waits for a key, as long as it takes. Ctrl-C gives the terminal
+  // back and ends the program with status 130 (or is the key kCtrlC, when the program asked
+  // for it); a terminal that has gone away ends it with status 129.
   std::string ReadKey() override;
+  // As ReadKey, but waits only until the wall clock's next second: "" when no key came.
+  std::string ReadKeyOrTick() override;
   // As ReadKey, but returns at once when no key is waiting.
   std::string PollKey() override;
   void InterruptAsKey(bool asKey) override { interruptAsKey_ = asKey; }
@@ -67,12 +70,9 @@ class TerminalConsole : public Screen, public Keyboard {
   static void WriteAsLines(const Display& display);
 
  private:
-  struct Curses;  // the curses screen and its colour pairs
-  void Draw(const Display& display);
-  void DrawNotice();
-  void ShowCursor(bool visible);
+  struct Curses;  // the curses screen and the painter
   void HandleEvents(const std::vector<KeyEvent>& events);
-  // Waits for a key until the deadline (milliseconds of the realtime clock).
+  // Waits for a key until the deadline (milliseconds of the realtime clock; negative: none).
   std::string ReadKeyBy(long long deadline);
   // Gives the terminal back and ends the process with the status.
   [[noreturn]] void EndProgram(int status);
@@ -90,7 +90,6 @@ class TerminalConsole : public Screen, public Keyboard {
   const Display* lastDisplay_ = nullptr;
   std::uint64_t lastVersion_ = 0;
   int lastLines_ = -1, lastCols_ = -1;
-  int cursorState_ = -1;   // what curs_set last got
   int earlyFailures_ = 0;  // reads in a row that failed without waiting
 };
 

@@ -23,7 +23,9 @@ bool Named(const host::DirRecord& record) {
 
 DirListing ListDirectory(host::DosFs& fs, std::string_view pattern, std::size_t capacity) {
   DirListing listing;
-  host::FindResult found = fs.FindFirst(pattern);
+  // The search itself keeps no more entries than the listing will (besides "." and ".."),
+  // however many the directory holds.
+  host::FindResult found = fs.FindFirst(pattern, capacity);
   listing.matching = found.matching;
   for (;;) {
     listing.critical = found.critical;
@@ -47,8 +49,15 @@ bool IsDirectory(const host::DirRecord& record) {
 }
 
 std::string EntryRecord(const host::DirRecord& record) {
+  std::string out;
+  AssignEntryRecord(out, record);
+  return out;
+}
+
+void AssignEntryRecord(std::string& out, const host::DirRecord& record) {
   const char* bytes = reinterpret_cast<const char*>(record.data());
-  return std::string(bytes + kSizeAt, 4) + std::string(bytes, record.size());
+  out.assign(bytes + kSizeAt, 4);
+  out.append(bytes, record.size());
 }
 
 host::DirFields DecodeEntryRecord(std::string_view entryRecord) {

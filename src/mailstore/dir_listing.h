@@ -39,6 +39,8 @@ bool IsDirectory(const host::DirRecord& record);
 // A scan's record of an entry, 47 bytes: the 4 size bytes, then the whole search record.
 inline constexpr std::size_t kEntryRecordSize = 47;
 std::string EntryRecord(const host::DirRecord& record);
+// The same, written over `out` (which keeps its room: a scan table reuses its strings).
+void AssignEntryRecord(std::string& out, const host::DirRecord& record);
 // The fields of the search record held in an entry record.
 host::DirFields DecodeEntryRecord(std::string_view entryRecord);
 

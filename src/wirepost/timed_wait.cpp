@@ -7,7 +7,7 @@ void TimedWait(WirepostState& state) {
   int n = state.timedWaitLength == 0 ? 1 : state.timedWaitLength;
   for (int i = 0; i <= n; ++i) {
     std::string start = host.clock.Time();
-    if (!host.ReadKey().empty()) return;
+    if (!host.ReadKeyOrTick().empty()) return;
     // The poll may already have idled into the next second.
     while (host.clock.Time() == start) host.WaitForTick();
   }

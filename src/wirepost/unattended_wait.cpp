@@ -62,7 +62,7 @@ void SingleFrame(host::Host& host, int top, int left, int bottom, int width, int
   kit::PrintAt(host, bottom, left, "\xC0" + std::string(width - 2, '\xC4') + "\xD9", fg, bg);
 }
 
-// Each poll idles until a key or the clock's next second, so the wait costs nothing.
+// Each poll idles until a key or the clock's next second, when the time shown moves on.
 void WaitUnattended(WirepostState& state, const WaitFor& wait) {
   auto& host = state.host;
   DrawWaitingScreen(state, wait);
@@ -80,7 +80,7 @@ void WaitUnattended(WirepostState& state, const WaitFor& wait) {
     }
     kit::PrintAt(host, 2, 4, host.clock.Date(), 14, 0);
     kit::PrintAt(host, 2, 68, host.clock.Time(), 14, 0);
-    if (kit::IsFunctionKey(host.ReadKey(), 10)) {
+    if (kit::IsFunctionKey(host.ReadKeyOrTick(), 10)) {
       // The machine may have been left alone: the fresh start asks for the password again.
       // It gets the system directory as its command line, as the first start of the chain
       // got it, so that it finds the parameter file.

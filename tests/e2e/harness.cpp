@@ -180,6 +180,11 @@ struct VTermHooks {
     }
     return 1;
   }
+  static int EmulatorProp(VTermProp prop, VTermValue* value, void* user) {
+    if (prop == VTERM_PROP_CURSORVISIBLE)
+      static_cast<Emulator*>(user)->cursorVisible_ = value->boolean != 0;
+    return 1;
+  }
   static int Bell(void* user) {
     ++static_cast<Terminal*>(user)->bells_;
     return 1;
@@ -327,12 +332,14 @@ testing::AssertionResult Terminal::WaitForTextGone(std::string_view text, Ms tim
                    timeout);
 }
 
-ScreenCell Terminal::Cell(int row, int col) const {
+namespace {
+
+// A cell of a libvterm screen (1-based row and column within its size).
+ScreenCell CellOf(VTermScreen* screen, int row, int col) {
   ScreenCell out;
-  if (row < 1 || row > rows_ || col < 1 || col > cols_) return out;
   VTermScreenCell cell;
   VTermPos pos = {row - 1, col - 1};
-  if (!vterm_screen_get_cell(screen_, pos, &cell)) return out;
+  if (!vterm_screen_get_cell(screen, pos, &cell)) return out;
   out.ch = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
   out.text.clear();
   host::AppendUtf8(out.text, out.ch);
@@ -349,6 +356,65 @@ ScreenCell Terminal::Cell(int row, int col) const {
   out.reverse = cell.attrs.reverse;
   out.underline = cell.attrs.underline != 0;
   return out;
+}
+
+VTermPos CursorOf(VTerm* vt) {
+  VTermPos pos;
+  vterm_state_get_cursorpos(vterm_obtain_state(vt), &pos);
+  return pos;
+}
+
+}  // namespace
+
+ScreenCell Terminal::Cell(int row, int col) const {
+  if (row < 1 || row > rows_ || col < 1 || col > cols_) return ScreenCell{};
+  return CellOf(screen_, row, col);
+}
+
+Emulator::Emulator(int rows, int cols) : rows_(rows), cols_(cols) {
+  vt_ = vterm_new(rows_, cols_);
+  vterm_set_utf8(vt_, 1);
+  screen_ = vterm_obtain_screen(vt_);
+  static const VTermScreenCallbacks kCallbacks = {
+      nullptr, nullptr, nullptr, &VTermHooks::EmulatorProp, nullptr, nullptr, nullptr, nullptr};
+  vterm_screen_set_callbacks(screen_, &kCallbacks, this);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+}
+
+Emulator::~Emulator() {
+  vterm_free(vt_);
+}
+
+void Emulator::Feed(std::string_view bytes) {
+  const std::string split = SplitDecModes(pending_, bytes.data(), bytes.size());
+  vterm_input_write(vt_, split.data(), split.size());
+  vterm_screen_flush_damage(screen_);
+}
+
+void Emulator::Resize(int rows, int cols) {
+  rows_ = rows;
+  cols_ = cols;
+  vterm_set_size(vt_, rows, cols);
+}
+
+ScreenCell Emulator::Cell(int row, int col) const {
+  if (row < 1 || row > rows_ || col < 1 || col > cols_) return ScreenCell{};
+  return CellOf(screen_, row, col);
+}
+
+std::string Emulator::ScreenText(int row) const {
+  std::string out;
+  for (int c = 1; c <= cols_; ++c) out += Cell(row, c).text;
+  return out;
+}
+
+int Emulator::CursorRow() const {
+  return CursorOf(vt_).row + 1;
+}
+
+int Emulator::CursorCol() const {
+  return CursorOf(vt_).col + 1;
 }
 
 std::string Terminal::Text(int row, int col, int length) const {

@@ -86,6 +86,34 @@ struct ScreenCell {
   int PcBg() const { return PcColour(bg); }
 };
 
+// A terminal emulator (libvterm, as in Terminal) fed bytes directly, with no program and no
+// pseudo-terminal: for tests of what the terminal layer writes.
+class Emulator {
+ public:
+  Emulator(int rows, int cols);
+  ~Emulator();
+  Emulator(const Emulator&) = delete;
+  Emulator& operator=(const Emulator&) = delete;
+
+  void Feed(std::string_view bytes);
+  void Resize(int rows, int cols);
+  int Rows() const { return rows_; }
+  int Cols() const { return cols_; }
+  ScreenCell Cell(int row, int col) const;
+  std::string ScreenText(int row) const;
+  int CursorRow() const;
+  int CursorCol() const;
+  bool CursorVisible() const { return cursorVisible_; }
+
+ private:
+  friend struct VTermHooks;
+  int rows_, cols_;
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  std::string pending_;
+  bool cursorVisible_ = true;
+};
+
 struct ExitStatus {
   int code = -1;   // the exit status when the program exited
   int signal = 0;  // the signal that ended it, else 0

@@ -49,6 +49,30 @@ TEST(DirSearch, ListsInTheOrderTheEntriesWereMadeAfterDotAndDotDot) {
   EXPECT_EQ(scan.status, 18);
 }
 
+// A limited search finds the first entries of the whole search, in its order, after "." and
+// "..": entries made in an order that is neither the names' nor the directory's.
+TEST(DirSearch, ALimitKeepsTheFirstEntriesOfTheWholeSearch) {
+  TestHost t;
+  fs::create_directory(t.Path("BOX"));
+  const std::string dir = t.Path("BOX").string();
+  for (const char* name : {"K", "C", "X", "A", "Q", "M", "B", "Z"}) {
+    t.WriteBytes(std::string("BOX/") + name, "x");
+    testing_support::WaitUntilNewerThan(dir, dir + "/" + name);
+  }
+  const Scan all = ScanAll(*t.dosfs, "C:\\BOX\\*.*");
+  ASSERT_EQ(all.names, (Names{".", "..", "K", "C", "X", "A", "Q", "M", "B", "Z"}));
+  for (size_t limit : {0u, 1u, 3u, 8u, 20u}) {
+    SCOPED_TRACE(limit);
+    Scan first;
+    host::FindResult r = t.dosfs->FindFirst("C:\\BOX\\*.*", limit);
+    for (; r.status == 0; r = t.dosfs->FindNext())
+      first.names.push_back(host::DecodeDirRecord(r.record).name);
+    EXPECT_EQ(r.status, 18);
+    const size_t kept = std::min<size_t>(2 + limit, all.names.size());
+    EXPECT_EQ(first.names, Names(all.names.begin(), all.names.begin() + kept));
+  }
+}
+
 TEST(DirSearch, EntriesOfOneAgeGoByName) {
   const host::EntryAge early{1000, 5}, late{1000, 6};
   EXPECT_TRUE(host::ListedBefore(early, "ZULU", late, "ALPHA"));

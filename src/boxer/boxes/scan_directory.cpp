@@ -70,7 +70,7 @@ void TakeIn(BoxerState& state, const host::DirRecord& record) {
   }
   ++scan.EntryCount;
   scan.EntryNames[scan.EntryCount] = entry.name;
-  scan.EntryRecords[scan.EntryCount] = mailstore::EntryRecord(record);
+  mailstore::AssignEntryRecord(scan.EntryRecords[scan.EntryCount], record);
   if (scan.ScanMode != "LONG") OutputFilenameRow(state, entry);
 }
 

@@ -2,7 +2,9 @@
 // as 43-byte search records, in the order the entries were made.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/dosfs.h"
@@ -20,26 +22,28 @@ struct EntryAge {
 bool AgeOf(const std::string& hostPath, EntryAge& age);
 
 // The search's order: older entries first, entries of one age by name.
-bool ListedBefore(const EntryAge& a, const std::string& aName, const EntryAge& b,
-                  const std::string& bName);
+bool ListedBefore(const EntryAge& a, std::string_view aName, const EntryAge& b,
+                  std::string_view bName);
 
 // The search record of an entry: attribute, DOS time and date of the modification time (local
 // time, kept within the years DOS can hold), size (little-endian, at most 4 GB - 1) and the
 // name in capitals ended by a zero byte.
-DirRecord MakeDirRecord(const std::string& name, bool isDirectory, bool readOnly,
+DirRecord MakeDirRecord(std::string_view name, bool isDirectory, bool readOnly,
                         long long mtimeSeconds, unsigned long long size);
 
 struct Listing {
   int status = 0;      // 0, 2 (nothing matched), 3 (no such directory), 5 (refused)
   int critical = 255;  // 11: the directory could not be read
   std::vector<DirRecord> records;
+  size_t matching = 0;  // every entry that matched besides "." and "..", kept or not
 };
 
 // The entries of `directory` whose names fit 8.3 and match `pattern`: regular files and
-// directories, with "." and ".." first when `withDots` (all but a drive's root have them).
-// Names starting with "." are the layer's temporary files and never listed; nor is a link
-// that leads outside `boundary` (a drive's root; empty: anywhere).
+// directories, with "." and ".." first when `withDots` (all but a drive's root have them),
+// then at most `limit` more: those that come first in the search's order. Names starting
+// with "." are the layer's temporary files and never listed; nor is a link that leads
+// outside `boundary` (a drive's root; empty: anywhere).
 Listing ListDirectory(const std::string& directory, const std::string& pattern, bool withDots,
-                      const std::string& boundary = "");
+                      const std::string& boundary = "", size_t limit = SIZE_MAX);
 
 }  // namespace host

@@ -22,6 +22,8 @@ struct HostLocation {
   bool exists = false;            // the last component was found on disk
   bool nameIsDos = true;     // the name came from a DOS path (not a host path), so DOS rules apply
   bool leavesDrive = false;  // a link on the way leads outside the drive's root
+  // Whether the last component is a symbolic link, where the lookup has already seen it.
+  std::optional<bool> isLink;
 };
 
 // The entry of `directory` whose name equals `name` ignoring case; the exact spelling wins.
@@ -33,10 +35,19 @@ std::optional<std::string> MatchEntry(const std::string& directory, const std::s
 // (or is it). A link that leads nowhere lies nowhere, so not inside.
 bool StaysInside(const std::string& hostPath, const std::string& root);
 
+// open(2) of a host path that fails (ELOOP) where any component is a symbolic link, so that
+// what it opens is where the path says; -1 with errno set, ENOSYS where the kernel cannot.
+int OpenWithoutLinks(const std::string& hostPath, int flags);
+
 // Splits the path into its drive, host base and components and matches each component
 // against the disk. Relative paths start from the current directory; a leading "/" makes a
 // host path. "." and ".." work as in DOS; ".." never leaves a drive's root.
 HostLocation LocateDosPath(std::string_view dosPath, const Settings& settings);
+
+// The host path of a DOS path taken exactly as it is spelled (no case-insensitive matching),
+// made without looking at the disk; nothing for a path with ".", ".." or a wildcard, whose
+// meaning only the lookup gives.
+std::optional<std::string> ExactHostPath(std::string_view dosPath, const Settings& settings);
 
 // Joins a host directory and a name.
 std::string JoinHostPath(const std::string& directory, const std::string& name);

@@ -8,13 +8,15 @@
 // Keys: q quits (status 0), b beeps, ! runs a child shell command with the terminal handed
 // over, c shows or hides the cursor (at row 20, column 10), w waits for the clock's next
 // second (row 23 shows the time before and after), p polls 5000 times without waiting (row
-// 22 counts the polls), E fails with an exception, X aborts. --print
+// 22 counts the polls), r shows a storm of random changes, each drawn (row 22 says when it is
+// over), E fails with an exception, X aborts. --print
 // prints TEXT and ends before the terminal is taken over.
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
+#include "e2e/tools/screen_storm.h"
 #include "host/terminal_main.h"
 
 namespace {
@@ -102,7 +104,7 @@ int main(int argc, char** argv) {
       Put(display, 1, 60, host.clock.Date(), 15, 0);
       Put(display, 1, 71, host.clock.Time(), 15, 0);
       if (display.CursorVisible()) display.Locate(20, 10);
-      std::string key = host.ReadKey();
+      std::string key = host.ReadKeyOrTick();  // the clock moves on each second
       if (key.empty()) continue;
       ++count;
       display.FillRect(24, 1, 24, 80, 15, 0);
@@ -117,6 +119,16 @@ int main(int argc, char** argv) {
         int polls = 0;
         while (polls < 5000 && host.keyboard.PollKey().empty()) ++polls;
         Put(display, 22, 1, "POLLED " + std::to_string(polls), 15, 0);
+      }
+      if (key == "r") {
+        display.SetColour(7, 0);
+        display.Clear();
+        std::mt19937 random(e2e::storm::kSeed);
+        for (int i = 0; i < e2e::storm::kChanges; ++i) {
+          e2e::storm::Change(display, random);
+          host.screen.Present(display);
+        }
+        Put(display, 22, 1, "STORM OVER", 15, 0);
       }
       if (key == "w") {
         std::string before = host.clock.Time();

@@ -2,6 +2,7 @@
 #include "boxer/boxes/boxes.h"
 #include "boxer/messages/messages.h"
 #include "boxes_fixture.h"
+#include "host/internal/dir_search.h"
 
 namespace boxer_tests {
 namespace {
@@ -83,16 +84,28 @@ TEST_F(ScanTest, HostNamesThatDoNotFit83ArePassedOver) {
   EXPECT_EQ(state.scan.EntryNames[1], "OK.TXT");
 }
 
-TEST_F(ScanTest, ABoxOf2000FilesStopsAt350AndTheFilingListAt120) {
-  for (int n = 0; n < 2000; ++n) t.WriteBytes("MAIL/BIG.BOX/F" + std::to_string(n), "x");
+// The table keeps the entries that come first in the search's order (the oldest, those of
+// one age by name), as if the whole directory had been sorted.
+TEST_F(ScanTest, ABoxOf2000FilesKeepsTheFirst350AndTheFilingListTheFirst120) {
+  std::vector<std::pair<host::EntryAge, std::string>> made;
+  for (int n = 0; n < 2000; ++n) {
+    const std::string name = "F" + std::to_string(n);
+    t.WriteBytes("MAIL/BIG.BOX/" + name, "x");
+    host::EntryAge age;
+    ASSERT_TRUE(host::AgeOf(Path("BIG.BOX/" + name).string(), age));
+    made.emplace_back(age, name);
+  }
+  std::sort(made.begin(), made.end(), [](const auto& a, const auto& b) {
+    return host::ListedBefore(a.first, a.second, b.first, b.second);
+  });
   Scan("C:\\MAIL\\BIG.BOX\\*.*");
-  EXPECT_EQ(state.scan.EntryCount, 350);
-  EXPECT_FALSE(state.scan.EntryNames[350].empty());
+  ASSERT_EQ(state.scan.EntryCount, 350);
+  for (int n = 1; n <= 350; ++n) ASSERT_EQ(state.scan.EntryNames[n], made[n - 1].second) << n;
 
   state.scan.filingList = true;
   Scan("C:\\MAIL\\BIG.BOX\\*.*");
-  EXPECT_EQ(state.scan.EntryCount, 120);
-  EXPECT_FALSE(state.scan.FilingBoxNames[120].empty());
+  ASSERT_EQ(state.scan.EntryCount, 120);
+  for (int n = 1; n <= 120; ++n) ASSERT_EQ(state.scan.FilingBoxNames[n], made[n - 1].second) << n;
 }
 
 TEST_F(ScanTest, ABoxFullerThanItsTableSaysHowManyItShowsOnTheScreenAndOnPaper) {

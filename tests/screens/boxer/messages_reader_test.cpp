@@ -23,6 +23,16 @@ TEST_F(MessagesTest, ReaderShowsTheStatusLineAndTheFirstFifteenLines) {
   EXPECT_EQ(t.display.CursorRow(), 16);
 }
 
+// No clock shows here: the reader asks for its key alone, and is not woken while it waits.
+TEST_F(MessagesTest, TheReaderWaitsForItsKeyWithoutAskingForTheClock) {
+  Box("IN.BOX", {{"MSG1", Numbered(40)}});
+  t.keys.Wait(5).Key(kPgDn).Wait(5);
+  Read(1);
+  EXPECT_TRUE(t.Shows(1, 1, "line 8 ")) << t.Dump();  // the second page came
+  EXPECT_GT(t.keys.polls, 10);
+  EXPECT_EQ(t.keys.tickPolls, 0);
+}
+
 TEST_F(MessagesTest, PagesScrollRowsOneToTwentyFourAndLeaveTheStatusLine) {
   Box("IN.BOX", {{"MSG1", Numbered(40)}});
   t.keys.Key(kPgDn).Key(kPgDn);

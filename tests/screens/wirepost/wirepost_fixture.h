@@ -32,6 +32,10 @@ class SnoopingKeyboard : public host::Keyboard {
     if (onPoll) onPoll();
     return inner_.PollKey();
   }
+  std::string ReadKeyOrTick() override {
+    if (onPoll) onPoll();
+    return inner_.ReadKeyOrTick();
+  }
   std::function<void()> onPoll;
 
  private:

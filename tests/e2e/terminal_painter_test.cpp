@@ -1,0 +1,248 @@
+// The terminal painter's output read back through a terminal emulator: after every change the
+// terminal shows exactly the frame, on the terminal types the suite meets, and the output
+// stays small (rows that did not change untouched, blank runs erased, text scrolled).
+#include "host/internal/terminal_painter.h"
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "e2e/harness.h"
+#include "e2e/tools/screen_storm.h"
+#include "host/cp437.h"
+#include "host/display.h"
+#include "host/internal/terminal_caps.h"
+#include "host/internal/terminal_frame.h"
+
+namespace e2e {
+namespace {
+
+using host::Display;
+using host::Frame;
+using host::TermCell;
+using host::TerminalCaps;
+using host::TerminalPainter;
+
+// The painter and an emulator of the same size, fed with what the painter writes.
+struct Rig {
+  explicit Rig(TerminalCaps caps, int lines = 25, int cols = 80)
+      : painter(std::move(caps)), emulator(lines, cols), lines(lines), cols(cols) {}
+
+  // Shows the display; returns the bytes it took.
+  std::string Show(const Display& display) {
+    host::BuildFrame(display, lines, cols, painter.Caps().colours, frame);
+    std::string out;
+    painter.Paint(frame, out);
+    emulator.Feed(out);
+    return out;
+  }
+  void Resize(int newLines, int newCols) {
+    lines = newLines;
+    cols = newCols;
+    emulator.Resize(lines, cols);
+    painter.Forget();
+  }
+
+  TerminalPainter painter;
+  Emulator emulator;
+  int lines, cols;
+  Frame frame;
+};
+
+std::string Describe(const ScreenCell& c) {
+  return "'" + c.text + "' fg " + std::to_string(c.fg) + " bg " + std::to_string(c.bg) +
+         (c.bold ? " bold" : "") + (c.blink ? " blink" : "") + (c.reverse ? " reverse" : "");
+}
+
+std::string Describe(const TermCell& c) {
+  std::string text;
+  host::AppendUtf8(text, c.ch);
+  return "'" + text + "' fg " + std::to_string(c.style.fg) + " bg " + std::to_string(c.style.bg) +
+         (c.style.bold ? " bold" : "") + (c.style.blink ? " blink" : "") +
+         (c.style.reverse ? " reverse" : "");
+}
+
+// Whether the emulator shows the frame cell for cell, and the cursor where the frame has it.
+testing::AssertionResult ShowsFrame(const Rig& rig) {
+  const Frame& f = rig.frame;
+  for (int r = 0; r < f.lines; ++r) {
+    for (int c = 0; c < f.cols; ++c) {
+      const TermCell& want = f.Row(r)[c];
+      const ScreenCell got = rig.emulator.Cell(r + 1, c + 1);
+      if (got.ch != want.ch || got.fg != want.style.fg || got.bg != want.style.bg ||
+          got.bold != want.style.bold || got.blink != want.style.blink ||
+          got.reverse != want.style.reverse)
+        return testing::AssertionFailure() << "row " << r + 1 << ", column " << c + 1 << ": shows "
+                                           << Describe(got) << ", the frame has " << Describe(want)
+                                           << "\nthe row: " << rig.emulator.ScreenText(r + 1);
+    }
+  }
+  if (rig.emulator.CursorVisible() != f.cursorVisible &&
+      !(f.cursorVisible == false && rig.painter.Caps().civis.empty()))
+    return testing::AssertionFailure()
+           << "the cursor is " << (f.cursorVisible ? "hidden" : "shown");
+  if (f.cursorVisible &&
+      (rig.emulator.CursorRow() != f.cursorRow + 1 || rig.emulator.CursorCol() != f.cursorCol + 1))
+    return testing::AssertionFailure()
+           << "the cursor is at " << rig.emulator.CursorRow() << "," << rig.emulator.CursorCol()
+           << ", the frame has it at " << f.cursorRow + 1 << "," << f.cursorCol + 1;
+  return testing::AssertionSuccess();
+}
+
+struct TermCase {
+  const char* term;
+  bool colour;
+};
+
+class PainterOnTerminal : public testing::TestWithParam<TermCase> {};
+
+// Hundreds of random changes, now and then in another terminal size (a larger one centres the
+// screen in the border colour, a smaller one shows the notice): after each the terminal
+// shows the frame exactly.
+TEST_P(PainterOnTerminal, ShowsEveryFrameExactly) {
+  Rig rig(host::TerminalCapsOf(GetParam().term, GetParam().colour));
+  std::mt19937 random(17);
+  Display d;
+  const int sizes[][2] = {{25, 80}, {30, 100}, {25, 81}, {26, 80}, {20, 60}};
+  for (int step = 0; step < 600; ++step) {
+    if (step % 100 == 99) {
+      const auto& size = sizes[(step / 100) % 5];
+      rig.Resize(size[0], size[1]);
+    }
+    storm::Change(d, random);
+    if (rig.lines < host::kRows || rig.cols < host::kCols) {
+      host::BuildNotice(rig.lines, rig.cols, rig.frame);
+      std::string out;
+      rig.painter.Paint(rig.frame, out);
+      rig.emulator.Feed(out);
+    } else {
+      rig.Show(d);
+    }
+    ASSERT_TRUE(ShowsFrame(rig)) << "after change " << step;
+  }
+  // Handing the terminal to someone else leaves plain attributes and a normal cursor, and the
+  // next frame is drawn whole.
+  std::string out;
+  rig.painter.Release(out);
+  rig.emulator.Feed(out + "\x1b[2J");
+  EXPECT_TRUE(rig.emulator.CursorVisible());
+  rig.Resize(25, 80);
+  rig.Show(d);
+  EXPECT_TRUE(ShowsFrame(rig));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, PainterOnTerminal,
+                         testing::Values(TermCase{"xterm-256color", true}, TermCase{"xterm", true},
+                                         TermCase{"screen", true}, TermCase{"linux", true},
+                                         TermCase{"tmux-256color", true}, TermCase{"vt100", true},
+                                         TermCase{"xterm-256color", false}),
+                         [](const testing::TestParamInfo<TermCase>& info) {
+                           std::string name = info.param.term;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name + (info.param.colour ? "" : "_no_colour");
+                         });
+
+// The reader's first page: 15 lines from the top.
+Display ReaderPage(std::vector<std::string>& lines, std::mt19937& random) {
+  Display d;
+  d.SetColour(15, 0);
+  d.Clear();
+  d.WriteAttr("F1 = Action Commands  F10 = Exit", 25, 1, 15);
+  d.WriteAttr("READING MSG.001", 25, 35, 0x70);
+  d.SetPrintWindow(1, 24);
+  for (int i = 0; i < 15; ++i) {
+    lines.push_back(storm::TextLine(random));
+    d.Print(lines.back(), true);
+  }
+  return d;
+}
+
+TEST(Painter, SendsNothingForAnUnchangedScreenAndOnlyTheCellThatChanged) {
+  Rig rig(host::TerminalCapsOf("xterm-256color"));
+  std::mt19937 random(3);
+  std::vector<std::string> lines;
+  Display d = ReaderPage(lines, random);
+  rig.Show(d);
+  EXPECT_EQ(rig.Show(d), "");
+  d.At(10, 11) = Display::MakeCell('X', 15, 0);
+  const std::string out = rig.Show(d);  // a move, the colours and the one character
+  EXPECT_LE(out.size(), 20u) << out;
+  EXPECT_EQ(out.back(), 'X');
+  EXPECT_TRUE(ShowsFrame(rig));
+}
+
+TEST(Painter, ErasesBlankRunsWhereTheTerminalErasesInTheBackgroundColour) {
+  for (const char* term : {"xterm-256color", "screen"}) {
+    SCOPED_TRACE(term);
+    Rig rig(host::TerminalCapsOf(term));
+    Display d;
+    d.SetColour(15, 0);
+    d.Clear();
+    for (int r = 1; r <= 24; ++r) d.WriteAttr(std::string(80, 'x'), r, 1, 0x1E);  // 14 on 1
+    rig.Show(d);
+    // Row 5 becomes blank in black, row 6 in blue (the colour of its text): only a terminal
+    // that erases in the current background ("bce", as xterm) may erase them; one that erases
+    // in its default colours (screen) must write the blanks.
+    d.FillRect(5, 1, 5, 80, 7, 0);
+    d.FillRect(6, 1, 6, 80, 7, 1);
+    const std::string out = rig.Show(d);
+    EXPECT_TRUE(ShowsFrame(rig));
+    if (rig.painter.Caps().bce) {
+      EXPECT_LT(out.size(), 40u) << out;
+      EXPECT_NE(out.find(rig.painter.Caps().el), std::string::npos);
+    } else {
+      EXPECT_GE(out.size(), 160u);
+      EXPECT_EQ(out.find(rig.painter.Caps().el), std::string::npos);
+    }
+  }
+}
+
+// A page turn of the reader scrolls rows 1-24 by 15 lines: the 8 lines that stay are moved by
+// the terminal, each new line costs its text and a line feed and carriage return, and the
+// status line below is not touched.
+TEST(Painter, ScrollsTheReadersPageAndSendsLittleMoreThanTheNewText) {
+  Rig rig(host::TerminalCapsOf("xterm-256color"));
+  std::mt19937 random(5);
+  std::vector<std::string> lines;
+  Display d = ReaderPage(lines, random);
+  rig.Show(d);
+  for (int page = 0; page < 20; ++page) {
+    // From the third page on, when rows 1-24 are full, each page scrolls them by 15.
+    size_t text = 0;
+    for (int i = 0; i < 15; ++i) {
+      lines.push_back(storm::TextLine(random));
+      std::string shown = lines.back();
+      shown.erase(shown.find_last_not_of(' ') + 1);
+      text += host::Cp437ToUtf8(shown).size();
+      d.Print(lines.back(), true);
+    }
+    const std::string out = rig.Show(d);
+    ASSERT_TRUE(ShowsFrame(rig)) << "page " << page;
+    if (page == 0) continue;
+    EXPECT_LE(out.size(), text + 15 * 2 + 30)
+        << "page " << page << ": " << testing::PrintToString(out);
+    EXPECT_EQ(out.find("\x1b[25;"), std::string::npos) << "the status line was drawn again";
+  }
+}
+
+TEST(Painter, HidesAndShowsTheCursorOnlyWhenItsStateChanges) {
+  Rig rig(host::TerminalCapsOf("xterm-256color"));
+  Display d;
+  d.ShowCursor(true);
+  d.Locate(7, 37);
+  rig.Show(d);
+  EXPECT_TRUE(rig.emulator.CursorVisible());
+  EXPECT_EQ(rig.emulator.CursorRow(), 7);
+  EXPECT_EQ(rig.emulator.CursorCol(), 37);
+  d.At(7, 37) = Display::MakeCell('1', 7, 0);
+  d.Locate(7, 38);
+  // The typed character moves the cursor on by itself: nothing else is sent.
+  EXPECT_EQ(rig.Show(d), "1");
+  d.ShowCursor(false);
+  EXPECT_EQ(rig.Show(d), rig.painter.Caps().civis);
+  EXPECT_FALSE(rig.emulator.CursorVisible());
+}
+
+}  // namespace
+}  // namespace e2e
