@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/dos_names.h"
+#include "mailstore/attachment_record.h"
 #include "mailstore/out_names.h"
 #include "mailstore/rename_retries.h"
 
@@ -29,17 +30,26 @@ Filing FileInto(host::DosFs& fs, std::string_view from, std::string_view targetD
                 std::string_view name, int& retryCount, const std::function<void()>& onRenumber) {
   Filing filing{false, std::string(name)};
   for (;;) {
+    const std::string target = std::string(targetDir) + filing.name;
     try {
-      fs.Rename(from, std::string(targetDir) + filing.name);
-      filing.filed = true;
-      return filing;
+      fs.Rename(from, target);
     } catch (const host::DosError& e) {
       if (e.code != host::dos::kFileExists) throw;
+      if (!MayRetryRename(retryCount)) return filing;
+      ++retryCount;
+      if (onRenumber) onRenumber();
+      filing.name = NextFilingName(filing.name);
+      continue;
     }
-    if (!MayRetryRename(retryCount)) return filing;
-    ++retryCount;
-    if (onRenumber) onRenumber();
-    filing.name = NextFilingName(filing.name);
+    try {
+      MoveAttachments(fs, from, target);
+    } catch (const host::DosError&) {
+      // The message goes back to its record, so that it is never filed without it.
+      fs.Rename(target, from);
+      throw;
+    }
+    filing.filed = true;
+    return filing;
   }
 }
 

@@ -1,0 +1,90 @@
+#include "host/file_copy.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "host/dos_errno.h"
+
+namespace host {
+
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+struct Fd {
+  int fd;
+  ~Fd() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+// Removes the new file unless the copy is finished.
+struct Unfinished {
+  const std::string& path;
+  bool done = false;
+  ~Unfinished() {
+    if (!done) unlink(path.c_str());
+  }
+};
+
+void WriteAll(int fd, const char* bytes, size_t size, const std::string& path) {
+  for (size_t done = 0; done < size;) {
+    const ssize_t put = write(fd, bytes + done, size - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) throw HostError(DosCodeForIoErrno(errno), errno, path);
+    done += static_cast<size_t>(put);
+  }
+}
+
+}  // namespace
+
+PathKind KindOfPath(const std::string& hostPath) {
+  struct stat st;
+  if (stat(hostPath.c_str(), &st) != 0) return PathKind::Missing;
+  if (S_ISDIR(st.st_mode)) return PathKind::Directory;
+  return S_ISREG(st.st_mode) ? PathKind::RegularFile : PathKind::Other;
+}
+
+long long CopyRegularFile(const std::string& from, const std::string& to) {
+  // Opened without waiting (a FIFO would wait for a writer), then looked at as opened.
+  Fd in{open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+  if (in.fd < 0) {
+    const int err = errno;
+    if (err == EISDIR) throw HostError(dos::kPathFileAccess, err, from);
+    throw HostError(
+        err == EACCES || err == EPERM ? dos::kPermissionDenied : DosCodeForErrno(err, Access::Read),
+        err, from);
+  }
+  struct stat st;
+  if (fstat(in.fd, &st) != 0) throw HostError(DosCodeForIoErrno(errno), errno, from);
+  if (!S_ISREG(st.st_mode)) throw HostError(dos::kPathFileAccess, EINVAL, from);
+  fcntl(in.fd, F_SETFL, fcntl(in.fd, F_GETFL) & ~O_NONBLOCK);
+
+  Fd out{open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600)};
+  if (out.fd < 0) {
+    const int err = errno;
+    throw HostError(err == EEXIST ? dos::kFileExists : DosCodeForErrno(err, Access::Write), err,
+                    to);
+  }
+  Unfinished unfinished{to};
+  long long total = 0;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = read(in.fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw HostError(DosCodeForIoErrno(errno), errno, from);
+    if (got == 0) break;
+    WriteAll(out.fd, buffer, static_cast<size_t>(got), to);
+    total += got;
+  }
+  if (fsync(out.fd) != 0) throw HostError(DosCodeForIoErrno(errno), errno, to);
+  const int fd = out.fd;
+  out.fd = -1;
+  if (close(fd) != 0) throw HostError(DosCodeForIoErrno(errno), errno, to);
+  unfinished.done = true;
+  return total;
+}
+
+}  // namespace host
