@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "host/dos_errno.h"
+#include "host/internal/dos_errno.h"
 
 namespace host {
 

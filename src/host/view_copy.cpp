@@ -1,15 +1,15 @@
 #include "host/view_copy.h"
 
 #include <dirent.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 
-#include "host/dos_errno.h"
+#include "host/environment.h"
 #include "host/file_copy.h"
+#include "host/internal/dos_errno.h"
 
 namespace host {
 
@@ -46,13 +46,6 @@ std::string Lower(std::string text) {
   return text;
 }
 
-std::string Home() {
-  const char* home = std::getenv("HOME");
-  if (home && *home) return home;
-  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
-  return "/";
-}
-
 }  // namespace
 
 std::string MakeViewCopy(const std::string& directory, const std::string& from,
@@ -69,8 +62,7 @@ std::string UserHostPath(const DosFs& fs, const std::string& typed) {
   if (first == std::string::npos) return "";
   size_t last = typed.find_last_not_of(' ');
   const std::string text = typed.substr(first, last - first + 1);
-  if (text == "~") return Home();
-  if (text.starts_with("~/")) return Home() + text.substr(1);
+  if (text == "~" || text.starts_with("~/")) return ExpandHome(text);
   return fs.HostPath(text);
 }
 
