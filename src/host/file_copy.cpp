@@ -38,6 +38,25 @@ void WriteAll(int fd, const char* bytes, size_t size, const std::string& path) {
   }
 }
 
+// Opens a regular file for reading without waiting on a FIFO. Throws DosError.
+int OpenRegular(const std::string& from) {
+  const int fd = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == EISDIR) throw HostError(dos::kPathFileAccess, err, from);
+    throw HostError(
+        err == EACCES || err == EPERM ? dos::kPermissionDenied : DosCodeForErrno(err, Access::Read),
+        err, from);
+  }
+  Fd in{fd};
+  struct stat st;
+  if (fstat(fd, &st) != 0) throw HostError(DosCodeForIoErrno(errno), errno, from);
+  if (!S_ISREG(st.st_mode)) throw HostError(dos::kPathFileAccess, EINVAL, from);
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  in.fd = -1;
+  return fd;
+}
+
 }  // namespace
 
 PathKind KindOfPath(const std::string& hostPath) {
@@ -49,18 +68,7 @@ PathKind KindOfPath(const std::string& hostPath) {
 
 long long CopyRegularFile(const std::string& from, const std::string& to) {
   // Opened without waiting (a FIFO would wait for a writer), then looked at as opened.
-  Fd in{open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-  if (in.fd < 0) {
-    const int err = errno;
-    if (err == EISDIR) throw HostError(dos::kPathFileAccess, err, from);
-    throw HostError(
-        err == EACCES || err == EPERM ? dos::kPermissionDenied : DosCodeForErrno(err, Access::Read),
-        err, from);
-  }
-  struct stat st;
-  if (fstat(in.fd, &st) != 0) throw HostError(DosCodeForIoErrno(errno), errno, from);
-  if (!S_ISREG(st.st_mode)) throw HostError(dos::kPathFileAccess, EINVAL, from);
-  fcntl(in.fd, F_SETFL, fcntl(in.fd, F_GETFL) & ~O_NONBLOCK);
+  Fd in{OpenRegular(from)};
 
   Fd out{open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600)};
   if (out.fd < 0) {
@@ -85,6 +93,21 @@ long long CopyRegularFile(const std::string& from, const std::string& to) {
   if (close(fd) != 0) throw HostError(DosCodeForIoErrno(errno), errno, to);
   unfinished.done = true;
   return total;
+}
+
+std::string ReadRegularFile(const std::string& path, long long limit) {
+  Fd in{OpenRegular(path)};
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = read(in.fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw HostError(DosCodeForIoErrno(errno), errno, path);
+    if (got == 0) return bytes;
+    if (static_cast<long long>(bytes.size()) + got > limit)
+      throw HostError(dos::kDiskFull, EFBIG, path);
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
 }
 
 }  // namespace host

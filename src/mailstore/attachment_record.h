@@ -23,6 +23,10 @@ inline constexpr std::string_view kPartsDirectory = "PARTS";
 // Beside the messages of a box: the records of their attachments.
 inline constexpr std::string_view kRecordDirectory = "ATTACHMENTS";
 
+// The most the files of one message may hold together: mail servers refuse mail much larger
+// than this once it is encoded (a third more).
+inline constexpr long long kLargestAttachments = 20LL * 1024 * 1024;
+
 struct Attachment {
   std::string file;  // "PARTS\ATT00001\REPORT.PDF": its place under the data directory
   std::string type;  // its content type, "application/pdf"
