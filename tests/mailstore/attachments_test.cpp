@@ -9,6 +9,7 @@
 #include "mailstore/filing_names.h"
 #include "mailstore/message_files.h"
 #include "mailstore/out_names.h"
+#include "mailstore/purged_mail.h"
 #include "mailstore/safe_names.h"
 #include "support/fs_helpers.h"
 #include "support/support.h"
@@ -181,6 +182,37 @@ TEST_F(Store, APurgedBoxLeavesNoRecordOrFileBehindAndCanBeRemoved) {
   mailstore::WriteAttachments(fs(), Message("IN.BOX", "MSG1"), {Part("ATT00003", "C.PDF")});
   mailstore::SweepAttachments(fs(), "C:\\MAIL", "C:\\MAIL\\IN.BOX");
   EXPECT_EQ(mailstore::ReadAttachments(fs(), Message("IN.BOX", "MSG1")).size(), 1u);
+}
+
+// A purged message is kept with its attachments, comes back with them, and takes its files
+// along when it is forgotten.
+TEST_F(Store, PurgedMailKeepsItsAttachmentsUntilItIsForgotten) {
+  t.WriteLines("MAIL/IN.BOX/MSG.001", {"one"});
+  t.WriteLines("MAIL/IN.BOX/MSG.002", {"two"});
+  const Attachments list = {Part("ATT00001", "A.PDF")};
+  mailstore::WriteAttachments(fs(), Message("IN.BOX", "MSG.001"), list);
+  mailstore::PurgeKeeper(fs(), "C:\\MAIL", "01-15-1988", "10:30:00").Keep("IN.BOX", "MSG.001");
+  const std::string kept = "C:\\MAIL\\PURGED\\19880115-103000-1\\IN.BOX\\MSG.001";
+  EXPECT_EQ(mailstore::ReadAttachments(fs(), kept), list);
+  EXPECT_FALSE(t.Exists("MAIL/IN.BOX/ATTACHMENTS"));
+  const auto purged = mailstore::ListPurged(fs(), "C:\\MAIL");
+  ASSERT_EQ(purged.size(), 1u);  // the record is no purged message of its own
+
+  // Brought back under a free name, with its record under that name.
+  t.WriteLines("MAIL/IN.BOX/MSG.001", {"a new one"});
+  EXPECT_EQ(mailstore::RestorePurged(fs(), "C:\\MAIL", purged[0]), "MSG.003");
+  EXPECT_EQ(mailstore::ReadAttachments(fs(), Message("IN.BOX", "MSG.003")), list);
+  EXPECT_TRUE(mailstore::ReadAttachments(fs(), Message("IN.BOX", "MSG.001")).empty());
+  EXPECT_TRUE(mailstore::ReadAttachments(fs(), Message("IN.BOX", "MSG.002")).empty());
+  EXPECT_FALSE(t.Exists("MAIL/PURGED/19880115-103000-1"));
+
+  // Kept past its days, it goes with its files.
+  mailstore::WriteAttachments(fs(), Message("IN.BOX", "MSG.001"), {Part("ATT00002", "B.PDF")});
+  mailstore::PurgeKeeper(fs(), "C:\\MAIL", "01-15-1988", "10:30:00").Keep("IN.BOX", "MSG.001");
+  EXPECT_EQ(mailstore::ForgetOldPurges(fs(), "C:\\MAIL", "03-15-1988", 30), 1);
+  EXPECT_FALSE(t.Exists("MAIL/PARTS/ATT00002"));
+  EXPECT_FALSE(t.Exists("MAIL/PURGED/19880115-103000-1"));
+  EXPECT_TRUE(t.Exists("MAIL/PARTS/ATT00001/A.PDF"));
 }
 
 TEST_F(Store, AFileIsAttachedAsACopyUnderASafeNameWithItsTypeByItsBytes) {

@@ -4,8 +4,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "boxer/boxes/box_management.h"
 #include "boxer/messages/forward.h"
 #include "mailstore/attachment_record.h"
+#include "mailstore/purged_mail.h"
 #include "messages_fixture.h"
 
 namespace boxer_tests {
@@ -235,13 +237,33 @@ TEST_F(Attachments, FilingAMessageTakesItsAttachmentsAlong) {
   EXPECT_FALSE(t.Exists("MAIL/IN.BOX/ATTACHMENTS"));
 }
 
-TEST_F(Attachments, PurgingAMessageOrItsBoxTakesItsFilesAlong) {
+TEST_F(Attachments, APurgedMessageIsKeptWithItsAttachments) {
   Attach({Part("REPORT.PDF", kPdf, "application/pdf", "")});
   t.keys.Key(F(9)).Key("Y");
   Read(1);
   EXPECT_FALSE(t.Exists("MAIL/IN.BOX/IN041526.001"));
-  EXPECT_FALSE(t.Exists("MAIL/PARTS/IN041526.001"));
   EXPECT_FALSE(t.Exists("MAIL/IN.BOX/ATTACHMENTS"));
+  std::vector<mailstore::PurgedMessage> kept = mailstore::ListPurged(t.host->fs, "C:\\MAIL");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(mailstore::ReadAttachments(t.host->fs, mailstore::KeptPath("C:\\MAIL", kept[0])).size(),
+            1u);
+  EXPECT_EQ(t.ReadBytes("MAIL/PARTS/IN041526.001/REPORT.PDF"), kPdf);
+}
+
+TEST_F(Attachments, APurgedBoxCanBeRemovedWithTheRecordsOfItsMessages) {
+  fs::create_directories(Path("WORK.BOX"));
+  Message("WORK.BOX", "MSG1", {"From:   BOB"});
+  Attach({Part("REPORT.PDF", kPdf, "application/pdf", "")}, "C:\\MAIL\\WORK.BOX\\MSG1");
+  // And a record a message that is gone left behind.
+  Attach({Part("OLD.PDF", kPdf, "application/pdf", "")}, "C:\\MAIL\\WORK.BOX\\GONE");
+  t.keys.Key("4").Key(kEnter).Key("Y").Key(kSpace);
+  Call([&] { return boxer::PurgeBox(state); });
+  EXPECT_FALSE(t.Exists("MAIL/WORK.BOX")) << t.Dump();
+  std::vector<mailstore::PurgedMessage> kept = mailstore::ListPurged(t.host->fs, "C:\\MAIL");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(mailstore::ReadAttachments(t.host->fs, mailstore::KeptPath("C:\\MAIL", kept[0])).size(),
+            1u);
+  EXPECT_FALSE(t.Exists("MAIL/PARTS/IN041526.001/OLD.PDF"));
 }
 
 TEST_F(Attachments, AForwardCarriesCopiesOfItsOwn) {
