@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "host/cp437.h"
 #include "host/environment.h"
 #include "host/file_copy.h"
 #include "host/internal/dos_errno.h"
@@ -61,7 +62,7 @@ std::string UserHostPath(const DosFs& fs, const std::string& typed) {
   size_t first = typed.find_first_not_of(' ');
   if (first == std::string::npos) return "";
   size_t last = typed.find_last_not_of(' ');
-  const std::string text = typed.substr(first, last - first + 1);
+  const std::string text = Cp437ToUtf8(typed.substr(first, last - first + 1));
   if (text == "~" || text.starts_with("~/")) return ExpandHome(text);
   return fs.HostPath(text);
 }

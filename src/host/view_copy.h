@@ -14,9 +14,10 @@ namespace host {
 std::string MakeViewCopy(const std::string& directory, const std::string& from,
                          const std::string& extension);
 
-// The host path of a path the user typed: "~" and "~/..." lead to the home directory, and
-// anything else is a DOS path ("C:\DOCS", "/home/me/docs" or one relative to the current
-// directory) as the file layer takes it.
+// The host path of a path the user typed into a field (in the PC character set; the host's
+// names are UTF-8): "~" and "~/..." lead to the home directory, and anything else is a DOS
+// path ("C:\DOCS", "/home/me/docs" or one relative to the current directory) as the file
+// layer takes it.
 std::string UserHostPath(const DosFs& fs, const std::string& typed);
 
 }  // namespace host

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "host/cp437.h"
 #include "host/file_copy.h"
 #include "host/file_type.h"
 #include "host/view_copy.h"
@@ -100,7 +101,7 @@ Outcome CopyAttachment(BoxerState& state, const mailstore::Attachment& attachmen
     const std::string to = target + (target.ends_with("/") ? "" : "/") + free;
     try {
       host::CopyRegularFile(kept, to);
-      return {"Copied to " + to + ".", false};
+      return {"Copied to " + host::Utf8ToCp437(to) + ".", false};
     } catch (const host::DosError& e) {
       if (e.code != host::dos::kFileExists)
         return Failed("It could not be copied into " + directory + ": " +

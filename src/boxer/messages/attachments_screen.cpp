@@ -92,7 +92,7 @@ std::optional<std::string> AskDirectory(BoxerState& state, std::string& lastDire
   host.display.SetColour(0, 7);
   std::string text = lastDirectory, fieldKey;
   kit::EditField(host, kit::Program::Boxer, kPromptRow, kDirectoryCol, kDirectoryLength, false,
-                 text, fieldKey);
+                 text, fieldKey, true);
   kit::WBLANK(host, kPromptRow, 1, kPromptRow, 80);
   host.display.SetColour(15, 0);
   host.display.ShowCursor(false);

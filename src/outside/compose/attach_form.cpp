@@ -129,7 +129,7 @@ void AttachFilesForm(host::Host& host, const std::string& dataPath, Attached& at
   for (;;) {
     fieldKey.clear();
     kit::EditField(host, kit::Program::Wirepost, kFieldRow, kFieldCol, kFieldLength, false, text,
-                   fieldKey);
+                   fieldKey, true);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     if (fieldKey == "F2" || fieldKey == "F10") return;
     if (fieldKey == "F3") {
