@@ -1,5 +1,6 @@
 #include "boxer/messages/attachment_actions.h"
 
+#include <optional>
 #include <set>
 
 #include "host/cp437.h"
@@ -22,16 +23,27 @@ Outcome Failed(std::string sentence) {
   return {std::move(sentence), true};
 }
 
+struct Viewer {
+  std::string path;
+  bool mailcap = false;  // run-mailcap, which is told the type; else xdg-open
+};
+
+std::optional<Viewer> FindViewer(host::Programs& programs) {
+  if (auto mailcap = programs.FindHostProgram("run-mailcap")) return Viewer{*mailcap, true};
+  if (auto open = programs.FindHostProgram("xdg-open")) return Viewer{*open, false};
+  return std::nullopt;
+}
+
 // The command that shows the copy: the type goes to run-mailcap, which picks the desktop's
-// viewer for it; xdg-open picks by the copy's name, made from the same type.
-std::vector<std::string> ViewerCommand(host::Programs& programs, const std::string& type,
-                                       const std::string& copy) {
-  // run-mailcap reads "type:file", and a second ":" in the file would be taken as an encoding.
-  if (copy.find(':') == std::string::npos)
-    if (auto mailcap = programs.FindHostProgram("run-mailcap"))
-      return {*mailcap, "--action=view", type + ":" + copy};
-  if (auto open = programs.FindHostProgram("xdg-open")) return {*open, copy};
-  return {};
+// viewer for it; xdg-open picks by the copy's name, made from the same type. run-mailcap reads
+// "type:file", and a second ":" in the file would be taken for an encoding, so such a copy goes
+// to xdg-open when there is one.
+std::vector<std::string> ViewerCommand(host::Programs& programs, const Viewer& viewer,
+                                       const std::string& type, const std::string& copy) {
+  if (viewer.mailcap && copy.find(':') != std::string::npos)
+    if (auto open = programs.FindHostProgram("xdg-open")) return {*open, copy};
+  if (viewer.mailcap) return {viewer.path, "--action=view", type + ":" + copy};
+  return {viewer.path, copy};
 }
 
 }  // namespace
@@ -47,8 +59,8 @@ Outcome ViewAttachment(BoxerState& state, const mailstore::Attachment& attachmen
     return Failed("This attachment is a program, and programs are never run. F3 copies it.");
   if (viewing.type.empty())
     return Failed("There is no viewer for this kind of file. F3 copies it to a directory.");
-  std::vector<std::string> command = ViewerCommand(host.programs, viewing.type, "");
-  if (command.empty())
+  const std::optional<Viewer> viewer = FindViewer(host.programs);
+  if (!viewer)
     return Failed(
         "No viewer was found: install run-mailcap (mailcap) or xdg-open (xdg-utils). F3 copies "
         "the file.");
@@ -59,7 +71,8 @@ Outcome ViewAttachment(BoxerState& state, const mailstore::Attachment& attachmen
   } catch (const host::DosError& e) {
     return Failed("No copy could be made for the viewer: " + kit::FailureWords(e.code) + ".");
   }
-  command = ViewerCommand(host.programs, viewing.type, copy);
+  const std::vector<std::string> command =
+      ViewerCommand(host.programs, *viewer, viewing.type, copy);
   host.fs.CloseAll();
   int status = 0;
   try {
