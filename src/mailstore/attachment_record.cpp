@@ -54,8 +54,9 @@ bool RemoveIfThere(host::DosFs& fs, const std::string& path) {
 }
 
 // A record directory left empty goes, so that an emptied box can be removed; one that still
-// holds records (or cannot be removed) stays.
+// holds records (or cannot be removed), and any other directory, stays.
 void RemoveEmptyRecordDirectory(host::DosFs& fs, const std::string& directory) {
+  if (!host::EqualsIgnoringCase(SplitPath(directory).second, kRecordDirectory)) return;
   try {
     fs.RmDir(directory);
   } catch (const host::DosError&) {
@@ -143,16 +144,16 @@ void WriteAttachments(host::DosFs& fs, std::string_view messagePath,
   WriteRecordFile(fs, AttachmentRecordPath(messagePath), attachments);
 }
 
-void MoveAttachments(host::DosFs& fs, std::string_view from, std::string_view to) {
-  const std::string fromRecord = AttachmentRecordPath(from), toRecord = AttachmentRecordPath(to);
+void MoveRecordFile(host::DosFs& fs, std::string_view from, std::string_view to) {
+  const std::string fromRecord(from), toRecord(to);
   if (fs.HostPath(fromRecord) == fs.HostPath(toRecord)) return;
+  const std::string toDirectory = SplitPath(toRecord).first;
   if (!fs.Exists(fromRecord)) {
-    ForgetAttachments(fs, to);
+    if (RemoveIfThere(fs, toRecord)) RemoveEmptyRecordDirectory(fs, toDirectory);
     return;
   }
   RemoveIfThere(fs, toRecord);
-  const std::string toDirectory = SplitPath(toRecord).first;
-  if (!fs.IsDirectory(toDirectory)) fs.MkDir(toDirectory);
+  if (!toDirectory.empty() && !fs.IsDirectory(toDirectory)) fs.MkDir(toDirectory);
   try {
     fs.Rename(fromRecord, toRecord);
   } catch (const host::DosError& e) {
@@ -161,6 +162,10 @@ void MoveAttachments(host::DosFs& fs, std::string_view from, std::string_view to
     fs.Kill(fromRecord);
   }
   RemoveEmptyRecordDirectory(fs, SplitPath(fromRecord).first);
+}
+
+void MoveAttachments(host::DosFs& fs, std::string_view from, std::string_view to) {
+  MoveRecordFile(fs, AttachmentRecordPath(from), AttachmentRecordPath(to));
 }
 
 void ForgetAttachments(host::DosFs& fs, std::string_view messagePath) {

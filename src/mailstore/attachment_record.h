@@ -57,6 +57,11 @@ std::vector<Attachment> ReadRecordFile(host::DosFs& fs, std::string_view recordP
 void WriteRecordFile(host::DosFs& fs, std::string_view recordPath,
                      const std::vector<Attachment>& attachments);
 
+// Moves a record file to another path (making the directory it goes into): a record there is
+// replaced, and removed when there is nothing at `from`. A directory of records left empty
+// goes. Throws DosError.
+void MoveRecordFile(host::DosFs& fs, std::string_view from, std::string_view to);
+
 // The attachments of a message: none when it has no record. Throws DosError.
 std::vector<Attachment> ReadAttachments(host::DosFs& fs, std::string_view messagePath);
 // Writes the message's record whole, replacing the one there; an empty list removes it.

@@ -57,8 +57,9 @@ bool WriteMessage(host::Host& host, const std::string& dataPath, const std::stri
   } catch (const host::DosError& error) {
     host.fs.CloseAll();
     KillIfThere(host, outPath);
-    try {
-      mailstore::ForgetAttachments(host.fs, outPath);  // the work record still names the files
+    try {  // the record goes back to the work files, with the text that is kept
+      mailstore::MoveRecordFile(host.fs, mailstore::AttachmentRecordPath(outPath),
+                                outside::WorkFilePath(dataPath, kAttachmentsWork));
     } catch (const host::DosError&) {
     }
     outside::ShowNotice(
@@ -76,13 +77,13 @@ void ClearWorkFiles(host::Host& host, const std::string& dataPath) {
   KillIfThere(host, outside::WorkFilePath(dataPath, kAttachmentsWork));
 }
 
-// The record of the files attached goes to the new message before its text does, so that the
-// message is never there without them. False, after a notice, when it cannot be written.
+// The record of the files attached becomes the new message's before its text is written, so
+// that the message is never there without them; it is moved, not copied, so that it never
+// names the files in two places. False, after a notice, when it cannot be.
 bool RecordAttachments(host::Host& host, const std::string& dataPath, const std::string& outPath) {
   try {
-    mailstore::WriteAttachments(
-        host.fs, outPath,
-        mailstore::ReadRecordFile(host.fs, outside::WorkFilePath(dataPath, kAttachmentsWork)));
+    mailstore::MoveRecordFile(host.fs, outside::WorkFilePath(dataPath, kAttachmentsWork),
+                              mailstore::AttachmentRecordPath(outPath));
     return true;
   } catch (const host::DosError& error) {
     outside::ShowNotice(
