@@ -134,8 +134,8 @@ void DeleteAttachmentFiles(host::DosFs& fs, std::string_view dataPath,
 void DeleteAttachments(host::DosFs& fs, std::string_view dataPath, std::string_view messagePath) {
   std::vector<Attachment> attachments;
   try {
-    attachments = ReadAttachments(fs, messagePath);
-    ForgetAttachments(fs, messagePath);
+    attachments = ReadAttachments(fs, dataPath, messagePath);
+    ForgetAttachments(fs, dataPath, messagePath);
   } catch (const host::DosError&) {
     return;  // a record that cannot be read or removed keeps its files
   }
@@ -143,15 +143,11 @@ void DeleteAttachments(host::DosFs& fs, std::string_view dataPath, std::string_v
 }
 
 void SweepAttachments(host::DosFs& fs, std::string_view dataPath, std::string_view boxPath) {
-  const std::string records = std::string(boxPath) + "\\" + std::string(kRecordDirectory);
-  if (!fs.IsDirectory(records)) return;
+  const std::string records = AttachmentRecordPath(dataPath, boxPath);
+  if (records.empty() || !fs.IsDirectory(records)) return;
   for (const BoxFile& record : FilesOf(ListDirectory(fs, records + "\\*.*"))) {
     const std::string message = std::string(boxPath) + "\\" + record.name;
     if (!fs.Exists(message)) DeleteAttachments(fs, dataPath, message);
-  }
-  try {
-    fs.RmDir(records);
-  } catch (const host::DosError&) {
   }
 }
 

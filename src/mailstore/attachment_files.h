@@ -39,8 +39,8 @@ void DeleteAttachmentFiles(host::DosFs& fs, std::string_view dataPath,
                            const std::vector<Attachment>& attachments);
 // The message's record and then the files it names, for a message deleted for good.
 void DeleteAttachments(host::DosFs& fs, std::string_view dataPath, std::string_view messagePath);
-// The records of the box whose messages are gone, with their files, and the box's record
-// directory once it is empty: after the box's files were deleted whole.
+// The records of the box whose messages are gone, with their files: after the box's files
+// were deleted or purged whole.
 void SweepAttachments(host::DosFs& fs, std::string_view dataPath, std::string_view boxPath);
 
 }  // namespace mailstore

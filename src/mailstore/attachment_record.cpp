@@ -53,22 +53,44 @@ bool RemoveIfThere(host::DosFs& fs, const std::string& path) {
   return true;
 }
 
-// A record directory left empty goes, so that an emptied box can be removed; one that still
-// holds records (or cannot be removed), and any other directory, stays.
-void RemoveEmptyRecordDirectory(host::DosFs& fs, const std::string& directory) {
-  if (!host::EqualsIgnoringCase(SplitPath(directory).second, kRecordDirectory)) return;
-  try {
-    fs.RmDir(directory);
-  } catch (const host::DosError&) {
+std::string RecordRoot(std::string_view dataPath) {
+  return std::string(dataPath) + "\\" + std::string(kRecordDirectory);
+}
+
+// Whether `path` lies below `directory` (DOS paths, either case).
+bool Below(std::string_view path, const std::string& directory) {
+  return path.size() > directory.size() + 1 &&
+         host::EqualsIgnoringCase(path.substr(0, directory.size()), directory) &&
+         (path[directory.size()] == '\\' || path[directory.size()] == '/');
+}
+
+// The directories of a record's path, made where they are missing.
+void MakeDirectories(host::DosFs& fs, const std::string& directory) {
+  if (directory.empty() || fs.IsDirectory(directory)) return;
+  MakeDirectories(fs, SplitPath(directory).first);
+  fs.MkDir(directory);
+}
+
+// The directories below ATTACHMENTS that the removal of a record left empty go, so that a
+// record of a box or a purge that is gone leaves nothing; the first that holds something (or
+// cannot be removed) stays, and so does everything outside ATTACHMENTS.
+void RemoveEmptyDirectories(host::DosFs& fs, std::string_view dataPath, std::string directory) {
+  const std::string root = RecordRoot(dataPath);
+  while (Below(directory, root)) {
+    try {
+      fs.RmDir(directory);
+    } catch (const host::DosError&) {
+      return;
+    }
+    directory = SplitPath(directory).first;
   }
 }
 
 }  // namespace
 
-std::string AttachmentRecordPath(std::string_view messagePath) {
-  auto [directory, name] = SplitPath(messagePath);
-  std::string path = directory.empty() ? std::string() : directory + "\\";
-  return path + std::string(kRecordDirectory) + "\\" + name;
+std::string AttachmentRecordPath(std::string_view dataPath, std::string_view messagePath) {
+  if (!Below(messagePath, std::string(dataPath))) return "";
+  return RecordRoot(dataPath) + std::string(messagePath.substr(dataPath.size()));
 }
 
 std::string AttachmentFilePath(std::string_view dataPath, const Attachment& attachment) {
@@ -127,33 +149,23 @@ void WriteRecordFile(host::DosFs& fs, std::string_view recordPath,
     RemoveIfThere(fs, path);
     return;
   }
-  const std::string directory = SplitPath(path).first;
-  if (!directory.empty() && !fs.IsDirectory(directory)) fs.MkDir(directory);
+  MakeDirectories(fs, SplitPath(path).first);
   std::string text;
   for (const std::string& line : RecordLines(attachments)) text += line + "\r\n";
   fs.WriteFileAtomically(path, text, 0600);
 }
 
-std::vector<Attachment> ReadAttachments(host::DosFs& fs, std::string_view messagePath) {
-  return ReadRecordFile(fs, AttachmentRecordPath(messagePath));
-}
-
-void WriteAttachments(host::DosFs& fs, std::string_view messagePath,
-                      const std::vector<Attachment>& attachments) {
-  if (attachments.empty()) return ForgetAttachments(fs, messagePath);
-  WriteRecordFile(fs, AttachmentRecordPath(messagePath), attachments);
-}
-
-void MoveRecordFile(host::DosFs& fs, std::string_view from, std::string_view to) {
+void MoveRecordFile(host::DosFs& fs, std::string_view dataPath, std::string_view from,
+                    std::string_view to) {
   const std::string fromRecord(from), toRecord(to);
   if (fs.HostPath(fromRecord) == fs.HostPath(toRecord)) return;
-  const std::string toDirectory = SplitPath(toRecord).first;
   if (!fs.Exists(fromRecord)) {
-    if (RemoveIfThere(fs, toRecord)) RemoveEmptyRecordDirectory(fs, toDirectory);
+    if (RemoveIfThere(fs, toRecord))
+      RemoveEmptyDirectories(fs, dataPath, SplitPath(toRecord).first);
     return;
   }
   RemoveIfThere(fs, toRecord);
-  if (!toDirectory.empty() && !fs.IsDirectory(toDirectory)) fs.MkDir(toDirectory);
+  MakeDirectories(fs, SplitPath(toRecord).first);
   try {
     fs.Rename(fromRecord, toRecord);
   } catch (const host::DosError& e) {
@@ -161,16 +173,37 @@ void MoveRecordFile(host::DosFs& fs, std::string_view from, std::string_view to)
     WriteRecordFile(fs, toRecord, ReadRecordFile(fs, fromRecord));
     fs.Kill(fromRecord);
   }
-  RemoveEmptyRecordDirectory(fs, SplitPath(fromRecord).first);
+  RemoveEmptyDirectories(fs, dataPath, SplitPath(fromRecord).first);
 }
 
-void MoveAttachments(host::DosFs& fs, std::string_view from, std::string_view to) {
-  MoveRecordFile(fs, AttachmentRecordPath(from), AttachmentRecordPath(to));
+std::vector<Attachment> ReadAttachments(host::DosFs& fs, std::string_view dataPath,
+                                        std::string_view messagePath) {
+  const std::string record = AttachmentRecordPath(dataPath, messagePath);
+  return record.empty() ? std::vector<Attachment>{} : ReadRecordFile(fs, record);
 }
 
-void ForgetAttachments(host::DosFs& fs, std::string_view messagePath) {
-  const std::string record = AttachmentRecordPath(messagePath);
-  if (RemoveIfThere(fs, record)) RemoveEmptyRecordDirectory(fs, SplitPath(record).first);
+void WriteAttachments(host::DosFs& fs, std::string_view dataPath, std::string_view messagePath,
+                      const std::vector<Attachment>& attachments) {
+  if (attachments.empty()) return ForgetAttachments(fs, dataPath, messagePath);
+  const std::string record = AttachmentRecordPath(dataPath, messagePath);
+  if (record.empty())
+    throw host::DosError(host::dos::kBadFileName,
+                         std::string(messagePath) + ": no message of the data directory");
+  WriteRecordFile(fs, record, attachments);
+}
+
+void MoveAttachments(host::DosFs& fs, std::string_view dataPath, std::string_view from,
+                     std::string_view to) {
+  const std::string fromRecord = AttachmentRecordPath(dataPath, from),
+                    toRecord = AttachmentRecordPath(dataPath, to);
+  if (fromRecord.empty() || toRecord.empty()) return;
+  MoveRecordFile(fs, dataPath, fromRecord, toRecord);
+}
+
+void ForgetAttachments(host::DosFs& fs, std::string_view dataPath, std::string_view messagePath) {
+  const std::string record = AttachmentRecordPath(dataPath, messagePath);
+  if (!record.empty() && RemoveIfThere(fs, record))
+    RemoveEmptyDirectories(fs, dataPath, SplitPath(record).first);
 }
 
 }  // namespace mailstore

@@ -26,8 +26,9 @@ std::string FreeFilingName(const std::set<std::string>& taken, std::string_view 
   return "";
 }
 
-Filing FileInto(host::DosFs& fs, std::string_view from, std::string_view targetDir,
-                std::string_view name, int& retryCount, const std::function<void()>& onRenumber) {
+Filing FileInto(host::DosFs& fs, std::string_view dataPath, std::string_view from,
+                std::string_view targetDir, std::string_view name, int& retryCount,
+                const std::function<void()>& onRenumber) {
   Filing filing{false, std::string(name)};
   for (;;) {
     const std::string target = std::string(targetDir) + filing.name;
@@ -42,7 +43,7 @@ Filing FileInto(host::DosFs& fs, std::string_view from, std::string_view targetD
       continue;
     }
     try {
-      MoveAttachments(fs, from, target);
+      MoveAttachments(fs, dataPath, from, target);
     } catch (const host::DosError&) {
       // The message goes back to its record, so that it is never filed without it.
       fs.Rename(target, from);

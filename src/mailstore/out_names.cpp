@@ -67,7 +67,7 @@ bool AllocateOutName(host::DosFs& fs, std::string_view dataPath, int first, OutN
     candidate = OutNameFor(dataPath, number);
     if (CandidateLength(fs, candidate.path) == 0) {
       // A new message has no attachments: a record an earlier one of the name left is not its.
-      ForgetAttachments(fs, candidate.path);
+      ForgetAttachments(fs, dataPath, candidate.path);
       return true;
     }
     if (onTaken) onTaken();

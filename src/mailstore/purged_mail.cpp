@@ -87,9 +87,10 @@ void RemoveIfEmpty(host::DosFs& fs, const std::string& path) {
 
 // The record of a moved message's attachments goes after it; when it cannot, the message goes
 // back where it was, so that it is never anywhere without them.
-void MoveAttachmentsOrPutBack(host::DosFs& fs, const std::string& from, const std::string& to) {
+void MoveAttachmentsOrPutBack(host::DosFs& fs, std::string_view dataPath, const std::string& from,
+                              const std::string& to) {
   try {
-    MoveAttachments(fs, from, to);
+    MoveAttachments(fs, dataPath, from, to);
   } catch (const host::DosError&) {
     fs.Rename(to, from);
     throw;
@@ -133,7 +134,7 @@ void PurgeKeeper::Keep(std::string_view box, std::string_view name) {
   if (!fs_.IsDirectory(boxCopy)) fs_.MkDir(boxCopy);
   const std::string from = Join(Join(dataPath_, box), name), to = Join(boxCopy, name);
   fs_.Rename(from, to);
-  MoveAttachmentsOrPutBack(fs_, from, to);
+  MoveAttachmentsOrPutBack(fs_, dataPath_, from, to);
 }
 
 std::vector<PurgedMessage> ListPurged(host::DosFs& fs, std::string_view dataPath) {
@@ -192,7 +193,7 @@ std::string RestorePurged(host::DosFs& fs, std::string_view dataPath,
   for (int tried = 0;; ++tried) {
     try {
       fs.Rename(KeptPath(dataPath, message), Join(boxPath, name));
-      MoveAttachmentsOrPutBack(fs, KeptPath(dataPath, message), Join(boxPath, name));
+      MoveAttachmentsOrPutBack(fs, dataPath, KeptPath(dataPath, message), Join(boxPath, name));
       break;
     } catch (const host::DosError& error) {
       if (error.code != host::dos::kFileExists || tried + 1 >= kNamesToTry) throw;

@@ -119,11 +119,11 @@ TEST_F(AttachmentsEndToEnd, AFileAttachedInComposeGoesOutInTheMail) {
   ASSERT_TRUE(term.WaitForText("OTHER BOXES"));
   term.Send(keys::F(10));
   ASSERT_TRUE(term.WaitForText("Electronic Filing System"));
-  ASSERT_TRUE(fs::exists(drive / "MAIL/OUT.BOX/ATTACHMENTS/OUT.007"));
+  ASSERT_TRUE(fs::exists(drive / "MAIL/ATTACHMENTS/OUT.BOX/OUT.007"));
 
   ASSERT_NO_FATAL_FAILURE(AutoSend(term));
   EXPECT_TRUE(fs::exists(drive / "MAIL/SENT.BOX/OUT.007"));
-  EXPECT_TRUE(fs::exists(drive / "MAIL/SENT.BOX/ATTACHMENTS/OUT.007"));
+  EXPECT_TRUE(fs::exists(drive / "MAIL/ATTACHMENTS/SENT.BOX/OUT.007"));
   // The local service holds the mail for BOB: the text, then the file with its type and name.
   std::vector<fs::path> mails = FilesHolding(drive / "MAIL/MAILSVC", "multipart/mixed");
   ASSERT_EQ(mails.size(), 1u);
@@ -141,7 +141,7 @@ TEST_F(AttachmentsEndToEnd, AnAttachmentIsShownCopiedAndForwarded) {
                   "Text: ", "Here it is.", "[Attachment: report.pdf, application/pdf, 52 bytes]",
                   "  saved as C:\\MAIL\\PARTS\\IN041526.001\\REPORT.PDF"}));
   WriteFile(drive / "MAIL/PARTS/IN041526.001/REPORT.PDF", kPdf);
-  WriteFile(drive / "MAIL/IN.BOX/ATTACHMENTS/IN041526.001",
+  WriteFile(drive / "MAIL/ATTACHMENTS/IN.BOX/IN041526.001",
             "PARTS\\IN041526.001\\REPORT.PDF\tapplication/x-evil\t;rm -rf ~.pdf\r\n");
   Terminal term(Suite());
   ASSERT_TRUE(term.WaitForText("Electronic Filing System"));

@@ -22,8 +22,14 @@ using Attachments = std::vector<Attachment>;
 using testing_support::DosCodeOf;
 
 TEST(AttachmentRecord, ItSitsBesideTheMessageUnderItsName) {
-  EXPECT_EQ(mailstore::AttachmentRecordPath("C:\\MAIL\\IN.BOX\\IN041526.001"),
-            "C:\\MAIL\\IN.BOX\\ATTACHMENTS\\IN041526.001");
+  EXPECT_EQ(mailstore::AttachmentRecordPath("C:\\MAIL", "C:\\MAIL\\IN.BOX\\IN041526.001"),
+            "C:\\MAIL\\ATTACHMENTS\\IN.BOX\\IN041526.001");
+  EXPECT_EQ(
+      mailstore::AttachmentRecordPath("C:\\MAIL", "c:\\mail\\PURGED\\19880115-103000-1\\IN.BOX\\M"),
+      "C:\\MAIL\\ATTACHMENTS\\PURGED\\19880115-103000-1\\IN.BOX\\M");
+  // Only a message of the data directory has a record.
+  for (const char* elsewhere : {"C:\\OTHER\\IN.BOX\\M", "C:\\MAILBOX\\M", "C:\\MAIL", "M"})
+    EXPECT_EQ(mailstore::AttachmentRecordPath("C:\\MAIL", elsewhere), "") << elsewhere;
   EXPECT_EQ(mailstore::AttachmentFilePath("C:\\MAIL", {"PARTS\\ATT00001\\A.PDF", "", ""}),
             "C:\\MAIL\\PARTS\\ATT00001\\A.PDF");
 }
@@ -83,82 +89,92 @@ TEST_F(Store, TheRecordIsSeenByNoScanAndTheMessageFileStaysAsItWas) {
   const std::string message = Message("IN.BOX", "MSG1");
   const std::string before = t.ReadBytes("MAIL/IN.BOX/MSG1");
   const Attachments list = {Part("ATT00001", "A.PDF"), Part("ATT00001", "B.PNG")};
-  mailstore::WriteAttachments(fs(), message, list);
-  EXPECT_EQ(mailstore::ReadAttachments(fs(), message), list);
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", message, list);
+  EXPECT_EQ(mailstore::ReadAttachments(fs(), "C:\\MAIL", message), list);
   EXPECT_EQ(BoxNames("IN.BOX"), std::vector<std::string>{"MSG1"});
   EXPECT_EQ(mailstore::ListBoxes(fs(), "C:\\MAIL"),
             (std::vector<std::string>{"IN.BOX", "WORK.BOX"}));
   EXPECT_EQ(t.ReadBytes("MAIL/IN.BOX/MSG1"), before);
+  // The box holds its message alone, for any program that looks.
+  EXPECT_EQ(std::distance(fs::directory_iterator(t.Path("MAIL/IN.BOX")), {}), 1);
   // The delete of every file of a box passes the record by.
   fs().Kill("C:\\MAIL\\IN.BOX\\*.*");
-  EXPECT_TRUE(t.Exists("MAIL/IN.BOX/ATTACHMENTS/MSG1"));
+  EXPECT_TRUE(t.Exists("MAIL/ATTACHMENTS/IN.BOX/MSG1"));
   // An empty list removes the record, and the emptied record directory with it.
   t.WriteLines("MAIL/IN.BOX/MSG2", {"x"});
-  mailstore::WriteAttachments(fs(), Message("IN.BOX", "MSG2"), {});
-  mailstore::WriteAttachments(fs(), message, {});
-  EXPECT_FALSE(t.Exists("MAIL/IN.BOX/ATTACHMENTS"));
-  EXPECT_TRUE(mailstore::ReadAttachments(fs(), message).empty());
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG2"), {});
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", message, {});
+  EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/IN.BOX"));
+  EXPECT_TRUE(mailstore::ReadAttachments(fs(), "C:\\MAIL", message).empty());
 }
 
 TEST_F(Store, FilingTakesTheRecordAlongUnderTheNameTheMessageGets) {
   t.WriteLines("MAIL/IN.BOX/MSG.001", {"moving"});
   t.WriteLines("MAIL/WORK.BOX/MSG.001", {"already here"});
   const Attachments list = {Part("ATT00001", "A.PDF")};
-  mailstore::WriteAttachments(fs(), Message("IN.BOX", "MSG.001"), list);
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG.001"), list);
   int retries = 0;
-  const mailstore::Filing filing = mailstore::FileInto(
-      fs(), Message("IN.BOX", "MSG.001"), "C:\\MAIL\\WORK.BOX\\", "MSG.001", retries, nullptr);
+  const mailstore::Filing filing =
+      mailstore::FileInto(fs(), "C:\\MAIL", Message("IN.BOX", "MSG.001"), "C:\\MAIL\\WORK.BOX\\",
+                          "MSG.001", retries, nullptr);
   ASSERT_TRUE(filing.filed);
   EXPECT_EQ(filing.name, "MSG.002");
-  EXPECT_EQ(mailstore::ReadAttachments(fs(), Message("WORK.BOX", "MSG.002")), list);
-  EXPECT_TRUE(mailstore::ReadAttachments(fs(), Message("WORK.BOX", "MSG.001")).empty());
-  EXPECT_TRUE(mailstore::ReadAttachments(fs(), Message("IN.BOX", "MSG.001")).empty());
+  EXPECT_EQ(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("WORK.BOX", "MSG.002")), list);
+  EXPECT_TRUE(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("WORK.BOX", "MSG.001")).empty());
+  EXPECT_TRUE(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG.001")).empty());
   EXPECT_TRUE(t.Exists("MAIL/PARTS/ATT00001/A.PDF"));  // the files never move
   // The box it came from keeps no record of it: once its messages are gone it can be removed.
-  mailstore::WriteAttachments(fs(), Message("IN.BOX", "MSG1"), {});
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1"), {});
   fs().Kill("C:\\MAIL\\IN.BOX\\MSG1");
   fs().RmDir("C:\\MAIL\\IN.BOX");
 }
 
 TEST_F(Store, AMessageMovedUnderANameARecordWasLeftAtGetsItsOwnOrNone) {
   // A record whose message is gone (a crash between the two renames of a filing).
-  mailstore::WriteAttachments(fs(), Message("WORK.BOX", "MSG1"), {Part("ATT00009", "OLD.PDF")});
-  mailstore::MoveAttachments(fs(), Message("IN.BOX", "MSG1"), Message("WORK.BOX", "MSG1"));
-  EXPECT_TRUE(mailstore::ReadAttachments(fs(), Message("WORK.BOX", "MSG1")).empty());
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("WORK.BOX", "MSG1"),
+                              {Part("ATT00009", "OLD.PDF")});
+  mailstore::MoveAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1"),
+                             Message("WORK.BOX", "MSG1"));
+  EXPECT_TRUE(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("WORK.BOX", "MSG1")).empty());
 
-  mailstore::WriteAttachments(fs(), Message("WORK.BOX", "MSG2"), {Part("ATT00009", "OLD.PDF")});
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("WORK.BOX", "MSG2"),
+                              {Part("ATT00009", "OLD.PDF")});
   const Attachments mine = {Part("ATT00001", "NEW.PDF")};
-  mailstore::WriteAttachments(fs(), Message("IN.BOX", "MSG1"), mine);
-  mailstore::MoveAttachments(fs(), Message("IN.BOX", "MSG1"), Message("WORK.BOX", "MSG2"));
-  EXPECT_EQ(mailstore::ReadAttachments(fs(), Message("WORK.BOX", "MSG2")), mine);
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1"), mine);
+  mailstore::MoveAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1"),
+                             Message("WORK.BOX", "MSG2"));
+  EXPECT_EQ(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("WORK.BOX", "MSG2")), mine);
 }
 
 TEST_F(Store, ANewOutBoxNameStartsWithoutTheRecordAFormerMessageLeft) {
   t.WriteBytes("MAIL/OUT.BOX/OUT.007", "");  // left empty by an abandoned reply
   t.WriteLines("MAIL/OUT.BOX/OUT.008", {"To:     X"});
-  mailstore::WriteAttachments(fs(), Message("OUT.BOX", "OUT.007"), {Part("ATT00001", "A")});
-  mailstore::WriteAttachments(fs(), Message("OUT.BOX", "OUT.008"), {Part("ATT00002", "B")});
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("OUT.BOX", "OUT.007"),
+                              {Part("ATT00001", "A")});
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("OUT.BOX", "OUT.008"),
+                              {Part("ATT00002", "B")});
   mailstore::OutName name;
   int retries = 0;
   ASSERT_TRUE(mailstore::AllocateOutName(fs(), "C:\\MAIL", 8, name, retries, nullptr));
   EXPECT_EQ(name.fileName, "OUT.009");
-  EXPECT_EQ(mailstore::ReadAttachments(fs(), Message("OUT.BOX", "OUT.008")).size(), 1u);
+  EXPECT_EQ(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("OUT.BOX", "OUT.008")).size(), 1u);
   ASSERT_TRUE(mailstore::AllocateOutName(fs(), "C:\\MAIL", 7, name, retries, nullptr));
   EXPECT_EQ(name.fileName, "OUT.007");
-  EXPECT_TRUE(mailstore::ReadAttachments(fs(), Message("OUT.BOX", "OUT.007")).empty());
+  EXPECT_TRUE(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("OUT.BOX", "OUT.007")).empty());
 }
 
 TEST_F(Store, ADeletedMessageTakesItsRecordAndItsFilesButNoOneElses) {
   t.WriteLines("MAIL/IN.BOX/MSG2", {"two"});
-  mailstore::WriteAttachments(fs(), Message("IN.BOX", "MSG1"),
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1"),
                               {Part("ATT00001", "A.PDF"), Part("ATT00001", "B.PDF")});
-  mailstore::WriteAttachments(fs(), Message("IN.BOX", "MSG2"), {Part("ATT00002", "C.PDF")});
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG2"),
+                              {Part("ATT00002", "C.PDF")});
   mailstore::DeleteMessage(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1"));
   EXPECT_FALSE(t.Exists("MAIL/IN.BOX/MSG1"));
-  EXPECT_FALSE(t.Exists("MAIL/IN.BOX/ATTACHMENTS/MSG1"));
+  EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/IN.BOX/MSG1"));
   EXPECT_FALSE(t.Exists("MAIL/PARTS/ATT00001"));
   EXPECT_TRUE(t.Exists("MAIL/PARTS/ATT00002/C.PDF"));
-  EXPECT_EQ(mailstore::ReadAttachments(fs(), Message("IN.BOX", "MSG2")).size(), 1u);
+  EXPECT_EQ(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG2")).size(), 1u);
   // A message that cannot be deleted keeps everything.
   EXPECT_EQ(DosCodeOf([&] { mailstore::DeleteMessage(fs(), "C:\\MAIL", "C:\\MAIL\\IN.BOX\\*"); }),
             64);
@@ -170,18 +186,21 @@ TEST_F(Store, ADeletedMessageTakesItsRecordAndItsFilesButNoOneElses) {
 TEST_F(Store, APurgedBoxLeavesNoRecordOrFileBehindAndCanBeRemoved) {
   t.WriteLines("MAIL/WORK.BOX/MSG1", {"one"});
   t.WriteLines("MAIL/WORK.BOX/MSG2", {"two"});
-  mailstore::WriteAttachments(fs(), Message("WORK.BOX", "MSG1"), {Part("ATT00001", "A.PDF")});
-  mailstore::WriteAttachments(fs(), Message("WORK.BOX", "MSG2"), {Part("ATT00002", "B.PDF")});
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("WORK.BOX", "MSG1"),
+                              {Part("ATT00001", "A.PDF")});
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("WORK.BOX", "MSG2"),
+                              {Part("ATT00002", "B.PDF")});
   fs().Kill("C:\\MAIL\\WORK.BOX\\*.*");
   mailstore::SweepAttachments(fs(), "C:\\MAIL", "C:\\MAIL\\WORK.BOX");
-  EXPECT_FALSE(t.Exists("MAIL/WORK.BOX/ATTACHMENTS"));
+  EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/WORK.BOX"));
   EXPECT_FALSE(t.Exists("MAIL/PARTS/ATT00001"));
   EXPECT_FALSE(t.Exists("MAIL/PARTS/ATT00002"));
   fs().RmDir("C:\\MAIL\\WORK.BOX");
   // A sweep keeps the records of messages that are still there.
-  mailstore::WriteAttachments(fs(), Message("IN.BOX", "MSG1"), {Part("ATT00003", "C.PDF")});
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1"),
+                              {Part("ATT00003", "C.PDF")});
   mailstore::SweepAttachments(fs(), "C:\\MAIL", "C:\\MAIL\\IN.BOX");
-  EXPECT_EQ(mailstore::ReadAttachments(fs(), Message("IN.BOX", "MSG1")).size(), 1u);
+  EXPECT_EQ(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1")).size(), 1u);
 }
 
 // A purged message is kept with its attachments, comes back with them, and takes its files
@@ -190,24 +209,26 @@ TEST_F(Store, PurgedMailKeepsItsAttachmentsUntilItIsForgotten) {
   t.WriteLines("MAIL/IN.BOX/MSG.001", {"one"});
   t.WriteLines("MAIL/IN.BOX/MSG.002", {"two"});
   const Attachments list = {Part("ATT00001", "A.PDF")};
-  mailstore::WriteAttachments(fs(), Message("IN.BOX", "MSG.001"), list);
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG.001"), list);
   mailstore::PurgeKeeper(fs(), "C:\\MAIL", "01-15-1988", "10:30:00").Keep("IN.BOX", "MSG.001");
   const std::string kept = "C:\\MAIL\\PURGED\\19880115-103000-1\\IN.BOX\\MSG.001";
-  EXPECT_EQ(mailstore::ReadAttachments(fs(), kept), list);
-  EXPECT_FALSE(t.Exists("MAIL/IN.BOX/ATTACHMENTS"));
+  EXPECT_EQ(mailstore::ReadAttachments(fs(), "C:\\MAIL", kept), list);
+  EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/IN.BOX"));
   const auto purged = mailstore::ListPurged(fs(), "C:\\MAIL");
   ASSERT_EQ(purged.size(), 1u);  // the record is no purged message of its own
 
   // Brought back under a free name, with its record under that name.
   t.WriteLines("MAIL/IN.BOX/MSG.001", {"a new one"});
   EXPECT_EQ(mailstore::RestorePurged(fs(), "C:\\MAIL", purged[0]), "MSG.003");
-  EXPECT_EQ(mailstore::ReadAttachments(fs(), Message("IN.BOX", "MSG.003")), list);
-  EXPECT_TRUE(mailstore::ReadAttachments(fs(), Message("IN.BOX", "MSG.001")).empty());
-  EXPECT_TRUE(mailstore::ReadAttachments(fs(), Message("IN.BOX", "MSG.002")).empty());
+  EXPECT_EQ(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG.003")), list);
+  EXPECT_TRUE(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG.001")).empty());
+  EXPECT_TRUE(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG.002")).empty());
   EXPECT_FALSE(t.Exists("MAIL/PURGED/19880115-103000-1"));
+  EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/PURGED"));  // emptied, its directories went too
 
   // Kept past its days, it goes with its files.
-  mailstore::WriteAttachments(fs(), Message("IN.BOX", "MSG.001"), {Part("ATT00002", "B.PDF")});
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG.001"),
+                              {Part("ATT00002", "B.PDF")});
   mailstore::PurgeKeeper(fs(), "C:\\MAIL", "01-15-1988", "10:30:00").Keep("IN.BOX", "MSG.001");
   EXPECT_EQ(mailstore::ForgetOldPurges(fs(), "C:\\MAIL", "03-15-1988", 30), 1);
   EXPECT_FALSE(t.Exists("MAIL/PARTS/ATT00002"));

@@ -60,7 +60,7 @@ Screen PurgeBox(BoxerState& state) {
   // stops there, as one whose box cannot be removed.
   AtLocation(Location::RemoveBoxDirectory, [&] { KeepBoxFiles(state, box, boxPath); });
   ForgetOldPurgedMail(state);
-  // A record left by a message that is gone would keep the box from being removed.
+  // Records that messages gone from the box left behind go, with their files.
   mailstore::SweepAttachments(host.fs, state.record.DataPath, boxPath);
   // IN.BOX, OUT.BOX and SENT.BOX are emptied but keep their directories.
   if (!mailstore::IsFixedBox(box))

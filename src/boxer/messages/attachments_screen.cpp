@@ -110,7 +110,8 @@ Screen AttachmentsScreen(BoxerState& state) {
   const std::string name = state.scan.EntryNames[state.reader.n];
   View view;
   try {
-    view.attachments = mailstore::ReadAttachments(host.fs, state.reader.messagePath);
+    view.attachments =
+        mailstore::ReadAttachments(host.fs, state.record.DataPath, state.reader.messagePath);
   } catch (const host::DosError& e) {
     host.display.Clear();
     kit::PrintAt(

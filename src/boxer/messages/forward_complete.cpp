@@ -65,9 +65,10 @@ void CarryAttachments(BoxerState& state, const std::string& forwardPath,
   if (host.fs.HostPath(forwardPath) == host.fs.HostPath(sourcePath)) return;
   std::vector<mailstore::Attachment> copies;
   try {
-    copies = mailstore::CopyAttachments(host.fs, state.record.DataPath,
-                                        mailstore::ReadAttachments(host.fs, sourcePath));
-    mailstore::WriteAttachments(host.fs, forwardPath, copies);
+    copies = mailstore::CopyAttachments(
+        host.fs, state.record.DataPath,
+        mailstore::ReadAttachments(host.fs, state.record.DataPath, sourcePath));
+    mailstore::WriteAttachments(host.fs, state.record.DataPath, forwardPath, copies);
   } catch (const host::DosError& e) {
     kit::OneLineMessageScreen(
         host, "The attachments were not forwarded: " + kit::FailureWords(e.code) + ".");

@@ -58,7 +58,8 @@ bool WriteMessage(host::Host& host, const std::string& dataPath, const std::stri
     host.fs.CloseAll();
     KillIfThere(host, outPath);
     try {  // the record goes back to the work files, with the text that is kept
-      mailstore::MoveRecordFile(host.fs, mailstore::AttachmentRecordPath(outPath),
+      mailstore::MoveRecordFile(host.fs, dataPath,
+                                mailstore::AttachmentRecordPath(dataPath, outPath),
                                 outside::WorkFilePath(dataPath, kAttachmentsWork));
     } catch (const host::DosError&) {
     }
@@ -82,8 +83,8 @@ void ClearWorkFiles(host::Host& host, const std::string& dataPath) {
 // names the files in two places. False, after a notice, when it cannot be.
 bool RecordAttachments(host::Host& host, const std::string& dataPath, const std::string& outPath) {
   try {
-    mailstore::MoveRecordFile(host.fs, outside::WorkFilePath(dataPath, kAttachmentsWork),
-                              mailstore::AttachmentRecordPath(outPath));
+    mailstore::MoveRecordFile(host.fs, dataPath, outside::WorkFilePath(dataPath, kAttachmentsWork),
+                              mailstore::AttachmentRecordPath(dataPath, outPath));
     return true;
   } catch (const host::DosError& error) {
     outside::ShowNotice(

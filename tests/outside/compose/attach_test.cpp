@@ -99,7 +99,7 @@ TEST_F(ComposeAttach, TheRecordGoesWithTheEnvelopeToTheSecondRun) {
   ended = Run(BackFromQuill());
   ASSERT_TRUE(ended.start) << t.Dump();
   EXPECT_EQ(ended.start->program, "BOXER");
-  EXPECT_EQ(mailstore::ReadAttachments(t.host->fs, "C:\\MAIL\\OUT.BOX\\OUT.007"), work);
+  EXPECT_EQ(mailstore::ReadAttachments(t.host->fs, "C:\\MAIL", "C:\\MAIL\\OUT.BOX\\OUT.007"), work);
   EXPECT_FALSE(t.Exists("MAIL/COMPOSE.ATT"));
   EXPECT_EQ(Parts(), (std::vector<std::string>{"NOTES.TXT", "REPORT_2.PDF"}));
 }

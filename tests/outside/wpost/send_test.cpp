@@ -289,7 +289,7 @@ namespace {
 class SendAttachmentsTest : public SendTest {
  protected:
   void Attach(const std::string& message, const std::vector<mailstore::Attachment>& list) {
-    mailstore::WriteAttachments(t.host->fs, "C:\\MAIL\\OUT.BOX\\" + message, list);
+    mailstore::WriteAttachments(t.host->fs, "C:\\MAIL", "C:\\MAIL\\OUT.BOX\\" + message, list);
   }
 };
 
@@ -314,9 +314,11 @@ TEST_F(SendAttachmentsTest, TheFilesGoWithTheMailAndTheRecordIntoSentBox) {
   EXPECT_THAT(sent[0], HasSubstr("filename=\"Q3 report.pdf\""));
   EXPECT_THAT(sent[0], HasSubstr("JVBERi0xLjQgcmVwb3J0"));  // the bytes in base64
   // Filed as OUT.002 in SENT.BOX, with its record under that name.
-  EXPECT_EQ(mailstore::ReadAttachments(t.host->fs, "C:\\MAIL\\SENT.BOX\\OUT.002"), list);
-  EXPECT_TRUE(mailstore::ReadAttachments(t.host->fs, "C:\\MAIL\\SENT.BOX\\OUT.001").empty());
-  EXPECT_FALSE(t.Exists("MAIL/OUT.BOX/ATTACHMENTS"));
+  EXPECT_EQ(mailstore::ReadAttachments(t.host->fs, "C:\\MAIL", "C:\\MAIL\\SENT.BOX\\OUT.002"),
+            list);
+  EXPECT_TRUE(
+      mailstore::ReadAttachments(t.host->fs, "C:\\MAIL", "C:\\MAIL\\SENT.BOX\\OUT.001").empty());
+  EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/OUT.BOX"));
   EXPECT_TRUE(t.Exists("MAIL/PARTS/ATT00001/REPORT.PDF"));
 }
 
@@ -336,7 +338,7 @@ TEST_F(SendAttachmentsTest, AFileThatIsGoneOrTooLargeKeepsTheMessage) {
   EXPECT_EQ(count.done, 0);
   EXPECT_EQ(count.kept, 2);
   EXPECT_TRUE(Recorded(into).empty());
-  EXPECT_EQ(Files("MAIL/OUT.BOX"), (std::vector<std::string>{"ATTACHMENTS", "OUT.001", "OUT.002"}));
+  EXPECT_EQ(Files("MAIL/OUT.BOX"), (std::vector<std::string>{"OUT.001", "OUT.002"}));
   ASSERT_EQ(progress.results.size(), 2u);
   EXPECT_THAT(
       progress.results[0].first,

@@ -43,7 +43,7 @@ class Attachments : public MessagesTest {
   }
   void Attach(const std::vector<Attachment>& list,
               const std::string& message = "C:\\MAIL\\IN.BOX\\IN041526.001") {
-    mailstore::WriteAttachments(t.host->fs, message, list);
+    mailstore::WriteAttachments(t.host->fs, "C:\\MAIL", message, list);
   }
   void Mailcap() { t.programs.hostPrograms["run-mailcap"] = "/usr/bin/run-mailcap"; }
   // Reads message 1, presses A and then the keys.
@@ -233,8 +233,10 @@ TEST_F(Attachments, FilingAMessageTakesItsAttachmentsAlong) {
   t.keys.Key(F(4)).Key("4").Key(kEnter);
   Read(1);
   EXPECT_FALSE(t.Exists("MAIL/IN.BOX/IN041526.001"));
-  EXPECT_EQ(mailstore::ReadAttachments(t.host->fs, "C:\\MAIL\\WORK.BOX\\IN041526.001").size(), 1u);
-  EXPECT_FALSE(t.Exists("MAIL/IN.BOX/ATTACHMENTS"));
+  EXPECT_EQ(
+      mailstore::ReadAttachments(t.host->fs, "C:\\MAIL", "C:\\MAIL\\WORK.BOX\\IN041526.001").size(),
+      1u);
+  EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/IN.BOX"));
 }
 
 TEST_F(Attachments, APurgedMessageIsKeptWithItsAttachments) {
@@ -242,11 +244,13 @@ TEST_F(Attachments, APurgedMessageIsKeptWithItsAttachments) {
   t.keys.Key(F(9)).Key("Y");
   Read(1);
   EXPECT_FALSE(t.Exists("MAIL/IN.BOX/IN041526.001"));
-  EXPECT_FALSE(t.Exists("MAIL/IN.BOX/ATTACHMENTS"));
+  EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/IN.BOX"));
   std::vector<mailstore::PurgedMessage> kept = mailstore::ListPurged(t.host->fs, "C:\\MAIL");
   ASSERT_EQ(kept.size(), 1u);
-  EXPECT_EQ(mailstore::ReadAttachments(t.host->fs, mailstore::KeptPath("C:\\MAIL", kept[0])).size(),
-            1u);
+  EXPECT_EQ(
+      mailstore::ReadAttachments(t.host->fs, "C:\\MAIL", mailstore::KeptPath("C:\\MAIL", kept[0]))
+          .size(),
+      1u);
   EXPECT_EQ(t.ReadBytes("MAIL/PARTS/IN041526.001/REPORT.PDF"), kPdf);
 }
 
@@ -261,8 +265,10 @@ TEST_F(Attachments, APurgedBoxCanBeRemovedWithTheRecordsOfItsMessages) {
   EXPECT_FALSE(t.Exists("MAIL/WORK.BOX")) << t.Dump();
   std::vector<mailstore::PurgedMessage> kept = mailstore::ListPurged(t.host->fs, "C:\\MAIL");
   ASSERT_EQ(kept.size(), 1u);
-  EXPECT_EQ(mailstore::ReadAttachments(t.host->fs, mailstore::KeptPath("C:\\MAIL", kept[0])).size(),
-            1u);
+  EXPECT_EQ(
+      mailstore::ReadAttachments(t.host->fs, "C:\\MAIL", mailstore::KeptPath("C:\\MAIL", kept[0]))
+          .size(),
+      1u);
   EXPECT_FALSE(t.Exists("MAIL/PARTS/IN041526.001/OLD.PDF"));
 }
 
@@ -273,7 +279,8 @@ TEST_F(Attachments, AForwardCarriesCopiesOfItsOwn) {
   t.keys.Key(F(3)).Type("ANN").Key(F(2)).Key(F(3));
   Ended ended = Read(1);
   EXPECT_TRUE(t.Shows(5, 21, "COMPOSE FILING OPTIONS")) << t.Dump();
-  const auto forwarded = mailstore::ReadAttachments(t.host->fs, "C:\\MAIL\\OUT.BOX\\OUT.007");
+  const auto forwarded =
+      mailstore::ReadAttachments(t.host->fs, "C:\\MAIL", "C:\\MAIL\\OUT.BOX\\OUT.007");
   ASSERT_EQ(forwarded.size(), 1u);
   EXPECT_EQ(forwarded[0].file, "PARTS\\ATT00001\\REPORT.PDF");
   EXPECT_EQ(forwarded[0].name, report.name);
@@ -285,7 +292,7 @@ TEST_F(Attachments, AForwardCarriesCopiesOfItsOwn) {
   EXPECT_FALSE(t.Exists("MAIL/OUT.BOX/OUT.007"));
   EXPECT_FALSE(t.Exists("MAIL/PARTS/ATT00001"));
   EXPECT_EQ(t.ReadBytes("MAIL/PARTS/IN041526.001/REPORT.PDF"), kPdf);
-  EXPECT_EQ(mailstore::ReadAttachments(t.host->fs, "C:\\MAIL\\IN.BOX\\IN041526.001"),
+  EXPECT_EQ(mailstore::ReadAttachments(t.host->fs, "C:\\MAIL", "C:\\MAIL\\IN.BOX\\IN041526.001"),
             std::vector<Attachment>{report});
 }
 

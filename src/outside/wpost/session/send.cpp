@@ -58,7 +58,7 @@ std::optional<std::string> AttachedFiles(host::DosFs& fs, const std::string& dat
                                          std::vector<MailFile>& files) {
   std::vector<mailstore::Attachment> attachments;
   try {
-    attachments = mailstore::ReadAttachments(fs, messagePath);
+    attachments = mailstore::ReadAttachments(fs, dataPath, messagePath);
   } catch (const host::DosError& e) {
     return "its attachments cannot be read: " + DescribeFailure(e).sentence;
   }
@@ -87,9 +87,10 @@ std::optional<std::string> AttachedFiles(host::DosFs& fs, const std::string& dat
 
 // The record of the message's attachments goes with it into SENT.BOX; "" when it did, else
 // what the result line says.
-std::string KeepRecord(host::DosFs& fs, const std::string& from, const std::string& to) {
+std::string KeepRecord(host::DosFs& fs, const std::string& dataPath, const std::string& from,
+                       const std::string& to) {
   try {
-    mailstore::MoveAttachments(fs, from, to);
+    mailstore::MoveAttachments(fs, dataPath, from, to);
     return "";
   } catch (const host::DosError& e) {
     return "; the record of its attachments stays in OUT.BOX: " + DescribeFailure(e).sentence;
@@ -179,7 +180,8 @@ StepCount SendOutBoxThrough(Transfer& t, MailSink& sink) {
       sentListed = true;
       std::string filed = MoveIntoBox(fs, outBox, name, sentBox, sentNames);
       t.progress.Reached(Step::MovedToSent);
-      const std::string recorded = KeepRecord(fs, outBox + "\\" + name, sentBox + "\\" + filed);
+      const std::string recorded =
+          KeepRecord(fs, t.dataPath, outBox + "\\" + name, sentBox + "\\" + filed);
       ++count.done;
       t.logs.Status(message.subject, name + " sent");
       t.progress.Result(name + " sent to " + Recipients(mail) +
