@@ -107,6 +107,7 @@ std::string ExtensionForType(std::string_view type) {
     if (known == type) return std::string(extension);
   if (type.starts_with("text/")) return "TXT";
   if (type.starts_with("message/")) return "EML";
+  if (type.starts_with("multipart/")) return "MIM";
   return "BIN";
 }
 

@@ -1,7 +1,7 @@
 // Attachments through the real programs in a terminal: a file attached in COMPOSE (its name not
-// ASCII) goes out on Auto Send as a part of a multipart/mixed mail; a message's attachments
-// are listed in the reader, one is shown by the desktop's viewer (a stand-in run-mailcap on
-// PATH) and one copied into a directory; a forward carries copies of them out again.
+// ASCII) goes out in a multipart/mixed mail to oneself, comes back with Auto Send & Receive,
+// and is listed in the reader and shown by the desktop's viewer (a stand-in run-mailcap on
+// PATH); an attachment is copied into a directory, and a forward carries copies of them out.
 #include <unistd.h>
 
 #include <algorithm>
@@ -74,13 +74,15 @@ class AttachmentsEndToEnd : public ::testing::Test {
     return options;
   }
 
-  // From the main menu: an automatic session now (F3 send), back in the main menu.
-  void AutoSend(Terminal& term) {
+  // From the main menu: an automatic session now (F3 send, F5 send and receive), back in the
+  // main menu.
+  void Session(Terminal& term, int key, const std::string& title) {
     term.Send(keys::F(2));
     ASSERT_TRUE(term.WaitForText("CONNECT TO WIREPOST"));
-    term.Send(keys::F(3));
+    term.Send(keys::F(key));
     ASSERT_TRUE(term.WaitForText("ESTABLISH CONNECTION NOW OR LATER"));
     term.Send(keys::F(2));
+    ASSERT_TRUE(term.WaitForText(title));
     ASSERT_TRUE(term.WaitForText("Session complete. The main menu follows.")) << term.Dump();
     ASSERT_TRUE(term.WaitForText("Electronic Filing System"));
   }
@@ -96,12 +98,14 @@ class AttachmentsEndToEnd : public ::testing::Test {
   fs::path root, drive, programs;
 };
 
-TEST_F(AttachmentsEndToEnd, AFileAttachedInComposeGoesOutInTheMail) {
+// Both ways: attached in COMPOSE, sent to oneself through the local service, received with its
+// part kept, listed in the reader and shown.
+TEST_F(AttachmentsEndToEnd, AFileAttachedInComposeGoesOutAndComesBackToBeShown) {
   Terminal term(Suite());
   ASSERT_TRUE(term.WaitForText("Electronic Filing System"));
   term.Send(keys::F(4));
   ASSERT_TRUE(term.WaitForText("[F3] ATTACH FILES"));
-  term.Send("BOB@EXAMPLE.ORG\t\tThe report");
+  term.Send("ME\t\tThe report");
   term.Send(keys::F(3));
   ASSERT_TRUE(term.WaitForText("ATTACH FILES"));
   // A name that is no file first: said, and the message stays as it was.
@@ -121,17 +125,35 @@ TEST_F(AttachmentsEndToEnd, AFileAttachedInComposeGoesOutInTheMail) {
   ASSERT_TRUE(term.WaitForText("Electronic Filing System"));
   ASSERT_TRUE(fs::exists(drive / "MAIL/ATTACHMENTS/OUT.BOX/OUT.007"));
 
-  ASSERT_NO_FATAL_FAILURE(AutoSend(term));
+  ASSERT_NO_FATAL_FAILURE(Session(term, 5, "AUTO SEND & RECEIVE"));
   EXPECT_TRUE(fs::exists(drive / "MAIL/SENT.BOX/OUT.007"));
   EXPECT_TRUE(fs::exists(drive / "MAIL/ATTACHMENTS/SENT.BOX/OUT.007"));
-  // The local service holds the mail for BOB: the text, then the file with its type and name.
+  // What went out: the text, then the file with its type and its name.
   std::vector<fs::path> mails = FilesHolding(drive / "MAIL/MAILSVC", "multipart/mixed");
   ASSERT_EQ(mails.size(), 1u);
   const std::string mail = ReadFile(mails[0]);
   EXPECT_NE(mail.find("Content-Type: application/pdf"), std::string::npos) << mail;
   EXPECT_NE(mail.find("filename*=iso-8859-1''R%E9sum%E9%202026.pdf"), std::string::npos) << mail;
-  EXPECT_NE(mail.find("The report is attached."), std::string::npos) << mail;
   EXPECT_NE(mail.find("JVBERi0xLjQK"), std::string::npos) << mail;  // "%PDF-1.4\n" in base64
+
+  // What came back: the message in IN.BOX, its part kept, listed and shown.
+  std::vector<fs::path> in;
+  for (const auto& e : fs::directory_iterator(drive / "MAIL/IN.BOX")) in.push_back(e.path());
+  ASSERT_EQ(in.size(), 1u);
+  const std::string name = in[0].filename().string();
+  ASSERT_NO_FATAL_FAILURE(ReadInBoxMessage(term, 1, "READING " + name));
+  ASSERT_TRUE(term.WaitForText("The report is attached."));
+  term.Send("a");
+  ASSERT_TRUE(term.WaitForText("[F10] BACK")) << term.Dump();
+  ASSERT_TRUE(term.WaitForText("R_SUM_20.PDF")) << term.Dump();
+  EXPECT_TRUE(term.Shows("application/pdf          Résumé 2026.pdf")) << term.Dump();
+  term.Send(keys::kEnter);
+  ASSERT_TRUE(term.WaitForText("Shown as application/pdf.")) << term.Dump();
+  const std::string copy = (root / "cache/wirepost/view/attachment.pdf").string();
+  EXPECT_EQ(ReadFile(root / "viewer-args"), "--action=view\napplication/pdf:" + copy + "\n");
+  EXPECT_EQ(ReadFile(root / "viewed"), kPdf);
+  ASSERT_NO_FATAL_FAILURE(BackToMain(
+      term, {"READING " + name, "Read Message(s)", "OTHER BOXES", "Electronic Filing System"}));
   ASSERT_NO_FATAL_FAILURE(ExitToDos(term));
 }
 
@@ -181,7 +203,7 @@ TEST_F(AttachmentsEndToEnd, AnAttachmentIsShownCopiedAndForwarded) {
   EXPECT_EQ(ReadFile(drive / "MAIL/PARTS/ATT00001/REPORT.PDF"), kPdf);
   ASSERT_NO_FATAL_FAILURE(
       BackToMain(term, {"Read Message(s)", "OTHER BOXES", "Electronic Filing System"}));
-  ASSERT_NO_FATAL_FAILURE(AutoSend(term));
+  ASSERT_NO_FATAL_FAILURE(Session(term, 3, "AUTO SEND"));
   std::vector<fs::path> mails = FilesHolding(drive / "MAIL/MAILSVC", "multipart/mixed");
   ASSERT_EQ(mails.size(), 1u);
   const std::string mail = ReadFile(mails[0]);
