@@ -129,6 +129,30 @@ TEST_F(Store, FilingTakesTheRecordAlongUnderTheNameTheMessageGets) {
   fs().RmDir("C:\\MAIL\\IN.BOX");
 }
 
+// When the record cannot follow (here a file stands where its directory would be made), the
+// message is not filed, or kept among the purged mail, without it: it goes back where it was.
+TEST_F(Store, AMessageWhoseRecordCannotFollowStaysWhereItWas) {
+  const Attachments list = {Part("ATT00001", "A.PDF")};
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1"), list);
+  t.WriteBytes("MAIL/ATTACHMENTS/WORK.BOX", "in the way");
+  t.WriteBytes("MAIL/ATTACHMENTS/PURGED", "in the way");
+  int retries = 0;
+  EXPECT_NE(DosCodeOf([&] {
+              mailstore::FileInto(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1"),
+                                  "C:\\MAIL\\WORK.BOX\\", "MSG1", retries, nullptr);
+            }),
+            0);
+  EXPECT_NE(
+      DosCodeOf([&] {
+        mailstore::PurgeKeeper(fs(), "C:\\MAIL", "01-15-1988", "10:30:00").Keep("IN.BOX", "MSG1");
+      }),
+      0);
+  EXPECT_TRUE(t.Exists("MAIL/IN.BOX/MSG1"));
+  EXPECT_FALSE(t.Exists("MAIL/WORK.BOX/MSG1"));
+  EXPECT_TRUE(mailstore::ListPurged(fs(), "C:\\MAIL").empty());
+  EXPECT_EQ(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1")), list);
+}
+
 TEST_F(Store, AMessageMovedUnderANameARecordWasLeftAtGetsItsOwnOrNone) {
   // A record whose message is gone (a crash between the two renames of a filing).
   mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("WORK.BOX", "MSG1"),

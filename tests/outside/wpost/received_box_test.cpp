@@ -106,6 +106,19 @@ TEST_F(ReceivedBoxTest, TheRecordNamesEveryPartWithItsTypeAndName) {
 }
 
 // The names as the mail writes them: quoted, RFC 2231 and RFC 2047.
+// A mail whose record cannot be written is not received: nothing of it is left, and the source
+// keeps it for the next session.
+TEST_F(ReceivedBoxTest, AMailWhoseRecordCannotBeWrittenLeavesNothing) {
+  t.WriteBytes("MAIL/ATTACHMENTS", "in the way");
+  try {
+    Receive(fx::MailWith({{"attachment; filename=a.pdf", "application/pdf", "%PDF-1.4\n"}}));
+    ADD_FAILURE() << "received";
+  } catch (const host::DosError&) {
+  }
+  EXPECT_TRUE(Files("MAIL/IN.BOX").empty());
+  EXPECT_TRUE(!fs::exists(t.Path("MAIL/PARTS")) || Files("MAIL/PARTS").empty());
+}
+
 TEST_F(ReceivedBoxTest, HostilePartNamesStayInsideTheirFolder) {
   const std::vector<fx::Attachment> hostile = {
       {"attachment; filename=\"../../.profile\"", "text/plain", "export EVIL=1\n"},
