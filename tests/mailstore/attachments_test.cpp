@@ -11,6 +11,7 @@
 #include "mailstore/out_names.h"
 #include "mailstore/purged_mail.h"
 #include "mailstore/safe_names.h"
+#include "mailstore/viewing.h"
 #include "support/fs_helpers.h"
 #include "support/support.h"
 
@@ -333,6 +334,36 @@ TEST(SafeNames, ANameBecomesAnEightThreeNameThatLeadsNowhereElse) {
   EXPECT_EQ(mailstore::ExtensionForType("application/pdf"), "PDF");
   EXPECT_EQ(mailstore::ExtensionForType("text/x-weird"), "TXT");
   EXPECT_EQ(mailstore::ExtensionForType("application/x-unknown"), "BIN");
+}
+
+// What a viewer is given, by the type the bytes show.
+TEST(Viewing, ProgramsNeverTextAsPlainTextDocumentsAsTheyAre) {
+  struct Case {
+    const char* type;
+    const char* viewedAs;  // "" for never shown
+    bool program;
+  } cases[] = {
+      {"application/pdf", "application/pdf", false},
+      {"image/png", "image/png", false},
+      {"video/mp4", "video/mp4", false},
+      {"text/html", "text/html", false},
+      {"text/x-shellscript", "text/plain", false},
+      {"text/x-python", "text/plain", false},
+      {"application/x-sh", "text/plain", false},
+      {"application/json", "text/plain", false},
+      {"application/x-pie-executable", "", true},
+      {"application/x-executable", "", true},
+      {"application/x-dosexec", "", true},
+      {"application/java-archive", "", true},
+      {"application/vnd.debian.binary-package", "", true},
+      {"application/octet-stream", "", false},
+      {"application/x-unknown", "", false},
+  };
+  for (const Case& c : cases) {
+    const mailstore::Viewing viewing = mailstore::ViewingFor(c.type);
+    EXPECT_EQ(viewing.type, c.viewedAs) << c.type;
+    EXPECT_EQ(viewing.program, c.program) << c.type;
+  }
 }
 
 }  // namespace
