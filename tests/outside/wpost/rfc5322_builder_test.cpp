@@ -196,7 +196,7 @@ TEST(BuildRfc5322, AttachmentsFollowTheTextInAMultipartMixedWithTheirTypesAndNam
   for (int i = 0; i < 300; ++i) pdf += static_cast<char>(i % 256);  // every byte value
   const std::vector<MailFile> files = {{pdf, "application/pdf", "Résumé 2026.pdf"},
                                        {"line one\r\nline two\n", "text/plain", "notes.txt"}};
-  BuiltMail built = BuildRfc5322(Message(), "jsmith@example.org", kDate, "id3@x", files);
+  BuiltMail built = BuildRfc5322(Message(), "jsmith@example.org", kDate, "id3@x", {}, files);
   ASSERT_EQ(built.error, "");
   auto mail = Parse(built.bytes);
   ASSERT_TRUE(mail);
