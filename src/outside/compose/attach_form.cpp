@@ -24,9 +24,15 @@ std::string NameOf(const std::string& file) {
   return file.substr(file.find_last_of("\\/") + 1);
 }
 
+// Left-aligned in the width, cut when longer.
 std::string Fitted(const std::string& text, size_t width) {
   std::string out = text.substr(0, width);
   return out + std::string(width - out.size(), ' ');
+}
+
+// Right-aligned in the width; kept whole when longer.
+std::string RightAligned(const std::string& text, size_t width) {
+  return std::string(width - std::min(width, text.size()), ' ') + text;
 }
 
 void DrawList(host::Host& host, const std::string& dataPath, const Attached& attached) {
@@ -40,12 +46,10 @@ void DrawList(host::Host& host, const std::string& dataPath, const Attached& att
       } catch (const host::DosError&) {
         size = "missing";
       }
-      const std::string number = std::to_string(i + 1);
-      row =
-          Fitted(std::string(2 - number.size(), ' ') + number + "  " + Fitted(NameOf(a.file), 13) +
-                     std::string(10 - std::min<size_t>(size.size(), 10), ' ') + size + "  " +
-                     Fitted(a.type, 24) + " " + host::Utf8ToCp437(a.name),
-                 76);
+      row = Fitted(RightAligned(std::to_string(i + 1), 2) + "  " + Fitted(NameOf(a.file), 13) +
+                       RightAligned(size, 10) + "  " + Fitted(a.type, 24) + " " +
+                       host::Utf8ToCp437(a.name),
+                   76);
     }
     kit::PrintAt(host, kFirstListRow + static_cast<int>(i), 3, row, 15, 0);
   }
