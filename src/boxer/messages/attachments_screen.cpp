@@ -102,6 +102,17 @@ std::optional<std::string> AskDirectory(BoxerState& state, std::string& lastDire
   return text;
 }
 
+// A sentence on a cleared screen and the space bar; then the message again.
+Screen Notice(BoxerState& state, const std::string& sentence) {
+  auto& host = state.host;
+  host.display.Clear();
+  kit::PrintAt(host, 1, 1, sentence, 15, 0);
+  host.display.NewLine();
+  kit::WaitForSpaceBar(host, false);
+  host.display.Clear();
+  return Screen::Reader;
+}
+
 }  // namespace
 
 Screen AttachmentsScreen(BoxerState& state) {
@@ -113,24 +124,10 @@ Screen AttachmentsScreen(BoxerState& state) {
     view.attachments =
         mailstore::ReadAttachments(host.fs, state.record.DataPath, state.reader.messagePath);
   } catch (const host::DosError& e) {
-    host.display.Clear();
-    kit::PrintAt(
-        host, 1, 1,
-        "The attachments of " + name + " cannot be read: " + kit::FailureWords(e.code) + ".", 15,
-        0);
-    host.display.NewLine();
-    kit::WaitForSpaceBar(host, false);
-    host.display.Clear();
-    return Screen::Reader;
+    return Notice(state, "The attachments of " + name +
+                             " cannot be read: " + kit::FailureWords(e.code) + ".");
   }
-  if (view.attachments.empty()) {
-    host.display.Clear();
-    kit::PrintAt(host, 1, 1, "This message has no attachments.", 15, 0);
-    host.display.NewLine();
-    kit::WaitForSpaceBar(host, false);
-    host.display.Clear();
-    return Screen::Reader;
-  }
+  if (view.attachments.empty()) return Notice(state, "This message has no attachments.");
   for (const auto& a : view.attachments)
     view.sizes.push_back(SizeText(host.fs, state.record.DataPath, a));
 
