@@ -90,4 +90,35 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
+std::string Utf8ToCp437(std::string_view utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const size_t length = lead < 0x80         ? 1
+                          : (lead >> 5) == 6  ? 2
+                          : (lead >> 4) == 14 ? 3
+                          : (lead >> 3) == 30 ? 4
+                                              : 0;
+    char32_t ch = length == 1   ? lead
+                  : length == 2 ? lead & 0x1F
+                  : length == 3 ? lead & 0x0F
+                                : lead & 0x07;
+    bool whole = length > 0 && i + length <= utf8.size();
+    for (size_t k = 1; whole && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(utf8[i + k]);
+      whole = (next >> 6) == 2;
+      ch = (ch << 6) | (next & 0x3F);
+    }
+    if (!whole) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    const auto byte = UnicodeToCp437(ch);
+    out += byte ? static_cast<char>(*byte) : '?';
+    i += length;
+  }
+  return out;
+}
+
 }  // namespace host

@@ -19,6 +19,10 @@ std::optional<unsigned char> UnicodeToCp437(char32_t ch);
 // UTF-8 text of CP437 bytes, each shown as Cp437ToUnicode gives it.
 std::string Cp437ToUtf8(std::string_view bytes);
 
+// The CP437 bytes of UTF-8 text, for showing it: a character with no byte, and every byte that
+// is no part of a whole UTF-8 character, is a "?".
+std::string Utf8ToCp437(std::string_view utf8);
+
 // Appends the UTF-8 encoding of one character.
 void AppendUtf8(std::string& out, char32_t ch);
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "host/dos_error.h"
+#include "host/environment.h"
 #include "host/process.h"
 
 extern char** environ;
@@ -103,6 +104,10 @@ int ExecPrograms::ShellCommand(const std::vector<std::string>& argv) {
   std::vector<std::string> args = argv;
   if (argv[0].find('/') == std::string::npos) args[0] = HostProgramName(argv[0]);
   return RunChild(path, args);
+}
+
+std::optional<std::string> ExecPrograms::FindHostProgram(std::string_view name) {
+  return FindOnPath(name);
 }
 
 int ExecPrograms::RunChild(const std::string& path, const std::vector<std::string>& argv) {

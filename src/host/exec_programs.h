@@ -22,6 +22,7 @@ class ExecPrograms : public Programs {
   // argv[0] names a program of the program directory (a name with "/" is taken as a host
   // path); the other arguments are handed over as they are, never through a shell.
   int ShellCommand(const std::vector<std::string>& argv) override;
+  std::optional<std::string> FindHostProgram(std::string_view name) override;
 
   // The host executable a DOS program name starts.
   std::string ExecutablePath(std::string_view dosName) const;

@@ -28,6 +28,9 @@ class Programs {
   // it. An empty argv runs the user's shell interactively. Returns the exit status; throws
   // DosError when the program cannot be started.
   virtual int ShellCommand(const std::vector<std::string>& argv) = 0;
+  // The host path of a program of the desktop (not of the suite), such as the viewer
+  // "run-mailcap": the first executable of that name in the directories of PATH, or nothing.
+  virtual std::optional<std::string> FindHostProgram(std::string_view name) = 0;
 };
 
 // The host executable name of a DOS program name ("COMPOSE1.COM" or "COMPOSE1" ->

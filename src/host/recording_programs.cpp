@@ -31,4 +31,10 @@ int RecordingPrograms::ShellCommand(const std::vector<std::string>& argv) {
   return onShell ? onShell(argv) : 0;
 }
 
+std::optional<std::string> RecordingPrograms::FindHostProgram(std::string_view name) {
+  auto found = hostPrograms.find(std::string(name));
+  if (found == hostPrograms.end()) return std::nullopt;
+  return found->second;
+}
+
 }  // namespace host

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ class RecordingPrograms : public Programs {
                const std::string& messageHostPath) override;
   void RunProgram(std::string_view program, const std::vector<std::string>& arguments) override;
   int ShellCommand(const std::vector<std::string>& argv) override;
+  // Looked up in hostPrograms.
+  std::optional<std::string> FindHostProgram(std::string_view name) override;
 
   // Host names of the programs that are "installed" (ProgramFileExists and starts succeed).
   std::set<std::string> installed;
@@ -33,6 +36,9 @@ class RecordingPrograms : public Programs {
   // disks).
   std::function<void(std::string_view)> onCheck;
   std::function<int(const std::vector<std::string>&)> onShell;
+  // Programs of the desktop "on PATH": name -> host path. A shell command naming the path
+  // runs when the name is also in `installed`.
+  std::map<std::string, std::string> hostPrograms;
   std::vector<ProgramStarted> starts;
   std::vector<std::vector<std::string>> shellCommands;
   int checks = 0;

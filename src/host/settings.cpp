@@ -122,6 +122,9 @@ Settings Settings::FromEnvironment(const char* argv0) {
   s.beep = !EqualsIgnoringCase(Env("WIREPOST_BEEP"), "off");
   s.sendTimeoutSeconds =
       IntSetting("WIREPOST_SEND_TIMEOUT", kDefaultSendTimeoutSeconds, 1, 24 * 60 * 60);
+  std::string cache = Env("XDG_CACHE_HOME");
+  if (cache.empty() || cache[0] != '/') cache = HomeDirectory() + "/.cache";
+  s.viewDirectory = cache + "/wirepost/view";
   return s;
 }
 

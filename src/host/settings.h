@@ -18,6 +18,9 @@ struct Settings {
   bool beep = true;
   // Seconds the outgoing mail command, or any one step with a mail server, may take (wpost).
   int sendTimeoutSeconds = kDefaultSendTimeoutSeconds;
+  // Where a viewer is given its copy of an attachment:
+  // ${XDG_CACHE_HOME:-~/.cache}/wirepost/view.
+  std::string viewDirectory;
 
   // Reads WIREPOST_DRIVE_L, WIREPOST_PROGRAMS, WIREPOST_LPTn, WIREPOST_PASSWORD_OFFSET,
   // WIREPOST_ANIMATION_MS, WIREPOST_BEEP and WIREPOST_SEND_TIMEOUT. argv0 locates the program

@@ -61,6 +61,18 @@ const std::map<int, std::string>& WirepostMessages() {
 
 }  // namespace
 
+std::string FailureWords(int code) {
+  static const std::map<int, std::string> words = {
+      {53, "it is not there"},         {58, "a file of that name is there already"},
+      {61, "the disk is full"},        {64, "the name is not a file name"},
+      {67, "too many files are open"}, {70, "permission denied"},
+      {71, "the drive is not ready"},  {72, "the disk has a problem"},
+      {75, "it cannot be reached"},    {76, "the directory is not there"},
+  };
+  auto found = words.find(code);
+  return found != words.end() ? found->second : "error " + std::to_string(code);
+}
+
 std::optional<std::string> ErrorMessage(Program program, int code) {
   if (program == Program::Quill) return std::nullopt;
   const auto& table = program == Program::Boxer ? BoxerMessages() : WirepostMessages();

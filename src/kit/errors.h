@@ -14,6 +14,10 @@ namespace kit {
 // The program's one-line message for a code, or nothing (the unexpected-error box instead).
 std::optional<std::string> ErrorMessage(Program program, int code);
 
+// A few plain words for a code, to end a sentence that says what could not be done ("the disk
+// is full", "permission denied"); "error N" for a code without words of its own.
+std::string FailureWords(int code);
+
 // Clears the screen in the colours it has and prints the message at row 1, column 1 in black
 // on white; the colours return to 15,0.
 void OneLineMessageScreen(host::Host& host, const std::string& message);

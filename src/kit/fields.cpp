@@ -30,7 +30,7 @@ enum class Step { Wait, Restart, End };
 
 // One key of EditField: acted on, refused with the beep, or ending the entry.
 Step EditFieldKey(host::Host& host, bool boxer, int col, int maxLength, bool masked,
-                  std::string key, std::string& text, std::string& fieldKey) {
+                  bool pcCharacters, std::string key, std::string& text, std::string& fieldKey) {
   auto& d = host.display;
   if (IsChar(key, '\t')) {
     fieldKey = "TAB";
@@ -70,7 +70,7 @@ Step EditFieldKey(host::Host& host, bool boxer, int col, int maxLength, bool mas
       EraseLast(host, text);
     return Step::Wait;
   }
-  if (c < 32 || c > 127) {
+  if (c < 32 || (c > 127 && !pcCharacters)) {
     host.Beep();
     return Step::Wait;
   }
@@ -87,7 +87,7 @@ Step EditFieldKey(host::Host& host, bool boxer, int col, int maxLength, bool mas
 }  // namespace
 
 void EditField(host::Host& host, Program program, int row, int col, int maxLength, bool masked,
-               std::string& text, std::string& fieldKey) {
+               std::string& text, std::string& fieldKey, bool pcCharacters) {
   auto& d = host.display;
   bool boxer = program == Program::Boxer;
   if (boxer) masked = false;
@@ -100,7 +100,8 @@ void EditField(host::Host& host, Program program, int row, int col, int maxLengt
       d.Locate(row, col);
       d.Print(masked ? std::string(text.size(), static_cast<char>(kMaskChar)) : text);
     }
-    step = EditFieldKey(host, boxer, col, maxLength, masked, WaitForKey(host), text, fieldKey);
+    step = EditFieldKey(host, boxer, col, maxLength, masked, pcCharacters, WaitForKey(host), text,
+                        fieldKey);
   }
   if (boxer) TrimTrailingBlanks(text);
 }

@@ -13,8 +13,10 @@ namespace kit {
 // Down or Right (fieldKey unchanged), or Tab, Up, F1, F2, F3, F10 (fieldKey "TAB", "UP", "F1",
 // "F2", "F3", "F10"). In the filing program F2 gives "END", there is no masking, and trailing
 // blanks are trimmed from a text of two or more characters. masked echoes character 178.
+// With pcCharacters the characters 128-255 of the PC character set are taken too (a host path
+// may hold them); otherwise they beep, as every other character below 32.
 void EditField(host::Host& host, Program program, int row, int col, int maxLength, bool masked,
-               std::string& text, std::string& fieldKey);
+               std::string& text, std::string& fieldKey, bool pcCharacters = false);
 
 // Takes a code of characters 48-90 (small letters made capitals) on the cursor's row at col
 // (0 or above 79 means 26). Returns the code, "" on Esc, "F1" or "F10" for those keys.

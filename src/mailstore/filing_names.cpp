@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/dos_names.h"
+#include "mailstore/attachment_record.h"
 #include "mailstore/out_names.h"
 #include "mailstore/rename_retries.h"
 
@@ -25,21 +26,31 @@ std::string FreeFilingName(const std::set<std::string>& taken, std::string_view 
   return "";
 }
 
-Filing FileInto(host::DosFs& fs, std::string_view from, std::string_view targetDir,
-                std::string_view name, int& retryCount, const std::function<void()>& onRenumber) {
+Filing FileInto(host::DosFs& fs, std::string_view dataPath, std::string_view from,
+                std::string_view targetDir, std::string_view name, int& retryCount,
+                const std::function<void()>& onRenumber) {
   Filing filing{false, std::string(name)};
   for (;;) {
+    const std::string target = std::string(targetDir) + filing.name;
     try {
-      fs.Rename(from, std::string(targetDir) + filing.name);
-      filing.filed = true;
-      return filing;
+      fs.Rename(from, target);
     } catch (const host::DosError& e) {
       if (e.code != host::dos::kFileExists) throw;
+      if (!MayRetryRename(retryCount)) return filing;
+      ++retryCount;
+      if (onRenumber) onRenumber();
+      filing.name = NextFilingName(filing.name);
+      continue;
     }
-    if (!MayRetryRename(retryCount)) return filing;
-    ++retryCount;
-    if (onRenumber) onRenumber();
-    filing.name = NextFilingName(filing.name);
+    try {
+      MoveAttachments(fs, dataPath, from, target);
+    } catch (const host::DosError&) {
+      // The message goes back to its record, so that it is never filed without it.
+      fs.Rename(target, from);
+      throw;
+    }
+    filing.filed = true;
+    return filing;
   }
 }
 

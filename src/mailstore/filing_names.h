@@ -28,8 +28,10 @@ struct Filing {
 // Renames the file at `from` into the directory targetDir (ending in "\") under `name`. A name
 // taken there costs one of the run's retries (retryCount, shared with the out-box naming),
 // calls onRenumber and is renumbered by NextFilingName; with no retry left the filing ends
-// unfiled and the message stays where it was. Any other failure throws DosError.
-Filing FileInto(host::DosFs& fs, std::string_view from, std::string_view targetDir,
-                std::string_view name, int& retryCount, const std::function<void()>& onRenumber);
+// unfiled and the message stays where it was. The record of the message's attachments goes
+// with it; when it cannot, the message is put back. Any other failure throws DosError.
+Filing FileInto(host::DosFs& fs, std::string_view dataPath, std::string_view from,
+                std::string_view targetDir, std::string_view name, int& retryCount,
+                const std::function<void()>& onRenumber);
 
 }  // namespace mailstore

@@ -11,4 +11,8 @@ namespace mailstore {
 // holding "*" or "?" is refused as a bad file name (64) rather than widened to many files.
 void DeleteMessageFile(host::DosFs& fs, std::string_view path);
 
+// Deletes a message for good: its file as DeleteMessageFile does (a failure throws DosError,
+// nothing else then changing), then the record of its attachments and their files.
+void DeleteMessage(host::DosFs& fs, std::string_view dataPath, std::string_view path);
+
 }  // namespace mailstore

@@ -1,6 +1,7 @@
 #include "mailstore/out_names.h"
 
 #include "host/dos_names.h"
+#include "mailstore/attachment_record.h"
 #include "mailstore/boxes.h"
 #include "mailstore/rename_retries.h"
 
@@ -64,7 +65,11 @@ bool AllocateOutName(host::DosFs& fs, std::string_view dataPath, int first, OutN
                      int& retryCount, const std::function<void()>& onTaken) {
   for (int number = first;; number = NextOutNumber(number)) {
     candidate = OutNameFor(dataPath, number);
-    if (CandidateLength(fs, candidate.path) == 0) return true;
+    if (CandidateLength(fs, candidate.path) == 0) {
+      // A new message has no attachments: a record an earlier one of the name left is not its.
+      ForgetAttachments(fs, dataPath, candidate.path);
+      return true;
+    }
     if (onTaken) onTaken();
     if (!MayRetryRename(retryCount)) return false;
     ++retryCount;

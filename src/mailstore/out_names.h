@@ -37,7 +37,8 @@ bool IsOutBoxName(std::string_view name);
 // Looks for the first free out-box name from `first` (0 to 999) on; true when `candidate` is
 // free. Each candidate is opened without truncation, so a missing one is created empty; an
 // empty file is free (one an abandoned message left is used again) and one with content is
-// taken. A taken name calls onTaken and then costs one of the run's retries (retryCount,
+// taken; a record of attachments under the free name is a former message's and is removed. A
+// taken name calls onTaken and then costs one of the run's retries (retryCount,
 // shared with filing); with none left the allocation ends, false. `candidate` names each name
 // as it is examined, so after a DosError (a candidate that cannot be opened) it names that one.
 bool AllocateOutName(host::DosFs& fs, std::string_view dataPath, int first, OutName& candidate,

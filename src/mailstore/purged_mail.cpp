@@ -4,7 +4,9 @@
 #include <chrono>
 #include <optional>
 
+#include "mailstore/attachment_record.h"
 #include "mailstore/filing_names.h"
+#include "mailstore/message_files.h"
 
 namespace mailstore {
 
@@ -83,6 +85,18 @@ void RemoveIfEmpty(host::DosFs& fs, const std::string& path) {
   }
 }
 
+// The record of a moved message's attachments goes after it; when it cannot, the message goes
+// back where it was, so that it is never anywhere without them.
+void MoveAttachmentsOrPutBack(host::DosFs& fs, std::string_view dataPath, const std::string& from,
+                              const std::string& to) {
+  try {
+    MoveAttachments(fs, dataPath, from, to);
+  } catch (const host::DosError&) {
+    fs.Rename(to, from);
+    throw;
+  }
+}
+
 }  // namespace
 
 std::string PurgedPath(std::string_view dataPath) {
@@ -118,7 +132,9 @@ void PurgeKeeper::Keep(std::string_view box, std::string_view name) {
   if (purgePath_.empty()) MakePurgeDirectory();
   const std::string boxCopy = Join(purgePath_, box);
   if (!fs_.IsDirectory(boxCopy)) fs_.MkDir(boxCopy);
-  fs_.Rename(Join(Join(dataPath_, box), name), Join(boxCopy, name));
+  const std::string from = Join(Join(dataPath_, box), name), to = Join(boxCopy, name);
+  fs_.Rename(from, to);
+  MoveAttachmentsOrPutBack(fs_, dataPath_, from, to);
 }
 
 std::vector<PurgedMessage> ListPurged(host::DosFs& fs, std::string_view dataPath) {
@@ -155,7 +171,7 @@ int ForgetOldPurges(host::DosFs& fs, std::string_view dataPath, std::string_view
       for (const host::NamedEntry& file : Files(fs, boxPath)) {
         if (file.name.find_first_of("*?") != std::string::npos) continue;
         try {
-          fs.Kill(Join(boxPath, file.name));
+          DeleteMessage(fs, dataPath, Join(boxPath, file.name));
           ++forgotten;
         } catch (const host::DosError&) {
         }
@@ -177,6 +193,7 @@ std::string RestorePurged(host::DosFs& fs, std::string_view dataPath,
   for (int tried = 0;; ++tried) {
     try {
       fs.Rename(KeptPath(dataPath, message), Join(boxPath, name));
+      MoveAttachmentsOrPutBack(fs, dataPath, KeptPath(dataPath, message), Join(boxPath, name));
       break;
     } catch (const host::DosError& error) {
       if (error.code != host::dos::kFileExists || tried + 1 >= kNamesToTry) throw;

@@ -46,8 +46,8 @@ class FileInto : public ::testing::Test {
     fs::create_directories(t.Path("MAIL/WORK.BOX"));
   }
   mailstore::Filing File() {
-    return mailstore::FileInto(t.host->fs, "C:\\MAIL\\IN.BOX\\MSG.007", "C:\\MAIL\\WORK.BOX\\",
-                               "MSG.007", retries, [&] { ++notices; });
+    return mailstore::FileInto(t.host->fs, "C:\\MAIL", "C:\\MAIL\\IN.BOX\\MSG.007",
+                               "C:\\MAIL\\WORK.BOX\\", "MSG.007", retries, [&] { ++notices; });
   }
   testing_support::TestHost t;
   int retries = 0;

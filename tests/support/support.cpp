@@ -19,6 +19,7 @@ TestHost::TestHost() {
   settings.defaultDriveRoot = (root / "default-drive").string();
   settings.programsDir = (root / "programs").string();
   settings.animationMs = 0;
+  settings.viewDirectory = (root / "view").string();
   dosfs = std::make_unique<host::DosFs>(settings);
   host = std::make_unique<host::Host>(
       host::Host{display, screen, keys, clock, *dosfs, programs, settings});

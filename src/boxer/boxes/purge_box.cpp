@@ -3,6 +3,7 @@
 #include "boxer/boxes/purged_mail_upkeep.h"
 #include "boxer/error_handler.h"
 #include "kit/screen.h"
+#include "mailstore/attachment_files.h"
 #include "mailstore/box_listing.h"
 #include "mailstore/boxes.h"
 #include "mailstore/display_name.h"
@@ -59,6 +60,8 @@ Screen PurgeBox(BoxerState& state) {
   // stops there, as one whose box cannot be removed.
   AtLocation(Location::RemoveBoxDirectory, [&] { KeepBoxFiles(state, box, boxPath); });
   ForgetOldPurgedMail(state);
+  // Records that messages gone from the box left behind go, with their files.
+  mailstore::SweepAttachments(host.fs, state.record.DataPath, boxPath);
   // IN.BOX, OUT.BOX and SENT.BOX are emptied but keep their directories.
   if (!mailstore::IsFixedBox(box))
     AtLocation(Location::RemoveBoxDirectory, [&] { host.fs.RmDir(boxPath); });

@@ -77,7 +77,7 @@ Screen ShowComposeFilingOptions(BoxerState& state) {
         host.display.SetColour(15, 0);
         host.fs.CloseAll();
         try {
-          mailstore::DeleteMessageFile(host.fs, state.reader.messagePath);
+          mailstore::DeleteMessage(host.fs, state.record.DataPath, state.reader.messagePath);
         } catch (const host::DosError& e) {
           return ErrorHandler(state, e.code, Location::ComposeFiling);
         }

@@ -41,9 +41,9 @@ Screen FileMessage(BoxerState& state, const std::string& fileName) {
   host.fs.CloseAll();
   mailstore::Filing filing;
   try {
-    filing =
-        mailstore::FileInto(host.fs, state.reader.messagePath, targetDir, fileName,
-                            state.out.RenameRetryCount, [&] { kit::RenamingMessageNotice(host); });
+    filing = mailstore::FileInto(host.fs, state.record.DataPath, state.reader.messagePath,
+                                 targetDir, fileName, state.out.RenameRetryCount,
+                                 [&] { kit::RenamingMessageNotice(host); });
   } catch (const host::DosError& e) {
     PutBack(state, saved);
     return ErrorHandler(state, e.code, Location::FileMessageRename);

@@ -8,6 +8,9 @@
 #include "boxer/messages/editor_handoff.h"
 #include "boxer/messages/forward.h"
 #include "boxer/messages/messages.h"
+#include "kit/errors.h"
+#include "kit/screen.h"
+#include "mailstore/attachment_files.h"
 
 namespace boxer {
 
@@ -54,12 +57,34 @@ std::optional<Screen> AppendForwardedText(BoxerState& state, const std::string& 
   return std::nullopt;
 }
 
+// The forward gets copies of the forwarded message's attachments, files of its own. When they
+// cannot be made it goes on without them, and says so.
+void CarryAttachments(BoxerState& state, const std::string& forwardPath,
+                      const std::string& sourcePath) {
+  auto& host = state.host;
+  if (host.fs.HostPath(forwardPath) == host.fs.HostPath(sourcePath)) return;
+  std::vector<mailstore::Attachment> copies;
+  try {
+    copies = mailstore::CopyAttachments(
+        host.fs, state.record.DataPath,
+        mailstore::ReadAttachments(host.fs, state.record.DataPath, sourcePath));
+    mailstore::WriteAttachments(host.fs, state.record.DataPath, forwardPath, copies);
+  } catch (const host::DosError& e) {
+    kit::OneLineMessageScreen(
+        host, "The attachments were not forwarded: " + kit::FailureWords(e.code) + ".");
+    mailstore::DeleteAttachmentFiles(host.fs, state.record.DataPath, copies);
+    host.display.Locate(2, 1);
+    kit::WaitForSpaceBar(host, false);
+  }
+}
+
 }  // namespace
 
 Screen CompleteForward(BoxerState& state) {
   const std::string forwardPath = state.record.MessagePath;
   const std::string sourcePath = state.record.OutFileName;
   if (auto failed = AppendForwardedText(state, forwardPath, sourcePath)) return *failed;
+  CarryAttachments(state, forwardPath, sourcePath);
   AllocateOutName(state, true);
   AdvanceOutCounter(state);
   RestoreReaderPosition(state);

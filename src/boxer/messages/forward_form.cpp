@@ -71,7 +71,7 @@ void DrawForm(BoxerState& state) {
 
 void DeleteForwardFile(BoxerState& state, const std::string& path) {
   try {
-    mailstore::DeleteMessageFile(state.host.fs, path);
+    mailstore::DeleteMessage(state.host.fs, state.record.DataPath, path);
   } catch (const host::DosError& e) {
     // Already gone is what the cancel wants.
     if (e.code != host::dos::kFileNotFound)

@@ -17,6 +17,8 @@ Screen FileMessage(BoxerState& state, const std::string& fileName);
 Screen ModifyMessage(BoxerState& state);  // F5
 Screen AnswerMenu(BoxerState& state);     // F6
 Screen PurgeMessage(BoxerState& state);   // F9
+// "A": the attachments of the message shown, to open or copy.
+Screen AttachmentsScreen(BoxerState& state);
 
 // The pop-up of the action keys over the page, and its removal.
 void ShowActionCommands(BoxerState& state);

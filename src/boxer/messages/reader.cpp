@@ -121,6 +121,8 @@ Screen ReadMessage(BoxerState& state, int n) {
         ShowLastPage(state);
         break;
       default:
+        // "A" (attachments) is no key of the action commands.
+        if (kit::IsChar(key, 'A') || kit::IsChar(key, 'a')) return AttachmentsScreen(state);
         break;  // every other key is ignored
     }
   }

@@ -1,5 +1,6 @@
 // The work files of a message being composed, kept in the data directory between the runs of
-// COMPOSE and COMPOSE1: the envelope COMPOSE filled in, and the text COMPOSE1 writes.
+// COMPOSE and COMPOSE1: the envelope COMPOSE filled in, the text COMPOSE1 writes, and the
+// record of the files attached (their copies lie under DataPath\PARTS).
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@ namespace outside {
 
 inline constexpr const char* kEnvelopeWorkFile = "COMPOSE.ENV";
 inline constexpr const char* kTextWorkFile = "COMPOSE.TXT";
+inline constexpr const char* kAttachmentsWorkFile = "COMPOSE.ATT";
 
 // A work file in a directory given as the suite gives it ("C:\MAIL" or "C:\MAIL\"; "C:" is the root
 // of C:).

@@ -3,6 +3,7 @@
 #include "kit/errors.h"
 #include "kit/params.h"
 #include "kit/program.h"
+#include "mailstore/attachment_record.h"
 #include "mailstore/boxes.h"
 #include "mailstore/forward_envelope.h"
 #include "outside/common/chain_on.h"
@@ -10,6 +11,7 @@
 #include "outside/common/handoff_check.h"
 #include "outside/common/kept_envelope.h"
 #include "outside/common/notice.h"
+#include "outside/compose/attach_form.h"
 #include "outside/compose/envelope_form.h"
 #include "outside/compose/file_composed.h"
 
@@ -49,16 +51,36 @@ void WriteEnvelopeWorkFile(host::Host& host, const std::string& dataPath,
   file->Close();
 }
 
+// What the envelope form says of the files attached.
+std::string AttachedLine(const Attached& attached) {
+  if (attached.files.empty()) return "";
+  std::string line = attached.files.size() == 1
+                         ? "1 file attached:"
+                         : std::to_string(attached.files.size()) + " files attached:";
+  for (const auto& a : attached.files) line += " " + a.file.substr(a.file.rfind('\\') + 1);
+  return line;
+}
+
 // The first run: the envelope, then QUILL. COMMON.PAR carries the record, marked, to it.
 [[noreturn]] void StartMessage(host::Host& host, kit::HandoffRecord record) {
   const std::string ownName = OwnName(host, record);
-  auto fields = EnvelopeForm(host, ownName, outside::ReadKeptEnvelope(host, record.DataPath));
-  if (!fields) ReturnToMain(host, record);
+  Attached attached;
+  auto fields = EnvelopeForm(host, ownName, outside::ReadKeptEnvelope(host, record.DataPath), [&] {
+    AttachFilesForm(host, record.DataPath, attached);
+    return AttachedLine(attached);
+  });
+  if (!fields) {
+    DropAttached(host, record.DataPath, attached);
+    ReturnToMain(host, record);
+  }
   try {
     RemoveWorkFiles(host,
                     record.DataPath);  // a text left from an earlier message is not this one's
     WriteEnvelopeWorkFile(host, record.DataPath, mailstore::ForwardEnvelope(*fields, ownName));
     outside::ForgetKeptEnvelope(host, record.DataPath);  // this envelope has taken its place
+    mailstore::WriteRecordFile(
+        host.fs, outside::WorkFilePath(record.DataPath, outside::kAttachmentsWorkFile),
+        attached.files);
     record.Spare10 = kComposingMark;
     record.BoxName = mailstore::kOutBox;
     record.CallerMode.clear();
@@ -66,6 +88,7 @@ void WriteEnvelopeWorkFile(host::Host& host, const std::string& dataPath,
   } catch (const host::DosError& error) {
     host.fs.CloseAll();
     RemoveWorkFiles(host, record.DataPath);
+    DropAttached(host, record.DataPath, attached);
     outside::ShowNotice(host, kTitle,
                         {"The message could not be started: " + ReasonOf(error) + "."});
     ReturnToMain(host, record);

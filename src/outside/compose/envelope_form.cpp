@@ -28,8 +28,9 @@ FieldPlace PlaceOf(mailstore::ForwardEnvelopeFields& f, int field) {
 }
 
 void DrawForm(host::Host& host, const std::string& ownName) {
-  outside::DrawFormFrame(host, "COMPOSE A WIREPOST MESSAGE", "ENVELOPE DATA", 21,
-                         outside::KeyLine("[F2] WRITE THE MESSAGE TEXT", "[F10] EXIT/CANCEL"));
+  outside::DrawFormFrame(
+      host, "COMPOSE A WIREPOST MESSAGE", "ENVELOPE DATA", 21,
+      outside::KeyLine("[F2] WRITE THE MESSAGE TEXT   [F3] ATTACH FILES", "[F10] EXIT/CANCEL"));
   kit::PrintAt(host, 4, 3, "From:  ", 15, 0);
   kit::PrintAt(host, 4, 10, ownName, 11, 0);
   kit::PrintAt(host, 5, 3, "To:", 15, 0);
@@ -42,15 +43,12 @@ void DrawForm(host::Host& host, const std::string& ownName) {
   host.display.SetColour(0, 7);
 }
 
-// The fields of a kept envelope in their places, and a line that says where they come from
-// (short enough for the missing-recipient notice on the same row to cover it).
-void ShowKeptFields(host::Host& host, mailstore::ForwardEnvelopeFields& fields) {
+// The texts typed so far (or kept from the last message), back in their fields.
+void ShowFields(host::Host& host, mailstore::ForwardEnvelopeFields& fields) {
   for (int field = 0; field < kFieldCount; ++field) {
     FieldPlace place = PlaceOf(fields, field);
     kit::PrintAt(host, place.row, kFieldCol, place.text->substr(0, place.maxLength), 0, 7);
   }
-  kit::PrintAt(host, 22, 1, "ENVELOPE KEPT FROM YOUR LAST MESSAGE.", 14, 0);
-  host.display.SetColour(0, 7);
 }
 
 void TrimTrailingBlanks(std::string& text) {
@@ -61,10 +59,16 @@ void TrimTrailingBlanks(std::string& text) {
 
 std::optional<mailstore::ForwardEnvelopeFields> EnvelopeForm(
     host::Host& host, const std::string& ownName,
-    const std::optional<mailstore::ForwardEnvelopeFields>& kept) {
+    const std::optional<mailstore::ForwardEnvelopeFields>& kept,
+    const std::function<std::string()>& attach) {
   mailstore::ForwardEnvelopeFields fields = kept.value_or(mailstore::ForwardEnvelopeFields{});
   DrawForm(host, ownName);
-  if (kept) ShowKeptFields(host, fields);
+  if (kept) {
+    // Short enough for the missing-recipient notice on the same row to cover it.
+    ShowFields(host, fields);
+    kit::PrintAt(host, 22, 1, "ENVELOPE KEPT FROM YOUR LAST MESSAGE.", 14, 0);
+    host.display.SetColour(0, 7);
+  }
   std::string fieldKey;
   int field = 0;
   for (;;) {
@@ -84,6 +88,12 @@ std::optional<mailstore::ForwardEnvelopeFields> EnvelopeForm(
       if (!fields.to[0].empty()) return fields;
       kit::MissingRecipientNotice(host);
       field = 0;
+    } else if (fieldKey == "F3" && attach) {
+      const std::string attached = attach();
+      DrawForm(host, ownName);
+      ShowFields(host, fields);
+      kit::PrintAt(host, 20, 3, attached.substr(0, 76), 11, 0);
+      host.display.SetColour(0, 7);
     } else if (fieldKey == "F1") {
       host.Beep();  // no help page of its own; the hint line says what the keys do
     } else if (field == 0 && fields.to[0].empty()) {

@@ -3,6 +3,7 @@
 #include "kit/errors.h"
 #include "kit/filing_notices.h"
 #include "kit/params.h"
+#include "mailstore/attachment_files.h"
 #include "mailstore/boxes.h"
 #include "mailstore/out_names.h"
 #include "outside/common/compose_work.h"
@@ -14,6 +15,7 @@ namespace compose {
 namespace {
 
 constexpr const char* kTitle = "COMPOSE A WIREPOST MESSAGE";
+constexpr const char* kAttachmentsWork = outside::kAttachmentsWorkFile;
 
 std::string ReasonOf(int code) {
   auto name = kit::ErrorMessage(kit::Program::Wirepost, code);
@@ -55,9 +57,39 @@ bool WriteMessage(host::Host& host, const std::string& dataPath, const std::stri
   } catch (const host::DosError& error) {
     host.fs.CloseAll();
     KillIfThere(host, outPath);
+    try {  // the record goes back to the work files, with the text that is kept
+      mailstore::MoveRecordFile(host.fs, dataPath,
+                                mailstore::AttachmentRecordPath(dataPath, outPath),
+                                outside::WorkFilePath(dataPath, kAttachmentsWork));
+    } catch (const host::DosError&) {
+    }
     outside::ShowNotice(
         host, kTitle,
         {"The message could not be written into the out box: " + ReasonOf(error.code) + ".",
+         "Your text is kept in " + outside::WorkFilePath(dataPath, outside::kTextWorkFile) + "."});
+    return false;
+  }
+}
+
+// The work files gone, but not the copies of the files attached: a message filed owns them.
+void ClearWorkFiles(host::Host& host, const std::string& dataPath) {
+  KillIfThere(host, outside::WorkFilePath(dataPath, outside::kEnvelopeWorkFile));
+  KillIfThere(host, outside::WorkFilePath(dataPath, outside::kTextWorkFile));
+  KillIfThere(host, outside::WorkFilePath(dataPath, kAttachmentsWork));
+}
+
+// The record of the files attached becomes the new message's before its text is written, so
+// that the message is never there without them; it is moved, not copied, so that it never
+// names the files in two places. False, after a notice, when it cannot be.
+bool RecordAttachments(host::Host& host, const std::string& dataPath, const std::string& outPath) {
+  try {
+    mailstore::MoveRecordFile(host.fs, dataPath, outside::WorkFilePath(dataPath, kAttachmentsWork),
+                              mailstore::AttachmentRecordPath(dataPath, outPath));
+    return true;
+  } catch (const host::DosError& error) {
+    outside::ShowNotice(
+        host, kTitle,
+        {"The files attached could not be recorded: " + ReasonOf(error.code) + ".",
          "Your text is kept in " + outside::WorkFilePath(dataPath, outside::kTextWorkFile) + "."});
     return false;
   }
@@ -85,8 +117,14 @@ bool ClaimOutName(host::Host& host, kit::HandoffRecord& record, kit::ParameterLi
 }  // namespace
 
 void RemoveWorkFiles(host::Host& host, const std::string& dataPath) {
-  KillIfThere(host, outside::WorkFilePath(dataPath, outside::kEnvelopeWorkFile));
-  KillIfThere(host, outside::WorkFilePath(dataPath, outside::kTextWorkFile));
+  try {
+    mailstore::DeleteAttachmentFiles(
+        host.fs, dataPath,
+        mailstore::ReadRecordFile(host.fs, outside::WorkFilePath(dataPath, kAttachmentsWork)));
+  } catch (const host::DosError&) {
+    // An unreadable record keeps its files; no message names them.
+  }
+  ClearWorkFiles(host, dataPath);
 }
 
 std::optional<kit::HandoffRecord> FileComposedMessage(host::Host& host,
@@ -127,8 +165,9 @@ std::optional<kit::HandoffRecord> FileComposedMessage(host::Host& host,
                          "Your text is kept in " + textPath + "."});
     return std::nullopt;
   }
+  if (!RecordAttachments(host, record.DataPath, name.path)) return std::nullopt;
   if (!WriteMessage(host, record.DataPath, name.path)) return std::nullopt;
-  RemoveWorkFiles(host, record.DataPath);
+  ClearWorkFiles(host, record.DataPath);
 
   // The compose filing options act on MessagePath; with no reader position they lead back to
   // the box menu.

@@ -15,7 +15,8 @@ namespace compose {
 std::optional<kit::HandoffRecord> FileComposedMessage(host::Host& host,
                                                       const kit::HandoffRecord& record);
 
-// Removes the work files of a message being composed; missing ones are no matter.
+// Removes the work files of a message being composed, with the copies of the files it had
+// attached; missing ones are no matter.
 void RemoveWorkFiles(host::Host& host, const std::string& dataPath);
 
 }  // namespace compose

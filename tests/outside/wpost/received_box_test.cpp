@@ -11,6 +11,7 @@
 
 #include "host/dos_error.h"
 #include "mail_fixtures.h"
+#include "mailstore/attachment_record.h"
 #include "support/support.h"
 
 namespace wpost {
@@ -78,7 +79,46 @@ TEST_F(ReceivedBoxTest, EveryAttachmentIsKeptBesideTheMessageByItsDosPath) {
   EXPECT_EQ(r.message.saved[0].path, "C:\\MAIL\\PARTS\\IN011588.001\\REPORT.PDF");
 }
 
+// The message's record of its parts, which the filing program lists and a forward sends on:
+// each kept file with the type and the name the mail gave it; the box file is as before.
+TEST_F(ReceivedBoxTest, TheRecordNamesEveryPartWithItsTypeAndName) {
+  // A record a former message of the name left is not this one's.
+  mailstore::WriteAttachments(*t.dosfs, "C:\\MAIL", "C:\\MAIL\\IN.BOX\\IN011588.001",
+                              {{"PARTS\\OLD\\OLD.PDF", "application/pdf", "old.pdf"}});
+  ReceivingBox::Received r = Receive(fx::MailWith({
+      {"attachment; filename*=utf-8''R%C3%A9sum%C3%A9%202026.pdf", "application/pdf", "%PDF-1.4\n"},
+      {"attachment; filename=figures.csv", "text/csv", "a,b\n"},
+  }));
+  EXPECT_EQ(r.name, "IN011588.001");
+  EXPECT_EQ(
+      mailstore::ReadAttachments(*t.dosfs, "C:\\MAIL", "C:\\MAIL\\IN.BOX\\IN011588.001"),
+      (std::vector<mailstore::Attachment>{
+          {"PARTS\\IN011588.001\\R_SUM_20.PDF", "application/pdf", "R\xC3\xA9sum\xC3\xA9 2026.pdf"},
+          {"PARTS\\IN011588.001\\FIGURES.CSV", "text/csv", "figures.csv"}}));
+  EXPECT_EQ(Files("MAIL/IN.BOX"), (Lines{"IN011588.001"}));
+
+  // A mail that keeps no part has no record, and leaves none from before.
+  mailstore::WriteAttachments(*t.dosfs, "C:\\MAIL", "C:\\MAIL\\IN.BOX\\IN011588.002",
+                              {{"PARTS\\OLD\\OLD.PDF", "application/pdf", "old.pdf"}});
+  EXPECT_EQ(Receive("From: a@b.c\nSubject: plain\n\ntext\n").name, "IN011588.002");
+  EXPECT_TRUE(
+      mailstore::ReadAttachments(*t.dosfs, "C:\\MAIL", "C:\\MAIL\\IN.BOX\\IN011588.002").empty());
+}
+
 // The names as the mail writes them: quoted, RFC 2231 and RFC 2047.
+// A mail whose record cannot be written is not received: nothing of it is left, and the source
+// keeps it for the next session.
+TEST_F(ReceivedBoxTest, AMailWhoseRecordCannotBeWrittenLeavesNothing) {
+  t.WriteBytes("MAIL/ATTACHMENTS", "in the way");
+  try {
+    Receive(fx::MailWith({{"attachment; filename=a.pdf", "application/pdf", "%PDF-1.4\n"}}));
+    ADD_FAILURE() << "received";
+  } catch (const host::DosError&) {
+  }
+  EXPECT_TRUE(Files("MAIL/IN.BOX").empty());
+  EXPECT_TRUE(!fs::exists(t.Path("MAIL/PARTS")) || Files("MAIL/PARTS").empty());
+}
+
 TEST_F(ReceivedBoxTest, HostilePartNamesStayInsideTheirFolder) {
   const std::vector<fx::Attachment> hostile = {
       {"attachment; filename=\"../../.profile\"", "text/plain", "export EVIL=1\n"},
@@ -94,7 +134,13 @@ TEST_F(ReceivedBoxTest, HostilePartNamesStayInsideTheirFolder) {
   EXPECT_EQ(Read("MAIL/PARTS/IN011588.001/PROFILE"), "export EVIL=1\n");
   // Nothing anywhere else: the drive holds the mail directory alone.
   EXPECT_EQ(Files(""), (Lines{"MAIL"}));
-  EXPECT_EQ(Files("MAIL"), (Lines{"IN.BOX", "PARTS"}));
+  EXPECT_EQ(Files("MAIL"), (Lines{"ATTACHMENTS", "IN.BOX", "PARTS"}));
+  // The record names the kept files alone, with the names as the mail gave them.
+  const auto record =
+      mailstore::ReadAttachments(*t.dosfs, "C:\\MAIL", "C:\\MAIL\\IN.BOX\\IN011588.001");
+  ASSERT_EQ(record.size(), 6u);
+  for (const auto& a : record) EXPECT_TRUE(a.file.starts_with("PARTS\\IN011588.001\\")) << a.file;
+  EXPECT_EQ(record[0].name, "../../.profile");
   EXPECT_FALSE(fs::exists(t.root.parent_path() / ".profile"));
   // The original names are shown beside the saved ones, cut to a line.
   Lines lines = t.ReadLines("MAIL/IN.BOX/IN011588.001");

@@ -179,3 +179,55 @@ TEST(NewMessageId, IsUniqueAndInTheOwnDomain) {
 
 }  // namespace
 }  // namespace wpost
+
+namespace wpost {
+namespace {
+
+// The decoded bytes of a part.
+std::string PartBytes(GMimeObject* object) {
+  GObjectPtr<GMimeStream> memory(g_mime_stream_mem_new());
+  g_mime_data_wrapper_write_to_stream(g_mime_part_get_content(GMIME_PART(object)), memory.get());
+  GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory.get()));
+  return std::string(reinterpret_cast<const char*>(bytes->data), bytes->len);
+}
+
+TEST(BuildRfc5322, AttachmentsFollowTheTextInAMultipartMixedWithTheirTypesAndNames) {
+  std::string pdf = "%PDF-1.4\n";
+  for (int i = 0; i < 300; ++i) pdf += static_cast<char>(i % 256);  // every byte value
+  const std::vector<MailFile> files = {{pdf, "application/pdf", "Résumé 2026.pdf"},
+                                       {"line one\r\nline two\n", "text/plain", "notes.txt"}};
+  BuiltMail built = BuildRfc5322(Message(), "jsmith@example.org", kDate, "id3@x", {}, files);
+  ASSERT_EQ(built.error, "");
+  auto mail = Parse(built.bytes);
+  ASSERT_TRUE(mail);
+  GMimeObject* top = g_mime_message_get_mime_part(mail.get());
+  ASSERT_TRUE(GMIME_IS_MULTIPART(top));
+  EXPECT_TRUE(
+      g_mime_content_type_is_type(g_mime_object_get_content_type(top), "multipart", "mixed"));
+  GMimeMultipart* mixed = GMIME_MULTIPART(top);
+  ASSERT_EQ(g_mime_multipart_get_count(mixed), 3);
+
+  GMimeObject* text = g_mime_multipart_get_part(mixed, 0);
+  EXPECT_TRUE(g_mime_content_type_is_type(g_mime_object_get_content_type(text), "text", "plain"));
+  EXPECT_EQ(PartBytes(text), "Grüße,\n\n╔═╗ box and 100£\n");
+
+  GMimeObject* report = g_mime_multipart_get_part(mixed, 1);
+  EXPECT_TRUE(
+      g_mime_content_type_is_type(g_mime_object_get_content_type(report), "application", "pdf"));
+  EXPECT_STREQ(g_mime_object_get_disposition(report), "attachment");
+  EXPECT_STREQ(g_mime_part_get_filename(GMIME_PART(report)), "Résumé 2026.pdf");
+  EXPECT_EQ(PartBytes(report), pdf);
+  // A name that is not ASCII is written as RFC 2231 says (in the smallest charset that holds
+  // it), and nothing of the mail is 8-bit.
+  EXPECT_NE(built.bytes.find("filename*=iso-8859-1''R%E9sum%E9%202026.pdf"), std::string::npos)
+      << built.bytes;
+  for (unsigned char c : built.bytes) ASSERT_LT(c, 128);
+
+  GMimeObject* notes = g_mime_multipart_get_part(mixed, 2);
+  EXPECT_STREQ(g_mime_part_get_filename(GMIME_PART(notes)), "notes.txt");
+  EXPECT_EQ(PartBytes(notes), "line one\r\nline two\n");  // the bytes as they were
+  EXPECT_NE(built.bytes.find("filename=notes.txt"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace wpost

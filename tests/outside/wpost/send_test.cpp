@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "host/maildir.h"
+#include "mailstore/attachment_record.h"
 #include "mailstore/thread_links.h"
 #include "outside/wpost/session/transfer.h"
 #include "outside/wpost/transport/local_service.h"
@@ -278,6 +279,76 @@ INSTANTIATE_TEST_SUITE_P(Names, LocalMailboxNameTest,
                                            MailboxCase{"a\\b", "a_b"}, MailboxCase{"...", ""},
                                            MailboxCase{"@example.com", ""},
                                            MailboxCase{"J\xC3\xBCrgen", "J__rgen"}));
+
+}  // namespace
+}  // namespace wpost_testing
+
+namespace wpost_testing {
+namespace {
+
+class SendAttachmentsTest : public SendTest {
+ protected:
+  void Attach(const std::string& message, const std::vector<mailstore::Attachment>& list) {
+    mailstore::WriteAttachments(t.host->fs, "C:\\MAIL", "C:\\MAIL\\OUT.BOX\\" + message, list);
+  }
+};
+
+TEST_F(SendAttachmentsTest, TheFilesGoWithTheMailAndTheRecordIntoSentBox) {
+  fs::path into = t.root / "sent-mail";
+  mail.outgoingCommand = RecordingCommand(into);
+  PutOutMessage("OUT.001", {"jane@example.com"}, "Report", {"attached"});
+  t.WriteBytes("MAIL/PARTS/ATT00001/REPORT.PDF", "%PDF-1.4 report");
+  const std::vector<mailstore::Attachment> list = {
+      {"PARTS\\ATT00001\\REPORT.PDF", "application/pdf", "Q3 report.pdf"}};
+  Attach("OUT.001", list);
+  t.WriteLines("MAIL/SENT.BOX/OUT.001", {"an earlier message of the name"});
+
+  wpost::Transfer transfer = MakeTransfer();
+  wpost::StepCount count = wpost::SendOutBox(transfer);
+  EXPECT_EQ(count.done, 1) << progress.Text();
+  EXPECT_EQ(progress.Problems(), 0) << progress.Text();
+  std::vector<std::string> sent = Recorded(into);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_THAT(sent[0], HasSubstr("Content-Type: multipart/mixed"));
+  EXPECT_THAT(sent[0], HasSubstr("Content-Type: application/pdf"));
+  EXPECT_THAT(sent[0], HasSubstr("filename=\"Q3 report.pdf\""));
+  EXPECT_THAT(sent[0], HasSubstr("JVBERi0xLjQgcmVwb3J0"));  // the bytes in base64
+  // Filed as OUT.002 in SENT.BOX, with its record under that name.
+  EXPECT_EQ(mailstore::ReadAttachments(t.host->fs, "C:\\MAIL", "C:\\MAIL\\SENT.BOX\\OUT.002"),
+            list);
+  EXPECT_TRUE(
+      mailstore::ReadAttachments(t.host->fs, "C:\\MAIL", "C:\\MAIL\\SENT.BOX\\OUT.001").empty());
+  EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/OUT.BOX"));
+  EXPECT_TRUE(t.Exists("MAIL/PARTS/ATT00001/REPORT.PDF"));
+}
+
+// A message is never sent without a file it names: it waits in OUT.BOX, and says why.
+TEST_F(SendAttachmentsTest, AFileThatIsGoneOrTooLargeKeepsTheMessage) {
+  fs::path into = t.root / "sent-mail";
+  mail.outgoingCommand = RecordingCommand(into);
+  PutOutMessage("OUT.001", {"jane@example.com"}, "Gone", {"x"});
+  Attach("OUT.001", {{"PARTS\\ATT00001\\GONE.PDF", "application/pdf", "gone.pdf"}});
+  PutOutMessage("OUT.002", {"jane@example.com"}, "Large", {"x"});
+  t.WriteBytes("MAIL/PARTS/ATT00002/BIG.BIN",
+               std::string(static_cast<size_t>(mailstore::kLargestAttachments) + 1, 'x'));
+  Attach("OUT.002", {{"PARTS\\ATT00002\\BIG.BIN", "application/octet-stream", ""}});
+
+  wpost::Transfer transfer = MakeTransfer();
+  wpost::StepCount count = wpost::SendOutBox(transfer);
+  EXPECT_EQ(count.done, 0);
+  EXPECT_EQ(count.kept, 2);
+  EXPECT_TRUE(Recorded(into).empty());
+  EXPECT_EQ(Files("MAIL/OUT.BOX"), (std::vector<std::string>{"OUT.001", "OUT.002"}));
+  ASSERT_EQ(progress.results.size(), 2u);
+  EXPECT_THAT(
+      progress.results[0].first,
+      HasSubstr("OUT.001 not sent: its attachment gone.pdf is missing; it stays in OUT.BOX."));
+  EXPECT_THAT(progress.results[1].first,
+              HasSubstr("its attachments hold more than 20 MB, more than mail servers take"));
+  std::vector<std::string> status = StatusLog();
+  ASSERT_EQ(status.size(), 2u);
+  EXPECT_EQ(status[0].substr(55, 23), "OUT.001 kept: attachmen");
+}
 
 }  // namespace
 }  // namespace wpost_testing

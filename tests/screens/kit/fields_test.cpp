@@ -98,6 +98,19 @@ TEST(EditField, BackspaceOnEmptyAndControlCharactersBeep) {
   EXPECT_EQ(text, "x");
 }
 
+// A path field of the attachments takes the PC characters above 127 too (é is 130).
+TEST(EditField, PcCharactersAreTakenOnlyWhenAsked) {
+  for (bool pc : {false, true}) {
+    TestHost t;
+    std::string text, fieldKey;
+    t.keys.Type("R").Key("\x82").Key("\x01").Key(keys::kEnter);
+    kit::EditField(*t.host, kit::Program::Wirepost, 3, 10, 8, false, text, fieldKey, pc);
+    EXPECT_EQ(text, pc ? "R\x82" : "R") << pc;
+    EXPECT_EQ(t.screen.beeps, pc ? 1 : 2) << pc;
+    EXPECT_EQ(t.Text(3, 10, 2), pc ? "R\x82" : "R ") << pc;
+  }
+}
+
 TEST(ShortEntry, ColumnZeroIsTwentySixAndSmallLettersBecomeCapitals) {
   TestHost t;
   t.display.Locate(25, 1);

@@ -23,6 +23,15 @@ namespace {
 constexpr size_t kValueWidth = kBoxLineWidth - mailstore::kFromLabel.size();  // columns 9-79
 constexpr size_t kLongestSubjectInText = kLongestHeaderLine;  // the full subject, in the text
 constexpr size_t kLongestNameShown = 60;
+constexpr size_t kLongestNameKept = 255;  // of a part's own name, for the record of the parts
+
+// The UTF-8 text cut to at most `longest` bytes, never inside a character.
+std::string CutUtf8(const std::string& text, size_t longest) {
+  if (text.size() <= longest) return text;
+  size_t cut = longest;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.substr(0, cut);
+}
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -271,7 +280,8 @@ class Importer {
     });
     std::string name = HeaderText(part.fileName);
     if (name.size() > kLongestNameShown) name = name.substr(0, kLongestNameShown - 3) + "...";
-    out_.saved.push_back({path, name, size});
+    out_.saved.push_back(
+        {path, name, size, part.MimeType(), CutUtf8(part.fileName, kLongestNameKept)});
     Wrapped("[" + Label(part, body, name) + ", " + WithCommas(size) + " bytes]");
     Wrapped("  saved as " + path);
   }
@@ -284,7 +294,7 @@ class Importer {
         return true;
       });
     });
-    out_.saved.push_back({path, "", mail_.Size()});
+    out_.saved.push_back({path, "", mail_.Size(), "message/rfc822", ""});
     Wrapped("[The whole mail as it came, " + WithCommas(mail_.Size()) + " bytes]");
     Wrapped("  saved as " + path);
   }

@@ -36,6 +36,8 @@ struct SavedPart {
   std::string path;  // its DOS path
   std::string name;  // the name the mail gave it, PC character set (may be empty)
   long long size = 0;
+  std::string type;      // its content type as the mail gave it ("application/pdf")
+  std::string fileName;  // the name the mail gave it, UTF-8 (may be empty)
 };
 
 struct ImportedMessage {

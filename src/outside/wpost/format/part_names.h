@@ -1,6 +1,7 @@
 // The name a part of a mail is saved under, made from the name it came with but safe on the
-// drive: the last component only (no path, no drive), no leading dot, no device name, no
-// control or other character DOS would not take, in the 8.3 form and in capitals.
+// drive: the last component only (no path, no drive), no leading dot or dash, no device name,
+// no control or other character DOS would not take, in the 8.3 form and in capitals (the mail
+// store's SafeFileName).
 #pragma once
 
 #include <set>

@@ -5,6 +5,7 @@
 
 #include "host/dos_error.h"
 #include "host/new_file.h"
+#include "mailstore/attachment_record.h"
 #include "mailstore/boxes.h"
 #include "outside/wpost/format/box_files.h"
 #include "outside/wpost/format/part_names.h"
@@ -105,6 +106,18 @@ class MessageFiles : public ImportSink {
   bool named_ = false;
 };
 
+// The record of the parts kept: each part's place under the data directory, its type and the
+// name the mail gave it.
+std::vector<mailstore::Attachment> PartsRecord(const std::string& dataPath,
+                                               const std::vector<SavedPart>& saved) {
+  std::vector<mailstore::Attachment> record;
+  const std::string prefix = dataPath + "\\";
+  for (const SavedPart& part : saved)
+    if (part.path.starts_with(prefix))
+      record.push_back({part.path.substr(prefix.size()), part.type, part.fileName});
+  return record;
+}
+
 }  // namespace
 
 ReceivingBox::ReceivingBox(host::DosFs& fs, const std::string& dataPath, std::string_view date)
@@ -129,7 +142,13 @@ ReceivingBox::Received ReceivingBox::Receive(const host::RandomReader& mail,
       MessageFiles files(fs_, dataPath_, inBoxHost_, partsHost_, name);
       ImportMail(mail, files, attempted_);
       ++inBoxEntries_;  // this message, or the one that took its name meanwhile
+      // The record of its parts is there before the message has its name, so that it is never
+      // seen without it (and replaces one a former message of the name left).
+      const std::string message = mailstore::MessagePath(dataPath_, mailstore::kInBox, name);
+      mailstore::WriteAttachments(fs_, dataPath_, message,
+                                  PartsRecord(dataPath_, attempted_.saved));
       if (files.Name(flushed)) return {name, attempted_};
+      mailstore::ForgetAttachments(fs_, dataPath_, message);
     } catch (const NameTaken&) {
       // Its parts folder is there already: the next name.
     }

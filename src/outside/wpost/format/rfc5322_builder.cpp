@@ -67,10 +67,30 @@ std::string OneLine(std::string text) {
   return text;
 }
 
+// A file as a part of its own: its type, "attachment" with its name, the bytes in base64.
+GObjectPtr<GMimePart> FilePart(const MailFile& file) {
+  const size_t slash = file.type.find('/');
+  const std::string type = slash == std::string::npos ? "application" : file.type.substr(0, slash);
+  const std::string subtype =
+      slash == std::string::npos ? "octet-stream" : file.type.substr(slash + 1);
+  GObjectPtr<GMimePart> part(g_mime_part_new_with_type(type.c_str(), subtype.c_str()));
+  GObjectPtr<GMimeStream> content(g_mime_stream_mem_new());
+  g_mime_stream_write(content.get(), file.bytes.data(), file.bytes.size());
+  g_mime_stream_reset(content.get());
+  GObjectPtr<GMimeDataWrapper> wrapper(
+      g_mime_data_wrapper_new_with_stream(content.get(), GMIME_CONTENT_ENCODING_DEFAULT));
+  g_mime_part_set_content(part.get(), wrapper.get());
+  g_mime_part_set_content_encoding(part.get(), GMIME_CONTENT_ENCODING_BASE64);
+  g_mime_object_set_disposition(GMIME_OBJECT(part.get()), GMIME_DISPOSITION_ATTACHMENT);
+  if (!file.name.empty()) g_mime_part_set_filename(part.get(), file.name.c_str());
+  return part;
+}
+
 }  // namespace
 
 BuiltMail BuildRfc5322(const mailstore::MessageParts& message, std::string_view ownAddress,
-                       std::time_t date, std::string_view messageId, const MailThread& thread) {
+                       std::time_t date, std::string_view messageId, const MailThread& thread,
+                       const std::vector<MailFile>& files) {
   InitMimeLibraries();
   BuiltMail built;
   auto own = ParseMailbox(Cp437ToUtf8(ownAddress));
@@ -118,7 +138,15 @@ BuiltMail BuildRfc5322(const mailstore::MessageParts& message, std::string_view 
   g_mime_object_set_content_type_parameter(GMIME_OBJECT(part), "charset", "utf-8");
   g_mime_part_set_content_encoding(
       part, g_mime_part_get_best_content_encoding(part, GMIME_ENCODING_CONSTRAINT_7BIT));
-  g_mime_message_set_mime_part(mail.get(), GMIME_OBJECT(body.get()));
+  if (files.empty()) {
+    g_mime_message_set_mime_part(mail.get(), GMIME_OBJECT(body.get()));
+  } else {
+    GObjectPtr<GMimeMultipart> mixed(g_mime_multipart_new_with_subtype("mixed"));
+    g_mime_multipart_add(mixed.get(), GMIME_OBJECT(body.get()));
+    for (const MailFile& file : files)
+      g_mime_multipart_add(mixed.get(), GMIME_OBJECT(FilePart(file).get()));
+    g_mime_message_set_mime_part(mail.get(), GMIME_OBJECT(mixed.get()));
+  }
 
   GMimeFormatOptions* format = g_mime_format_options_new();
   g_mime_format_options_set_newline_format(format, GMIME_NEWLINE_FORMAT_UNIX);

@@ -1,6 +1,7 @@
 // Turns a message of the out box into an RFC 5322 message: From the user's own address, To
 // and CC from the envelope, Subject, Date, Message-ID, and a MIME text/plain body in UTF-8
-// converted from the PC character set.
+// converted from the PC character set; with attachments, the text and then each file in a
+// multipart/mixed.
 #pragma once
 
 #include <ctime>
@@ -24,12 +25,20 @@ struct MailThread {
   std::string references;  // "<a> <b> <id>"
 };
 
+// A file attached to the mail.
+struct MailFile {
+  std::string bytes;
+  std::string type;  // "application/pdf"
+  std::string name;  // the file name the mail gives it, UTF-8 (RFC 2231 when not ASCII)
+};
+
 // ownAddress is WPOST.PAR's line 6 ("Name <user@host>" or "user@host"); like everything of
 // the message it is in the PC character set. Recipient lines are split at "," and ";" outside
 // quotes and angle brackets; a name without "@" is a local user's address. A reply carries
-// In-Reply-To and References from `thread`.
+// In-Reply-To and References from `thread`; `files` are attached.
 BuiltMail BuildRfc5322(const mailstore::MessageParts& message, std::string_view ownAddress,
-                       std::time_t date, std::string_view messageId, const MailThread& thread = {});
+                       std::time_t date, std::string_view messageId, const MailThread& thread = {},
+                       const std::vector<MailFile>& files = {});
 
 // A new, unique Message-ID (without angle brackets) in the domain of the own address, or in
 // "wirepost.invalid" when it has none.

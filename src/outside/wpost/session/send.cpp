@@ -2,8 +2,12 @@
 // outgoing command of line 4, else the local service) -> SENT.BOX.
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <set>
 
+#include "host/cp437.h"
+#include "host/file_copy.h"
+#include "mailstore/attachment_record.h"
 #include "mailstore/box_listing.h"
 #include "mailstore/boxes.h"
 #include "mailstore/message_parts.h"
@@ -46,6 +50,51 @@ std::string Recipients(const BuiltMail& mail) {
   if (mail.recipients.size() > 1)
     text += " and " + std::to_string(mail.recipients.size() - 1) + " more";
   return PrintableText(text);
+}
+
+// The files the message's record names, read for the mail; why not, when one cannot be sent.
+std::optional<std::string> AttachedFiles(host::DosFs& fs, const std::string& dataPath,
+                                         const std::string& messagePath,
+                                         std::vector<MailFile>& files) {
+  std::vector<mailstore::Attachment> attachments;
+  try {
+    attachments = mailstore::ReadAttachments(fs, dataPath, messagePath);
+  } catch (const host::DosError& e) {
+    return "its attachments cannot be read: " + DescribeFailure(e).sentence;
+  }
+  long long room = mailstore::kLargestAttachments;
+  for (const mailstore::Attachment& a : attachments) {
+    const std::string shown = PrintableText(host::Utf8ToCp437(a.name.empty() ? a.file : a.name));
+    try {
+      MailFile file{
+          host::ReadRegularFile(fs.HostPath(mailstore::AttachmentFilePath(dataPath, a)), room),
+          a.type, a.name};
+      if (file.name.empty()) file.name = a.file.substr(a.file.rfind('\\') + 1);
+      room -= static_cast<long long>(file.bytes.size());
+      files.push_back(std::move(file));
+    } catch (const host::DosError& e) {
+      files.clear();
+      if (e.code == host::dos::kDiskFull)
+        return "its attachments hold more than " +
+               std::to_string(mailstore::kLargestAttachments / (1024 * 1024)) +
+               " MB, more than mail servers take";
+      if (e.code == host::dos::kFileNotFound) return "its attachment " + shown + " is missing";
+      return "its attachment " + shown + " cannot be read: " + DescribeFailure(e).sentence;
+    }
+  }
+  return std::nullopt;
+}
+
+// The record of the message's attachments goes with it into SENT.BOX; "" when it did, else
+// what the result line says.
+std::string KeepRecord(host::DosFs& fs, const std::string& dataPath, const std::string& from,
+                       const std::string& to) {
+  try {
+    mailstore::MoveAttachments(fs, dataPath, from, to);
+    return "";
+  } catch (const host::DosError& e) {
+    return "; the record of its attachments stays in OUT.BOX: " + DescribeFailure(e).sentence;
+  }
 }
 
 }  // namespace
@@ -100,8 +149,15 @@ StepCount SendOutBoxThrough(Transfer& t, MailSink& sink) {
       continue;
     }
     mailstore::MessageParts message = mailstore::ReadMessageParts(lines);
+    std::vector<MailFile> files;
+    if (auto missing = AttachedFiles(fs, t.dataPath, outBox + "\\" + name, files)) {
+      keep(message.subject, *missing, "attachment");
+      continue;
+    }
     BuiltMail mail = BuildRfc5322(message, t.mail.ownAddress, std::time(nullptr),
-                                  NewMessageId(t.mail.ownAddress), ThreadOf(t, name, message));
+                                  NewMessageId(t.mail.ownAddress), ThreadOf(t, name, message),
+                                  files);
+    files.clear();
     if (!mail.error.empty()) {
       keep(message.subject, mail.error,
            mail.error == "no recipient" ? "no address" : "bad address");
@@ -124,11 +180,13 @@ StepCount SendOutBoxThrough(Transfer& t, MailSink& sink) {
       sentListed = true;
       std::string filed = MoveIntoBox(fs, outBox, name, sentBox, sentNames);
       t.progress.Reached(Step::MovedToSent);
+      const std::string recorded =
+          KeepRecord(fs, t.dataPath, outBox + "\\" + name, sentBox + "\\" + filed);
       ++count.done;
       t.logs.Status(message.subject, name + " sent");
       t.progress.Result(name + " sent to " + Recipients(mail) +
-                            (filed == name ? "" : "; filed as " + filed) + ".",
-                        false);
+                            (filed == name ? "" : "; filed as " + filed) + recorded + ".",
+                        !recorded.empty());
     } catch (const host::DosError& e) {
       FailureText f = DescribeFailure(e);
       count.kept += count.total - static_cast<int>(i);

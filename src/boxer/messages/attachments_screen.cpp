@@ -1,0 +1,167 @@
+// "A" in the reader: the attachments of the message shown, one to a row. Up and Down choose
+// one; Enter or F2 shows it with the desktop's viewer, F3 copies it into a directory, F10 (or
+// Esc) goes back to the message, which is shown again from its top.
+#include "boxer/boxes/scan_format.h"
+#include "boxer/messages/attachment_actions.h"
+#include "boxer/messages/message_actions.h"
+#include "host/cp437.h"
+#include "kit/errors.h"
+#include "kit/fields.h"
+#include "kit/keys.h"
+#include "kit/screen.h"
+
+namespace boxer {
+
+namespace {
+
+constexpr int kHeadingRow = 3;
+constexpr int kFirstRow = 4;
+constexpr int kRowsShown = 14;
+constexpr int kMessageRow = 20;  // and 21
+constexpr int kPromptRow = 23;
+constexpr int kDirectoryCol = 21;
+constexpr int kDirectoryLength = 59;
+constexpr char kEsc = 27;
+
+struct View {
+  std::vector<mailstore::Attachment> attachments;
+  std::vector<std::string> sizes;  // as shown
+  int chosen = 0;                  // 0-based
+  int top = 0;                     // the first one shown
+};
+
+std::string SizeText(host::DosFs& fs, const std::string& dataPath, const mailstore::Attachment& a) {
+  try {
+    return WithCommas(
+        static_cast<unsigned long>(fs.FileLength(mailstore::AttachmentFilePath(dataPath, a))));
+  } catch (const host::DosError&) {
+    return "missing";
+  }
+}
+
+std::string Row(const View& view, int i) {
+  const mailstore::Attachment& a = view.attachments[static_cast<size_t>(i)];
+  const std::string file = a.file.substr(a.file.rfind('\\') + 1);
+  return LeftIn(RightIn(std::to_string(i + 1), 3) + "  " + LeftIn(file, 13) +
+                    RightIn(view.sizes[static_cast<size_t>(i)], 11) + "  " + LeftIn(a.type, 24) +
+                    " " + host::Utf8ToCp437(a.name),
+                80);
+}
+
+void DrawList(BoxerState& state, const View& view) {
+  auto& host = state.host;
+  kit::WBLANK(host, kFirstRow, 1, kFirstRow + kRowsShown - 1, 80);
+  const int count = static_cast<int>(view.attachments.size());
+  for (int i = view.top; i < count && i < view.top + kRowsShown; ++i) {
+    const bool chosen = i == view.chosen;
+    kit::PrintAt(host, kFirstRow + i - view.top, 1, Row(view, i), chosen ? 0 : 15, chosen ? 7 : 0);
+  }
+  if (view.top + kRowsShown < count)
+    kit::PrintAt(host, kFirstRow + kRowsShown, 1, "  ... more below", 11, 0);
+  else
+    kit::WBLANK(host, kFirstRow + kRowsShown, 1, kFirstRow + kRowsShown, 80);
+}
+
+void DrawScreen(BoxerState& state, const View& view, const std::string& name) {
+  auto& host = state.host;
+  auto& d = host.display;
+  d.SetColour(15, 0);
+  d.Clear();
+  d.ShowCursor(false);
+  kit::PrintAt(host, 1, 1, "ATTACHMENTS OF " + name, 15, 0);
+  kit::PrintAt(host, kHeadingRow, 1,
+               LeftIn("No.  File                Bytes  Type                     Name", 80), 0, 7);
+  DrawList(state, view);
+  kit::PrintAt(
+      host, 25, 1,
+      LeftIn("[ENTER/F2] OPEN  [F3] COPY TO A DIRECTORY  [UP/DOWN] CHOOSE", 62) + "[F10] BACK", 15,
+      0);
+}
+
+void Say(BoxerState& state, const Outcome& outcome) {
+  auto& host = state.host;
+  kit::WBLANK(host, kMessageRow, 1, kMessageRow + 1, 80);
+  kit::WriteTextAt(host, outcome.sentence.substr(0, 160), kMessageRow, 1, outcome.failed ? 14 : 11);
+  if (outcome.failed) host.Beep();
+}
+
+// The directory prompt; nothing when the user leaves it empty or with F10.
+std::optional<std::string> AskDirectory(BoxerState& state, std::string& lastDirectory) {
+  auto& host = state.host;
+  kit::PrintAt(host, kPromptRow, 1, "Copy to directory: ", 15, 0);
+  host.display.SetColour(0, 7);
+  std::string text = lastDirectory, fieldKey;
+  kit::EditField(host, kit::Program::Boxer, kPromptRow, kDirectoryCol, kDirectoryLength, false,
+                 text, fieldKey, true);
+  kit::WBLANK(host, kPromptRow, 1, kPromptRow, 80);
+  host.display.SetColour(15, 0);
+  host.display.ShowCursor(false);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (fieldKey == "F10" || text.empty()) return std::nullopt;
+  lastDirectory = text;
+  return text;
+}
+
+// A sentence on a cleared screen and the space bar; then the message again.
+Screen Notice(BoxerState& state, const std::string& sentence) {
+  auto& host = state.host;
+  host.display.Clear();
+  kit::PrintAt(host, 1, 1, sentence, 15, 0);
+  host.display.NewLine();
+  kit::WaitForSpaceBar(host, false);
+  host.display.Clear();
+  return Screen::Reader;
+}
+
+}  // namespace
+
+Screen AttachmentsScreen(BoxerState& state) {
+  auto& host = state.host;
+  CloseMessageChannel(state);
+  const std::string name = state.scan.EntryNames[state.reader.n];
+  View view;
+  try {
+    view.attachments =
+        mailstore::ReadAttachments(host.fs, state.record.DataPath, state.reader.messagePath);
+  } catch (const host::DosError& e) {
+    return Notice(state, "The attachments of " + name +
+                             " cannot be read: " + kit::FailureWords(e.code) + ".");
+  }
+  if (view.attachments.empty()) return Notice(state, "This message has no attachments.");
+  for (const auto& a : view.attachments)
+    view.sizes.push_back(SizeText(host.fs, state.record.DataPath, a));
+
+  const int count = static_cast<int>(view.attachments.size());
+  std::string lastDirectory;
+  DrawScreen(state, view, name);
+  for (;;) {
+    const std::string key = host.ReadKey();
+    const mailstore::Attachment& chosen = view.attachments[static_cast<size_t>(view.chosen)];
+    if (kit::IsChar(key, '\r') || kit::ScanCode(key) == kit::kScanF1 + 1) {
+      const Outcome outcome = ViewAttachment(state, chosen);
+      DrawScreen(state, view, name);  // the viewer may have had the terminal
+      Say(state, outcome);
+    } else if (kit::ScanCode(key) == kit::kScanF1 + 2) {
+      if (auto directory = AskDirectory(state, lastDirectory))
+        Say(state, CopyAttachment(state, chosen, *directory));
+    } else if (kit::ScanCode(key) == kit::kScanUp || kit::ScanCode(key) == kit::kScanDown) {
+      const int next = view.chosen + (kit::ScanCode(key) == kit::kScanUp ? -1 : 1);
+      if (next < 0 || next >= count) {
+        host.Beep();
+        continue;
+      }
+      view.chosen = next;
+      if (view.chosen < view.top) view.top = view.chosen;
+      if (view.chosen >= view.top + kRowsShown) view.top = view.chosen - kRowsShown + 1;
+      DrawList(state, view);
+    } else if (kit::ScanCode(key) == kit::kScanF10 || kit::IsChar(key, kEsc)) {
+      host.display.SetColour(15, 0);
+      host.display.Clear();
+      return Screen::Reader;
+    } else if (!key.empty()) {
+      host.Beep();
+    }
+  }
+}
+
+}  // namespace boxer

@@ -1,0 +1,24 @@
+// Byte copies of whole files for attachments: a file the user names is copied into the mail
+// directory, a kept attachment out of it or into a mail. The copy is complete or not there at all,
+// and never takes the place of a file that is there.
+#pragma once
+
+#include <string>
+
+namespace host {
+
+// What a host path names, for a message that says why a file cannot be taken.
+enum class PathKind { Missing, Directory, RegularFile, Other };
+PathKind KindOfPath(const std::string& hostPath);
+
+// Copies the regular file `from` into the new file `to` (mode 0600) and flushes it to the disk;
+// returns the number of bytes. Throws DosError: 53 when `from` is missing, 75 when it is a
+// directory or no regular file (a FIFO is never waited on), 70 when it cannot be read, 58 when
+// `to` is there already, 61 when the disk is full; `to` is then as it was.
+long long CopyRegularFile(const std::string& from, const std::string& to);
+
+// The bytes of the regular file, at most `limit` of them; DosError as CopyRegularFile for the
+// file, and 61 ("disk full", too much for the task) when it holds more than the limit.
+std::string ReadRegularFile(const std::string& path, long long limit);
+
+}  // namespace host

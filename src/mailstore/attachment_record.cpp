@@ -1,0 +1,209 @@
+#include "mailstore/attachment_record.h"
+
+#include "host/dos_names.h"
+
+namespace mailstore {
+
+namespace {
+
+constexpr char kSeparator = '\t';
+constexpr std::string_view kUnknownType = "application/octet-stream";
+
+// The directory part of a path ("C:\MAIL\IN.BOX" of "C:\MAIL\IN.BOX\MSG1") and the name.
+std::pair<std::string, std::string> SplitPath(std::string_view path) {
+  const size_t slash = path.find_last_of("\\/");
+  if (slash == std::string_view::npos) return {"", std::string(path)};
+  return {std::string(path.substr(0, slash)), std::string(path.substr(slash + 1))};
+}
+
+bool IsPlainName(std::string_view name) {
+  return host::IsValidNewName(name) && !host::HasWildcards(name);
+}
+
+// "type/subtype" of the characters a MIME token may hold, in lower case; else the unknown type.
+std::string CleanType(std::string_view type) {
+  static constexpr std::string_view kTokenSpecials = "()<>@,;:\\\"/[]?= \t";
+  const size_t slash = type.find('/');
+  bool good = slash != std::string_view::npos && slash > 0 && slash + 1 < type.size();
+  std::string out;
+  for (size_t i = 0; good && i < type.size(); ++i) {
+    const auto c = static_cast<unsigned char>(type[i]);
+    if (i == slash) {
+      out += '/';
+      continue;
+    }
+    good = c > 32 && c < 127 && kTokenSpecials.find(static_cast<char>(c)) == std::string_view::npos;
+    out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return good ? out : std::string(kUnknownType);
+}
+
+// A name on one line of the record: control characters (the separator and line ends among
+// them) become blanks.
+std::string CleanName(std::string_view name) {
+  std::string out(name);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+  return out;
+}
+
+bool RemoveIfThere(host::DosFs& fs, const std::string& path) {
+  if (!fs.Exists(path)) return false;
+  fs.Kill(path);
+  return true;
+}
+
+std::string RecordRoot(std::string_view dataPath) {
+  return std::string(dataPath) + "\\" + std::string(kRecordDirectory);
+}
+
+// Whether `path` lies below `directory` (DOS paths, either case).
+bool Below(std::string_view path, const std::string& directory) {
+  return path.size() > directory.size() + 1 &&
+         host::EqualsIgnoringCase(path.substr(0, directory.size()), directory) &&
+         (path[directory.size()] == '\\' || path[directory.size()] == '/');
+}
+
+// The directories of a record's path, made where they are missing.
+void MakeDirectories(host::DosFs& fs, const std::string& directory) {
+  if (directory.empty() || fs.IsDirectory(directory)) return;
+  MakeDirectories(fs, SplitPath(directory).first);
+  fs.MkDir(directory);
+}
+
+// The directories below ATTACHMENTS that the removal of a record left empty go, so that a
+// record of a box or a purge that is gone leaves nothing; the first that holds something (or
+// cannot be removed) stays, and so does everything outside ATTACHMENTS.
+void RemoveEmptyDirectories(host::DosFs& fs, std::string_view dataPath, std::string directory) {
+  const std::string root = RecordRoot(dataPath);
+  while (Below(directory, root)) {
+    try {
+      fs.RmDir(directory);
+    } catch (const host::DosError&) {
+      return;
+    }
+    directory = SplitPath(directory).first;
+  }
+}
+
+}  // namespace
+
+std::string AttachmentRecordPath(std::string_view dataPath, std::string_view messagePath) {
+  if (!Below(messagePath, std::string(dataPath))) return "";
+  return RecordRoot(dataPath) + std::string(messagePath.substr(dataPath.size()));
+}
+
+std::string AttachmentFilePath(std::string_view dataPath, const Attachment& attachment) {
+  return std::string(dataPath) + "\\" + attachment.file;
+}
+
+bool IsPartsPlace(std::string_view file) {
+  const size_t first = file.find('\\');
+  if (first == std::string_view::npos ||
+      !host::EqualsIgnoringCase(file.substr(0, first), kPartsDirectory))
+    return false;
+  const size_t second = file.find('\\', first + 1);
+  if (second == std::string_view::npos) return false;
+  return IsPlainName(file.substr(first + 1, second - first - 1)) &&
+         IsPlainName(file.substr(second + 1));
+}
+
+std::vector<std::string> RecordLines(const std::vector<Attachment>& attachments) {
+  std::vector<std::string> lines;
+  for (const Attachment& a : attachments)
+    lines.push_back(a.file + kSeparator + CleanType(a.type) + kSeparator + CleanName(a.name));
+  return lines;
+}
+
+std::vector<Attachment> ParseRecord(const std::vector<std::string>& lines) {
+  std::vector<Attachment> attachments;
+  for (const std::string& line : lines) {
+    const size_t first = line.find(kSeparator);
+    if (first == std::string::npos) continue;
+    const size_t second = line.find(kSeparator, first + 1);
+    Attachment a;
+    a.file = line.substr(0, first);
+    if (!IsPartsPlace(a.file)) continue;
+    a.type = CleanType(line.substr(
+        first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
+    if (second != std::string::npos) a.name = CleanName(line.substr(second + 1));
+    attachments.push_back(std::move(a));
+  }
+  return attachments;
+}
+
+std::vector<Attachment> ReadRecordFile(host::DosFs& fs, std::string_view recordPath) {
+  if (!fs.Exists(recordPath)) return {};
+  auto file = fs.Open(recordPath, host::OpenMode::Input);
+  std::vector<std::string> lines;
+  std::string line;
+  while (file->ReadLine(line)) lines.push_back(line);
+  file->Close();
+  return ParseRecord(lines);
+}
+
+void WriteRecordFile(host::DosFs& fs, std::string_view recordPath,
+                     const std::vector<Attachment>& attachments) {
+  const std::string path(recordPath);
+  if (attachments.empty()) {
+    RemoveIfThere(fs, path);
+    return;
+  }
+  MakeDirectories(fs, SplitPath(path).first);
+  std::string text;
+  for (const std::string& line : RecordLines(attachments)) text += line + "\r\n";
+  fs.WriteFileAtomically(path, text, 0600);
+}
+
+void MoveRecordFile(host::DosFs& fs, std::string_view dataPath, std::string_view from,
+                    std::string_view to) {
+  const std::string fromRecord(from), toRecord(to);
+  if (fs.HostPath(fromRecord) == fs.HostPath(toRecord)) return;
+  if (!fs.Exists(fromRecord)) {
+    if (RemoveIfThere(fs, toRecord))
+      RemoveEmptyDirectories(fs, dataPath, SplitPath(toRecord).first);
+    return;
+  }
+  RemoveIfThere(fs, toRecord);
+  MakeDirectories(fs, SplitPath(toRecord).first);
+  try {
+    fs.Rename(fromRecord, toRecord);
+  } catch (const host::DosError& e) {
+    if (e.code != host::dos::kRenameAcrossDisks) throw;
+    WriteRecordFile(fs, toRecord, ReadRecordFile(fs, fromRecord));
+    fs.Kill(fromRecord);
+  }
+  RemoveEmptyDirectories(fs, dataPath, SplitPath(fromRecord).first);
+}
+
+std::vector<Attachment> ReadAttachments(host::DosFs& fs, std::string_view dataPath,
+                                        std::string_view messagePath) {
+  const std::string record = AttachmentRecordPath(dataPath, messagePath);
+  return record.empty() ? std::vector<Attachment>{} : ReadRecordFile(fs, record);
+}
+
+void WriteAttachments(host::DosFs& fs, std::string_view dataPath, std::string_view messagePath,
+                      const std::vector<Attachment>& attachments) {
+  if (attachments.empty()) return ForgetAttachments(fs, dataPath, messagePath);
+  const std::string record = AttachmentRecordPath(dataPath, messagePath);
+  if (record.empty())
+    throw host::DosError(host::dos::kBadFileName,
+                         std::string(messagePath) + ": no message of the data directory");
+  WriteRecordFile(fs, record, attachments);
+}
+
+void MoveAttachments(host::DosFs& fs, std::string_view dataPath, std::string_view from,
+                     std::string_view to) {
+  const std::string fromRecord = AttachmentRecordPath(dataPath, from),
+                    toRecord = AttachmentRecordPath(dataPath, to);
+  if (fromRecord.empty() || toRecord.empty()) return;
+  MoveRecordFile(fs, dataPath, fromRecord, toRecord);
+}
+
+void ForgetAttachments(host::DosFs& fs, std::string_view dataPath, std::string_view messagePath) {
+  const std::string record = AttachmentRecordPath(dataPath, messagePath);
+  if (!record.empty() && RemoveIfThere(fs, record))
+    RemoveEmptyDirectories(fs, dataPath, SplitPath(record).first);
+}
+
+}  // namespace mailstore

@@ -1,0 +1,175 @@
+#include "outside/compose/attach_form.h"
+
+#include "host/cp437.h"
+#include "host/file_copy.h"
+#include "host/view_copy.h"
+#include "kit/errors.h"
+#include "kit/fields.h"
+#include "kit/program.h"
+#include "kit/screen.h"
+#include "mailstore/attachment_files.h"
+#include "outside/common/form_frame.h"
+
+namespace compose {
+
+namespace {
+
+constexpr int kFieldRow = 5;
+constexpr int kFieldCol = 10;
+constexpr int kFieldLength = 68;
+constexpr int kFirstListRow = 7;
+constexpr int kMessageRow = 22;
+
+std::string NameOf(const std::string& file) {
+  return file.substr(file.find_last_of("\\/") + 1);
+}
+
+// Left-aligned in the width, cut when longer.
+std::string Fitted(const std::string& text, size_t width) {
+  std::string out = text.substr(0, width);
+  return out + std::string(width - out.size(), ' ');
+}
+
+// Right-aligned in the width; kept whole when longer.
+std::string RightAligned(const std::string& text, size_t width) {
+  return std::string(width - std::min(width, text.size()), ' ') + text;
+}
+
+void DrawList(host::Host& host, const std::string& dataPath, const Attached& attached) {
+  for (size_t i = 0; i < kMostAttachments; ++i) {
+    std::string row(76, ' ');
+    if (i < attached.files.size()) {
+      const mailstore::Attachment& a = attached.files[i];
+      std::string size;
+      try {
+        size = std::to_string(host.fs.FileLength(mailstore::AttachmentFilePath(dataPath, a)));
+      } catch (const host::DosError&) {
+        size = "missing";
+      }
+      row = Fitted(RightAligned(std::to_string(i + 1), 2) + "  " + Fitted(NameOf(a.file), 13) +
+                       RightAligned(size, 10) + "  " + Fitted(a.type, 24) + " " +
+                       host::Utf8ToCp437(a.name),
+                   76);
+    }
+    kit::PrintAt(host, kFirstListRow + static_cast<int>(i), 3, row, 15, 0);
+  }
+}
+
+void DrawForm(host::Host& host, const std::string& dataPath, const Attached& attached) {
+  outside::DrawFormFrame(
+      host, "COMPOSE A WIREPOST MESSAGE", "ATTACH FILES", 21,
+      outside::KeyLine("[F2] BACK TO THE ENVELOPE   [F3] REMOVE THE LAST FILE", "[F10] BACK"));
+  kit::PrintAt(host, 4, 3, "Type the path of a file and press ENTER (/home/..., ~/... or C:\\...)",
+               11, 0);
+  kit::PrintAt(host, kFieldRow, 3, "File:", 15, 0);
+  outside::PaintField(host, kFieldRow, kFieldCol, kFieldLength + 1);
+  DrawList(host, dataPath, attached);
+  host.display.SetColour(0, 7);
+}
+
+void Say(host::Host& host, const std::string& sentence, bool problem) {
+  kit::WBLANK(host, kMessageRow, 1, kMessageRow + 1, 80);
+  kit::WriteTextAt(host, sentence.substr(0, 160), kMessageRow, 1, problem ? 14 : 11);
+  if (problem) host.Beep();
+  host.display.SetColour(0, 7);
+}
+
+long long SizeOf(host::Host& host, const std::string& dataPath, const mailstore::Attachment& a) {
+  try {
+    return host.fs.FileLength(mailstore::AttachmentFilePath(dataPath, a));
+  } catch (const host::DosError&) {
+    return 0;
+  }
+}
+
+// Checks and copies the file named; the sentence that says how it went, and whether it failed.
+std::pair<std::string, bool> Attach(host::Host& host, const std::string& dataPath,
+                                    Attached& attached, const std::string& typed) {
+  if (attached.files.size() >= kMostAttachments)
+    return {"A message takes at most " + std::to_string(kMostAttachments) + " files.", true};
+  std::string source;
+  try {
+    source = host::UserHostPath(host.fs, typed);
+  } catch (const host::DosError& e) {
+    return {typed + " cannot be reached: " + kit::FailureWords(e.code) + ".", true};
+  }
+  switch (host::KindOfPath(source)) {
+    case host::PathKind::Missing:
+      return {"There is no file " + typed + ".", true};
+    case host::PathKind::Directory:
+      return {typed + " is a directory: name a file in it.", true};
+    case host::PathKind::Other:
+      return {typed + " is not a plain file.", true};
+    case host::PathKind::RegularFile:
+      break;
+  }
+  long long used = 0;
+  for (const auto& a : attached.files) used += SizeOf(host, dataPath, a);
+  mailstore::Attachment added;
+  try {
+    if (attached.folder.empty()) attached.folder = mailstore::NewPartsFolder(host.fs, dataPath);
+    added =
+        mailstore::AddAttachmentFile(host.fs, dataPath, attached.folder, source, NameOf(source));
+  } catch (const host::DosError& e) {
+    if (e.code == host::dos::kPermissionDenied || e.code == host::dos::kPathFileAccess)
+      return {typed + " cannot be read: permission denied.", true};
+    return {typed + " could not be attached: " + kit::FailureWords(e.code) + ".", true};
+  }
+  if (used + SizeOf(host, dataPath, added) > mailstore::kLargestAttachments) {
+    mailstore::DeleteAttachmentFiles(host.fs, dataPath, {added});
+    return {typed + " is too large: the files of one message may hold " +
+                std::to_string(mailstore::kLargestAttachments / (1024 * 1024)) + " MB together.",
+            true};
+  }
+  attached.files.push_back(added);
+  return {"Attached " + NameOf(added.file) + " (" + added.type + ").", false};
+}
+
+}  // namespace
+
+void AttachFilesForm(host::Host& host, const std::string& dataPath, Attached& attached) {
+  DrawForm(host, dataPath, attached);
+  std::string text, fieldKey;
+  for (;;) {
+    fieldKey.clear();
+    kit::EditField(host, kit::Program::Wirepost, kFieldRow, kFieldCol, kFieldLength, false, text,
+                   fieldKey, true);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (fieldKey == "F2" || fieldKey == "F10") return;
+    if (fieldKey == "F3") {
+      if (attached.files.empty()) {
+        host.Beep();
+        continue;
+      }
+      const mailstore::Attachment last = attached.files.back();
+      attached.files.pop_back();
+      mailstore::DeleteAttachmentFiles(host.fs, dataPath, {last});
+      if (attached.files.empty()) attached.folder.clear();  // the folder went with it
+      DrawList(host, dataPath, attached);
+      Say(host, "Removed " + NameOf(last.file) + ".", false);
+      continue;
+    }
+    if (!fieldKey.empty()) {  // Tab, Up, F1
+      host.Beep();
+      continue;
+    }
+    if (text.empty()) {
+      host.Beep();
+      continue;
+    }
+    const auto [sentence, failed] = Attach(host, dataPath, attached, text);
+    if (!failed) {
+      text.clear();
+      outside::PaintField(host, kFieldRow, kFieldCol, kFieldLength + 1);
+      DrawList(host, dataPath, attached);
+    }
+    Say(host, sentence, failed);
+  }
+}
+
+void DropAttached(host::Host& host, const std::string& dataPath, Attached& attached) {
+  mailstore::DeleteAttachmentFiles(host.fs, dataPath, attached.files);
+  attached = Attached{};
+}
+
+}  // namespace compose

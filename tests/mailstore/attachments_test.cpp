@@ -1,0 +1,369 @@
+// The attachments of a message: the record beside it that no scan sees, the files in PARTS it
+// owns, and how both follow the message when it is filed, renamed, deleted or its box purged.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "mailstore/attachment_files.h"
+#include "mailstore/attachment_record.h"
+#include "mailstore/box_listing.h"
+#include "mailstore/filing_names.h"
+#include "mailstore/message_files.h"
+#include "mailstore/out_names.h"
+#include "mailstore/purged_mail.h"
+#include "mailstore/safe_names.h"
+#include "mailstore/viewing.h"
+#include "support/fs_helpers.h"
+#include "support/support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using mailstore::Attachment;
+using Attachments = std::vector<Attachment>;
+using testing_support::DosCodeOf;
+
+TEST(AttachmentRecord, ItSitsBesideTheMessageUnderItsName) {
+  EXPECT_EQ(mailstore::AttachmentRecordPath("C:\\MAIL", "C:\\MAIL\\IN.BOX\\IN041526.001"),
+            "C:\\MAIL\\ATTACHMENTS\\IN.BOX\\IN041526.001");
+  EXPECT_EQ(
+      mailstore::AttachmentRecordPath("C:\\MAIL", "c:\\mail\\PURGED\\19880115-103000-1\\IN.BOX\\M"),
+      "C:\\MAIL\\ATTACHMENTS\\PURGED\\19880115-103000-1\\IN.BOX\\M");
+  // Only a message of the data directory has a record.
+  for (const char* elsewhere : {"C:\\OTHER\\IN.BOX\\M", "C:\\MAILBOX\\M", "C:\\MAIL", "M"})
+    EXPECT_EQ(mailstore::AttachmentRecordPath("C:\\MAIL", elsewhere), "") << elsewhere;
+  EXPECT_EQ(mailstore::AttachmentFilePath("C:\\MAIL", {"PARTS\\ATT00001\\A.PDF", "", ""}),
+            "C:\\MAIL\\PARTS\\ATT00001\\A.PDF");
+}
+
+TEST(AttachmentRecord, OnlyPlacesUnderPartsAreRead) {
+  const Attachments written = {
+      {"PARTS\\ATT00001\\REPORT.PDF", "application/pdf", "Report 2026.pdf"},
+      {"PARTS\\IN041526.001\\PART2.BIN", "Application/Octet-Stream", ""},
+      {"PARTS\\ATT00001\\ODD.TXT", "not a type", "tab\there\r\nand more"},
+  };
+  const auto lines = mailstore::RecordLines(written);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "PARTS\\ATT00001\\REPORT.PDF\tapplication/pdf\tReport 2026.pdf");
+  const Attachments read = mailstore::ParseRecord(lines);
+  ASSERT_EQ(read.size(), 3u);
+  EXPECT_EQ(read[0], written[0]);
+  EXPECT_EQ(read[1].type, "application/octet-stream");
+  EXPECT_EQ(read[1].name, "");
+  EXPECT_EQ(read[2].type, "application/octet-stream");
+  EXPECT_EQ(read[2].name, "tab here  and more");
+
+  // A record line that leads anywhere else is no attachment of the store's.
+  for (const char* place :
+       {"..\\WPOST.PAR", "C:\\MAIL\\WPOST.PAR", "PARTS\\A", "PARTS\\A\\..", "PARTS\\..\\WPOST.PAR",
+        "PARTS\\A\\B\\C", "/etc/passwd", "PARTS\\A\\*.*", "PARTS\\\\X", "OTHER\\A\\B"})
+    EXPECT_TRUE(mailstore::ParseRecord({std::string(place) + "\ttext/plain\tx"}).empty()) << place;
+  EXPECT_TRUE(mailstore::ParseRecord({"no separator", ""}).empty());
+}
+
+class Store : public ::testing::Test {
+ protected:
+  Store() {
+    t.WriteLines("MAIL/IN.BOX/MSG1", {"From:   BOB", "Subj:   one", "Text: "});
+    fs::create_directories(t.Path("MAIL/WORK.BOX"));
+  }
+  // A file under PARTS, and the attachment naming it.
+  Attachment Part(const std::string& folder, const std::string& name,
+                  const std::string& bytes = "bytes") {
+    t.WriteBytes("MAIL/PARTS/" + folder + "/" + name, bytes);
+    return {"PARTS\\" + folder + "\\" + name, "application/octet-stream", name};
+  }
+  std::string Message(const std::string& box, const std::string& name) const {
+    return "C:\\MAIL\\" + box + "\\" + name;
+  }
+  std::vector<std::string> BoxNames(const std::string& box) {
+    std::vector<std::string> names;
+    for (const auto& file : mailstore::ListBoxFiles(t.host->fs, "C:\\MAIL\\" + box))
+      names.push_back(file.name);
+    return names;
+  }
+  host::DosFs& fs() { return t.host->fs; }
+
+  testing_support::TestHost t;
+};
+
+TEST_F(Store, TheRecordIsSeenByNoScanAndTheMessageFileStaysAsItWas) {
+  const std::string message = Message("IN.BOX", "MSG1");
+  const std::string before = t.ReadBytes("MAIL/IN.BOX/MSG1");
+  const Attachments list = {Part("ATT00001", "A.PDF"), Part("ATT00001", "B.PNG")};
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", message, list);
+  EXPECT_EQ(mailstore::ReadAttachments(fs(), "C:\\MAIL", message), list);
+  EXPECT_EQ(BoxNames("IN.BOX"), std::vector<std::string>{"MSG1"});
+  EXPECT_EQ(mailstore::ListBoxes(fs(), "C:\\MAIL"),
+            (std::vector<std::string>{"IN.BOX", "WORK.BOX"}));
+  EXPECT_EQ(t.ReadBytes("MAIL/IN.BOX/MSG1"), before);
+  // The box holds its message alone, for any program that looks.
+  EXPECT_EQ(std::distance(fs::directory_iterator(t.Path("MAIL/IN.BOX")), {}), 1);
+  // The delete of every file of a box passes the record by.
+  fs().Kill("C:\\MAIL\\IN.BOX\\*.*");
+  EXPECT_TRUE(t.Exists("MAIL/ATTACHMENTS/IN.BOX/MSG1"));
+  // An empty list removes the record, and the emptied record directory with it.
+  t.WriteLines("MAIL/IN.BOX/MSG2", {"x"});
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG2"), {});
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", message, {});
+  EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/IN.BOX"));
+  EXPECT_TRUE(mailstore::ReadAttachments(fs(), "C:\\MAIL", message).empty());
+}
+
+TEST_F(Store, FilingTakesTheRecordAlongUnderTheNameTheMessageGets) {
+  t.WriteLines("MAIL/IN.BOX/MSG.001", {"moving"});
+  t.WriteLines("MAIL/WORK.BOX/MSG.001", {"already here"});
+  const Attachments list = {Part("ATT00001", "A.PDF")};
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG.001"), list);
+  int retries = 0;
+  const mailstore::Filing filing =
+      mailstore::FileInto(fs(), "C:\\MAIL", Message("IN.BOX", "MSG.001"), "C:\\MAIL\\WORK.BOX\\",
+                          "MSG.001", retries, nullptr);
+  ASSERT_TRUE(filing.filed);
+  EXPECT_EQ(filing.name, "MSG.002");
+  EXPECT_EQ(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("WORK.BOX", "MSG.002")), list);
+  EXPECT_TRUE(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("WORK.BOX", "MSG.001")).empty());
+  EXPECT_TRUE(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG.001")).empty());
+  EXPECT_TRUE(t.Exists("MAIL/PARTS/ATT00001/A.PDF"));  // the files never move
+  // The box it came from keeps no record of it: once its messages are gone it can be removed.
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1"), {});
+  fs().Kill("C:\\MAIL\\IN.BOX\\MSG1");
+  fs().RmDir("C:\\MAIL\\IN.BOX");
+}
+
+// When the record cannot follow (here a file stands where its directory would be made), the
+// message is not filed, or kept among the purged mail, without it: it goes back where it was.
+TEST_F(Store, AMessageWhoseRecordCannotFollowStaysWhereItWas) {
+  const Attachments list = {Part("ATT00001", "A.PDF")};
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1"), list);
+  t.WriteBytes("MAIL/ATTACHMENTS/WORK.BOX", "in the way");
+  t.WriteBytes("MAIL/ATTACHMENTS/PURGED", "in the way");
+  int retries = 0;
+  EXPECT_NE(DosCodeOf([&] {
+              mailstore::FileInto(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1"),
+                                  "C:\\MAIL\\WORK.BOX\\", "MSG1", retries, nullptr);
+            }),
+            0);
+  EXPECT_NE(
+      DosCodeOf([&] {
+        mailstore::PurgeKeeper(fs(), "C:\\MAIL", "01-15-1988", "10:30:00").Keep("IN.BOX", "MSG1");
+      }),
+      0);
+  EXPECT_TRUE(t.Exists("MAIL/IN.BOX/MSG1"));
+  EXPECT_FALSE(t.Exists("MAIL/WORK.BOX/MSG1"));
+  EXPECT_TRUE(mailstore::ListPurged(fs(), "C:\\MAIL").empty());
+  EXPECT_EQ(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1")), list);
+}
+
+TEST_F(Store, AMessageMovedUnderANameARecordWasLeftAtGetsItsOwnOrNone) {
+  // A record whose message is gone (a crash between the two renames of a filing).
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("WORK.BOX", "MSG1"),
+                              {Part("ATT00009", "OLD.PDF")});
+  mailstore::MoveAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1"),
+                             Message("WORK.BOX", "MSG1"));
+  EXPECT_TRUE(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("WORK.BOX", "MSG1")).empty());
+
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("WORK.BOX", "MSG2"),
+                              {Part("ATT00009", "OLD.PDF")});
+  const Attachments mine = {Part("ATT00001", "NEW.PDF")};
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1"), mine);
+  mailstore::MoveAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1"),
+                             Message("WORK.BOX", "MSG2"));
+  EXPECT_EQ(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("WORK.BOX", "MSG2")), mine);
+}
+
+TEST_F(Store, ANewOutBoxNameStartsWithoutTheRecordAFormerMessageLeft) {
+  t.WriteBytes("MAIL/OUT.BOX/OUT.007", "");  // left empty by an abandoned reply
+  t.WriteLines("MAIL/OUT.BOX/OUT.008", {"To:     X"});
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("OUT.BOX", "OUT.007"),
+                              {Part("ATT00001", "A")});
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("OUT.BOX", "OUT.008"),
+                              {Part("ATT00002", "B")});
+  mailstore::OutName name;
+  int retries = 0;
+  ASSERT_TRUE(mailstore::AllocateOutName(fs(), "C:\\MAIL", 8, name, retries, nullptr));
+  EXPECT_EQ(name.fileName, "OUT.009");
+  EXPECT_EQ(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("OUT.BOX", "OUT.008")).size(), 1u);
+  ASSERT_TRUE(mailstore::AllocateOutName(fs(), "C:\\MAIL", 7, name, retries, nullptr));
+  EXPECT_EQ(name.fileName, "OUT.007");
+  EXPECT_TRUE(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("OUT.BOX", "OUT.007")).empty());
+}
+
+TEST_F(Store, ADeletedMessageTakesItsRecordAndItsFilesButNoOneElses) {
+  t.WriteLines("MAIL/IN.BOX/MSG2", {"two"});
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1"),
+                              {Part("ATT00001", "A.PDF"), Part("ATT00001", "B.PDF")});
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG2"),
+                              {Part("ATT00002", "C.PDF")});
+  mailstore::DeleteMessage(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1"));
+  EXPECT_FALSE(t.Exists("MAIL/IN.BOX/MSG1"));
+  EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/IN.BOX/MSG1"));
+  EXPECT_FALSE(t.Exists("MAIL/PARTS/ATT00001"));
+  EXPECT_TRUE(t.Exists("MAIL/PARTS/ATT00002/C.PDF"));
+  EXPECT_EQ(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG2")).size(), 1u);
+  // A message that cannot be deleted keeps everything.
+  EXPECT_EQ(DosCodeOf([&] { mailstore::DeleteMessage(fs(), "C:\\MAIL", "C:\\MAIL\\IN.BOX\\*"); }),
+            64);
+  EXPECT_EQ(DosCodeOf([&] { mailstore::DeleteMessage(fs(), "C:\\MAIL", Message("IN.BOX", "NO")); }),
+            53);
+  EXPECT_TRUE(t.Exists("MAIL/PARTS/ATT00002/C.PDF"));
+}
+
+TEST_F(Store, APurgedBoxLeavesNoRecordOrFileBehindAndCanBeRemoved) {
+  t.WriteLines("MAIL/WORK.BOX/MSG1", {"one"});
+  t.WriteLines("MAIL/WORK.BOX/MSG2", {"two"});
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("WORK.BOX", "MSG1"),
+                              {Part("ATT00001", "A.PDF")});
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("WORK.BOX", "MSG2"),
+                              {Part("ATT00002", "B.PDF")});
+  fs().Kill("C:\\MAIL\\WORK.BOX\\*.*");
+  mailstore::SweepAttachments(fs(), "C:\\MAIL", "C:\\MAIL\\WORK.BOX");
+  EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/WORK.BOX"));
+  EXPECT_FALSE(t.Exists("MAIL/PARTS/ATT00001"));
+  EXPECT_FALSE(t.Exists("MAIL/PARTS/ATT00002"));
+  fs().RmDir("C:\\MAIL\\WORK.BOX");
+  // A sweep keeps the records of messages that are still there.
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1"),
+                              {Part("ATT00003", "C.PDF")});
+  mailstore::SweepAttachments(fs(), "C:\\MAIL", "C:\\MAIL\\IN.BOX");
+  EXPECT_EQ(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1")).size(), 1u);
+}
+
+// A purged message is kept with its attachments, comes back with them, and takes its files
+// along when it is forgotten.
+TEST_F(Store, PurgedMailKeepsItsAttachmentsUntilItIsForgotten) {
+  t.WriteLines("MAIL/IN.BOX/MSG.001", {"one"});
+  t.WriteLines("MAIL/IN.BOX/MSG.002", {"two"});
+  const Attachments list = {Part("ATT00001", "A.PDF")};
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG.001"), list);
+  mailstore::PurgeKeeper(fs(), "C:\\MAIL", "01-15-1988", "10:30:00").Keep("IN.BOX", "MSG.001");
+  const std::string kept = "C:\\MAIL\\PURGED\\19880115-103000-1\\IN.BOX\\MSG.001";
+  EXPECT_EQ(mailstore::ReadAttachments(fs(), "C:\\MAIL", kept), list);
+  EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/IN.BOX"));
+  const auto purged = mailstore::ListPurged(fs(), "C:\\MAIL");
+  ASSERT_EQ(purged.size(), 1u);  // the record is no purged message of its own
+
+  // Brought back under a free name, with its record under that name.
+  t.WriteLines("MAIL/IN.BOX/MSG.001", {"a new one"});
+  EXPECT_EQ(mailstore::RestorePurged(fs(), "C:\\MAIL", purged[0]), "MSG.003");
+  EXPECT_EQ(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG.003")), list);
+  EXPECT_TRUE(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG.001")).empty());
+  EXPECT_TRUE(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG.002")).empty());
+  EXPECT_FALSE(t.Exists("MAIL/PURGED/19880115-103000-1"));
+  EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/PURGED"));  // emptied, its directories went too
+
+  // Kept past its days, it goes with its files.
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG.001"),
+                              {Part("ATT00002", "B.PDF")});
+  mailstore::PurgeKeeper(fs(), "C:\\MAIL", "01-15-1988", "10:30:00").Keep("IN.BOX", "MSG.001");
+  EXPECT_EQ(mailstore::ForgetOldPurges(fs(), "C:\\MAIL", "03-15-1988", 30), 1);
+  EXPECT_FALSE(t.Exists("MAIL/PARTS/ATT00002"));
+  EXPECT_FALSE(t.Exists("MAIL/PURGED/19880115-103000-1"));
+  EXPECT_TRUE(t.Exists("MAIL/PARTS/ATT00001/A.PDF"));
+}
+
+TEST_F(Store, AFileIsAttachedAsACopyUnderASafeNameWithItsTypeByItsBytes) {
+  const std::string folder = mailstore::NewPartsFolder(fs(), "C:\\MAIL");
+  EXPECT_EQ(folder, "ATT00001");
+  t.WriteBytes("HOME/report 2026.pdf", "%PDF-1.4\n1 0 obj\n<<>>\nendobj\n");
+  const std::string source = t.Path("HOME/report 2026.pdf").string();
+  const Attachment first =
+      mailstore::AddAttachmentFile(fs(), "C:\\MAIL", folder, source, "report 2026.pdf");
+  EXPECT_EQ(first.file, "PARTS\\ATT00001\\REPORT_2.PDF");
+  EXPECT_EQ(first.type, "application/pdf");
+  EXPECT_EQ(first.name, "report 2026.pdf");
+  EXPECT_EQ(t.ReadBytes("MAIL/PARTS/ATT00001/REPORT_2.PDF"), t.ReadBytes("HOME/report 2026.pdf"));
+  // The same name again is made free; the original is not touched.
+  const Attachment second =
+      mailstore::AddAttachmentFile(fs(), "C:\\MAIL", folder, source, "report 2026.pdf");
+  EXPECT_EQ(second.file, "PARTS\\ATT00001\\REPORT~2.PDF");
+  EXPECT_TRUE(t.Exists("HOME/report 2026.pdf"));
+  // The next folder is the next free name.
+  fs::create_directories(t.Path("MAIL/PARTS/ATT00002"));
+  fs::create_directories(t.Path("MAIL/PARTS/IN041526.001"));
+  EXPECT_EQ(mailstore::NewPartsFolder(fs(), "C:\\MAIL"), "ATT00003");
+  // A file that is not there adds nothing.
+  EXPECT_EQ(DosCodeOf([&] {
+              mailstore::AddAttachmentFile(fs(), "C:\\MAIL", folder,
+                                           t.Path("HOME/gone.pdf").string(), "gone.pdf");
+            }),
+            53);
+  EXPECT_EQ(std::distance(fs::directory_iterator(t.Path("MAIL/PARTS/ATT00001")), {}), 2);
+}
+
+TEST_F(Store, AForwardGetsCopiesOfItsOwnOrNone) {
+  const Attachments original = {Part("IN041526.001", "A.PDF", "aaa"),
+                                Part("IN041526.001", "B.PNG", "bbb")};
+  fs::create_directories(t.Path("MAIL/PARTS/ATT00001"));
+  const Attachments copies = mailstore::CopyAttachments(fs(), "C:\\MAIL", original);
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_EQ(copies[0].file, "PARTS\\ATT00002\\A.PDF");
+  EXPECT_EQ(copies[1].name, "B.PNG");
+  EXPECT_EQ(t.ReadBytes("MAIL/PARTS/ATT00002/B.PNG"), "bbb");
+  EXPECT_TRUE(mailstore::CopyAttachments(fs(), "C:\\MAIL", {}).empty());
+
+  // One file missing: nothing of the copy is left.
+  fs::remove(t.Path("MAIL/PARTS/IN041526.001/B.PNG"));
+  EXPECT_EQ(DosCodeOf([&] { mailstore::CopyAttachments(fs(), "C:\\MAIL", original); }), 53);
+  EXPECT_FALSE(t.Exists("MAIL/PARTS/ATT00003"));
+}
+
+TEST(SafeNames, ANameBecomesAnEightThreeNameThatLeadsNowhereElse) {
+  struct Case {
+    const char* original;
+    const char* safe;
+  } cases[] = {
+      {"report.pdf", "REPORT.PDF"},
+      {"Quarterly Report 2026.final.docx", "QUARTERL.DOC"},
+      {"../../.bashrc", "BASHRC"},
+      {"C:\\WINDOWS\\system.ini", "SYSTEM.INI"},
+      {"/etc/passwd", "PASSWD"},
+      {"-rf.txt", "RF.TXT"},
+      {"--help", "HELP"},
+      {"con.txt", "CON_.TXT"},
+      {"lpt1", "LPT1_"},
+      {"résumé.pdf", "R_SUM.PDF"},
+      {"$(reboot).sh", "REBOOT.SH"},
+      {"....", "FILE"},
+      {"", "FILE"},
+      {".pdf", "PDF"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(mailstore::SafeFileName(c.original, "FILE"), c.safe) << c.original;
+  EXPECT_EQ(mailstore::SafeFileName("a.txt", "FILE", {"A.TXT", "A~2.TXT"}), "A~3.TXT");
+  EXPECT_EQ(mailstore::SafeFileName("longname.txt", "FILE", {"LONGNAME.TXT"}), "LONGNA~2.TXT");
+  EXPECT_EQ(mailstore::ExtensionForType("application/pdf"), "PDF");
+  EXPECT_EQ(mailstore::ExtensionForType("text/x-weird"), "TXT");
+  EXPECT_EQ(mailstore::ExtensionForType("application/x-unknown"), "BIN");
+}
+
+// What a viewer is given, by the type the bytes show.
+TEST(Viewing, ProgramsNeverTextAsPlainTextDocumentsAsTheyAre) {
+  struct Case {
+    const char* type;
+    const char* viewedAs;  // "" for never shown
+    bool program;
+  } cases[] = {
+      {"application/pdf", "application/pdf", false},
+      {"image/png", "image/png", false},
+      {"video/mp4", "video/mp4", false},
+      {"text/html", "text/html", false},
+      {"text/x-shellscript", "text/plain", false},
+      {"text/x-python", "text/plain", false},
+      {"application/x-sh", "text/plain", false},
+      {"application/json", "text/plain", false},
+      {"application/x-pie-executable", "", true},
+      {"application/x-executable", "", true},
+      {"application/x-dosexec", "", true},
+      {"application/java-archive", "", true},
+      {"application/vnd.debian.binary-package", "", true},
+      {"application/octet-stream", "", false},
+      {"application/x-unknown", "", false},
+  };
+  for (const Case& c : cases) {
+    const mailstore::Viewing viewing = mailstore::ViewingFor(c.type);
+    EXPECT_EQ(viewing.type, c.viewedAs) << c.type;
+    EXPECT_EQ(viewing.program, c.program) << c.type;
+  }
+}
+
+}  // namespace

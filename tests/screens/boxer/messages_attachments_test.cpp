@@ -1,0 +1,300 @@
+// "A" in the reader: the attachments of the message shown, opened with the desktop's viewer
+// (a copy under a name the suite makes, the type its bytes show) or copied into a directory;
+// and how the attachments follow a message that is forwarded, filed or purged.
+#include <fstream>
+#include <sstream>
+
+#include "boxer/boxes/box_management.h"
+#include "boxer/messages/forward.h"
+#include "mailstore/attachment_record.h"
+#include "mailstore/purged_mail.h"
+#include "messages_fixture.h"
+
+namespace boxer_tests {
+namespace {
+
+using boxer::Screen;
+using host::keys::kDown;
+using host::keys::kUp;
+using mailstore::Attachment;
+
+const std::string kPdf = "%PDF-1.4\n1 0 obj\n<<>>\nendobj\ntrailer\n<<>>\n%%EOF\n";
+const std::string kScript = "#!/bin/sh\nrm -rf \"$HOME\"\n";
+
+std::string ProgramBytes() {
+  std::ifstream in("/bin/true", std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+class Attachments : public MessagesTest {
+ protected:
+  Attachments() {
+    Box("IN.BOX", {{"IN041526.001", {"From:   BOB", "Subj:   files", "Text: ", "see them"}},
+                   {"IN041526.002", {"From:   ANN", "Subj:   none", "Text: "}}});
+    t.programs.installed.insert({"run-mailcap", "xdg-open"});
+  }
+  // A kept file in PARTS\IN041526.001 and the attachment naming it.
+  Attachment Part(const std::string& file, const std::string& bytes, const std::string& type,
+                  const std::string& name) {
+    t.WriteBytes("MAIL/PARTS/IN041526.001/" + file, bytes);
+    return {"PARTS\\IN041526.001\\" + file, type, name};
+  }
+  void Attach(const std::vector<Attachment>& list,
+              const std::string& message = "C:\\MAIL\\IN.BOX\\IN041526.001") {
+    mailstore::WriteAttachments(t.host->fs, "C:\\MAIL", message, list);
+  }
+  void Mailcap() { t.programs.hostPrograms["run-mailcap"] = "/usr/bin/run-mailcap"; }
+  // Reads message 1, presses A and then the keys.
+  Ended Open(const std::vector<std::string>& keys, int n = 1) {
+    t.keys.Key("a");
+    for (const auto& key : keys) t.keys.Key(key);
+    return Read(n);
+  }
+  std::string ViewCopy(const std::string& name) const { return (t.root / "view" / name).string(); }
+};
+
+TEST_F(Attachments, TheListShowsEachFileWithItsSizeTypeAndNameAndTheFirstChosen) {
+  Attach({Part("REPORT.PDF", kPdf, "application/pdf", "R\xC3\xA9sum\xC3\xA9 2026.pdf"),
+          Part("PART2.HTM", "<p>hi</p>", "text/html", "")});
+  Open({});
+  EXPECT_TRUE(t.Shows(1, 1, "ATTACHMENTS OF IN041526.001")) << t.Dump();
+  EXPECT_TRUE(t.Shows(3, 1, "No.  File"));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 3, 1, 80, 0, 7));
+  const std::string size = std::to_string(kPdf.size());
+  EXPECT_EQ(t.Row(4).substr(0, 71), "  1  REPORT.PDF   " + std::string(11 - size.size(), ' ') +
+                                        size + "  application/pdf          R\x82sum\x82 2026.pdf");
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 1, 80, 0, 7));  // chosen
+  EXPECT_TRUE(t.Shows(5, 1, "  2  PART2.HTM"));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 1, 80, 15, 0));
+  EXPECT_TRUE(t.Shows(25, 1, "[ENTER/F2] OPEN  [F3] COPY TO A DIRECTORY  [UP/DOWN] CHOOSE"));
+  EXPECT_TRUE(t.Shows(25, 63, "[F10] BACK"));
+}
+
+TEST_F(Attachments, AMessageWithoutAttachmentsSaysSoAndIsShownAgain) {
+  Attach({Part("REPORT.PDF", kPdf, "application/pdf", "")});
+  Ended ended = Open({}, 2);
+  EXPECT_TRUE(t.Shows(1, 1, "This message has no attachments.")) << t.Dump();
+  EXPECT_TRUE(t.Shows(2, 1, "PRESS SPACE BAR TO CONTINUE."));
+  ended = Open({kSpace}, 2);
+  EXPECT_EQ(ended.returned, Screen::Reader);
+  EXPECT_EQ(state.reader.n, 2);
+}
+
+TEST_F(Attachments, F10AndEscGoBackToTheMessageAndOtherKeysBeep) {
+  Attach({Part("REPORT.PDF", kPdf, "application/pdf", "")});
+  for (const std::string& back : {F(10), kEsc}) {
+    const int beeps = t.screen.beeps;
+    Ended ended = Open({"x", F(9), back});
+    EXPECT_EQ(ended.returned, Screen::Reader);
+    EXPECT_EQ(t.screen.beeps - beeps, 1 + 2);  // the short message's end, then the two keys
+    EXPECT_TRUE(t.programs.shellCommands.empty());
+  }
+}
+
+// Whatever the sender named the file and called its type, the viewer gets the type the bytes
+// show and a copy named by the suite; no name from the mail reaches its command line.
+TEST_F(Attachments, TheViewerGetsACopyUnderTheSuitesNameWithTheTypeOfItsBytes) {
+  Mailcap();
+  Attach({Part("EVIL_RM.SH", kPdf, "application/x-sh", "evil;rm -rf ~.sh")});
+  Open({kEnter});
+  ASSERT_EQ(t.programs.shellCommands.size(), 1u) << t.Dump();
+  const std::string copy = ViewCopy("attachment.pdf");
+  EXPECT_EQ(t.programs.shellCommands[0],
+            (std::vector<std::string>{"/usr/bin/run-mailcap", "--action=view",
+                                      "application/pdf:" + copy}));
+  for (const std::string& argument : t.programs.shellCommands[0])
+    EXPECT_EQ(argument.find("EVIL"), std::string::npos) << argument;
+  std::ifstream in(copy, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_EQ(bytes.str(), kPdf);
+  EXPECT_TRUE(t.Shows(20, 1, "Shown as application/pdf.")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, "ATTACHMENTS OF IN041526.001"));  // drawn again after the viewer
+}
+
+TEST_F(Attachments, AScriptIsShownAsTextAndAProgramNeverReachesAViewer) {
+  Mailcap();
+  Attach({Part("SETUP.SH", kScript, "application/pdf", "invoice.pdf"),
+          Part("INVOICE.PDF", ProgramBytes(), "application/pdf", "invoice.pdf")});
+  Open({F(2), kDown, F(2)});
+  ASSERT_EQ(t.programs.shellCommands.size(), 1u) << t.Dump();
+  EXPECT_EQ(t.programs.shellCommands[0].back(), "text/plain:" + ViewCopy("attachment.txt"));
+  EXPECT_TRUE(t.Shows(20, 1, "This attachment is a program, and programs are never run."))
+      << t.Dump();
+  EXPECT_FALSE(fs::exists(ViewCopy("attachment.bin")));
+}
+
+TEST_F(Attachments, WithoutRunMailcapXdgOpenIsUsedAndWithNeitherTheScreenSaysWhatToInstall) {
+  Attach({Part("PHOTO.PNG", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "image/png", "")});
+  t.programs.hostPrograms["xdg-open"] = "/usr/bin/xdg-open";
+  Open({kEnter});
+  ASSERT_EQ(t.programs.shellCommands.size(), 1u) << t.Dump();
+  EXPECT_EQ(t.programs.shellCommands[0],
+            (std::vector<std::string>{"/usr/bin/xdg-open", ViewCopy("attachment.png")}));
+
+  t.programs.hostPrograms.clear();
+  t.programs.shellCommands.clear();
+  Open({kEnter});
+  EXPECT_TRUE(t.programs.shellCommands.empty());
+  EXPECT_TRUE(t.Shows(20, 1, "No viewer was found: install run-mailcap (mailcap) or xdg-open"))
+      << t.Dump();
+}
+
+TEST_F(Attachments, AViewerThatFailsOrAFileThatIsGoneIsSaid) {
+  Mailcap();
+  Attach({Part("REPORT.PDF", kPdf, "application/pdf", ""),
+          {"PARTS\\IN041526.001\\GONE.PDF", "application/pdf", "gone.pdf"}});
+  t.programs.onShell = [](const std::vector<std::string>&) { return 3; };
+  Open({kEnter});
+  EXPECT_TRUE(t.Shows(20, 1, "The viewer ended with status 3 (application/pdf).")) << t.Dump();
+  EXPECT_TRUE(t.Shows(5, 1, "  2  GONE.PDF         missing"));
+  Open({kDown, kEnter});
+  EXPECT_TRUE(t.Shows(20, 1, "The file of this attachment is missing: PARTS\\IN041526.001\\GONE"))
+      << t.Dump();
+}
+
+TEST_F(Attachments, UpAndDownChooseTheOneOpenedAndStopAtTheEnds) {
+  Mailcap();
+  Attach({Part("A.TXT", "a\n", "text/plain", ""), Part("B.TXT", "b\n", "text/plain", ""),
+          Part("C.TXT", "c\n", "text/plain", "")});
+  const int beeps = t.screen.beeps;
+  Open({kUp, kDown, kDown, kDown, kUp, kEnter});
+  EXPECT_EQ(t.screen.beeps - beeps, 1 + 2);  // the message's end, Up on the first, Down on the last
+  ASSERT_EQ(t.programs.shellCommands.size(), 1u);
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 1, 80, 0, 7)) << t.Dump();
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 6, 1, 80, 15, 0));
+  std::ifstream in(ViewCopy("attachment.txt"));
+  std::string shown;
+  std::getline(in, shown);
+  EXPECT_EQ(shown, "b");
+}
+
+TEST_F(Attachments, ALongListScrollsWithTheChoice) {
+  std::vector<Attachment> list;
+  for (int i = 1; i <= 20; ++i)
+    list.push_back(Part("F" + std::to_string(i) + ".TXT", "x", "text/plain", ""));
+  Attach(list);
+  std::vector<std::string> keys(15, kDown);
+  Open(keys);
+  EXPECT_TRUE(t.Shows(4, 1, "  3  F3.TXT")) << t.Dump();
+  EXPECT_TRUE(t.Shows(17, 1, " 16  F16.TXT"));
+  EXPECT_TRUE(t.Shows(18, 1, "  ... more below"));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 17, 1, 80, 0, 7));
+}
+
+TEST_F(Attachments, F3CopiesIntoTheDirectoryNamedAndNeverReplacesAFile) {
+  Attach({Part("REPORT.PDF", kPdf, "application/pdf", "report.pdf")});
+  fs::create_directories(t.Path("SAVED"));
+  t.WriteBytes("SAVED/REPORT.PDF", "mine");
+  Open({F(3)});
+  EXPECT_TRUE(t.Shows(23, 1, "Copy to directory: ")) << t.Dump();
+  t.keys.Type("C:\\SAVED").Key(kEnter);
+  Open({F(3), "C", ":", "\\", "S", "A", "V", "E", "D", kEnter});
+  EXPECT_EQ(t.ReadBytes("SAVED/REPORT.PDF"), "mine");
+  EXPECT_EQ(t.ReadBytes("SAVED/REPORT~2.PDF"), kPdf);
+  EXPECT_TRUE(ScreenHolds("Copied to " + t.Path("SAVED").string() + "/REPORT~2.PDF.")) << t.Dump();
+  // A host path is taken as it is.
+  const std::string host = t.Path("SAVED").string();
+  t.keys.Key("a").Key(F(3)).Type(host).Key(kEnter);
+  Read(1);
+  EXPECT_EQ(t.ReadBytes("SAVED/REPORT~3.PDF"), kPdf);
+}
+
+TEST_F(Attachments, F3IntoWhatIsNoDirectoryCopiesNothingAndSaysWhy) {
+  Attach({Part("REPORT.PDF", kPdf, "application/pdf", "")});
+  t.WriteBytes("A.FILE", "x");
+  struct Case {
+    const char* typed;
+    const char* said;
+  } cases[] = {
+      {"C:\\NOWHERE", "There is no directory C:\\NOWHERE."},
+      {"C:\\A.FILE", "C:\\A.FILE is not a directory."},
+  };
+  for (const Case& c : cases) {
+    const int beeps = t.screen.beeps;
+    t.keys.Key("a").Key(F(3)).Type(c.typed).Key(kEnter);
+    Read(1);
+    EXPECT_TRUE(t.Shows(20, 1, c.said)) << c.typed << t.Dump();
+    EXPECT_EQ(t.screen.beeps - beeps, 2) << c.typed;  // the message's end, the failure
+  }
+  // F10 in the field leaves the list as it was.
+  t.keys.Key("a").Key(F(3)).Type("C:\\").Key(F(10));
+  Read(1);
+  EXPECT_FALSE(t.Exists("REPORT.PDF"));
+  EXPECT_TRUE(t.Shows(23, 1, std::string(80, ' ')));
+}
+
+// The message's attachments go where it goes, and with it when it goes for good.
+TEST_F(Attachments, FilingAMessageTakesItsAttachmentsAlong) {
+  fs::create_directories(Path("WORK.BOX"));
+  Attach({Part("REPORT.PDF", kPdf, "application/pdf", "")});
+  t.keys.Key(F(4)).Key("4").Key(kEnter);
+  Read(1);
+  EXPECT_FALSE(t.Exists("MAIL/IN.BOX/IN041526.001"));
+  EXPECT_EQ(
+      mailstore::ReadAttachments(t.host->fs, "C:\\MAIL", "C:\\MAIL\\WORK.BOX\\IN041526.001").size(),
+      1u);
+  EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/IN.BOX"));
+}
+
+TEST_F(Attachments, APurgedMessageIsKeptWithItsAttachments) {
+  Attach({Part("REPORT.PDF", kPdf, "application/pdf", "")});
+  t.keys.Key(F(9)).Key("Y");
+  Read(1);
+  EXPECT_FALSE(t.Exists("MAIL/IN.BOX/IN041526.001"));
+  EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/IN.BOX"));
+  std::vector<mailstore::PurgedMessage> kept = mailstore::ListPurged(t.host->fs, "C:\\MAIL");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(
+      mailstore::ReadAttachments(t.host->fs, "C:\\MAIL", mailstore::KeptPath("C:\\MAIL", kept[0]))
+          .size(),
+      1u);
+  EXPECT_EQ(t.ReadBytes("MAIL/PARTS/IN041526.001/REPORT.PDF"), kPdf);
+}
+
+TEST_F(Attachments, APurgedBoxCanBeRemovedWithTheRecordsOfItsMessages) {
+  fs::create_directories(Path("WORK.BOX"));
+  Message("WORK.BOX", "MSG1", {"From:   BOB"});
+  Attach({Part("REPORT.PDF", kPdf, "application/pdf", "")}, "C:\\MAIL\\WORK.BOX\\MSG1");
+  // And a record a message that is gone left behind.
+  Attach({Part("OLD.PDF", kPdf, "application/pdf", "")}, "C:\\MAIL\\WORK.BOX\\GONE");
+  t.keys.Key("4").Key(kEnter).Key("Y").Key(kSpace);
+  Call([&] { return boxer::PurgeBox(state); });
+  EXPECT_FALSE(t.Exists("MAIL/WORK.BOX")) << t.Dump();
+  std::vector<mailstore::PurgedMessage> kept = mailstore::ListPurged(t.host->fs, "C:\\MAIL");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(
+      mailstore::ReadAttachments(t.host->fs, "C:\\MAIL", mailstore::KeptPath("C:\\MAIL", kept[0]))
+          .size(),
+      1u);
+  EXPECT_FALSE(t.Exists("MAIL/PARTS/IN041526.001/OLD.PDF"));
+}
+
+TEST_F(Attachments, AForwardCarriesCopiesOfItsOwn) {
+  t.WriteLines("HELP.FIL", {"8 filing help", "eight", "\xE4"});
+  const Attachment report = Part("REPORT.PDF", kPdf, "application/pdf", "r\xC3\xA9sum\xC3\xA9.pdf");
+  Attach({report});
+  t.keys.Key(F(3)).Type("ANN").Key(F(2)).Key(F(3));
+  Ended ended = Read(1);
+  EXPECT_TRUE(t.Shows(5, 21, "COMPOSE FILING OPTIONS")) << t.Dump();
+  const auto forwarded =
+      mailstore::ReadAttachments(t.host->fs, "C:\\MAIL", "C:\\MAIL\\OUT.BOX\\OUT.007");
+  ASSERT_EQ(forwarded.size(), 1u);
+  EXPECT_EQ(forwarded[0].file, "PARTS\\ATT00001\\REPORT.PDF");
+  EXPECT_EQ(forwarded[0].name, report.name);
+  EXPECT_EQ(forwarded[0].type, "application/pdf");
+  EXPECT_EQ(t.ReadBytes("MAIL/PARTS/ATT00001/REPORT.PDF"), kPdf);
+  // Thrown away in the filing options, the forward takes only its own copies.
+  t.keys.Key(F(10));
+  Call([&] { return boxer::ShowComposeFilingOptions(state); });
+  EXPECT_FALSE(t.Exists("MAIL/OUT.BOX/OUT.007"));
+  EXPECT_FALSE(t.Exists("MAIL/PARTS/ATT00001"));
+  EXPECT_EQ(t.ReadBytes("MAIL/PARTS/IN041526.001/REPORT.PDF"), kPdf);
+  EXPECT_EQ(mailstore::ReadAttachments(t.host->fs, "C:\\MAIL", "C:\\MAIL\\IN.BOX\\IN041526.001"),
+            std::vector<Attachment>{report});
+}
+
+}  // namespace
+}  // namespace boxer_tests
