@@ -36,27 +36,30 @@ std::string Display::Text(int row, int col, int length) const {
   return out;
 }
 
-Cell Display::MakeCell(unsigned char ch, int fg, int bg) {
+Cell Display::MakeCell(unsigned char ch, Ink fg, Colour bg) {
   Cell cell;
   cell.ch = ch;
-  cell.blink = fg >= 16;
-  cell.fg = static_cast<unsigned char>(fg & 15);
-  cell.bg = static_cast<unsigned char>(bg & 15);
+  cell.blink = fg.blink;
+  cell.fg = static_cast<unsigned char>(fg.colour);
+  cell.bg = static_cast<unsigned char>(bg);
   return cell;
 }
 
-Cell Display::FromAttribute(unsigned char ch, int attribute) {
+Cell Display::MakeCell(unsigned char ch, int fg, int bg) {
+  return MakeCell(ch, Ink(ColourNumber(fg), fg >= 16), ColourNumber(bg));
+}
+
+Cell Display::FromAttribute(unsigned char ch, Attribute attribute) {
   Cell cell;
   cell.ch = ch;
-  cell.fg = static_cast<unsigned char>(attribute & 15);
-  cell.bg = static_cast<unsigned char>((attribute >> 4) & 7);
-  cell.blink = (attribute & 128) != 0;
+  cell.fg = static_cast<unsigned char>(attribute.fg);
+  cell.bg = static_cast<unsigned char>(attribute.bg) & 7;
   return cell;
 }
 
 void Display::SetColour(int fg, int bg) {
-  if (fg >= 0) fg_ = fg & 31;
-  if (bg >= 0) bg_ = bg & 15;
+  if (fg >= 0) fg_ = Ink(ColourNumber(fg), (fg & 16) != 0);
+  if (bg >= 0) bg_ = ColourNumber(bg);
 }
 
 void Display::Locate(int row, int col) {
@@ -109,6 +112,10 @@ void Display::Print(std::string_view text, bool newline) {
 }
 
 void Display::WriteAttr(std::string_view text, int row, int col, int attribute) {
+  WriteAttr(text, row, col, Attribute{ColourNumber(attribute), ColourNumber(attribute >> 4)});
+}
+
+void Display::WriteAttr(std::string_view text, int row, int col, Attribute attribute) {
   if (row < 1 || row > kRows || col < 1 || col > kCols) return;
   int index = (row - 1) * kCols + (col - 1);
   for (char c : text) {
@@ -119,6 +126,10 @@ void Display::WriteAttr(std::string_view text, int row, int col, int attribute) 
 }
 
 void Display::FillRect(int top, int left, int bottom, int right, int fg, int bg) {
+  FillRect(top, left, bottom, right, Ink(ColourNumber(fg), fg >= 16), ColourNumber(bg));
+}
+
+void Display::FillRect(int top, int left, int bottom, int right, Ink fg, Colour bg) {
   top = std::clamp(top, 1, kRows);
   bottom = std::clamp(bottom, 1, kRows);
   left = std::clamp(left, 1, kCols);

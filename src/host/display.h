@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/colour.h"
+
 namespace host {
 
 inline constexpr int kRows = 25;
@@ -34,11 +36,18 @@ class Display {
   std::string RowText(int row) const;
   std::string Text(int row, int col, int length) const;
 
-  // Current colours for printing and clearing. A foreground of 16-31 is the colour minus 16,
-  // blinking. A negative value leaves that colour unchanged.
+  // Current colours for printing and clearing; a bright background shows as one.
+  void SetColour(Ink fg, Colour bg) {
+    fg_ = fg;
+    bg_ = bg;
+  }
+  void SetColour(Ink fg) { fg_ = fg; }  // the background stays
+  void SetBackground(Colour bg) { bg_ = bg; }
+  // The same with PC colour numbers: a foreground of 16-31 is the colour minus 16, blinking; a
+  // negative value leaves that colour unchanged.
   void SetColour(int fg, int bg = -1);
-  int Foreground() const { return fg_; }  // 0-31
-  int Background() const { return bg_; }
+  Ink Foreground() const { return fg_; }
+  Colour Background() const { return bg_; }
 
   void Locate(int row, int col = -1);  // a non-positive value leaves it unchanged
   int CursorRow() const { return row_; }
@@ -49,11 +58,12 @@ class Display {
   }
   bool CursorVisible() const { return cursorVisible_; }
 
-  void SetBorder(int colour) {
+  void SetBorder(Colour colour) {
     border_ = colour;
     ++version_;
   }
-  int Border() const { return border_; }
+  void SetBorder(int colour) { SetBorder(ColourNumber(colour)); }
+  Colour Border() const { return border_; }
 
   // Printing and clearing keep to the print window (rows top..bottom, default 1..25).
   void SetPrintWindow(int top, int bottom);
@@ -70,8 +80,10 @@ class Display {
 
   // Writes characters with one PC attribute byte from (row, col) on, running on linearly into
   // the next row past column 80 and stopping at the end of the screen. The cursor stays.
+  void WriteAttr(std::string_view text, int row, int col, Attribute attribute);
   void WriteAttr(std::string_view text, int row, int col, int attribute);
   // Blanks a rectangle with the given colours. The cursor stays.
+  void FillRect(int top, int left, int bottom, int right, Ink fg, Colour bg);
   void FillRect(int top, int left, int bottom, int right, int fg, int bg);
   // Scrolls rows top..bottom up one row; the new last row is blank in the current colours.
   void ScrollUp(int top, int bottom);
@@ -82,18 +94,20 @@ class Display {
   // Grows with every change, so a backend knows when to redraw.
   std::uint64_t Version() const { return version_; }
 
+  static Cell MakeCell(unsigned char ch, Ink fg, Colour bg);
   static Cell MakeCell(unsigned char ch, int fg, int bg);
-  static Cell FromAttribute(unsigned char ch, int attribute);
+  static Cell FromAttribute(unsigned char ch, Attribute attribute);
 
  private:
   void PutChar(unsigned char ch);
   std::array<Cell, kRows * kCols> cells_{};
   std::array<Cell, kRows * kCols> save_{};
-  int fg_ = 7, bg_ = 0;
+  Ink fg_ = Colour::kWhite;
+  Colour bg_ = Colour::kBlack;
   int row_ = 1, col_ = 1;
   bool cursorVisible_ = false;
   bool wrapped_ = false;  // the last character printed wrapped the cursor to a new row
-  int border_ = 0;
+  Colour border_ = Colour::kBlack;
   int windowTop_ = 1, windowBottom_ = kRows;
   std::uint64_t version_ = 0;
 };

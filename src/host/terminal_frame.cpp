@@ -72,8 +72,9 @@ void BuildFrame(const Display& display, int lines, int cols, ColourKind colours,
 
   // The margin shows the border colour; without colours it is plain.
   TermCell margin;
-  margin.style =
-      colours == ColourKind::None ? TermStyle{} : StyleOf(7, display.Border() & 15, false, colours);
+  margin.style = colours == ColourKind::None
+                     ? TermStyle{}
+                     : StyleOf(7, static_cast<int>(display.Border()), false, colours);
   for (int y = 0; y < lines; ++y) {
     TermCell* row = frame.cells.data() + static_cast<size_t>(y) * cols;
     if (y < top || y >= top + kRows) {

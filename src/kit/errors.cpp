@@ -83,28 +83,30 @@ std::optional<std::string> ErrorMessage(Program program, int code) {
 
 void OneLineMessageScreen(host::Host& host, const std::string& message) {
   host.display.Clear();
-  PrintAt(host, 1, 1, message, 0, 7);
-  host.display.SetColour(15, 0);
+  PrintAt(host, 1, 1, message, kBlack, kWhite);
+  host.display.SetColour(kBrightWhite, kBlack);
 }
 
 void UnexpectedErrorBox(host::Host& host, Program program, int code, int location) {
   auto& d = host.display;
-  d.SetColour(15, 0);
+  d.SetColour(kBrightWhite, kBlack);
   d.Clear();
   const std::string side = "\xBA";
   const std::string empty = side + std::string(44, ' ') + side;
-  PrintAt(host, 6, 19, "\xC9" + DoubleRule(44) + "\xBB", 15, 0);
-  PrintAt(host, 7, 19, empty, 15, 0);
-  PrintAt(host, 8, 19, side + "      An Unexpected Error has Occured.      " + side, 15, 0);
-  PrintAt(host, 9, 19, empty, 15, 0);
-  PrintAt(host, 10, 19, side + "    Error Line =         Error Code =       " + side, 15, 0);
-  PrintAt(host, 11, 19, empty, 15, 0);
-  PrintAt(host, 12, 19, "\xC8" + DoubleRule(44) + "\xBC", 15, 0);
-  PrintAt(host, 10, 37, " " + std::to_string(location), 14, 0);
-  PrintAt(host, 10, 58, " " + std::to_string(code), 14, 0);
-  PrintAt(host, 14, 28, "PRESS ", 15, 0);
-  PrintColoured(host, "SPACE BAR", 0, 7);
-  PrintColoured(host, " TO CONTINUE.", 15, 0);
+  PrintAt(host, 6, 19, "\xC9" + DoubleRule(44) + "\xBB", kBrightWhite, kBlack);
+  PrintAt(host, 7, 19, empty, kBrightWhite, kBlack);
+  PrintAt(host, 8, 19, side + "      An Unexpected Error has Occured.      " + side, kBrightWhite,
+          kBlack);
+  PrintAt(host, 9, 19, empty, kBrightWhite, kBlack);
+  PrintAt(host, 10, 19, side + "    Error Line =         Error Code =       " + side, kBrightWhite,
+          kBlack);
+  PrintAt(host, 11, 19, empty, kBrightWhite, kBlack);
+  PrintAt(host, 12, 19, "\xC8" + DoubleRule(44) + "\xBC", kBrightWhite, kBlack);
+  PrintAt(host, 10, 37, " " + std::to_string(location), kYellow, kBlack);
+  PrintAt(host, 10, 58, " " + std::to_string(code), kYellow, kBlack);
+  PrintAt(host, 14, 28, "PRESS ", kBrightWhite, kBlack);
+  PrintColoured(host, "SPACE BAR", kBlack, kWhite);
+  PrintColoured(host, " TO CONTINUE.", kBrightWhite, kBlack);
   if (program == Program::Boxer) {
     while (host.ReadKey() != " ") {
     }

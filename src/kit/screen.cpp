@@ -27,9 +27,9 @@ FrameStyle StyleOf(int style) {
 
 // Draws one frame with its blank interior; the shadow, when asked, goes first so the frame
 // covers all of it but a band two columns wide on the left and one row deep below.
-void DrawRectangle(host::Host& host, int left, int top, int right, int bottom, int fg, int bg,
+void DrawRectangle(host::Host& host, int left, int top, int right, int bottom, Colour fg, Colour bg,
                    int style, bool shadow) {
-  int attribute = (bg & 7) * 16 + (fg & 15);
+  const Attribute attribute{fg, bg};
   FrameStyle f = StyleOf(style);
   int n = right - left + 1;
   std::string topLine =
@@ -40,7 +40,8 @@ void DrawRectangle(host::Host& host, int left, int top, int right, int bottom, i
       std::string(1, f.bottomLeft) + std::string(n, f.horizontal) + std::string(1, f.bottomRight);
   if (shadow) {
     std::string blanks(right - left + 3, ' ');
-    for (int r = top; r <= bottom + 2; ++r) WriteTextAt(host, blanks, r, left - 3, 0);
+    for (int r = top; r <= bottom + 2; ++r)
+      WriteTextAt(host, blanks, r, left - 3, Attribute{kBlack, kBlack});
   }
   WriteTextAt(host, topLine, top - 1, left - 1, attribute);
   for (int r = top; r <= bottom; ++r) WriteTextAt(host, middle, r, left - 1, attribute);
@@ -73,10 +74,16 @@ void DrawBox(host::Host& host, BoxRequest& box, Program program) {
   box.grow = false;
 }
 
-void WriteTextAt(host::Host& host, std::string_view text, int row, int col, int attribute,
+void WriteTextAt(host::Host& host, std::string_view text, int row, int col, Attribute attribute,
                  int /*page*/) {
   if (text.empty()) return;
   host.display.WriteAttr(text, row, col, attribute);
+}
+
+void WriteTextAt(host::Host& host, std::string_view text, int row, int col, int attribute,
+                 int page) {
+  WriteTextAt(host, text, row, col,
+              Attribute{host::ColourNumber(attribute), host::ColourNumber(attribute >> 4)}, page);
 }
 
 void SaveScreenRect(host::Host& host, int top, int left, int bottom, int right) {
@@ -94,12 +101,22 @@ void RestoreScreenRect(host::Host& host, int top, int left, int bottom, int righ
 }
 
 void WBLANK(host::Host& host, int top, int left, int bottom, int right) {
-  host.display.FillRect(top, left, bottom, right, 7, 0);
+  host.display.FillRect(top, left, bottom, right, kWhite, kBlack);
+}
+
+void PrintAt(host::Host& host, int row, int col, std::string_view text, Ink fg, Colour bg) {
+  host.display.Locate(row, col);
+  PrintColoured(host, text, fg, bg);
 }
 
 void PrintAt(host::Host& host, int row, int col, std::string_view text, int fg, int bg) {
   host.display.Locate(row, col);
   PrintColoured(host, text, fg, bg);
+}
+
+void PrintColoured(host::Host& host, std::string_view text, Ink fg, Colour bg) {
+  host.display.SetColour(fg, bg);
+  host.display.Print(text);
 }
 
 void PrintColoured(host::Host& host, std::string_view text, int fg, int bg) {
@@ -125,9 +142,9 @@ void WaitForSpaceBar(host::Host& host, bool atRow25) {
     host.display.ShowCursor(false);
     host.display.Locate(25, 1);
   }
-  PrintColoured(host, "PRESS ", 15, 0);
-  PrintColoured(host, "SPACE BAR", 0, 7);
-  PrintColoured(host, " TO CONTINUE.", 15, 0);
+  PrintColoured(host, "PRESS ", kBrightWhite, kBlack);
+  PrintColoured(host, "SPACE BAR", kBlack, kWhite);
+  PrintColoured(host, " TO CONTINUE.", kBrightWhite, kBlack);
   while (host.ReadKey() != " ") {
   }
 }

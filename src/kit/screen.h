@@ -10,17 +10,20 @@
 
 namespace kit {
 
-// Colour numbers of the PC.
-inline constexpr int kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5,
-                     kBrown = 6, kWhite = 7, kGrey = 8, kLightBlue = 9, kLightGreen = 10,
-                     kLightCyan = 11, kLightRed = 12, kLightMagenta = 13, kYellow = 14,
-                     kBrightWhite = 15, kBlink = 16;
+// The colours by name: kit::kBlack .. kit::kBrightWhite, and kit::Blinking(colour).
+using host::Attribute;
+using host::Blinking;
+using host::Colour;
+using host::Ink;
+using enum host::Colour;
 
-// The interior of a framed window and how to draw it. The frame lies one cell outside the
-// interior. shadow and grow are one-shot: DrawBox clears them once it has acted on them.
+// The interior of a framed window and how to draw it, filled by name:
+//   kit::BoxRequest window{.left = 11, .top = 6, .right = 69, .bottom = 17, .fg = kit::kYellow};
+// The frame lies one cell outside the interior. shadow and grow are one-shot: DrawBox clears
+// them once it has acted on them.
 struct BoxRequest {
   int left = 2, top = 2, right = 79, bottom = 24;
-  int fg = 15, bg = 0;
+  Colour fg = kBrightWhite, bg = kBlack;
   int style = 2;  // 1 single, 2 double, 3 double sides, 4 double top and bottom
   bool shadow = false;
   bool grow = false;
@@ -33,6 +36,8 @@ void DrawBox(host::Host& host, BoxRequest& box, Program program);
 
 // Writes the text with one attribute from (row, col), running on into the next row; the
 // cursor does not move. An empty text does nothing.
+void WriteTextAt(host::Host& host, std::string_view text, int row, int col, Attribute attribute,
+                 int page = 0);
 void WriteTextAt(host::Host& host, std::string_view text, int row, int col, int attribute,
                  int page = 0);
 // Saves a rectangle into the one save buffer, and copies it back.
@@ -42,8 +47,10 @@ void RestoreScreenRect(host::Host& host, int top, int left, int bottom, int righ
 void WBLANK(host::Host& host, int top, int left, int bottom, int right);
 
 // Prints at (row, col) in the given colours; the cursor ends after the text.
+void PrintAt(host::Host& host, int row, int col, std::string_view text, Ink fg, Colour bg);
 void PrintAt(host::Host& host, int row, int col, std::string_view text, int fg, int bg);
 // Prints at the cursor in the given colours.
+void PrintColoured(host::Host& host, std::string_view text, Ink fg, Colour bg);
 void PrintColoured(host::Host& host, std::string_view text, int fg, int bg);
 
 // A function-key cap of 3 rows by 5 columns with its label after `gap` blanks on the middle

@@ -12,8 +12,9 @@ namespace {
 void DrawConnectMenu(WirepostState& state) {
   auto& host = state.host;
   bool mono = state.Monochrome();
-  int fg = mono ? 15 : 0, bg = mono ? 0 : kit::kCyan;
-  kit::BoxRequest box{4, 3, 56, 12, fg, bg, 2, false, true};
+  kit::Colour fg = mono ? kit::kBrightWhite : kit::kBlack, bg = mono ? kit::kBlack : kit::kCyan;
+  kit::BoxRequest box{
+      .left = 4, .top = 3, .right = 56, .bottom = 12, .fg = fg, .bg = bg, .grow = true};
   kit::DrawBox(host, box, kit::Program::Wirepost);
   kit::PrintAt(host, 2, 5, " CONNECT TO WIREPOST ", 0, 7);
   host.display.SetColour(fg, bg);

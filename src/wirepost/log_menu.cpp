@@ -12,7 +12,8 @@ namespace {
 
 void DrawLogMenu(WirepostState& state) {
   auto& host = state.host;
-  kit::BoxRequest box{20, 3, 72, 17, 14, 0, 2, false, true};
+  kit::BoxRequest box{
+      .left = 20, .top = 3, .right = 72, .bottom = 17, .fg = kit::kYellow, .grow = true};
   kit::DrawBox(host, box, kit::Program::Wirepost);
   kit::PrintAt(host, 2, 21, " ACTIVITY & STATUS LOG ", 0, 7);
   host.display.SetColour(kit::kLightCyan, kit::kBlack);

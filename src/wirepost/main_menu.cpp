@@ -38,11 +38,12 @@ void DrawMainMenu(WirepostState& state) {
   if (state.Monochrome()) {
     d.SetColour(15, 0);
   } else {
-    d.SetColour(-1, kit::kBlue);
+    d.SetBackground(kit::kBlue);
   }
   d.SetBorder(kit::kBlack);
   d.Clear();
-  kit::BoxRequest box{10, 5, 71, 19, 7, 0, 2, true, false};
+  kit::BoxRequest box{
+      .left = 10, .top = 5, .right = 71, .bottom = 19, .fg = kit::kWhite, .shadow = true};
   kit::DrawBox(host, box, kit::Program::Wirepost);
   d.Locate(2, 35);
   d.SetColour(kit::kYellow);

@@ -33,7 +33,7 @@ void DrawHeadings(WirepostState& state, Log log) {
                  14, 0);
   } else {
     kit::PrintAt(host, 4, 1, "Seq     Date/Time           Subject                    Msg",
-                 kit::kBrown, 0);
+                 kit::kBrown, kit::kBlack);
   }
   d.SetColour(15, 0);
 }
@@ -41,7 +41,7 @@ void DrawHeadings(WirepostState& state, Log log) {
 // The page prompt: Space shows the next page, F10 leaves the log; other keys do nothing.
 void PagePrompt(WirepostState& state) {
   auto& host = state.host;
-  kit::PrintAt(host, 25, 1, "More...", kit::kBlink + kit::kLightCyan, 0);
+  kit::PrintAt(host, 25, 1, "More...", kit::Blinking(kit::kLightCyan), kit::kBlack);
   kit::PrintColoured(host, "            Press ", 15, 0);
   kit::PrintColoured(host, "SPACE BAR", 0, 7);
   kit::PrintColoured(host, " to continue, or Press ", 15, 0);

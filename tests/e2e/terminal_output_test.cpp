@@ -36,7 +36,7 @@ testing::AssertionResult ShowsDisplay(const Terminal& term, const host::Display&
       const bool inside = row >= 1 && row <= host::kRows && col >= 1 && col <= host::kCols;
       if (inside && skip(row, col)) continue;
       const host::Cell want =
-          inside ? d.At(row, col) : host::Display::MakeCell(' ', 7, d.Border() & 15);
+          inside ? d.At(row, col) : host::Display::MakeCell(' ', 7, static_cast<int>(d.Border()));
       const char32_t ch = host::Cp437ToUnicode(want.ch);
       if (got.ch != ch || got.PcBg() != want.bg || (inside && got.PcFg() != want.fg) ||
           got.blink != want.blink)

@@ -9,10 +9,6 @@
 namespace testing_support {
 
 TestHost::TestHost() {
-  char tmpl[] = "/tmp/wirepost-test-XXXXXX";
-  char* made = mkdtemp(tmpl);
-  if (!made) throw std::runtime_error("mkdtemp failed");
-  root = made;
   oldCwd = fs::current_path();
   fs::current_path(root);
   settings.drives['C'] = root.string();
@@ -28,11 +24,6 @@ TestHost::TestHost() {
 TestHost::~TestHost() {
   std::error_code ec;
   fs::current_path(oldCwd, ec);
-  // Make everything removable again (tests change modes).
-  for (auto it = fs::recursive_directory_iterator(root, ec);
-       it != fs::recursive_directory_iterator(); it.increment(ec))
-    fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-  fs::remove_all(root, ec);
 }
 
 void TestHost::WriteLines(const std::string& relative, const std::vector<std::string>& lines) {
@@ -76,9 +67,37 @@ std::string TestHost::Dump() const {
   for (int r = 1; r <= host::kRows; ++r) {
     char num[8];
     std::snprintf(num, sizeof num, "%2d|", r);
-    out += num + display.RowText(r) + "|\n";
+    out += num + Row(r) + "|\n";
   }
   return out;
+}
+
+::testing::AssertionResult TestHost::Shows(int row, int col, std::string_view glyphs) const {
+  // Text that is no UTF-8 is taken as PC characters, as the older tests still write them.
+  std::string expected = TryPcText(glyphs).value_or(std::string(glyphs));
+  std::string shown = display.Text(row, col, static_cast<int>(expected.size()));
+  if (shown == expected)
+    return ::testing::AssertionSuccess()
+           << "row " << row << " from column " << col << " shows \"" << Glyphs(shown) << "\"";
+  return ::testing::AssertionFailure()
+         << "row " << row << " from column " << col << " shows \"" << Glyphs(shown) << "\", not \""
+         << Glyphs(expected) << "\"; the screen:\n"
+         << Dump();
+}
+
+::testing::AssertionResult ColoursAre(const host::Display& d, int row, int col, int length,
+                                      host::Ink fg, host::Colour bg) {
+  for (int c = col; c < col + length; ++c) {
+    const host::Cell& cell = d.At(row, c);
+    const host::Ink cellFg(host::ColourNumber(cell.fg), cell.blink);
+    const host::Colour cellBg = host::ColourNumber(cell.bg);
+    if (cellFg != fg || cellBg != bg)
+      return ::testing::AssertionFailure()
+             << "cell (" << row << "," << c << ") is " << ::testing::PrintToString(cellFg) << " on "
+             << ::testing::PrintToString(cellBg) << ", expected " << ::testing::PrintToString(fg)
+             << " on " << ::testing::PrintToString(bg);
+  }
+  return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult ColoursAre(const host::Display& d, int row, int col, int length, int fg,

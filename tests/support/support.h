@@ -11,6 +11,9 @@
 #include "host/host.h"
 #include "host/memory_console.h"
 #include "host/recording_programs.h"
+#include "kit/screen.h"
+#include "support/scratch_dir.h"
+#include "support/screen_text.h"
 
 namespace testing_support {
 
@@ -34,18 +37,20 @@ class TestHost {
   std::vector<std::string> ReadLines(const std::string& relative) const;
   bool Exists(const std::string& relative) const { return fs::exists(Path(relative)); }
 
-  // Text of the display from (row, col), length characters (CP437 bytes).
-  std::string Text(int row, int col, int length) const { return display.Text(row, col, length); }
-  std::string Row(int row) const { return display.RowText(row); }
-  // Whether the display shows `text` starting at (row, col).
-  bool Shows(int row, int col, const std::string& text) const {
-    return display.Text(row, col, static_cast<int>(text.size())) == text;
+  // The glyphs (UTF-8) the display shows from (row, col), length cells; of a whole row.
+  std::string Text(int row, int col, int length) const {
+    return Glyphs(display.Text(row, col, length));
   }
+  std::string Row(int row) const { return Glyphs(display.RowText(row)); }
+  // Whether the display shows `glyphs` (UTF-8, "║ F1 │ Help") from (row, col); the message
+  // gives what it shows there and the whole screen.
+  ::testing::AssertionResult Shows(int row, int col, std::string_view glyphs) const;
   const host::Cell& CellAt(int row, int col) const { return display.At(row, col); }
-  // Every row of the screen, for a failure message.
+  // Every row of the screen as glyphs, for a failure message.
   std::string Dump() const;
 
-  fs::path root;
+  ScratchDir scratch{"wirepost-test"};
+  fs::path root = scratch.Path();
   fs::path oldCwd;
   host::Settings settings;
   host::Display display;
@@ -58,6 +63,8 @@ class TestHost {
 };
 
 // Asserts the cell colours of a run of cells.
+::testing::AssertionResult ColoursAre(const host::Display& d, int row, int col, int length,
+                                      host::Ink fg, host::Colour bg);
 ::testing::AssertionResult ColoursAre(const host::Display& d, int row, int col, int length, int fg,
                                       int bg);
 

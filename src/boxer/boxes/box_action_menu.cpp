@@ -14,8 +14,8 @@ void DrawBoxActionMenu(BoxerState& state) {
   auto& host = state.host;
   auto& d = host.display;
   const bool mono = state.Monochrome();
-  const int background = mono ? kit::kBlack : kit::kRed;
-  d.SetColour(-1, background);
+  const kit::Colour background = mono ? kit::kBlack : kit::kRed;
+  d.SetBackground(background);
   d.SetBorder(background);
   d.Clear();
   d.ShowCursor(false);

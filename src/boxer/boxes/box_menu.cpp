@@ -13,7 +13,7 @@ void DrawBoxMenu(BoxerState& state) {
   auto& host = state.host;
   auto& d = host.display;
   const bool mono = state.Monochrome();
-  const int background = mono ? kit::kBlack : kit::kRed;
+  const kit::Colour background = mono ? kit::kBlack : kit::kRed;
   d.SetColour(kit::kLightCyan, kit::kBlack);
   d.Clear();
   d.SetBorder(kit::kBlack);

@@ -53,8 +53,8 @@ void ShowActionCommands(BoxerState& state) {
                       .top = 4,
                       .right = 79,
                       .bottom = 14,
-                      .fg = 10,
-                      .bg = 0,
+                      .fg = kit::kLightGreen,
+                      .bg = kit::kBlack,
                       .style = 2,
                       .shadow = false,
                       .grow = true};

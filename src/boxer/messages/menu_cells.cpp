@@ -9,8 +9,8 @@ void DrawMenuFrame(host::Host& host, const MenuFrame& frame) {
                       .top = frame.top,
                       .right = frame.right,
                       .bottom = frame.bottom,
-                      .fg = 11,
-                      .bg = 0,
+                      .fg = kit::kLightCyan,
+                      .bg = kit::kBlack,
                       .style = 2,
                       .shadow = false,
                       .grow = false};

@@ -15,8 +15,8 @@ void DrawEntryFrame(host::Host& host, const EntryFrame& frame) {
                       .top = frame.top,
                       .right = frame.right,
                       .bottom = frame.bottom,
-                      .fg = 11,
-                      .bg = 0,
+                      .fg = kit::kLightCyan,
+                      .bg = kit::kBlack,
                       .style = 2,
                       .shadow = false,
                       .grow = false};

@@ -45,8 +45,8 @@ void ShowNotice(host::Host& host, std::string_view title, const std::vector<std:
                       .top = kTop,
                       .right = kLeft + kNoticeWidth + 1,
                       .bottom = bottom,
-                      .fg = 14,
-                      .bg = 0,
+                      .fg = kit::kYellow,
+                      .bg = kit::kBlack,
                       .style = 2,
                       .shadow = false,
                       .grow = false};

@@ -20,8 +20,8 @@ void DrawMenu(host::Host& host, const std::string& dataPath) {
                       .top = 3,
                       .right = 72,
                       .bottom = 19,
-                      .fg = 14,
-                      .bg = 0,
+                      .fg = kit::kYellow,
+                      .bg = kit::kBlack,
                       .style = 2,
                       .shadow = false,
                       .grow = true};

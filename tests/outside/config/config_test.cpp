@@ -310,7 +310,7 @@ TEST_F(Config, PasswordsAreMaskedAndClearedAfterAMismatch) {
   EXPECT_EQ(t.Text(9, 30, 3), "   ");
   t.keys.Key(kEnter).Key(kEnter).Key(kEnter).Key(kEnter).Type("abc");
   Run(SignedOnRecord());
-  EXPECT_EQ(t.Text(8, 30, 4), "\xB2\xB2\xB2 ") << t.Dump();
+  EXPECT_TRUE(t.Shows(8, 30, "▓▓▓ "));
 }
 
 TEST_F(Config, F10LeavesWithoutWritingAnything) {

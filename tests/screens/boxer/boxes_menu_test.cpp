@@ -31,7 +31,7 @@ TEST_F(BoxMenuTest, TheMenuIsDrawnInRedWithItsKeysAndLabels) {
   AtBoxMenu();
   EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System")) << t.Dump();
   EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 12, 24, 0, 7));
-  EXPECT_EQ(t.display.Border(), 4);
+  EXPECT_EQ(t.display.Border(), kit::kRed);
   EXPECT_EQ(t.CellAt(1, 1).bg, 4);
   EXPECT_TRUE(t.Shows(7, 12,
                       "\xB3"
@@ -57,7 +57,7 @@ TEST_F(BoxMenuTest, MonochromeDrawsOnBlackWithAWhiteTitle) {
   WriteParams("", true);
   LoadParams();
   AtBoxMenu();
-  EXPECT_EQ(t.display.Border(), 0);
+  EXPECT_EQ(t.display.Border(), kit::kBlack);
   EXPECT_EQ(t.CellAt(1, 1).bg, 0);
   EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 12, 24, 15, 0));
 }

@@ -403,7 +403,7 @@ TEST_F(ScanTest, TheBoxActionMenuShowsTheBoxAndItsKeys) {
   InBox("MY.BOX");
   EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: MY BOX")) << t.Dump();
   EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 12, 19, 0, 7));
-  EXPECT_EQ(t.display.Border(), 4);
+  EXPECT_EQ(t.display.Border(), kit::kRed);
   EXPECT_TRUE(t.Shows(7, 19, "Help"));
   EXPECT_TRUE(t.Shows(7, 48, "Read Message(s)"));
   EXPECT_TRUE(t.Shows(10, 19, "Display Scan Table"));

@@ -14,7 +14,7 @@ TEST_F(MessagesTest, EscapeSequencesAndControlBytesAreShownAsGlyphsInPlace) {
   const std::string hostile = "A\x1b[2J\x1b[H\x07\x08\x09\x0b\x0c\x0e\x1b]0;title\x07Z";
   Box("IN.BOX", {{"EVIL", {hostile, "next line"}}});
   Read(1);
-  EXPECT_EQ(t.Text(1, 1, static_cast<int>(hostile.size())), hostile) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, "A←[2J←[H•◘○♂♀♫←]0;title•Z"));
   EXPECT_TRUE(t.Shows(1, static_cast<int>(hostile.size()) + 1, " "));
   EXPECT_TRUE(t.Shows(2, 1, "next line "));
   EXPECT_TRUE(t.Shows(25, 35, "READING EVIL"));

@@ -30,9 +30,10 @@ TEST(DrawBox, GrowsFromTheCentreInTenDrawings) {
   std::vector<Rect> steps;
   t.screen.onAnimationStep = [&](const host::Display& d) {
     steps.push_back(FrameOf(d));
-    t.display.FillRect(1, 1, 25, 80, 7, 0);  // each snapshot shows only its own frame
+    t.display.FillRect(1, 1, 25, 80, kit::kWhite,
+                       kit::kBlack);  // each snapshot shows only its own frame
   };
-  kit::BoxRequest box{11, 6, 69, 17, 15, 0, 2, false, true};
+  kit::BoxRequest box{.left = 11, .top = 6, .right = 69, .bottom = 17, .grow = true};
   kit::DrawBox(*t.host, box, kit::Program::Boxer);
   ASSERT_EQ(steps.size(), 10u);
   EXPECT_EQ(steps[0], (Rect{37, 10, 43, 13}));  // interior one step larger than the centre
@@ -56,9 +57,9 @@ TEST(DrawBox, OddAndEvenWidthsStartFromTheirCentreAndClampTheLastStep) {
     std::vector<Rect> steps;
     t.screen.onAnimationStep = [&](const host::Display& d) {
       steps.push_back(FrameOf(d));
-      t.display.FillRect(1, 1, 25, 80, 7, 0);
+      t.display.FillRect(1, 1, 25, 80, kit::kWhite, kit::kBlack);
     };
-    kit::BoxRequest box{c.left, 5, c.right, 8, 15, 0, 2, false, true};
+    kit::BoxRequest box{.left = c.left, .top = 5, .right = c.right, .bottom = 8, .grow = true};
     kit::DrawBox(*t.host, box, kit::Program::Boxer);
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.front().left, c.firstLeft);
@@ -69,13 +70,14 @@ TEST(DrawBox, OddAndEvenWidthsStartFromTheirCentreAndClampTheLastStep) {
 
 TEST(DrawBox, OneShotFlagsAreClearedSoTheNextRequestDrawsPlain) {
   TestHost t;
-  kit::BoxRequest box{20, 5, 40, 10, 11, 0, 2, true, false};
+  kit::BoxRequest box{
+      .left = 20, .top = 5, .right = 40, .bottom = 10, .fg = kit::kLightCyan, .shadow = true};
   kit::DrawBox(*t.host, box, kit::Program::Boxer);
   EXPECT_FALSE(box.shadow);
   // The shadow: a black band two columns wide left of the frame and one row below it.
   EXPECT_EQ(t.CellAt(6, 17).bg, 0);
   EXPECT_EQ(t.CellAt(6, 17).fg, 0);
-  t.display.FillRect(1, 1, 25, 80, 7, 1);
+  t.display.FillRect(1, 1, 25, 80, kit::kWhite, kit::kBlue);
   kit::DrawBox(*t.host, box, kit::Program::Boxer);
   EXPECT_EQ(t.CellAt(6, 17).bg, 1) << "no shadow the second time";
   EXPECT_EQ(t.screen.animationSteps, 0);
@@ -83,20 +85,27 @@ TEST(DrawBox, OneShotFlagsAreClearedSoTheNextRequestDrawsPlain) {
 
 TEST(DrawBox, StylesAndTheMainProgramsDifferences) {
   TestHost t;
-  kit::BoxRequest single{5, 5, 10, 6, 15, 0, 1, false, false};
+  kit::BoxRequest single{.left = 5, .top = 5, .right = 10, .bottom = 6, .style = 1};
   kit::DrawBox(*t.host, single, kit::Program::Boxer);
   EXPECT_EQ(t.CellAt(4, 4).ch, 0xDA);
   EXPECT_EQ(t.CellAt(7, 11).ch, 0xD9);
   // The main program has only the double frame, and a growing box there has no shadow.
-  t.display.FillRect(1, 1, 25, 80, 7, 1);
-  kit::BoxRequest grow{30, 10, 40, 12, 14, 0, 1, true, true};
+  t.display.FillRect(1, 1, 25, 80, kit::kWhite, kit::kBlue);
+  kit::BoxRequest grow{.left = 30,
+                       .top = 10,
+                       .right = 40,
+                       .bottom = 12,
+                       .fg = kit::kYellow,
+                       .style = 1,
+                       .shadow = true,
+                       .grow = true};
   kit::DrawBox(*t.host, grow, kit::Program::Wirepost);
   EXPECT_EQ(t.CellAt(9, 29).ch, 0xC9);
   EXPECT_EQ(t.CellAt(11, 27).bg, 1) << "no shadow band";
   EXPECT_EQ(t.CellAt(11, 27).ch, ' ');
   EXPECT_FALSE(grow.shadow);
   // Interior and frame carry the box's attribute.
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 10, 29, 13, 14, 0));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 10, 29, 13, kit::kYellow, kit::kBlack));
 }
 
 TEST(ScreenRect, RestoreAfterSaveGivesTheScreenBackExactly) {
@@ -107,7 +116,8 @@ TEST(ScreenRect, RestoreAfterSaveGivesTheScreenBackExactly) {
           host::Display::MakeCell(static_cast<unsigned char>(r * 7 + c), (r + c) % 32, r % 8);
   host::Display before = t.display;
   kit::SaveScreenRect(*t.host, 1, 37, 15, 80);
-  kit::BoxRequest box{38, 4, 79, 14, 10, 0, 2, false, true};
+  kit::BoxRequest box{
+      .left = 38, .top = 4, .right = 79, .bottom = 14, .fg = kit::kLightGreen, .grow = true};
   kit::DrawBox(*t.host, box, kit::Program::Boxer);
   kit::RestoreScreenRect(*t.host, 1, 37, 15, 80);
   for (int r = 1; r <= 25; ++r)
@@ -146,7 +156,7 @@ TEST(Waits, SpaceBarPromptIgnoresOtherKeysAndPauseCountsClockChanges) {
   t.keys.Type("ax").Key(host::keys::F(1)).Key(" ").Key("z");
   kit::WaitForSpaceBar(*t.host);
   EXPECT_TRUE(t.Shows(25, 1, "PRESS SPACE BAR TO CONTINUE."));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 25, 7, 9, 0, 7));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 25, 7, 9, kit::kBlack, kit::kWhite));
   EXPECT_EQ(t.host->ReadKey(), "z");
   long before = t.clock.Ticks();
   kit::Pause(*t.host, 4);

@@ -55,7 +55,7 @@ TEST(OneLineMessage, ReverseVideoAtTheTopLeft) {
   kit::OneLineMessageScreen(*t.host, "  DISK FULL  ");
   EXPECT_TRUE(t.Shows(1, 1, "  DISK FULL  "));
   EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 13, 0, 7));
-  EXPECT_EQ(t.display.Foreground(), 15);
+  EXPECT_EQ(t.display.Foreground(), kit::kBrightWhite);
 }
 
 }  // namespace

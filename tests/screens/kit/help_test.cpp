@@ -45,7 +45,7 @@ TEST(ShowHelp, OddFilesShowWhatTheyCan) {
   t.WriteBytes("HELP.FIL", bytes);
   t.keys.Key(" ");
   kit::ShowHelp(*t.host, kit::Program::Wirepost, "C:\\", "9");
-  EXPECT_EQ(t.Text(4, 1, 3), std::string("A\0B", 3));
+  EXPECT_EQ(t.display.Text(4, 1, 3), std::string("A\0B", 3));  // the byte itself
   EXPECT_EQ(t.Text(5, 1, 80), std::string(80, 'x'));
   EXPECT_TRUE(t.Shows(6, 1, "last line"));
 }

@@ -95,7 +95,7 @@ TEST_F(Login, TwoWrongEntriesEndTheProgram) {
     EXPECT_EQ(s.failedAttempts, 2);
     EXPECT_EQ(h.screen.beeps, 4) << "tone, bell, tone, the closing beep";
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(h.Row(row), std::string(80, ' ')) << row;
-    EXPECT_EQ(h.display.Foreground(), 15);
+    EXPECT_EQ(h.display.Foreground(), kit::kBrightWhite);
   }
 }
 

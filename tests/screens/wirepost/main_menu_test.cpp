@@ -62,7 +62,7 @@ TEST_F(MainMenu, LayoutOfTheMenu) {
     EXPECT_TRUE(testing_support::ColoursAre(t.display, c.row, c.col, 5, 15, 0));
   }
   EXPECT_FALSE(t.display.CursorVisible());
-  EXPECT_EQ(t.display.Border(), 0);
+  EXPECT_EQ(t.display.Border(), kit::kBlack);
 }
 
 TEST_F(MainMenu, BlueOutsideTheWindowUnlessLine46IsExactlyYes) {

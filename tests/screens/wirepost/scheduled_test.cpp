@@ -97,7 +97,7 @@ TEST_F(Scheduled, HandsOverAtTheFirstSecondOfTheMinuteOnTheEnteredDate) {
   ASSERT_EQ(lines.size(), 13u);
   EXPECT_EQ(lines[0], "AUTO1");
   EXPECT_EQ(lines[4], "AUTO");
-  EXPECT_EQ(t.display.Border(), 0);
+  EXPECT_EQ(t.display.Border(), kit::kBlack);
 }
 
 TEST_F(Scheduled, WaitingScreenLayoutAndItsRunningClock) {
@@ -117,7 +117,7 @@ TEST_F(Scheduled, WaitingScreenLayoutAndItsRunningClock) {
   EXPECT_TRUE(testing_support::ColoursAre(t.display, 15, 50, 8, 0, 7));
   EXPECT_TRUE(t.Shows(25, 20, "[F10]  =  ABORT AND RETURN TO MAIN MENU"));
   EXPECT_EQ(t.CellAt(11, 15).fg, 12);
-  EXPECT_EQ(t.display.Border(), 9);
+  EXPECT_EQ(t.display.Border(), kit::kLightBlue);
   EXPECT_FALSE(t.display.CursorVisible());
   ASSERT_GT(times.size(), 3u);
   EXPECT_NE(times[times.size() - 1], times[times.size() - 2]) << "rewritten every pass";

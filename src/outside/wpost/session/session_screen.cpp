@@ -38,7 +38,13 @@ void SessionScreen::Draw() {
   d.SetBorder(0);
   d.Clear();
   d.ShowCursor(false);
-  kit::BoxRequest box{kLeft, kTop, kRight, kBottom, fg_, bg_, 2, false, true};
+  kit::BoxRequest box{.left = kLeft,
+                      .top = kTop,
+                      .right = kRight,
+                      .bottom = kBottom,
+                      .fg = fg_,
+                      .bg = bg_,
+                      .grow = true};
   kit::DrawBox(host_, box, kit::Program::Wirepost);
   kit::PrintAt(host_, kTop - 1, kLeft + 2, Title(kind_), kit::kBlack, kit::kWhite);
   auto field = [&](int row, const char* label, const std::string& value) {
@@ -117,8 +123,8 @@ void SessionScreen::DrawResults() {
                          fg_, bg_);
   int row = kFirstResultRow;
   // A problem stands out: red on the cyan window, reversed on the monochrome one.
-  int problemFg = bg_ == kit::kBlack ? kit::kBlack : kit::kRed;
-  int problemBg = bg_ == kit::kBlack ? kit::kWhite : bg_;
+  kit::Colour problemFg = bg_ == kit::kBlack ? kit::kBlack : kit::kRed;
+  kit::Colour problemBg = bg_ == kit::kBlack ? kit::kWhite : bg_;
   for (const auto& [line, problem] : results_)
     kit::PrintAt(host_, row++, kTextCol, line, problem ? problemFg : fg_,
                  problem ? problemBg : bg_);

@@ -47,7 +47,7 @@ class SessionScreen : public Progress {
 
   host::Host& host_;
   SessionKind kind_;
-  int fg_, bg_;
+  host::Colour fg_, bg_;
   ConnectionText connection_;
   std::deque<std::pair<std::string, bool>> results_;  // the lines shown, newest last
   int problems_ = 0;

@@ -1,0 +1,55 @@
+// The colours of the PC's text display: the sixteen colours, a text colour that may blink, and
+// the colours of an attribute byte. A colour is never a bare number, so that the compiler finds
+// every place that would pass one.
+#pragma once
+
+namespace host {
+
+// The sixteen colours in the PC's own order (its numbers 0-15). kWhite is the PC's light grey,
+// kBrightWhite its white.
+enum class Colour : unsigned char {
+  kBlack,
+  kBlue,
+  kGreen,
+  kCyan,
+  kRed,
+  kMagenta,
+  kBrown,
+  kWhite,
+  kGrey,
+  kLightBlue,
+  kLightGreen,
+  kLightCyan,
+  kLightRed,
+  kLightMagenta,
+  kYellow,
+  kBrightWhite,
+};
+
+// The colour text is written in: one of the sixteen, steady or blinking.
+struct Ink {
+  constexpr Ink(Colour c, bool blinking = false) : colour(c), blink(blinking) {}
+  Colour colour;
+  bool blink;
+  bool operator==(const Ink&) const = default;
+};
+
+constexpr Ink Blinking(Colour colour) {
+  return Ink(colour, true);
+}
+
+// The colours of a PC attribute byte, as cells written with one are given them: a foreground
+// and a background of which only the dark eight show (the byte has three bits for it, so a
+// bright background is shown dark).
+struct Attribute {
+  Colour fg = Colour::kWhite;
+  Colour bg = Colour::kBlack;
+};
+
+// The colour of a PC colour number, 0-15 (higher bits are ignored); for code that steps
+// through all sixteen.
+constexpr Colour ColourNumber(int n) {
+  return static_cast<Colour>(n & 15);
+}
+
+}  // namespace host
