@@ -1,5 +1,7 @@
 #include "kit/fields.h"
 
+#include <optional>
+
 #include "kit/keys.h"
 #include "kit/screen.h"
 
@@ -28,27 +30,41 @@ namespace {
 
 enum class Step { Wait, Restart, End };
 
-// One key of EditField: acted on, refused with the beep, or ending the entry.
-Step EditFieldKey(host::Host& host, bool boxer, int col, int maxLength, bool masked,
-                  bool pcCharacters, std::string key, std::string& text, std::string& fieldKey) {
+// The function keys that end an entry.
+std::optional<FieldExit> FunctionKeyExit(int n) {
+  switch (n) {
+    case 1:
+      return FieldExit::kF1;
+    case 2:
+      return FieldExit::kF2;
+    case 3:
+      return FieldExit::kF3;
+    case 10:
+      return FieldExit::kF10;
+    default:
+      return std::nullopt;
+  }
+}
+
+// One key of EditField: acted on, refused with the beep, or ending the entry (with `exit`).
+Step EditFieldKey(host::Host& host, int col, int maxLength, bool masked, bool pcCharacters,
+                  std::string key, std::string& text, FieldExit& exit) {
   auto& d = host.display;
   if (IsChar(key, '\t')) {
-    fieldKey = "TAB";
+    exit = FieldExit::kTab;
     return Step::End;
   }
   if (IsExtended(key)) {
     int scan = ScanCode(key);
     if (scan == kScanUp) {
-      fieldKey = "UP";
+      exit = FieldExit::kUp;
       return Step::End;
     }
     if (scan == kScanDown || scan == kScanRight) return Step::End;
-    if (scan == kScanF1) fieldKey = "F1";
-    if (scan == kScanF1 + 1) fieldKey = boxer ? "END" : "F2";
-    if (scan == kScanF1 + 2) fieldKey = "F3";
-    if (scan == kScanF10) fieldKey = "F10";
-    if (scan == kScanF1 || scan == kScanF1 + 1 || scan == kScanF1 + 2 || scan == kScanF10)
+    if (std::optional<FieldExit> keyExit = FunctionKeyExit(FunctionKeyNumber(key))) {
+      exit = *keyExit;
       return Step::End;
+    }
     if (scan == kScanDel) {
       d.Locate(d.CursorRow(), col);
       d.Print(std::string(maxLength, ' '));
@@ -86,13 +102,14 @@ Step EditFieldKey(host::Host& host, bool boxer, int col, int maxLength, bool mas
 
 }  // namespace
 
-void EditField(host::Host& host, Program program, int row, int col, int maxLength, bool masked,
-               std::string& text, std::string& fieldKey, bool pcCharacters) {
+FieldExit EditField(host::Host& host, Program program, int row, int col, int maxLength, bool masked,
+                    std::string& text, bool pcCharacters) {
   auto& d = host.display;
   bool boxer = program == Program::Boxer;
   if (boxer) masked = false;
   if (col == 0) col = 19;
   d.ShowCursor(true);
+  FieldExit exit = FieldExit::kNext;
   Step step = Step::Restart;
   while (step != Step::End) {
     if (step == Step::Restart) {
@@ -100,10 +117,36 @@ void EditField(host::Host& host, Program program, int row, int col, int maxLengt
       d.Locate(row, col);
       d.Print(masked ? std::string(text.size(), static_cast<char>(kMaskChar)) : text);
     }
-    step = EditFieldKey(host, boxer, col, maxLength, masked, pcCharacters, WaitForKey(host), text,
-                        fieldKey);
+    step = EditFieldKey(host, col, maxLength, masked, pcCharacters, WaitForKey(host), text, exit);
   }
   if (boxer) TrimTrailingBlanks(text);
+  return exit;
+}
+
+void EditField(host::Host& host, Program program, int row, int col, int maxLength, bool masked,
+               std::string& text, std::string& fieldKey, bool pcCharacters) {
+  switch (EditField(host, program, row, col, maxLength, masked, text, pcCharacters)) {
+    case FieldExit::kNext:
+      break;
+    case FieldExit::kTab:
+      fieldKey = "TAB";
+      break;
+    case FieldExit::kUp:
+      fieldKey = "UP";
+      break;
+    case FieldExit::kF1:
+      fieldKey = "F1";
+      break;
+    case FieldExit::kF2:
+      fieldKey = program == Program::Boxer ? "END" : "F2";
+      break;
+    case FieldExit::kF3:
+      fieldKey = "F3";
+      break;
+    case FieldExit::kF10:
+      fieldKey = "F10";
+      break;
+  }
 }
 
 std::string ShortEntry(host::Host& host, int col, int maxLength) {
@@ -122,9 +165,9 @@ std::string ShortEntry(host::Host& host, int col, int maxLength) {
       int scan = ScanCode(key);
       if (scan == kScanLeft) {
         key = "\b";
-      } else if (scan == kScanF10) {
+      } else if (scan == ScanOfF(10)) {
         return "F10";
-      } else if (scan == kScanF1) {
+      } else if (scan == ScanOfF(1)) {
         return "F1";
       } else {
         host.Beep();

@@ -9,12 +9,20 @@
 
 namespace kit {
 
-// Edits `text` at (row, col) (col 0 means 19), at most maxLength characters. Ends on Enter,
-// Down or Right (fieldKey unchanged), or Tab, Up, F1, F2, F3, F10 (fieldKey "TAB", "UP", "F1",
-// "F2", "F3", "F10"). In the filing program F2 gives "END", there is no masking, and trailing
-// blanks are trimmed from a text of two or more characters. masked echoes character 178.
-// With pcCharacters the characters 128-255 of the PC character set are taken too (a host path
-// may hold them); otherwise they beep, as every other character below 32.
+// The key that ended an EditField: kNext for Enter, Down and Right, else the key itself.
+// (The filing program's forms take F2 as the end of the form.)
+enum class FieldExit { kNext, kTab, kUp, kF1, kF2, kF3, kF10 };
+
+// Edits `text` at (row, col) (col 0 means 19), at most maxLength characters, and returns the
+// key that ended it: Enter, Down, Right, Tab, Up, F1, F2, F3 or F10. In the filing program
+// there is no masking, and trailing blanks are trimmed from a text of two or more characters.
+// masked echoes character 178. With pcCharacters the characters 128-255 of the PC character
+// set are taken too (a host path may hold them); otherwise they beep, as every other character
+// below 32.
+FieldExit EditField(host::Host& host, Program program, int row, int col, int maxLength, bool masked,
+                    std::string& text, bool pcCharacters = false);
+// The same, naming the key in fieldKey ("TAB", "UP", "F1", "F2", "F3", "F10"; the filing
+// program's F2 is "END"), which Enter, Down and Right leave unchanged.
 void EditField(host::Host& host, Program program, int row, int col, int maxLength, bool masked,
                std::string& text, std::string& fieldKey, bool pcCharacters = false);
 

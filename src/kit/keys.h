@@ -5,8 +5,12 @@
 
 namespace kit {
 
-inline constexpr int kScanF1 = 59;  // F1..F10 are 59..68
-inline constexpr int kScanF10 = 68;
+// The scan code of function key Fn, n = 1..10: F1..F10 are 59..68.
+constexpr int ScanOfF(int n) {
+  return 58 + n;
+}
+inline constexpr int kScanF1 = ScanOfF(1);
+inline constexpr int kScanF10 = ScanOfF(10);
 inline constexpr int kScanAltS = 31;
 inline constexpr int kScanHome = 71;
 inline constexpr int kScanUp = 72;
@@ -26,7 +30,12 @@ inline int ScanCode(const std::string& key) {
   return IsExtended(key) ? static_cast<unsigned char>(key[1]) : -1;
 }
 inline bool IsFunctionKey(const std::string& key, int n) {
-  return ScanCode(key) == 58 + n;
+  return ScanCode(key) == ScanOfF(n);
+}
+// Which function key the key is, 1..10; 0 for any other key.
+inline int FunctionKeyNumber(const std::string& key) {
+  const int n = ScanCode(key) - ScanOfF(0);
+  return n >= 1 && n <= 10 ? n : 0;
 }
 inline bool IsChar(const std::string& key, char c) {
   return key.size() == 1 && key[0] == c;

@@ -80,3 +80,12 @@ void PrintTo(const Ink& ink, std::ostream* out) {
 }
 
 }  // namespace host
+
+namespace kit {
+
+void PrintTo(FieldExit exit, std::ostream* out) {
+  static constexpr const char* kNames[] = {"kNext", "kTab", "kUp", "kF1", "kF2", "kF3", "kF10"};
+  *out << kNames[static_cast<int>(exit)];
+}
+
+}  // namespace kit

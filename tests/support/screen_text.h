@@ -1,6 +1,6 @@
 // Screen text in tests is written as the glyphs a person sees, in UTF-8 ("║ F1 │ Help"); the
 // display holds PC characters. These turn one into the other, and let a failing check print a
-// colour by its name.
+// colour or a field's exit by its name.
 #pragma once
 
 #include <optional>
@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "host/colour.h"
+#include "kit/fields.h"
 
 namespace testing_support {
 
@@ -28,3 +29,7 @@ namespace host {
 void PrintTo(Colour colour, std::ostream* out);
 void PrintTo(const Ink& ink, std::ostream* out);
 }  // namespace host
+
+namespace kit {
+void PrintTo(FieldExit exit, std::ostream* out);
+}  // namespace kit

@@ -13,8 +13,8 @@ TEST(DiskSwap, UtilityDiskPromptOfTheMainProgram) {
   t.keys.Type("xy").Key(" ");
   EXPECT_FALSE(kit::AskUtilityDisk(*t.host, kit::Program::Wirepost));
   EXPECT_EQ(t.screen.beeps, 0) << "other keys neither beep nor change anything";
-  EXPECT_TRUE(t.Shows(7, 21, "\xC9"));
-  EXPECT_TRUE(t.Shows(11, 60, "\xBC"));
+  EXPECT_TRUE(t.Shows(7, 21, "╔"));
+  EXPECT_TRUE(t.Shows(11, 60, "╝"));
   EXPECT_TRUE(t.Shows(8, 29, "REPLACE THE PROGRAM DISK"));
   EXPECT_TRUE(t.Shows(10, 30, "WITH THE  UTILITY DISK"));
   EXPECT_TRUE(t.Shows(13, 28, "PRESS SPACE BAR WHEN READY"));
@@ -26,8 +26,8 @@ TEST(DiskSwap, QuillPromptsAndF10) {
   t.keys.Key(host::keys::F(10));
   EXPECT_TRUE(kit::AskUtilityDisk(*t.host, kit::Program::Quill));
   EXPECT_TRUE(t.Shows(10, 30, " WITH THE UTILITY  DISK"));
-  EXPECT_TRUE(t.Shows(7, 23, "\xC9"));
-  EXPECT_TRUE(t.Shows(8, 61, "\xBA"));
+  EXPECT_TRUE(t.Shows(7, 23, "╔"));
+  EXPECT_TRUE(t.Shows(8, 61, "║"));
   t.keys.Key(" ");
   EXPECT_FALSE(kit::AskProgramDisk(*t.host));
   EXPECT_TRUE(t.Shows(8, 29, "REPLACE THE  UTILITY DISK"));

@@ -140,15 +140,11 @@ TEST(WriteTextAt, RunsOnIntoTheNextRowAndLeavesTheCursor) {
 TEST(KeyCap, DrawsThreeRowsAndTheLabel) {
   TestHost t;
   kit::DrawKeyCap(*t.host, 6, 12, "F1", "Help");
-  EXPECT_TRUE(t.Shows(5, 12, "\xDA\xC4\xC4\xC4\xBF"));
-  EXPECT_TRUE(t.Shows(6, 12,
-                      "\xB3"
-                      "F1 \xB3 Help"));
-  EXPECT_TRUE(t.Shows(7, 12, "\xC0\xC4\xC4\xC4\xD9"));
+  EXPECT_TRUE(t.Shows(5, 12, "┌───┐"));
+  EXPECT_TRUE(t.Shows(6, 12, "│F1 │ Help"));
+  EXPECT_TRUE(t.Shows(7, 12, "└───┘"));
   kit::DrawKeyCap(*t.host, 10, 12, "F10", "Exit");
-  EXPECT_TRUE(t.Shows(10, 12,
-                      "\xB3"
-                      "F10\xB3 Exit"));
+  EXPECT_TRUE(t.Shows(10, 12, "│F10│ Exit"));
 }
 
 TEST(Waits, SpaceBarPromptIgnoresOtherKeysAndPauseCountsClockChanges) {

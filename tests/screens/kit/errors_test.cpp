@@ -6,6 +6,7 @@
 
 namespace {
 
+using testing_support::Repeat;
 using testing_support::TestHost;
 
 TEST(ErrorMessage, TablesDifferByProgram) {
@@ -32,11 +33,11 @@ TEST(UnexpectedErrorBox, LayoutAndTheFiguresInYellow) {
   TestHost t;
   t.keys.Key("x");
   kit::UnexpectedErrorBox(*t.host, kit::Program::Wirepost, 62, 1234);
-  EXPECT_TRUE(t.Shows(6, 19, "\xC9" + std::string(44, '\xCD') + "\xBB"));
-  EXPECT_TRUE(t.Shows(8, 19, "\xBA      An Unexpected Error has Occured.      \xBA"));
-  EXPECT_TRUE(t.Shows(10, 19, "\xBA    Error Line =  1234"));
+  EXPECT_TRUE(t.Shows(6, 19, "╔" + Repeat(44, "═") + "╗"));
+  EXPECT_TRUE(t.Shows(8, 19, "║      An Unexpected Error has Occured.      ║"));
+  EXPECT_TRUE(t.Shows(10, 19, "║    Error Line =  1234"));
   EXPECT_TRUE(t.Shows(10, 58, " 62"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 10, 58, 3, 14, 0));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 10, 58, 3, kit::kYellow, kit::kBlack));
   EXPECT_TRUE(t.Shows(14, 28, "PRESS SPACE BAR TO CONTINUE."));
   EXPECT_TRUE(t.keys.Empty()) << "any key ends the main program's box";
 }
@@ -54,7 +55,7 @@ TEST(OneLineMessage, ReverseVideoAtTheTopLeft) {
   t.display.Print("old text");
   kit::OneLineMessageScreen(*t.host, "  DISK FULL  ");
   EXPECT_TRUE(t.Shows(1, 1, "  DISK FULL  "));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 13, 0, 7));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 13, kit::kBlack, kit::kWhite));
   EXPECT_EQ(t.display.Foreground(), kit::kBrightWhite);
 }
 

@@ -7,70 +7,70 @@
 namespace {
 
 using host::keys::F;
+using kit::FieldExit;
 using testing_support::TestHost;
 namespace keys = host::keys;
 
 TEST(EditField, FullTimeFieldBeepsAndPutsTheCursorPastTheField) {
   TestHost t;
-  std::string text = "10:30", fieldKey;
+  std::string text = "10:30";
   t.keys.Type("7").Key(keys::kBackspace).Type("5").Key(keys::kEnter);
-  kit::EditField(*t.host, kit::Program::Wirepost, 7, 37, 5, false, text, fieldKey);
+  EXPECT_EQ(kit::EditField(*t.host, kit::Program::Wirepost, 7, 37, 5, false, text),
+            FieldExit::kNext);
   EXPECT_EQ(t.screen.beeps, 1);
   EXPECT_EQ(text, "10:35");
-  EXPECT_EQ(fieldKey, "");
   EXPECT_TRUE(t.Shows(7, 37, "10:35"));
 }
 
 TEST(EditField, TheRefusedCharacterLeavesTheCursorJustPastTheField) {
   TestHost t;
-  std::string text = "12345", fieldKey;
+  std::string text = "12345";
   t.keys.Type("9").Key(keys::kEnter);
-  kit::EditField(*t.host, kit::Program::Wirepost, 7, 37, 5, false, text, fieldKey);
+  kit::EditField(*t.host, kit::Program::Wirepost, 7, 37, 5, false, text);
   EXPECT_EQ(t.display.CursorCol(), 42);
   EXPECT_EQ(text, "12345");
 }
 
 TEST(EditField, DelBlanksTheWholeWidthAndStartsAgain) {
   TestHost t;
-  std::string text = "HELLO", fieldKey;
+  std::string text = "HELLO";
   t.keys.Key(keys::kDel).Type("AB").Key(keys::kEnter);
-  kit::EditField(*t.host, kit::Program::Wirepost, 5, 10, 8, false, text, fieldKey);
+  kit::EditField(*t.host, kit::Program::Wirepost, 5, 10, 8, false, text);
   EXPECT_EQ(text, "AB");
   EXPECT_TRUE(t.Shows(5, 10, "AB      "));
 }
 
 TEST(EditField, MaskedEchoShowsShadeCharactersAndReturnsTheText) {
   TestHost t;
-  std::string text, fieldKey;
+  std::string text;
   t.keys.Type("se").Key(keys::kLeft).Type("cr").Key(keys::kEnter);
-  kit::EditField(*t.host, kit::Program::Wirepost, 11, 41, 20, true, text, fieldKey);
+  kit::EditField(*t.host, kit::Program::Wirepost, 11, 41, 20, true, text);
   EXPECT_EQ(text, "scr");
-  EXPECT_TRUE(t.Shows(11, 41, "\xB2\xB2\xB2 "));
+  EXPECT_TRUE(t.Shows(11, 41, "▓▓▓ "));
 }
 
 TEST(EditField, TerminatingKeys) {
   struct Case {
     std::string key;
     kit::Program program;
-    std::string fieldKey;
+    FieldExit exit;
   } cases[] = {
-      {keys::kTab, kit::Program::Wirepost, "TAB"},
-      {keys::kUp, kit::Program::Wirepost, "UP"},
-      {keys::kDown, kit::Program::Wirepost, "was"},
-      {keys::kRight, kit::Program::Wirepost, "was"},
-      {keys::kEnter, kit::Program::Wirepost, "was"},
-      {F(1), kit::Program::Wirepost, "F1"},
-      {F(2), kit::Program::Wirepost, "F2"},
-      {F(2), kit::Program::Boxer, "END"},
-      {F(3), kit::Program::Boxer, "F3"},
-      {F(10), kit::Program::Boxer, "F10"},
+      {keys::kTab, kit::Program::Wirepost, FieldExit::kTab},
+      {keys::kUp, kit::Program::Wirepost, FieldExit::kUp},
+      {keys::kDown, kit::Program::Wirepost, FieldExit::kNext},
+      {keys::kRight, kit::Program::Wirepost, FieldExit::kNext},
+      {keys::kEnter, kit::Program::Wirepost, FieldExit::kNext},
+      {F(1), kit::Program::Wirepost, FieldExit::kF1},
+      {F(2), kit::Program::Wirepost, FieldExit::kF2},
+      {F(2), kit::Program::Boxer, FieldExit::kF2},
+      {F(3), kit::Program::Boxer, FieldExit::kF3},
+      {F(10), kit::Program::Boxer, FieldExit::kF10},
   };
   for (const auto& c : cases) {
     TestHost t;
-    std::string text, fieldKey = "was";
+    std::string text;
     t.keys.Key(F(5)).Key(c.key);  // an unknown extended key beeps first
-    kit::EditField(*t.host, c.program, 3, 0, 10, false, text, fieldKey);
-    EXPECT_EQ(fieldKey, c.fieldKey);
+    EXPECT_EQ(kit::EditField(*t.host, c.program, 3, 0, 10, false, text), c.exit);
     EXPECT_EQ(t.screen.beeps, 1);
   }
 }
@@ -81,9 +81,9 @@ TEST(EditField, FilingProgramTrimsTrailingBlanksButKeepsALoneBlank) {
   } cases[] = {{"abc   ", "abc"}, {" ", " "}, {"a b ", "a b"}};
   for (const auto& c : cases) {
     TestHost t;
-    std::string text, fieldKey;
+    std::string text;
     t.keys.Type(c.typed).Key(keys::kEnter);
-    kit::EditField(*t.host, kit::Program::Boxer, 3, 10, 40, true, text, fieldKey);
+    kit::EditField(*t.host, kit::Program::Boxer, 3, 10, 40, true, text);
     EXPECT_EQ(text, c.result);
     EXPECT_TRUE(t.Shows(3, 10, c.typed)) << "no masking in the filing program";
   }
@@ -91,9 +91,9 @@ TEST(EditField, FilingProgramTrimsTrailingBlanksButKeepsALoneBlank) {
 
 TEST(EditField, BackspaceOnEmptyAndControlCharactersBeep) {
   TestHost t;
-  std::string text, fieldKey;
+  std::string text;
   t.keys.Key(keys::kBackspace).Key("\x01").Key("\x80").Type("x").Key(keys::kEnter);
-  kit::EditField(*t.host, kit::Program::Wirepost, 3, 10, 4, false, text, fieldKey);
+  kit::EditField(*t.host, kit::Program::Wirepost, 3, 10, 4, false, text);
   EXPECT_EQ(t.screen.beeps, 3);
   EXPECT_EQ(text, "x");
 }

@@ -16,11 +16,11 @@ TEST(ShowHelp, ShowsTheTopicOfTheKeyFromRowFour) {
   t.WriteLines("HELP.FIL", {"1 main", "A", kEnd, "2 connect", "B", "C", kEnd});
   t.keys.Key("x").Key(" ");
   kit::ShowHelp(*t.host, kit::Program::Wirepost, "C:\\", "2");
-  EXPECT_TRUE(t.Shows(2, 33, "\xBA  H E L P  \xBA"));
+  EXPECT_TRUE(t.Shows(2, 33, "║  H E L P  ║"));
   EXPECT_TRUE(t.Shows(4, 1, "B "));
   EXPECT_TRUE(t.Shows(5, 1, "C "));
   EXPECT_EQ(t.Text(6, 1, 80), std::string(80, ' '));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 1, 1, 14, 0));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 1, 1, kit::kYellow, kit::kBlack));
   EXPECT_TRUE(t.Shows(25, 26, "PRESS SPACE BAR TO EXIT HELP"));
   EXPECT_TRUE(t.keys.Empty()) << "the main program waits for Space";
 }
