@@ -16,7 +16,7 @@ void DrawConnectMenu(WirepostState& state) {
   kit::BoxRequest box{
       .left = 4, .top = 3, .right = 56, .bottom = 12, .fg = fg, .bg = bg, .grow = true};
   kit::DrawBox(host, box, kit::Program::Wirepost);
-  kit::PrintAt(host, 2, 5, " CONNECT TO WIREPOST ", 0, 7);
+  kit::PrintAt(host, 2, 5, " CONNECT TO WIREPOST ", kit::kBlack, kit::kWhite);
   host.display.SetColour(fg, bg);
   kit::DrawKeyCap(host, 4, 5, "F1", "Help");
   kit::DrawKeyCap(host, 4, 32, "F2", "Interactive Session");
@@ -24,7 +24,7 @@ void DrawConnectMenu(WirepostState& state) {
   kit::DrawKeyCap(host, 7, 32, "F4", "Auto Receive");
   kit::DrawKeyCap(host, 10, 5, "F5", "Auto Send & Receive");
   kit::DrawKeyCap(host, 10, 32, "F10", "Return to Main Menu");
-  host.display.SetColour(15, 0);
+  host.display.SetColour(kit::kBrightWhite, kit::kBlack);
 }
 
 // WPOST gets no box or message of the filing program's.
@@ -46,23 +46,23 @@ Screen ConnectMenu(WirepostState& state) {
     std::string key = state.host.ReadKey();
     ClearFilingValues(state.record);
     switch (kit::ScanCode(key)) {
-      case kit::kScanF1:
+      case kit::ScanOfF(1):
         Help(state, "2");
         return Screen::ConnectMenu;
-      case kit::kScanF1 + 1:
+      case kit::ScanOfF(2):
         state.record.CallerMode.clear();
         state.record.EntryAction = "ON";
         HandOverToWpost(state);
-      case kit::kScanF1 + 2:
+      case kit::ScanOfF(3):
         state.record.EntryAction = "AUTO1";
         return Screen::NowOrLater;
-      case kit::kScanF1 + 3:
+      case kit::ScanOfF(4):
         state.record.EntryAction = "AUTO2";
         return Screen::NowOrLater;
-      case kit::kScanF1 + 4:
+      case kit::ScanOfF(5):
         state.record.EntryAction = "AUTO3";
         return Screen::NowOrLater;
-      case kit::kScanF10:
+      case kit::ScanOfF(10):
         return Screen::MainMenu;
       default:
         break;  // no beep here

@@ -15,7 +15,7 @@ void DrawLogMenu(WirepostState& state) {
   kit::BoxRequest box{
       .left = 20, .top = 3, .right = 72, .bottom = 17, .fg = kit::kYellow, .grow = true};
   kit::DrawBox(host, box, kit::Program::Wirepost);
-  kit::PrintAt(host, 2, 21, " ACTIVITY & STATUS LOG ", 0, 7);
+  kit::PrintAt(host, 2, 21, " ACTIVITY & STATUS LOG ", kit::kBlack, kit::kWhite);
   host.display.SetColour(kit::kLightCyan, kit::kBlack);
   kit::DrawKeyCap(host, 4, 21, "F1", "Help");
   kit::DrawKeyCap(host, 7, 21, "F3", "Display Activity Log");
@@ -25,7 +25,7 @@ void DrawLogMenu(WirepostState& state) {
   kit::DrawKeyCap(host, 13, 21, "F7", "Purge Activity Log");
   kit::DrawKeyCap(host, 13, 48, "F8", "Purge Status Log");
   kit::DrawKeyCap(host, 16, 48, "F10", "Return to Main Menu");
-  host.display.SetColour(15, 0);
+  host.display.SetColour(kit::kBrightWhite, kit::kBlack);
 }
 
 }  // namespace
@@ -36,22 +36,22 @@ Screen LogMenu(WirepostState& state) {
     std::string key = state.host.ReadKey();
     if (key.empty()) continue;
     switch (kit::ScanCode(key)) {
-      case kit::kScanF1:
+      case kit::ScanOfF(1):
         Help(state, "11");
         return Screen::LogMenu;
-      case kit::kScanF1 + 2:
+      case kit::ScanOfF(3):
         return ShowLog(state, Log::Activity);
-      case kit::kScanF1 + 3:
+      case kit::ScanOfF(4):
         return ShowLog(state, Log::Status);
-      case kit::kScanF1 + 4:
+      case kit::ScanOfF(5):
         return PrintLog(state, Log::Activity);
-      case kit::kScanF1 + 5:
+      case kit::ScanOfF(6):
         return PrintLog(state, Log::Status);
-      case kit::kScanF1 + 6:
+      case kit::ScanOfF(7):
         return PurgeLog(state, Log::Activity);
-      case kit::kScanF1 + 7:
+      case kit::ScanOfF(8):
         return PurgeLog(state, Log::Status);
-      case kit::kScanF10:
+      case kit::ScanOfF(10):
         return Screen::MainMenu;
       default:
         state.host.Beep();

@@ -17,16 +17,16 @@ void DrawTitleScreen(WirepostState& state) {
   d.SetColour(kit::kLightCyan, kit::kBlack);
   d.SetBorder(kit::kBlack);
   d.Clear();
-  kit::PrintAt(host, 7, 14, "\xC9" + kit::DoubleRule(50) + "\xBB", 11, 0);
+  kit::PrintAt(host, 7, 14, "\xC9" + kit::DoubleRule(50) + "\xBB", kit::kLightCyan, kit::kBlack);
   kit::PrintAt(
       host, 8, 14,
-      "\xBA" + std::string(15, ' ') + "P C   W I R E P O S T" + std::string(14, ' ') + "\xBA", 11,
-      0);
-  kit::PrintAt(host, 9, 14, "\xC8" + kit::DoubleRule(50) + "\xBC", 11, 0);
-  kit::PrintAt(host, 25, 16, kCopyrightLine, 11, 0);
+      "\xBA" + std::string(15, ' ') + "P C   W I R E P O S T" + std::string(14, ' ') + "\xBA",
+      kit::kLightCyan, kit::kBlack);
+  kit::PrintAt(host, 9, 14, "\xC8" + kit::DoubleRule(50) + "\xBC", kit::kLightCyan, kit::kBlack);
+  kit::PrintAt(host, 25, 16, kCopyrightLine, kit::kLightCyan, kit::kBlack);
   host.Beep();  // the short start-up tone
-  kit::PrintAt(host, 11, 20, "Enter your Password: ", 11, 0);
-  kit::PrintAt(host, 11, 41, std::string(20, ' '), 0, 7);
+  kit::PrintAt(host, 11, 20, "Enter your Password: ", kit::kLightCyan, kit::kBlack);
+  kit::PrintAt(host, 11, 41, std::string(20, ' '), kit::kBlack, kit::kWhite);
 }
 
 std::string Capitals(std::string text) {
@@ -36,7 +36,7 @@ std::string Capitals(std::string text) {
 }
 
 [[noreturn]] void EndOnClearedScreen(WirepostState& state, int status) {
-  state.host.display.SetColour(15, 0);
+  state.host.display.SetColour(kit::kBrightWhite, kit::kBlack);
   state.host.display.Clear();
   throw kit::EndProgram{status};
 }
@@ -44,10 +44,9 @@ std::string Capitals(std::string text) {
 // One attempt: true when the entry matches the stored password.
 bool PasswordAccepted(WirepostState& state) {
   std::string entry;
-  state.FieldKey.clear();
-  kit::EditField(state.host, kit::Program::Wirepost, 11, 41, 20, true, entry, state.FieldKey);
+  state.fieldExit = kit::EditField(state.host, kit::Program::Wirepost, 11, 41, 20, true, entry);
   entry = Capitals(entry);
-  if (state.FieldKey == "F10") EndOnClearedScreen(state, 0);
+  if (state.fieldExit == kit::FieldExit::kF10) EndOnClearedScreen(state, 0);
   return entry == state.decodedPassword;
 }
 
@@ -63,11 +62,11 @@ Screen Login(WirepostState& state) {
       EndOnClearedScreen(state, 1);
     }
     host.Beep();  // the bell character before the message
-    kit::PrintAt(host, 15, 25, "Invalid Password, Try again.", 0, 7);
+    kit::PrintAt(host, 15, 25, "Invalid Password, Try again.", kit::kBlack, kit::kWhite);
     TimedWait(state);
-    host.display.SetColour(15, 0);
+    host.display.SetColour(kit::kBrightWhite, kit::kBlack);
   }
-  host.display.SetColour(15, 0);
+  host.display.SetColour(kit::kBrightWhite, kit::kBlack);
   VersionScreen(state);
   return Screen::MainMenuSignedOn;
 }

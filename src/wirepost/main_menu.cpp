@@ -36,7 +36,7 @@ void DrawMainMenu(WirepostState& state) {
   auto& host = state.host;
   auto& d = host.display;
   if (state.Monochrome()) {
-    d.SetColour(15, 0);
+    d.SetColour(kit::kBrightWhite, kit::kBlack);
   } else {
     d.SetBackground(kit::kBlue);
   }
@@ -48,7 +48,7 @@ void DrawMainMenu(WirepostState& state) {
   d.Locate(2, 35);
   d.SetColour(kit::kYellow);
   d.Print("PC-WIREPOST");
-  d.SetColour(15, 0);
+  d.SetColour(kit::kBrightWhite, kit::kBlack);
   d.ShowCursor(false);
   for (const MenuEntry& e : kEntries)
     kit::DrawKeyCap(host, e.middleRow, e.col, "F" + std::to_string(e.key), e.label);
@@ -66,10 +66,11 @@ Screen DosShell(WirepostState& state) {
 }
 
 Screen ExitQuestion(WirepostState& state) {
-  kit::PrintAt(state.host, 25, 16, "Are you sure you want to exit to DOS ?   (Yes/No)  ", 15, 0);
+  kit::PrintAt(state.host, 25, 16, "Are you sure you want to exit to DOS ?   (Yes/No)  ",
+               kit::kBrightWhite, kit::kBlack);
   std::string key = kit::WaitForKey(state.host);
   if (kit::IsChar(key, 'Y') || kit::IsChar(key, 'y')) {
-    state.host.display.SetColour(15, 0);
+    state.host.display.SetColour(kit::kBrightWhite, kit::kBlack);
     state.host.display.Clear();
     throw kit::EndProgram{0};
   }
@@ -94,27 +95,27 @@ Screen MainMenu(WirepostState& state) {
     state.record.EntryAction = "ON";
     if (key.empty()) continue;
     switch (kit::ScanCode(key)) {
-      case kit::kScanF1:
+      case kit::ScanOfF(1):
         Help(state, "1");
         return Screen::MainMenu;
-      case kit::kScanF1 + 1:
+      case kit::ScanOfF(2):
         return Screen::ConnectMenu;
-      case kit::kScanF1 + 2:
+      case kit::ScanOfF(3):
         return Screen::OtherLaunch;
-      case kit::kScanF1 + 3:
+      case kit::ScanOfF(4):
         state.record.CallerMode.clear();
         return Chain(state, "COMPOSE", Location::ChainCompose);
-      case kit::kScanF1 + 4:
+      case kit::ScanOfF(5):
         return Chain(state, "BOXER", Location::ChainBoxer);
-      case kit::kScanF1 + 5:
+      case kit::ScanOfF(6):
         return Screen::LogMenu;
-      case kit::kScanF1 + 6:
+      case kit::ScanOfF(7):
         return Chain(state, "EDITOR", Location::ChainEditor);
-      case kit::kScanF1 + 7:
+      case kit::ScanOfF(8):
         return Screen::UtilityLaunch;
-      case kit::kScanF1 + 8:
+      case kit::ScanOfF(9):
         return Screen::ConfigLaunch;
-      case kit::kScanF10:
+      case kit::ScanOfF(10):
         return ExitQuestion(state);
       case kit::kScanAltS:
         return DosShell(state);

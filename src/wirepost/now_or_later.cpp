@@ -17,15 +17,18 @@ void DrawNowOrLater(WirepostState& state) {
   d.ShowCursor(false);
   d.SetColour(kit::kLightCyan, kit::kBlack);
   std::string side = "\xBA" + std::string(kWidth - 2, ' ') + "\xBA";
-  kit::PrintAt(host, 6, kLeft, "\xC9" + kit::DoubleRule(kWidth - 2) + "\xBB", 11, 0);
-  for (int row = 7; row <= 12; ++row) kit::PrintAt(host, row, kLeft, side, 11, 0);
-  kit::PrintAt(host, 13, kLeft, "\xC8" + kit::DoubleRule(kWidth - 2) + "\xBC", 11, 0);
+  kit::PrintAt(host, 6, kLeft, "\xC9" + kit::DoubleRule(kWidth - 2) + "\xBB", kit::kLightCyan,
+               kit::kBlack);
+  for (int row = 7; row <= 12; ++row)
+    kit::PrintAt(host, row, kLeft, side, kit::kLightCyan, kit::kBlack);
+  kit::PrintAt(host, 13, kLeft, "\xC8" + kit::DoubleRule(kWidth - 2) + "\xBC", kit::kLightCyan,
+               kit::kBlack);
   kit::DrawKeyCap(host, 8, 19, "F1", "Help");
   kit::DrawKeyCap(host, 8, 36, "F2", "Now");
   kit::DrawKeyCap(host, 11, 19, "F9", "Later");
   kit::DrawKeyCap(host, 11, 36, "F10", "Return to Main Menu");
-  kit::PrintAt(host, 6, 19, "ESTABLISH CONNECTION NOW OR LATER", 0, 7);
-  d.SetColour(15, 0);
+  kit::PrintAt(host, 6, 19, "ESTABLISH CONNECTION NOW OR LATER", kit::kBlack, kit::kWhite);
+  d.SetColour(kit::kBrightWhite, kit::kBlack);
 }
 
 }  // namespace
@@ -35,16 +38,16 @@ Screen NowOrLater(WirepostState& state) {
   for (;;) {
     std::string key = state.host.ReadKey();
     switch (kit::ScanCode(key)) {
-      case kit::kScanF1:
+      case kit::ScanOfF(1):
         Help(state, "14");
         return Screen::NowOrLater;
-      case kit::kScanF1 + 1:
+      case kit::ScanOfF(2):
         state.record.CallerMode = "AUTO";
         HandOverToWpost(state);
-      case kit::kScanF1 + 8:
+      case kit::ScanOfF(9):
         state.record.CallerMode = "AUTO";
         return Screen::ScheduledConnection;
-      case kit::kScanF10:
+      case kit::ScanOfF(10):
         state.record.EntryAction = "ON";
         return Screen::MainMenu;
       default:

@@ -53,7 +53,7 @@ Screen PrintLog(WirepostState& state, Log log) {
   });
   host.display.Clear();
   kit::PrintAt(host, 1, 1, log == Log::Activity ? "PRINTING ACTIVITY LOG" : "PRINTING STATUS LOG",
-               15, 0);
+               kit::kBrightWhite, kit::kBlack);
   SendPageHead(state, *printer, log);
   std::string record;
   for (;;) {

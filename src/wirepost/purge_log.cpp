@@ -8,7 +8,8 @@ namespace wirepost {
 
 Screen PurgeLog(WirepostState& state, Log log) {
   auto& host = state.host;
-  kit::PrintAt(host, 25, 16, "  ARE YOU SURE YOU WANT TO PURGE THE LOG (Y/N) ?   ", 15, 0);
+  kit::PrintAt(host, 25, 16, "  ARE YOU SURE YOU WANT TO PURGE THE LOG (Y/N) ?   ",
+               kit::kBrightWhite, kit::kBlack);
   std::string key = kit::WaitForKey(host);
   if (kit::IsChar(key, 'Y') || kit::IsChar(key, 'y')) {
     host.fs.CloseAll();

@@ -18,9 +18,11 @@ void DrawRepeatLines(WirepostState& state, const WaitFor& wait) {
       RepeatKind(state.record.EntryAction) == "AUTO3" ? "A SEND AND RECEIVE" : "A RECEIVE";
   const std::string every = kind + " EVERY " + std::to_string(wait.repeatMinutes) +
                             (wait.repeatMinutes == 1 ? " MINUTE" : " MINUTES") + " UNTIL [F10]";
-  kit::PrintAt(host, 20, 20, wait.lastSession.empty() ? "THEN " + every : every, 11, 0);
+  kit::PrintAt(host, 20, 20, wait.lastSession.empty() ? "THEN " + every : every, kit::kLightCyan,
+               kit::kBlack);
   if (!wait.lastSession.empty())
-    kit::PrintAt(host, 21, 20, "LAST CONNECTION: " + wait.lastSession, 11, 0);
+    kit::PrintAt(host, 21, 20, "LAST CONNECTION: " + wait.lastSession, kit::kLightCyan,
+                 kit::kBlack);
 }
 
 void DrawWaitingScreen(WirepostState& state, const WaitFor& wait) {
@@ -30,17 +32,18 @@ void DrawWaitingScreen(WirepostState& state, const WaitFor& wait) {
   d.Clear();
   d.SetBorder(kit::kLightBlue);
   d.ShowCursor(false);
-  SingleFrame(host, 1, 2, 3, 14, 14, 0, "DATE");
-  SingleFrame(host, 1, 65, 3, 14, 14, 0, "TIME");
-  SingleFrame(host, 10, 15, 12, 54, 12, 0);
-  kit::PrintAt(host, 11, 16, " THIS MACHINE IS IN THE UNATTENDED TRANSMISSION MODE", 15, 0);
-  SingleFrame(host, 14, 20, 18, 44, 15, 0);
-  kit::PrintAt(host, 15, 23, "SCHEDULED CONNECT TIME IS: ", 15, 0);
-  kit::PrintColoured(host, wait.time, 0, 7);
-  kit::PrintAt(host, 17, 23, "SCHEDULED CONNECT DATE IS: ", 15, 0);
-  kit::PrintColoured(host, wait.date, 0, 7);
+  SingleFrame(host, 1, 2, 3, 14, kit::kYellow, kit::kBlack, "DATE");
+  SingleFrame(host, 1, 65, 3, 14, kit::kYellow, kit::kBlack, "TIME");
+  SingleFrame(host, 10, 15, 12, 54, kit::kLightRed, kit::kBlack);
+  kit::PrintAt(host, 11, 16, " THIS MACHINE IS IN THE UNATTENDED TRANSMISSION MODE",
+               kit::kBrightWhite, kit::kBlack);
+  SingleFrame(host, 14, 20, 18, 44, kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 15, 23, "SCHEDULED CONNECT TIME IS: ", kit::kBrightWhite, kit::kBlack);
+  kit::PrintColoured(host, wait.time, kit::kBlack, kit::kWhite);
+  kit::PrintAt(host, 17, 23, "SCHEDULED CONNECT DATE IS: ", kit::kBrightWhite, kit::kBlack);
+  kit::PrintColoured(host, wait.date, kit::kBlack, kit::kWhite);
   if (wait.repeatMinutes > 0) DrawRepeatLines(state, wait);
-  kit::PrintAt(host, 25, 20, "[F10]  =  ABORT AND RETURN TO MAIN MENU", 14, 0);
+  kit::PrintAt(host, 25, 20, "[F10]  =  ABORT AND RETURN TO MAIN MENU", kit::kYellow, kit::kBlack);
 }
 
 bool Due(host::Host& host, const WaitFor& wait) {
@@ -52,8 +55,8 @@ bool Due(host::Host& host, const WaitFor& wait) {
 
 }  // namespace
 
-void SingleFrame(host::Host& host, int top, int left, int bottom, int width, int fg, int bg,
-                 const std::string& title) {
+void SingleFrame(host::Host& host, int top, int left, int bottom, int width, kit::Colour fg,
+                 kit::Colour bg, const std::string& title) {
   std::string topLine(width - 2, '\xC4');
   if (!title.empty()) topLine.replace((topLine.size() - title.size()) / 2, title.size(), title);
   kit::PrintAt(host, top, left, "\xDA" + topLine + "\xBF", fg, bg);
@@ -74,7 +77,7 @@ void WaitUnattended(WirepostState& state, const WaitFor& wait) {
       if (wait.repeatMinutes > 0)
         state.record.Spare10 =
             NoteText({RepeatKind(state.record.EntryAction), {wait.date, wait.time}});
-      host.display.SetColour(15, 0);
+      host.display.SetColour(kit::kBrightWhite, kit::kBlack);
       host.display.SetBorder(kit::kBlack);
       HandOverToWpost(state);
     }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "kit/screen.h"
 #include "wirepost/wirepost_state.h"
 
 namespace wirepost {
@@ -24,7 +25,7 @@ struct WaitFor {
 
 // A single-line frame `width` wide from (top, left) to row `bottom`, optionally with a word in
 // its top line.
-void SingleFrame(host::Host& host, int top, int left, int bottom, int width, int fg, int bg,
-                 const std::string& title = "");
+void SingleFrame(host::Host& host, int top, int left, int bottom, int width, kit::Colour fg,
+                 kit::Colour bg, const std::string& title = "");
 
 }  // namespace wirepost

@@ -40,11 +40,12 @@ void VersionScreen(WirepostState& state) {
   d.ShowCursor(false);
   d.Clear();
   for (int i = 0; i < static_cast<int>(kBanner.size()); ++i)
-    kit::WriteTextAt(host, kBanner[i], 2 + i, 1, i < kYellowLines ? 14 : 11);
-  kit::PrintAt(host, 19, 28, "\xC9" + kit::DoubleRule(22) + "\xBB", 15, 0);
-  kit::PrintAt(host, 20, 28, "\xBA V E R S I O N    1.1 \xBA", 15, 0);
-  kit::PrintAt(host, 21, 28, "\xC8" + kit::DoubleRule(22) + "\xBC", 15, 0);
-  kit::PrintAt(host, 25, 16, kCopyrightLine, 15, 0);
+    kit::WriteTextAt(host, kBanner[i], 2 + i, 1,
+                     kit::Attribute{i < kYellowLines ? kit::kYellow : kit::kLightCyan});
+  kit::PrintAt(host, 19, 28, "\xC9" + kit::DoubleRule(22) + "\xBB", kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 20, 28, "\xBA V E R S I O N    1.1 \xBA", kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 21, 28, "\xC8" + kit::DoubleRule(22) + "\xBC", kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 25, 16, kCopyrightLine, kit::kBrightWhite, kit::kBlack);
   state.timedWaitLength = 3;
   TimedWait(state);
 }

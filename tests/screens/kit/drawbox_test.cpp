@@ -110,10 +110,14 @@ TEST(DrawBox, StylesAndTheMainProgramsDifferences) {
 
 TEST(ScreenRect, RestoreAfterSaveGivesTheScreenBackExactly) {
   TestHost t;
-  for (int r = 1; r <= 25; ++r)
-    for (int c = 1; c <= 80; ++c)
-      t.display.At(r, c) =
-          host::Display::MakeCell(static_cast<unsigned char>(r * 7 + c), (r + c) % 32, r % 8);
+  for (int r = 1; r <= 25; ++r) {
+    for (int c = 1; c <= 80; ++c) {
+      const int fg = (r + c) % 32;  // every colour, steady and blinking
+      t.display.At(r, c) = host::Display::MakeCell(static_cast<unsigned char>(r * 7 + c),
+                                                   kit::Ink(host::ColourNumber(fg), fg >= 16),
+                                                   host::ColourNumber(r % 8));
+    }
+  }
   host::Display before = t.display;
   kit::SaveScreenRect(*t.host, 1, 37, 15, 80);
   kit::BoxRequest box{
@@ -127,13 +131,13 @@ TEST(ScreenRect, RestoreAfterSaveGivesTheScreenBackExactly) {
 TEST(WriteTextAt, RunsOnIntoTheNextRowAndLeavesTheCursor) {
   TestHost t;
   t.display.Locate(3, 3);
-  kit::WriteTextAt(*t.host, "ABCD", 1, 79, 0x1E);
+  kit::WriteTextAt(*t.host, "ABCD", 1, 79, kit::Attribute{kit::kYellow, kit::kBlue});
   EXPECT_EQ(t.Text(1, 79, 2), "AB");
   EXPECT_EQ(t.Text(2, 1, 2), "CD");
   EXPECT_EQ(t.CellAt(2, 2).fg, 14);
   EXPECT_EQ(t.CellAt(2, 2).bg, 1);
   EXPECT_EQ(t.display.CursorRow(), 3);
-  kit::WriteTextAt(*t.host, "", 5, 5, 0x70);
+  kit::WriteTextAt(*t.host, "", 5, 5, kit::Attribute{kit::kBlack, kit::kWhite});
   EXPECT_EQ(t.CellAt(5, 5).bg, 0);
 }
 

@@ -82,8 +82,8 @@ TEST_F(Connect, WpostThatCannotStartEndsTheProgram) {
 TEST_F(Connect, MenuLayoutAndColours) {
   struct Case {
     const char* flag;
-    int fg, bg;
-  } cases[] = {{"YES", 15, 0}, {"NO", 0, 3}};
+    kit::Colour fg, bg;
+  } cases[] = {{"YES", kit::kBrightWhite, kit::kBlack}, {"NO", kit::kBlack, kit::kCyan}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.flag);
     Configure(c.flag);
@@ -91,17 +91,11 @@ TEST_F(Connect, MenuLayoutAndColours) {
     int stepsBefore = t.screen.animationSteps;
     Run();
     EXPECT_GT(t.screen.animationSteps, stepsBefore) << "the window grows";
-    EXPECT_TRUE(t.Shows(2, 5, " CONNECT TO WIREPOST ")) << t.Dump();
-    EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 5, 21, 0, 7));
-    EXPECT_TRUE(t.Shows(4, 32,
-                        "\xB3"
-                        "F2 \xB3 Interactive Session"));
-    EXPECT_TRUE(t.Shows(10, 5,
-                        "\xB3"
-                        "F5 \xB3 Auto Send & Receive"));
-    EXPECT_TRUE(t.Shows(10, 32,
-                        "\xB3"
-                        "F10\xB3 Return to Main Menu"));
+    EXPECT_TRUE(t.Shows(2, 5, " CONNECT TO WIREPOST "));
+    EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 5, 21, kit::kBlack, kit::kWhite));
+    EXPECT_TRUE(t.Shows(4, 32, "│F2 │ Interactive Session"));
+    EXPECT_TRUE(t.Shows(10, 5, "│F5 │ Auto Send & Receive"));
+    EXPECT_TRUE(t.Shows(10, 32, "│F10│ Return to Main Menu"));
     EXPECT_TRUE(testing_support::ColoursAre(t.display, 7, 5, 10, c.fg, c.bg));
     EXPECT_TRUE(testing_support::ColoursAre(t.display, 12, 50, 5, c.fg, c.bg));
   }
@@ -130,22 +124,14 @@ TEST_F(Connect, NowOrLaterF10ReturnsSignedOnAndALaterSessionIsInteractive) {
 TEST_F(Connect, NowOrLaterLayout) {
   t.keys.Key(F(2)).Key(F(3));
   Run();
-  EXPECT_TRUE(t.Shows(6, 17, "\xC9\xCD")) << t.Dump();
-  EXPECT_TRUE(t.Shows(6, 62, "\xBB"));
-  EXPECT_TRUE(t.Shows(13, 17, "\xC8"));
+  EXPECT_TRUE(t.Shows(6, 17, "╔═"));
+  EXPECT_TRUE(t.Shows(6, 62, "╗"));
+  EXPECT_TRUE(t.Shows(13, 17, "╚"));
   EXPECT_TRUE(t.Shows(6, 19, "ESTABLISH CONNECTION NOW OR LATER"));
-  EXPECT_TRUE(t.Shows(8, 19,
-                      "\xB3"
-                      "F1 \xB3 Help"));
-  EXPECT_TRUE(t.Shows(8, 36,
-                      "\xB3"
-                      "F2 \xB3 Now"));
-  EXPECT_TRUE(t.Shows(11, 19,
-                      "\xB3"
-                      "F9 \xB3 Later"));
-  EXPECT_TRUE(t.Shows(11, 36,
-                      "\xB3"
-                      "F10\xB3 Return to Main Menu"));
+  EXPECT_TRUE(t.Shows(8, 19, "│F1 │ Help"));
+  EXPECT_TRUE(t.Shows(8, 36, "│F2 │ Now"));
+  EXPECT_TRUE(t.Shows(11, 19, "│F9 │ Later"));
+  EXPECT_TRUE(t.Shows(11, 36, "│F10│ Return to Main Menu"));
   EXPECT_EQ(t.CellAt(8, 19).fg, 11);
   EXPECT_EQ(state.record.EntryAction, "AUTO1");
 }

@@ -15,13 +15,13 @@ class Login : public WirepostTest {
 TEST_F(Login, TitleScreenLayout) {
   Outcome out = Run();
   ASSERT_EQ(out.kind, Outcome::KeysRanOut);
-  EXPECT_TRUE(t.Shows(7, 14, "\xC9" + std::string(50, '\xCD') + "\xBB")) << t.Dump();
-  EXPECT_TRUE(t.Shows(8, 14, "\xBA" + std::string(15, ' ') + "P C   W I R E P O S T"));
-  EXPECT_TRUE(t.Shows(8, 65, "\xBA"));
-  EXPECT_TRUE(t.Shows(9, 14, "\xC8" + std::string(50, '\xCD') + "\xBC"));
+  EXPECT_TRUE(t.Shows(7, 14, "╔" + Repeat(50, "═") + "╗"));
+  EXPECT_TRUE(t.Shows(8, 14, "║" + std::string(15, ' ') + "P C   W I R E P O S T"));
+  EXPECT_TRUE(t.Shows(8, 65, "║"));
+  EXPECT_TRUE(t.Shows(9, 14, "╚" + Repeat(50, "═") + "╝"));
   EXPECT_TRUE(t.Shows(11, 20, "Enter your Password: "));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 11, 20, 21, 11, 0));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 11, 41, 20, 0, 7));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 11, 20, 21, kit::kLightCyan, kit::kBlack));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 11, 41, 20, kit::kBlack, kit::kWhite));
   EXPECT_EQ(wirepost::kCopyrightLine.size(), 51u);
   EXPECT_TRUE(t.Shows(25, 16, std::string(wirepost::kCopyrightLine)));
   EXPECT_EQ(t.screen.beeps, 1) << "the start-up tone";
@@ -29,7 +29,7 @@ TEST_F(Login, TitleScreenLayout) {
 
 TEST_F(Login, PasswordTypedInSmallLettersMatches) {
   t.keys.Type("secret").Key(kEnter);
-  WatchFor(20, 28, "\xBA V E R S I O N    1.1 \xBA");
+  WatchFor(20, 28, "║ V E R S I O N    1.1 ║");
   Outcome out = Run();
   EXPECT_EQ(out.kind, Outcome::KeysRanOut);
   EXPECT_GT(sightings, 0) << "the version screen came first";
@@ -137,14 +137,14 @@ TEST_F(Login, VersionScreenBanner) {
       continue;
     }
     EXPECT_EQ(text.find_first_not_of(" /_"), std::string::npos) << row;
-    int colour = row <= 9 ? 14 : 11;
+    kit::Colour colour = row <= 9 ? kit::kYellow : kit::kLightCyan;
     int length = static_cast<int>(text.find_last_not_of(' ')) + 1;
-    EXPECT_TRUE(testing_support::ColoursAre(t.display, row, 1, length, colour, 0)) << row;
+    EXPECT_TRUE(testing_support::ColoursAre(t.display, row, 1, length, colour, kit::kBlack)) << row;
   }
   EXPECT_GT(empty, 0);
   EXPECT_LT(empty, 14);
-  EXPECT_TRUE(t.Shows(19, 28, "\xC9" + std::string(22, '\xCD') + "\xBB"));
-  EXPECT_TRUE(t.Shows(20, 28, "\xBA V E R S I O N    1.1 \xBA"));
+  EXPECT_TRUE(t.Shows(19, 28, "╔" + Repeat(22, "═") + "╗"));
+  EXPECT_TRUE(t.Shows(20, 28, "║ V E R S I O N    1.1 ║"));
   EXPECT_TRUE(t.Shows(25, 16, std::string(wirepost::kCopyrightLine)));
   EXPECT_FALSE(t.display.CursorVisible());
 }

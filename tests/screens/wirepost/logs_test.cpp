@@ -35,18 +35,10 @@ TEST_F(Logs, MenuLayout) {
   t.keys.Key(F(6)).Type("a");
   Run();
   EXPECT_TRUE(LogMenuShown()) << t.Dump();
-  EXPECT_TRUE(t.Shows(4, 21,
-                      "\xB3"
-                      "F1 \xB3 Help"));
-  EXPECT_TRUE(t.Shows(7, 48,
-                      "\xB3"
-                      "F4 \xB3 Display Status Log"));
-  EXPECT_TRUE(t.Shows(13, 21,
-                      "\xB3"
-                      "F7 \xB3 Purge Activity Log"));
-  EXPECT_TRUE(t.Shows(16, 48,
-                      "\xB3"
-                      "F10\xB3 Return to Main Menu"));
+  EXPECT_TRUE(t.Shows(4, 21, "│F1 │ Help"));
+  EXPECT_TRUE(t.Shows(7, 48, "│F4 │ Display Status Log"));
+  EXPECT_TRUE(t.Shows(13, 21, "│F7 │ Purge Activity Log"));
+  EXPECT_TRUE(t.Shows(16, 48, "│F10│ Return to Main Menu"));
   EXPECT_EQ(t.CellAt(7, 21).fg, 11);
   EXPECT_EQ(t.CellAt(3, 19).fg, 14) << "the frame";
   EXPECT_EQ(t.screen.beeps, 1) << "an unknown key beeps";
@@ -57,10 +49,10 @@ TEST_F(Logs, MissingLogIsCreatedEmptyAndShownWithItsHeadings) {
   Run();
   EXPECT_TRUE(t.Exists("MAIL/WPOST.LOG"));
   EXPECT_EQ(t.ReadBytes("MAIL/WPOST.LOG"), "");
-  EXPECT_TRUE(t.Shows(1, 1, std::string(79, '\xCD'))) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, Repeat(79, "═")));
   EXPECT_TRUE(t.Shows(2, 23, "  A C T I V I T Y     L O G   "));
   EXPECT_TRUE(t.Shows(4, 1, "SYSTEM NAME      DATE       TIME     CAP. NAME"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 1, 11, 14, 0));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 1, 11, kit::kYellow, kit::kBlack));
   EXPECT_TRUE(t.Shows(25, 1, "PRESS SPACE BAR TO RETURN TO PREVIOUS MENU."));
   EXPECT_EQ(t.Row(6), std::string(80, ' '));
 
@@ -119,7 +111,7 @@ TEST_F(Logs, ControlBytesAndLongRecordsStayOnTheirPages) {
   EXPECT_TRUE(firstPageHasTheBytes) << "NUL and ESC are glyphs in their cells";
   EXPECT_EQ(pages, 3) << "5,017 characters fill 63 rows: three full pages";
   EXPECT_TRUE(t.Shows(2, 23, "  A C T I V I T Y     L O G   "));
-  EXPECT_TRUE(t.Shows(25, 1, "PRESS SPACE BAR TO RETURN")) << t.Dump();
+  EXPECT_TRUE(t.Shows(25, 1, "PRESS SPACE BAR TO RETURN"));
 }
 
 TEST_F(Logs, PrintedPageHeadByteForByte) {

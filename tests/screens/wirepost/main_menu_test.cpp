@@ -16,50 +16,31 @@ using MainMenu = WirepostTest;
 TEST_F(MainMenu, LayoutOfTheMenu) {
   SignedOn();
   Run();
-  EXPECT_TRUE(t.Shows(2, 35, "PC-WIREPOST")) << t.Dump();
+  EXPECT_TRUE(t.Shows(2, 35, "PC-WIREPOST"));
   EXPECT_EQ(t.CellAt(2, 35).fg, 14);
-  EXPECT_TRUE(t.Shows(4, 9, "\xC9" + std::string(62, '\xCD') + "\xBB"));
-  EXPECT_TRUE(t.Shows(20, 9, "\xC8"));
-  EXPECT_TRUE(t.Shows(20, 72, "\xBC"));
+  EXPECT_TRUE(t.Shows(4, 9, "╔" + Repeat(62, "═") + "╗"));
+  EXPECT_TRUE(t.Shows(20, 9, "╚"));
+  EXPECT_TRUE(t.Shows(20, 72, "╝"));
   struct Cap {
     int row, col;
     const char* text;
   } caps[] = {
-      {6, 12,
-       "\xB3"
-       "F1 \xB3 Help"},
-      {6, 44,
-       "\xB3"
-       "F2 \xB3 Connect to Wirepost"},
-      {9, 12,
-       "\xB3"
-       "F3 \xB3 Connect to Other System"},
-      {9, 44,
-       "\xB3"
-       "F4 \xB3 Compose a Message"},
-      {12, 12,
-       "\xB3"
-       "F5 \xB3 Electronic Filing System"},
-      {12, 44,
-       "\xB3"
-       "F6 \xB3 Activity & Status Log"},
-      {15, 12,
-       "\xB3"
-       "F7 \xB3 Word Processor"},
-      {15, 44,
-       "\xB3"
-       "F8 \xB3 Disk Utilities"},
-      {18, 12,
-       "\xB3"
-       "F9 \xB3 Configuration"},
-      {18, 44,
-       "\xB3"
-       "F10\xB3 Exit to DOS"},
+      {6, 12, "│F1 │ Help"},
+      {6, 44, "│F2 │ Connect to Wirepost"},
+      {9, 12, "│F3 │ Connect to Other System"},
+      {9, 44, "│F4 │ Compose a Message"},
+      {12, 12, "│F5 │ Electronic Filing System"},
+      {12, 44, "│F6 │ Activity & Status Log"},
+      {15, 12, "│F7 │ Word Processor"},
+      {15, 44, "│F8 │ Disk Utilities"},
+      {18, 12, "│F9 │ Configuration"},
+      {18, 44, "│F10│ Exit to DOS"},
   };
   for (const auto& c : caps) {
-    EXPECT_TRUE(t.Shows(c.row, c.col, c.text)) << c.text;
-    EXPECT_TRUE(t.Shows(c.row - 1, c.col, "\xDA\xC4\xC4\xC4\xBF"));
-    EXPECT_TRUE(testing_support::ColoursAre(t.display, c.row, c.col, 5, 15, 0));
+    EXPECT_TRUE(t.Shows(c.row, c.col, c.text));
+    EXPECT_TRUE(t.Shows(c.row - 1, c.col, "┌───┐"));
+    EXPECT_TRUE(
+        testing_support::ColoursAre(t.display, c.row, c.col, 5, kit::kBrightWhite, kit::kBlack));
   }
   EXPECT_FALSE(t.display.CursorVisible());
   EXPECT_EQ(t.display.Border(), kit::kBlack);
@@ -204,7 +185,7 @@ TEST_F(MainMenu, EachFailureIsReportedByItsOwnCode) {
   for (const auto& c : cases) {
     EXPECT_EQ(wirepost::ErrorHandler(state, c.code, wirepost::Location::Unknown), Screen::MainMenu);
     EXPECT_EQ(t.Row(1).substr(0, 30), (c.message + std::string(30, ' ')).substr(0, 30));
-    EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 3, 0, 7));
+    EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 3, kit::kBlack, kit::kWhite));
   }
   t.keys.Key("k");
   wirepost::ErrorHandler(state, 62, wirepost::Location::Unknown);

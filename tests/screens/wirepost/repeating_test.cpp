@@ -186,7 +186,7 @@ TEST_F(Repeating, BackFromWpostTheMainProgramWaitsForTheNextReceive) {
   Outcome out = Restart();
   EXPECT_EQ(out.kind, Outcome::KeysRanOut) << t.Dump();
   EXPECT_FALSE(t.Exists("COMMON.PAR"));
-  EXPECT_TRUE(t.Shows(11, 16, " THIS MACHINE IS IN THE UNATTENDED TRANSMISSION MODE")) << t.Dump();
+  EXPECT_TRUE(t.Shows(11, 16, " THIS MACHINE IS IN THE UNATTENDED TRANSMISSION MODE"));
   EXPECT_TRUE(t.Shows(15, 23, "SCHEDULED CONNECT TIME IS: 00:45:00"));
   EXPECT_TRUE(t.Shows(17, 23, "SCHEDULED CONNECT DATE IS: 01-15-1988"));
   EXPECT_TRUE(t.Shows(20, 20, "A RECEIVE EVERY 15 MINUTES UNTIL [F10]"));
@@ -264,7 +264,7 @@ TEST_F(Repeating, ANoteWithoutASignedOnRecordIsDroppedAndThePasswordAsked) {
   t.WriteLines("COMMON.PAR", {"", "C", "C:\\MAIL", "", "AUTO", "", "", "", "",
                               "REPEAT AUTO2 01-15-1988 00:30:00", "", "1", "C:\\"});
   Restart();
-  EXPECT_TRUE(t.Shows(11, 20, "Enter your Password: ")) << t.Dump();
+  EXPECT_TRUE(t.Shows(11, 20, "Enter your Password: "));
   EXPECT_EQ(last.Spare10, "");
 }
 

@@ -24,15 +24,15 @@ class Scheduled : public WirepostTest {
 TEST_F(Scheduled, EntryScreenLayout) {
   Later();
   Run();
-  EXPECT_TRUE(t.Shows(2, 1, "\xBA    ESTABLISH CONNECTION LATER     \xBA")) << t.Dump();
-  EXPECT_TRUE(t.Shows(4, 1, "\xDA"));
-  EXPECT_TRUE(t.Shows(4, 47, "\xBF"));
+  EXPECT_TRUE(t.Shows(2, 1, "║    ESTABLISH CONNECTION LATER     ║"));
+  EXPECT_TRUE(t.Shows(4, 1, "┌"));
+  EXPECT_TRUE(t.Shows(4, 47, "┐"));
   EXPECT_TRUE(t.Shows(5, 2, "Current Time is:"));
   EXPECT_TRUE(t.Shows(5, 20, "00:29"));
   EXPECT_TRUE(t.Shows(6, 36, "(HH:MM)"));
   EXPECT_TRUE(t.Shows(7, 2, "Enter Time to Start Transmission:"));
   EXPECT_TRUE(t.Shows(7, 37, "00:29"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 2, 16, 0, 7));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 2, 16, kit::kBlack, kit::kWhite));
   EXPECT_TRUE(t.Row(11).find_first_not_of(' ') == std::string::npos) << "no date box yet";
   EXPECT_EQ(state.record.CallerMode, "AUTO");
 }
@@ -108,13 +108,13 @@ TEST_F(Scheduled, WaitingScreenLayoutAndItsRunningClock) {
   snoop.onPoll = [&] { times.push_back(t.Text(2, 68, 8)); };
   Outcome out = Run();
   EXPECT_EQ(out.kind, Outcome::KeysRanOut) << "12:75 never comes";
-  EXPECT_TRUE(t.Shows(1, 2, "\xDA")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 2, "┌"));
   EXPECT_NE(t.Text(1, 2, 14).find("DATE"), std::string::npos);
   EXPECT_NE(t.Text(1, 65, 14).find("TIME"), std::string::npos);
   EXPECT_TRUE(t.Shows(2, 4, "01-15-1988"));
   EXPECT_TRUE(t.Shows(15, 23, "SCHEDULED CONNECT TIME IS: 12:75:00"));
   EXPECT_TRUE(t.Shows(17, 23, "SCHEDULED CONNECT DATE IS: 01-16-1988"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 15, 50, 8, 0, 7));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 15, 50, 8, kit::kBlack, kit::kWhite));
   EXPECT_TRUE(t.Shows(25, 20, "[F10]  =  ABORT AND RETURN TO MAIN MENU"));
   EXPECT_EQ(t.CellAt(11, 15).fg, 12);
   EXPECT_EQ(t.display.Border(), kit::kLightBlue);
@@ -153,7 +153,7 @@ TEST_F(Scheduled, F10WhileWaitingStartsTheMainProgramAfresh) {
       wirepost::RunWirepost(fresh);
     } catch (const host::ScriptExhausted&) {
     }
-    EXPECT_TRUE(t.Shows(11, 20, "Enter your Password: ")) << t.Dump();
+    EXPECT_TRUE(t.Shows(11, 20, "Enter your Password: "));
   }
 }
 
@@ -162,13 +162,13 @@ TEST_F(Scheduled, F10AtAnEntryReturnsToTheMainMenu) {
   t.keys.Key(F(10));
   Run();
   EXPECT_TRUE(MainMenuShown());
-  EXPECT_EQ(state.FieldKey, "");
+  EXPECT_EQ(state.fieldExit, kit::FieldExit::kNext);
   Later();
   EnterTime("00:30");
   t.keys.Key(F(10));
   Run(Screen::MainMenu);
   EXPECT_TRUE(MainMenuShown());
-  EXPECT_EQ(state.FieldKey, "");
+  EXPECT_EQ(state.fieldExit, kit::FieldExit::kNext);
 }
 
 }  // namespace

@@ -39,10 +39,10 @@ TEST_F(StartUp, FirstRunCreatesAnEmptyParameterFileAndAsksForConfiguration) {
   EXPECT_EQ(
       std::filesystem::status(t.Path("WPOST.PAR")).permissions() & std::filesystem::perms::all,
       std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  EXPECT_TRUE(t.Shows(1, 1, "Parameters have not been Configured.")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, "Parameters have not been Configured."));
   EXPECT_TRUE(t.Shows(2, 1, "Or Invalid System Drive Specified."));
   EXPECT_TRUE(t.Shows(4, 1, "Press [RETURN] To Return To Configuration or [F10] to Exit."));
-  EXPECT_TRUE(t.Shows(5, 1, std::string(59, '\xCD')));
+  EXPECT_TRUE(t.Shows(5, 1, Repeat(59, "═")));
   EXPECT_EQ(t.screen.beeps, 0) << "other keys are ignored without a beep";
 }
 
@@ -50,10 +50,10 @@ TEST_F(StartUp, MissingUserNameAndPasswordEachGetALine) {
   t.WriteLines("WPOST.PAR", {"C", "MAIL", "1"});
   t.keys.Key(F(10));
   ASSERT_EQ(Run().kind, Outcome::Ended);
-  EXPECT_TRUE(t.Shows(1, 1, "You did not define your WIREPOST USER NAME ")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, "You did not define your WIREPOST USER NAME "));
   EXPECT_TRUE(t.Shows(2, 1, "You did not define your WIREPOST PASSWORD"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 25, 19, 14, 0));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 1, 24, 7, 0));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 25, 19, kit::kYellow, kit::kBlack));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 1, 24, kit::kWhite, kit::kBlack));
   EXPECT_TRUE(t.Shows(4, 1, "Press [RETURN]"));
 }
 
@@ -102,10 +102,10 @@ TEST_F(StartUp, ParameterFileThatCannotBeCreatedEndsAfterItsPrompt) {
   Outcome out = Run();
   ASSERT_EQ(out.kind, Outcome::Ended);
   EXPECT_EQ(state.record.SystemPath, "C:\\NOWHERE\\");
-  EXPECT_TRUE(t.Shows(1, 1, "Error Opening Parameter File")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, "Error Opening Parameter File"));
   EXPECT_TRUE(t.Shows(3, 1, "PRESS SPACE BAR TO CONTINUE."));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 3, 1, 6, 7, 0));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 3, 7, 9, 0, 7));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 3, 1, 6, kit::kWhite, kit::kBlack));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 3, 7, 9, kit::kBlack, kit::kWhite));
   EXPECT_TRUE(t.Row(4).find_first_not_of(' ') == std::string::npos) << "nothing after it";
   EXPECT_EQ(t.host->ReadKey(), "z") << "one key ends it";
   EXPECT_FALSE(t.Exists("NOWHERE"));

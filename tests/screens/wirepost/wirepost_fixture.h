@@ -19,6 +19,8 @@
 
 namespace wirepost_test {
 
+using testing_support::Repeat;
+
 // Passes keys through and lets a test look at the screen at every poll: what a screen showed
 // while it waited, before the next screen replaced it.
 class SnoopingKeyboard : public host::Keyboard {
