@@ -40,7 +40,7 @@ bool ProgramFileMissing(QuillState& state, const char* file) {
 void RunCompose1(QuillState& state) {
   while (ProgramFileMissing(state, "COMPOSE1.COM")) {
     if (kit::AskUtilityDisk(state.host, kit::Program::Quill)) {
-      state.abandonFlag.clear();
+      state.abandoned = false;
       return;
     }
   }
@@ -57,7 +57,7 @@ void RunCompose1(QuillState& state) {
 [[noreturn]] void ReturnToCompose(QuillState& state) {
   for (;;) {
     while (ProgramFileMissing(state, "COMPOSE.EXE")) {
-      if (kit::AskProgramDisk(state.host)) state.abandonFlag.clear();
+      if (kit::AskProgramDisk(state.host)) state.abandoned = false;
     }
     try {
       kit::ChainTo(state.host, state.record, "COMPOSE");

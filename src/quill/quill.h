@@ -22,7 +22,7 @@ struct QuillState {
   host::Host& host;
   kit::HandoffRecord record;
   bool missingFlag = false;
-  std::string abandonFlag;  // "F10" from a disk-swap prompt
+  bool abandoned = false;  // F10 at a disk-swap prompt
 };
 
 // Runs the launcher to its chain to COMPOSE (kit::EndProgram when COMMON.PAR is missing).

@@ -9,6 +9,7 @@
 namespace {
 
 using host::keys::F;
+using testing_support::Repeat;
 
 // COMPOSE has written COMMON.PAR and started the launcher.
 class Quill : public ::testing::Test {
@@ -86,7 +87,7 @@ TEST_F(Quill, ShortHandoffFileShowsTheBoxAndSkipsCompose1) {
   t.keys.Key("k");
   auto record = Run();
   ASSERT_TRUE(record.has_value());
-  EXPECT_TRUE(t.Shows(8, 19, "\xBA      An Unexpected Error has Occured.")) << t.Dump();
+  EXPECT_TRUE(t.Shows(8, 19, "║      An Unexpected Error has Occured."));
   EXPECT_TRUE(t.Shows(10, 58, " 62"));
   EXPECT_TRUE(t.programs.shellCommands.empty()) << "COMPOSE1 is not run";
   EXPECT_EQ(record->CallerMode, "COMPOSE") << "as COMMON.PAR gave it";
@@ -101,7 +102,7 @@ TEST_F(Quill, F10AtTheUtilityDiskPromptSkipsCompose1) {
   ASSERT_TRUE(record.has_value());
   EXPECT_TRUE(t.programs.shellCommands.empty());
   EXPECT_EQ(record->CallerMode, "COMPOSE");
-  EXPECT_EQ(state.abandonFlag, "");
+  EXPECT_FALSE(state.abandoned);
   EXPECT_EQ(t.programs.checks, 3) << "COMPOSE1.COM twice, COMPOSE.EXE once";
   EXPECT_EQ(t.screen.beeps, 0);
 }
@@ -125,7 +126,7 @@ TEST_F(Quill, PromptLayouts) {
   bool utilityPrompt = false;
   t.programs.onCheck = [&](std::string_view file) {
     if (file == "COMPOSE.EXE" && t.programs.checks == 2)
-      utilityPrompt = t.Shows(7, 23, "\xC9" + std::string(37, '\xCD') + "\xBB") &&
+      utilityPrompt = t.Shows(7, 23, "╔" + Repeat(37, "═") + "╗") &&
                       t.Shows(8, 29, "REPLACE THE PROGRAM DISK") &&
                       t.Shows(10, 30, " WITH THE UTILITY  DISK") &&
                       t.Shows(13, 28, "PRESS SPACE BAR WHEN READY");
@@ -133,9 +134,9 @@ TEST_F(Quill, PromptLayouts) {
   t.keys.Key(F(10));
   Run();
   EXPECT_TRUE(utilityPrompt);
-  EXPECT_TRUE(t.Shows(8, 29, "REPLACE THE  UTILITY DISK")) << t.Dump();
+  EXPECT_TRUE(t.Shows(8, 29, "REPLACE THE  UTILITY DISK"));
   EXPECT_TRUE(t.Shows(10, 31, "WITH THE PROGRAM DISK"));
-  EXPECT_TRUE(t.Shows(11, 61, "\xBC"));
+  EXPECT_TRUE(t.Shows(11, 61, "╝"));
 }
 
 TEST_F(Quill, Compose1ThatCannotStartShowsTheBoxAndGoesOnToCompose) {
