@@ -96,11 +96,12 @@ class ScreenAtEachKey : public host::Keyboard {
       : keys_(keys), display_(display) {}
   std::string ReadKey() override {
     std::vector<std::string> rows;
-    for (int row = 1; row <= 25; ++row) rows.push_back(display_.RowText(row));
+    for (int row = 1; row <= 25; ++row)
+      rows.push_back(testing_support::Glyphs(display_.RowText(row)));
     screens.push_back(std::move(rows));
     return keys_.ReadKey();
   }
-  // screens[k][row - 1]: row `row` of the screen before key k.
+  // screens[k][row - 1]: row `row` of the screen before key k, as glyphs.
   std::vector<std::vector<std::string>> screens;
 
  private:

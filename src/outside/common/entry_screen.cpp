@@ -8,9 +8,9 @@ namespace outside {
 
 void DrawEntryFrame(host::Host& host, const EntryFrame& frame) {
   auto& d = host.display;
-  d.SetColour(15, 0);
+  d.SetColour(kit::kBrightWhite, kit::kBlack);
   d.Clear();
-  kit::PrintAt(host, 1, frame.titleCol, frame.title, 15, 0);
+  kit::PrintAt(host, 1, frame.titleCol, frame.title, kit::kBrightWhite, kit::kBlack);
   kit::BoxRequest box{.left = frame.left,
                       .top = frame.top,
                       .right = frame.right,
@@ -21,17 +21,16 @@ void DrawEntryFrame(host::Host& host, const EntryFrame& frame) {
                       .shadow = false,
                       .grow = false};
   kit::DrawBox(host, box, kit::Program::Wirepost);
-  kit::PrintAt(host, frame.top - 1, frame.left + 2, frame.heading, 0, 7);
+  kit::PrintAt(host, frame.top - 1, frame.left + 2, frame.heading, kit::kBlack, kit::kWhite);
 }
 
 bool EditEntry(host::Host& host, int row, int col, int width, std::string& text) {
-  std::string fieldKey;
+  kit::FieldExit exit;
   do {
-    fieldKey.clear();
-    host.display.SetColour(0, 7);
-    kit::EditField(host, kit::Program::Wirepost, row, col, width, false, text, fieldKey);
-    if (fieldKey == "F10") return false;
-  } while (!fieldKey.empty() && fieldKey != "F2");
+    host.display.SetColour(kit::kBlack, kit::kWhite);
+    exit = kit::EditField(host, kit::Program::Wirepost, row, col, width, false, text);
+    if (exit == kit::FieldExit::kF10) return false;
+  } while (exit != kit::FieldExit::kNext && exit != kit::FieldExit::kF2);
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return true;
 }

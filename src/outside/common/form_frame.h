@@ -7,10 +7,11 @@
 #include <string_view>
 
 #include "host/host.h"
+#include "kit/screen.h"
 
 namespace outside {
 
-inline constexpr int kFieldAttribute = 112;  // black on white
+inline constexpr kit::Attribute kFieldAttribute{kit::kBlack, kit::kWhite};
 
 // Clears the screen and draws the frame from row 3 to `bottomRow`, columns 1 to 79.
 void DrawFormFrame(host::Host& host, std::string_view title, std::string_view heading,

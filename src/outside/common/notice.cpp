@@ -37,7 +37,7 @@ void ShowNotice(host::Host& host, std::string_view title, const std::vector<std:
   auto& d = host.display;
   std::vector<std::string> text = WrapLines(lines, kNoticeWidth);
   if (text.size() > kMaxLines) text.resize(kMaxLines);
-  d.SetColour(15, 0);
+  d.SetColour(kit::kBrightWhite, kit::kBlack);
   d.Clear();
   d.ShowCursor(false);
   const int bottom = kTop + static_cast<int>(text.size()) + 1;
@@ -51,9 +51,10 @@ void ShowNotice(host::Host& host, std::string_view title, const std::vector<std:
                       .shadow = false,
                       .grow = false};
   kit::DrawBox(host, box, kit::Program::Wirepost);
-  kit::PrintAt(host, kTop - 1, kLeft + 1, " " + std::string(title) + " ", 0, 7);
+  kit::PrintAt(host, kTop - 1, kLeft + 1, " " + std::string(title) + " ", kit::kBlack, kit::kWhite);
   for (size_t i = 0; i < text.size(); ++i)
-    kit::PrintAt(host, kTop + 1 + static_cast<int>(i), kLeft + 1, text[i], 15, 0);
+    kit::PrintAt(host, kTop + 1 + static_cast<int>(i), kLeft + 1, text[i], kit::kBrightWhite,
+                 kit::kBlack);
   kit::WaitForSpaceBar(host);
 }
 

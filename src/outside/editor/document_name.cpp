@@ -27,16 +27,16 @@ void DrawScreen(host::Host& host, const std::string& dataPath) {
                                  .right = 65,
                                  .bottom = 13,
                                  .heading = " DOCUMENT "});
-  kit::PrintAt(host, kFieldRow, 18, "Document name:", 15, 0);
+  kit::PrintAt(host, kFieldRow, 18, "Document name:", kit::kBrightWhite, kit::kBlack);
   outside::PaintField(host, kFieldRow, kFieldCol, kFieldWidth);
-  kit::PrintAt(host, 12, 18, "Kept in " + dataPath.substr(0, 38), 11, 0);
-  kit::PrintAt(host, 25, 1, outside::KeyLine("[ENTER] WRITE THE DOCUMENT", "[F10] EXIT/CANCEL"), 15,
-               0);
+  kit::PrintAt(host, 12, 18, "Kept in " + dataPath.substr(0, 38), kit::kLightCyan, kit::kBlack);
+  kit::PrintAt(host, 25, 1, outside::KeyLine("[ENTER] WRITE THE DOCUMENT", "[F10] EXIT/CANCEL"),
+               kit::kBrightWhite, kit::kBlack);
 }
 
 void ShowProblem(host::Host& host, const std::string& problem) {
-  kit::PrintAt(host, kProblemRow, 1, std::string(80, ' '), 15, 0);
-  kit::PrintAt(host, kProblemRow, 1, problem, 14, 9);
+  kit::PrintAt(host, kProblemRow, 1, std::string(80, ' '), kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, kProblemRow, 1, problem, kit::kYellow, kit::kLightBlue);
   host.Beep();
 }
 

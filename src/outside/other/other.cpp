@@ -4,6 +4,7 @@
 #include "kit/errors.h"
 #include "kit/params.h"
 #include "kit/program.h"
+#include "kit/screen.h"
 #include "outside/common/chain_on.h"
 #include "outside/common/command_words.h"
 #include "outside/common/handoff_check.h"
@@ -42,7 +43,7 @@ void Connect(host::Host& host, const std::string& line, const std::string& param
     }
     argv[0] = *found;
   }
-  host.display.SetColour(15, 0);
+  host.display.SetColour(kit::kBrightWhite, kit::kBlack);
   host.display.Clear();
   host.fs.CloseAll();
   int status;
