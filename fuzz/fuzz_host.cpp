@@ -18,9 +18,6 @@ FuzzHost& FuzzHost::Get() {
 }
 
 FuzzHost::FuzzHost() {
-  char tmpl[] = "/tmp/wirepost-fuzz-XXXXXX";
-  if (!mkdtemp(tmpl)) Fail("mkdtemp");
-  root = tmpl;
   if (chdir(root.c_str()) != 0) Fail("chdir");
   settings.drives['C'] = root;
   settings.defaultDriveRoot = root + "/default-drive";

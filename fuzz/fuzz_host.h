@@ -12,6 +12,7 @@
 #include "host/host.h"
 #include "host/memory_console.h"
 #include "host/recording_programs.h"
+#include "support/scratch_dir.h"
 
 namespace fuzzing {
 
@@ -47,7 +48,8 @@ class FuzzHost {
   // A fresh display and key script for the next input.
   void Reset();
 
-  std::string root;
+  testing_support::ScratchDir scratch{"wirepost-fuzz"};  // left behind: the host lives on
+  std::string root = scratch.Path().string();
   host::Settings settings;
   host::Display display;
   host::MemoryScreen screen;

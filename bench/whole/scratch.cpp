@@ -1,10 +1,7 @@
 #include "whole/scratch.h"
 
-#include <stdlib.h>
-
 #include <cstdio>
 #include <fstream>
-#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -104,9 +101,6 @@ std::string TextLine(int i) {
 }
 
 Scratch::Scratch() {
-  char tmpl[] = "/tmp/wirepost-bench-XXXXXX";
-  if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
-  root_ = tmpl;
   drive_ = root_ / "drive";
   MakeDrive(drive_);
   firstText_ = root_ / "first-message.txt";
@@ -125,11 +119,6 @@ Scratch::Scratch() {
   fs::create_directories(suiteOnly_);
   for (const char* program : {"wirepost", "boxer", "quill"})
     fs::create_symlink(e2e::Binary(program), suiteOnly_ / program);
-}
-
-Scratch::~Scratch() {
-  std::error_code ec;
-  fs::remove_all(root_, ec);
 }
 
 fs::path Scratch::WorkDir(bool signedOn) {

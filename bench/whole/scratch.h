@@ -10,6 +10,7 @@
 #include <string>
 
 #include "e2e/harness.h"
+#include "support/scratch_dir.h"
 
 namespace bench {
 
@@ -28,7 +29,6 @@ std::string TextLine(int i);
 class Scratch {
  public:
   Scratch();
-  ~Scratch();
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
 
@@ -61,7 +61,8 @@ class Scratch {
   const fs::path& SuiteOnly() const { return suiteOnly_; }
 
  private:
-  fs::path root_, drive_, suiteOnly_, firstText_, bigText_, largeDrive_;
+  testing_support::ScratchDir dir_{"wirepost-bench"};
+  fs::path root_ = dir_.Path(), drive_, suiteOnly_, firstText_, bigText_, largeDrive_;
   int workDirs_ = 0;
   int bigLines_ = 0;
 };

@@ -15,6 +15,7 @@
 #include "e2e/harness.h"
 #include "e2e/suite_steps.h"
 #include "support/run_child.h"
+#include "support/scratch_dir.h"
 
 namespace e2e_outside {
 
@@ -27,20 +28,9 @@ inline fs::path SourceDir() {
 }
 
 // A private directory removed with the test.
-class Scratch {
+class Scratch : public testing_support::ScratchDir {
  public:
-  Scratch() {
-    char tmpl[] = "/tmp/wirepost-outside-XXXXXX";
-    path_ = mkdtemp(tmpl);
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
+  Scratch() : ScratchDir("wirepost-outside") {}
 };
 
 // Runs a command without a terminal and gives its exit status.

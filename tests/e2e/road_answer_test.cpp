@@ -12,6 +12,7 @@
 #include "e2e/drive_files.h"
 #include "e2e/harness.h"
 #include "e2e/suite_steps.h"
+#include "support/scratch_dir.h"
 
 namespace e2e {
 namespace {
@@ -21,8 +22,6 @@ namespace fs = std::filesystem;
 class RoadAnswer : public ::testing::Test {
  protected:
   RoadAnswer() {
-    char tmpl[] = "/tmp/wirepost-road-XXXXXX";
-    root = mkdtemp(tmpl);
     drive = root / "c";
     programs = root / "programs";
     fs::create_directories(programs);
@@ -43,14 +42,11 @@ class RoadAnswer : public ::testing::Test {
     WriteFile(drive / "COMMON.PAR",
               CrLf({"ON", "C", "C:\\MAIL", "", "", "", "", "", "", "", "", "1", "C:\\"}));
   }
-  ~RoadAnswer() override {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
 
   Options Wirepost() const { return SuiteOnDrive(programs, drive); }
 
-  fs::path root, drive, programs;
+  testing_support::ScratchDir scratch{"wirepost-road"};
+  fs::path root = scratch.Path(), drive, programs;
 };
 
 TEST_F(RoadAnswer, FromTheMainMenuToAReplyInTheOutBoxAndBack) {

@@ -12,14 +12,13 @@
 #include "e2e/drive_files.h"
 #include "e2e/harness.h"
 #include "e2e/suite_steps.h"
+#include "support/scratch_dir.h"
 
 namespace e2e {
 
 class SuiteDrive {
  public:
   explicit SuiteDrive(const std::vector<std::string>& suitePrograms = {"wirepost", "boxer"}) {
-    char tmpl[] = "/tmp/wirepost-suite-XXXXXX";
-    root = mkdtemp(tmpl);
     drive = root / "c";
     programs = root / "programs";
     std::filesystem::create_directories(programs);
@@ -28,10 +27,6 @@ class SuiteDrive {
     WriteFile(drive / "MAIL" / "WPOST.PAR", CrLf(ParametersForMe()));
     for (const char* box : {"IN.BOX", "OUT.BOX", "SENT.BOX"})
       std::filesystem::create_directories(drive / "MAIL" / box);
-  }
-  ~SuiteDrive() {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
   }
   SuiteDrive(const SuiteDrive&) = delete;
   SuiteDrive& operator=(const SuiteDrive&) = delete;
@@ -48,7 +43,8 @@ class SuiteDrive {
     return options;
   }
 
-  std::filesystem::path root, drive, programs;
+  testing_support::ScratchDir scratch{"wirepost-suite"};
+  std::filesystem::path root = scratch.Path(), drive, programs;
 };
 
 }  // namespace e2e

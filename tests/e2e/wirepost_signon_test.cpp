@@ -10,6 +10,7 @@
 #include "e2e/drive_files.h"
 #include "e2e/harness.h"
 #include "e2e/suite_steps.h"
+#include "support/scratch_dir.h"
 
 namespace e2e {
 namespace {
@@ -22,12 +23,9 @@ constexpr int kOffset = 64;
 class Wirepost : public ::testing::Test {
  protected:
   Wirepost() {
-    char tmpl[] = "/tmp/wirepost-e2e-XXXXXX";
-    root = mkdtemp(tmpl);
     fs::create_directories(root / "drive" / "MAIL");
     fs::create_directories(root / "programs");
   }
-  ~Wirepost() override { fs::remove_all(root); }
 
   // The scrambled form the configuration program stores.
   static std::string Scrambled(const std::string& password) {
@@ -59,7 +57,8 @@ class Wirepost : public ::testing::Test {
     return options;
   }
 
-  fs::path root;
+  testing_support::ScratchDir scratch{"wirepost-e2e"};
+  fs::path root = scratch.Path();
 };
 
 TEST_F(Wirepost, FirstRunWithoutParameterFileAsksForConfiguration) {

@@ -17,6 +17,7 @@
 #include "e2e/harness.h"
 #include "e2e/suite_steps.h"
 #include "outside/wpost/mail_fixtures.h"
+#include "support/scratch_dir.h"
 
 namespace e2e {
 namespace {
@@ -46,8 +47,6 @@ std::vector<std::string> Names(const fs::path& dir) {
 class WpostEndToEnd : public ::testing::Test {
  protected:
   WpostEndToEnd() {
-    char tmpl[] = "/tmp/wirepost-wpost-XXXXXX";
-    root = mkdtemp(tmpl);
     drive = root / "c";
     programs = root / "programs";
     sent = root / "sent";
@@ -68,10 +67,6 @@ class WpostEndToEnd : public ::testing::Test {
     // As a session's end leaves it: signed on, so the main menu opens at once.
     WriteFile(drive / "COMMON.PAR",
               CrLf({"ON", "C", "C:\\MAIL", "", "", "", "", "", "", "", "", "1", "C:\\"}));
-  }
-  ~WpostEndToEnd() override {
-    std::error_code ec;
-    fs::remove_all(root, ec);
   }
 
   // WPOST.PAR as CONFIG writes it, with wpost's lines 4 (outgoing command), 5 (incoming
@@ -126,7 +121,8 @@ class WpostEndToEnd : public ::testing::Test {
     }
   }
 
-  fs::path root, drive, programs, sent;
+  testing_support::ScratchDir scratch{"wirepost-wpost"};
+  fs::path root = scratch.Path(), drive, programs, sent;
 };
 
 TEST_F(WpostEndToEnd, AReplyGoesOutOnAutoSendAndTheLogsShowIt) {

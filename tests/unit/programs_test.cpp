@@ -15,6 +15,7 @@
 #include "host/exec_programs.h"
 #include "host/memory_console.h"
 #include "support/fs_helpers.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -38,16 +39,8 @@ TEST(TakeChainRecord, ReadsTheRecordOnceAndRemovesIt) {
 // A program directory of shell scripts standing in for the suite's programs.
 class ProgramDir : public ::testing::Test {
  protected:
-  ProgramDir() {
-    char tmpl[] = "/tmp/wirepost-programs-XXXXXX";
-    dir = mkdtemp(tmpl);
-    settings.programsDir = dir.string();
-  }
-  ~ProgramDir() override {
-    unsetenv("WIREPOST_CHAIN");
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
+  ProgramDir() { settings.programsDir = dir.string(); }
+  ~ProgramDir() override { unsetenv("WIREPOST_CHAIN"); }
 
   // A script that writes its arguments, one per line, and what it saw of the environment to
   // report.txt, then exits with `status`.
@@ -68,7 +61,8 @@ class ProgramDir : public ::testing::Test {
     return s.str();
   }
 
-  fs::path dir;
+  testing_support::ScratchDir scratch{"wirepost-programs"};
+  fs::path dir = scratch.Path();
   host::Settings settings;
   host::MemoryScreen screen;
   host::ExecPrograms programs{settings, screen};

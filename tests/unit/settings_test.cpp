@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "support/scratch_dir.h"
+
 namespace {
 
 // Sets environment variables for one test and puts the old values back afterwards.
@@ -122,9 +124,8 @@ TEST(Settings, NumbersThatAreNotNumbersKeepTheDefault) {
 }
 
 TEST(Settings, LpOnThePathIsEveryPrintersDefaultUnlessSetEmpty) {
-  char dir[] = "/tmp/wirepost-path-XXXXXX";
-  ASSERT_TRUE(mkdtemp(dir));
-  const std::string lp = std::string(dir) + "/lp";
+  const testing_support::ScratchDir dir("wirepost-path");
+  const std::string lp = (dir / "lp").string();
   FILE* f = std::fopen(lp.c_str(), "w");
   ASSERT_TRUE(f);
   std::fclose(f);
@@ -132,14 +133,12 @@ TEST(Settings, LpOnThePathIsEveryPrintersDefaultUnlessSetEmpty) {
   {
     ScopedEnv env;
     ClearAll(env);
-    env.Set("PATH", dir);
+    env.Set("PATH", dir.Path().string());
     env.Set("WIREPOST_LPT2", "");  // deliberately not installed
     host::Settings s = host::Settings::FromEnvironment(nullptr);
     EXPECT_EQ(s.printers.at(1), "|lp");
     EXPECT_EQ(s.printers.count(2), 0u);
   }
-  std::remove(lp.c_str());
-  rmdir(dir);
 }
 
 }  // namespace
