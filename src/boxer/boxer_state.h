@@ -35,12 +35,16 @@ struct GoTo {
   Screen next;
 };
 
+// What ScanDirectory does with each entry: the normal scan collects only (its table is built
+// afterwards); the filename scan also lists it as a filename-scan row.
+enum class ScanKind { kNormal, kFilename };
+
 // Inputs and outputs of ScanDirectory.
 struct ScanState {
   std::string ScanPattern;
-  std::string ScanMode = "LONG";  // "LONG" collects only; anything else also lists each row
+  ScanKind ScanMode = ScanKind::kNormal;
   std::string ScanTitle;
-  std::string PrintingOn;   // "ON": filename-scan heading and rows go to the printer
+  bool PrintingOn = false;  // the filename-scan heading and rows go to the printer
   bool filingList = false;  // names go to FilingBoxNames instead of EntryNames
   int EntryCount = 0;
   std::size_t EntryTotal = 0;  // entries the box holds, also those past the table's capacity

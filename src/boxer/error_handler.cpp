@@ -11,7 +11,12 @@
 namespace boxer {
 namespace {
 
-// Where the trap carries on after an operation's message.
+// Where the trap carries on after an operation's message, each outcome with its letter:
+//   (B)  box menu         the space bar at the cursor, a cleared screen, the box menu
+//   (C)  box action menu  the space bar at the cursor, a cleared screen, the action menu of
+//                         the box in BoxName (the "current" box)
+//   (R)  the main program the space bar at the cursor unless the unexpected-error box was
+//                         shown for this failure, then a chain to WIREPOST
 enum class Then {
   BoxMenu,        // (B)
   BoxActionMenu,  // (C)
@@ -23,39 +28,35 @@ struct Outcome {
   Then then;
 };
 
+// The table of outcomes: each operation with a message of its own, and where it carries on.
+struct OutcomeRow {
+  Location location;
+  Outcome outcome;
+};
+constexpr OutcomeRow kOutcomes[] = {
+    {Location::OpenParameterFile, {"Error opening Parameter file.", Then::ReturnToMain}},
+    {Location::CreateBox, {"Error Creating Box", Then::BoxMenu}},
+    {Location::RemoveBoxDirectory, {"Error Purging Box", Then::BoxMenu}},
+    {Location::OpenScanMessage, {"Error opening Scan Table.", Then::BoxActionMenu}},
+    {Location::OpenMessageToPrint, {"Error opening file for Input.", Then::BoxActionMenu}},
+    {Location::OpenMessageToRead, {"Error opening file for Read.", Then::BoxActionMenu}},
+    {Location::ForwardOpenOutgoing, {"Error opening message for Output.", Then::BoxActionMenu}},
+    {Location::ForwardOpenSource, {"Error opening file for Input.", Then::BoxActionMenu}},
+    {Location::ForwardCopy, {"Error writing to file.", Then::BoxActionMenu}},
+    {Location::AnswerOpenSource, {"Error opening file for input.", Then::BoxActionMenu}},
+    {Location::AnswerCreateFile, {"Error opening file for output.", Then::BoxActionMenu}},
+    {Location::AnswerStartEditor, {"Could not find Module EDITOR.EXE", Then::ReturnToMain}},
+    {Location::FileMessageRename, {"Error filing message.", Then::BoxActionMenu}},
+    {Location::PurgeMessage, {"Error purging file.", Then::BoxActionMenu}},
+};
+
+// Any other operation (among them starting EDITOR to modify a message or for forward
+// comments, and returning to the main program) has no message and goes back to the main
+// program.
 Outcome OutcomeOf(Location location) {
-  switch (location) {
-    case Location::OpenParameterFile:
-      return {"Error opening Parameter file.", Then::ReturnToMain};
-    case Location::CreateBox:
-      return {"Error Creating Box", Then::BoxMenu};
-    case Location::RemoveBoxDirectory:
-      return {"Error Purging Box", Then::BoxMenu};
-    case Location::OpenScanMessage:
-      return {"Error opening Scan Table.", Then::BoxActionMenu};
-    case Location::OpenMessageToPrint:
-      return {"Error opening file for Input.", Then::BoxActionMenu};
-    case Location::OpenMessageToRead:
-      return {"Error opening file for Read.", Then::BoxActionMenu};
-    case Location::ForwardOpenOutgoing:
-      return {"Error opening message for Output.", Then::BoxActionMenu};
-    case Location::ForwardOpenSource:
-      return {"Error opening file for Input.", Then::BoxActionMenu};
-    case Location::ForwardCopy:
-      return {"Error writing to file.", Then::BoxActionMenu};
-    case Location::AnswerOpenSource:
-      return {"Error opening file for input.", Then::BoxActionMenu};
-    case Location::AnswerCreateFile:
-      return {"Error opening file for output.", Then::BoxActionMenu};
-    case Location::AnswerStartEditor:
-      return {"Could not find Module EDITOR.EXE", Then::ReturnToMain};
-    case Location::FileMessageRename:
-      return {"Error filing message.", Then::BoxActionMenu};
-    case Location::PurgeMessage:
-      return {"Error purging file.", Then::BoxActionMenu};
-    default:
-      return {nullptr, Then::ReturnToMain};
-  }
+  for (const OutcomeRow& row : kOutcomes)
+    if (row.location == location) return row.outcome;
+  return {nullptr, Then::ReturnToMain};
 }
 
 // Printing a scan table or a message's lines: no message, only the prompt, then the box menu.

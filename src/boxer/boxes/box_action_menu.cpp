@@ -19,12 +19,12 @@ void DrawBoxActionMenu(BoxerState& state) {
   d.SetBorder(background);
   d.Clear();
   d.ShowCursor(false);
-  state.scan.PrintingOn = "";
+  state.scan.PrintingOn = false;
 
-  kit::BoxRequest window{11, 6, 69, 17, kit::kBrightWhite, kit::kBlack, 2, false, true};
+  kit::BoxRequest window{.left = 11, .top = 6, .right = 69, .bottom = 17, .grow = true};
   kit::DrawBox(host, window, kit::Program::Boxer);
   kit::PrintAt(host, 5, 12, "CURRENT BOX: " + mailstore::DisplayName(state.record.BoxName),
-               mono ? 15 : 0, mono ? 0 : 7);
+               mono ? kit::kBrightWhite : kit::kBlack, mono ? kit::kBlack : kit::kWhite);
 
   d.SetColour(kit::kBrightWhite, kit::kBlack);
   kit::DrawKeyCap(host, 7, 12, "F1", "Help", 2);
@@ -43,7 +43,7 @@ Screen BoxActionMenu(BoxerState& state) {
   DrawBoxActionMenu(state);
   for (;;) {
     const std::string key = host.ReadKey();
-    switch (kit::ScanCode(key) - kit::kScanF1 + 1) {
+    switch (kit::FunctionKeyNumber(key)) {
       case 1:
         host.display.SetBorder(kit::kBlack);
         AtLocation(Location::ShowHelp,
@@ -52,13 +52,13 @@ Screen BoxActionMenu(BoxerState& state) {
         return Screen::BoxActionMenu;
       case 2:
         host.display.SetBorder(kit::kBlack);
-        state.scan.PrintingOn = "";
+        state.scan.PrintingOn = false;
         return ReadMessages(state);
       case 3:
-        state.scan.PrintingOn = "";
+        state.scan.PrintingOn = false;
         return ScanTypeChoice(state);
       case 4:
-        state.scan.PrintingOn = "ON";
+        state.scan.PrintingOn = true;
         host.display.SetBorder(kit::kBlack);
         AtLocation(Location::OpenPrinter, [&] { OpenPrinter(state); });
         return ScanTypeChoice(state);

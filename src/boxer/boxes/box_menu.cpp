@@ -21,36 +21,38 @@ void DrawBoxMenu(BoxerState& state) {
   d.SetColour(kit::kLightCyan, background);
   d.SetBorder(background);
   d.Clear();
-  state.scan.PrintingOn = "";
+  state.scan.PrintingOn = false;
 
-  kit::BoxRequest window{11, 6, 69, 17, kit::kLightCyan, kit::kBlack, 2, true, false};
+  kit::BoxRequest window{
+      .left = 11, .top = 6, .right = 69, .bottom = 17, .fg = kit::kLightCyan, .shadow = true};
   kit::DrawBox(host, window, kit::Program::Boxer);
-  kit::PrintAt(host, 5, 12, "Electronic Filing System", mono ? 15 : 0, mono ? 0 : 7);
+  kit::PrintAt(host, 5, 12, "Electronic Filing System", mono ? kit::kBrightWhite : kit::kBlack,
+               mono ? kit::kBlack : kit::kWhite);
 
   d.SetColour(kit::kLightCyan, kit::kBlack);
   kit::DrawKeyCap(host, 7, 12, "F1", "Help", 2);
   kit::DrawKeyCap(host, 7, 41, "F2", "");
   DrawFrame(host, 6, 47, 8, 67, false);
-  kit::PrintAt(host, 7, 54, "IN BOX", 11, 0);
+  kit::PrintAt(host, 7, 54, "IN BOX", kit::kLightCyan, kit::kBlack);
   kit::DrawKeyCap(host, 10, 12, "F3", "");
   DrawFrame(host, 9, 19, 11, 36, false);
-  kit::PrintAt(host, 10, 24, "OUT BOX", 11, 0);
+  kit::PrintAt(host, 10, 24, "OUT BOX", kit::kLightCyan, kit::kBlack);
   kit::DrawKeyCap(host, 10, 41, "F4", "");
   DrawFrame(host, 9, 47, 11, 67, false);
-  kit::PrintAt(host, 10, 53, "SENT BOX", 11, 0);
+  kit::PrintAt(host, 10, 53, "SENT BOX", kit::kLightCyan, kit::kBlack);
   kit::DrawKeyCap(host, 13, 12, "F5", "");
   DrawFrame(host, 12, 19, 14, 36, false);
-  kit::PrintAt(host, 13, 23, "OTHER BOXES", 11, 0);
+  kit::PrintAt(host, 13, 23, "OTHER BOXES", kit::kLightCyan, kit::kBlack);
   kit::DrawKeyCap(host, 13, 41, "F6", "");
-  kit::PrintAt(host, 13, 48, "Create a", 11, 0);
+  kit::PrintAt(host, 13, 48, "Create a", kit::kLightCyan, kit::kBlack);
   DrawFrame(host, 12, 57, 14, 63, false);
-  kit::PrintAt(host, 13, 59, "BOX", 11, 0);
+  kit::PrintAt(host, 13, 59, "BOX", kit::kLightCyan, kit::kBlack);
   kit::DrawKeyCap(host, 16, 12, "F9", "");
-  kit::PrintAt(host, 16, 20, "Purge a", 11, 0);
+  kit::PrintAt(host, 16, 20, "Purge a", kit::kLightCyan, kit::kBlack);
   DrawFrame(host, 15, 28, 17, 34, false);
-  kit::PrintAt(host, 16, 30, "BOX", 11, 0);
+  kit::PrintAt(host, 16, 30, "BOX", kit::kLightCyan, kit::kBlack);
   kit::DrawKeyCap(host, 16, 41, "F10", "");
-  kit::PrintAt(host, 16, 48, "Return to Main Menu", 11, 0);
+  kit::PrintAt(host, 16, 48, "Return to Main Menu", kit::kLightCyan, kit::kBlack);
   d.SetColour(kit::kBrightWhite, kit::kBlack);
 }
 
@@ -66,7 +68,7 @@ Screen BoxMenu(BoxerState& state) {
   DrawBoxMenu(state);
   for (;;) {
     const std::string key = host.ReadKey();
-    switch (kit::ScanCode(key) - kit::kScanF1 + 1) {
+    switch (kit::FunctionKeyNumber(key)) {
       case 1:
         AtLocation(Location::ShowHelp,
                    [&] { kit::ShowHelp(host, kit::Program::Boxer, state.record.SystemPath, "6"); });

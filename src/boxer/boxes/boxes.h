@@ -21,8 +21,8 @@ void AllocateOutName(BoxerState& state, bool recomputeOnly);
 void AdvanceOutCounter(BoxerState& state);
 
 // Searches state.scan.ScanPattern into the scan tables (FilingBoxNames when scan.filingList),
-// clearing the screen and showing the title first; in a mode other than "LONG" it also lists
-// each entry as a filename-scan row, to the screen or (PrintingOn "ON") to state.printer.
+// clearing the screen and showing the title first; in the filename scan it also lists each
+// entry as a filename-scan row, to the screen or (PrintingOn) to state.printer.
 void ScanDirectory(BoxerState& state);
 
 // Lists every box under DataPath in three columns and asks for a number with `prompt` at row

@@ -71,7 +71,7 @@ void TakeIn(BoxerState& state, const host::DirRecord& record) {
   ++scan.EntryCount;
   scan.EntryNames[scan.EntryCount] = entry.name;
   mailstore::AssignEntryRecord(scan.EntryRecords[scan.EntryCount], record);
-  if (scan.ScanMode != "LONG") OutputFilenameRow(state, entry);
+  if (scan.ScanMode == ScanKind::kFilename) OutputFilenameRow(state, entry);
 }
 
 // A critical error ends the scan with what it has: a beep and, for most codes, a word.
@@ -124,7 +124,7 @@ void ScanDirectory(BoxerState& state) {
   scan.EntryCount = 0;
   scan.LinesShown = 0;
   ShowTitle(state);
-  if (scan.ScanMode != "LONG") ShowFilenameHeading(state);
+  if (scan.ScanMode == ScanKind::kFilename) ShowFilenameHeading(state);
   state.host.display.SetColour(kit::kBrightWhite, kit::kBlack);
 
   // The whole directory is searched first, then its entries are kept and listed in its order.

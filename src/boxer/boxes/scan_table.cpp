@@ -10,7 +10,7 @@
 namespace boxer {
 
 bool PrintingScanTable(const BoxerState& state) {
-  return state.scan.PrintingOn == "ON";
+  return state.scan.PrintingOn;
 }
 
 void PrintScanLine(BoxerState& state, std::string_view line) {
@@ -54,7 +54,7 @@ Screen EndScanTable(BoxerState& state) {
   } else {
     kit::WaitForSpaceBar(state.host, true);
   }
-  state.scan.PrintingOn = "";
+  state.scan.PrintingOn = false;
   state.host.display.Clear();
   return Screen::BoxActionMenu;
 }

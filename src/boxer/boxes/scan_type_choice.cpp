@@ -21,16 +21,16 @@ Screen ScanTypeChoice(BoxerState& state) {
   for (;;) {
     const std::string key = host.ReadKey();
     if (kit::IsChar(key, '1')) {
-      state.scan.ScanMode = "LONG";
+      state.scan.ScanMode = ScanKind::kNormal;
       return NormalScan(state);
     }
     if (kit::IsChar(key, '2')) {
-      state.scan.ScanMode = "SHORT";
+      state.scan.ScanMode = ScanKind::kFilename;
       return FilenameScan(state);
     }
     if (kit::IsChar(key, '\r') || kit::IsFunctionKey(key, 10)) {
       state.printer.reset();  // a printer opened by F4 prints nothing
-      state.scan.PrintingOn = "";
+      state.scan.PrintingOn = false;
       d.Clear();
       return Screen::BoxActionMenu;
     }

@@ -59,13 +59,13 @@ void ShowActionCommands(BoxerState& state) {
                       .shadow = false,
                       .grow = true};
   kit::DrawBox(host, box, kit::Program::Boxer);
-  kit::PrintAt(host, 3, 39, "ACTION COMMANDS", 0, 7);
-  d.SetColour(10, 0);
+  kit::PrintAt(host, 3, 39, "ACTION COMMANDS", kit::kBlack, kit::kWhite);
+  d.SetColour(kit::kLightGreen, kit::kBlack);
   DrawLadder(host, 39, kLeftKeys);
   DrawLadder(host, 55, kRightKeys);
   d.Locate(state.reader.savedRow, state.reader.savedCol);
   d.ShowCursor(true);
-  d.SetColour(15, 0);
+  d.SetColour(kit::kBrightWhite, kit::kBlack);
 }
 
 void CloseActionCommands(BoxerState& state) {

@@ -17,30 +17,31 @@ namespace {
 
 void DrawAnswerMenu(host::Host& host) {
   auto& d = host.display;
-  d.SetColour(15, 0);
-  d.SetBorder(0);
+  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  d.SetBorder(kit::kBlack);
   d.Clear();
   d.ShowCursor(false);
   const std::string rule = kit::DoubleRule(36);
   const std::string blank(36, ' ');
-  kit::PrintAt(host, 1, 40, "\xC9" + rule + "\xBB", 15, 12);
-  for (int row = 2; row <= 12; ++row) kit::PrintAt(host, row, 40, "\xBA" + blank + "\xBA", 15, 12);
-  kit::PrintAt(host, 3, 40, "\xCC" + rule + "\xB9", 15, 12);
-  kit::PrintAt(host, 13, 40, "\xC8" + rule + "\xBC", 15, 12);
-  kit::PrintAt(host, 2, 43, "A N S W E R    A    M E S S A G E", 15, 12);
+  kit::PrintAt(host, 1, 40, "\xC9" + rule + "\xBB", kit::kBrightWhite, kit::kLightRed);
+  for (int row = 2; row <= 12; ++row)
+    kit::PrintAt(host, row, 40, "\xBA" + blank + "\xBA", kit::kBrightWhite, kit::kLightRed);
+  kit::PrintAt(host, 3, 40, "\xCC" + rule + "\xB9", kit::kBrightWhite, kit::kLightRed);
+  kit::PrintAt(host, 13, 40, "\xC8" + rule + "\xBC", kit::kBrightWhite, kit::kLightRed);
+  kit::PrintAt(host, 2, 43, "A N S W E R    A    M E S S A G E", kit::kBrightWhite, kit::kLightRed);
   DrawKeyCell(host, 4, 42, "F3", "ANSWER AUTHOR");
   DrawKeyCell(host, 7, 42, "F4", "ANSWER ALL");
   DrawKeyCell(host, 10, 42, "F10", "RETURN TO MESSAGE");
-  d.SetColour(15, 0);
+  d.SetColour(kit::kBrightWhite, kit::kBlack);
 }
 
 Screen SenderNotFound(BoxerState& state) {
   auto& host = state.host;
   host.display.Clear();
-  kit::PrintAt(host, 1, 1, "CAN NOT FIND WHO THE MESSAGE IS FROM.", 15, 0);
+  kit::PrintAt(host, 1, 1, "CAN NOT FIND WHO THE MESSAGE IS FROM.", kit::kBrightWhite, kit::kBlack);
   host.display.NewLine();
   kit::WaitForSpaceBar(host, false);
-  host.display.SetColour(15, 0);
+  host.display.SetColour(kit::kBrightWhite, kit::kBlack);
   host.display.Clear();
   return Screen::BoxActionMenu;
 }
@@ -109,11 +110,11 @@ Screen AnswerMenu(BoxerState& state) {
   DrawAnswerMenu(host);
   for (;;) {
     switch (kit::ScanCode(host.ReadKey())) {
-      case kit::kScanF1 + 2:
+      case kit::ScanOfF(3):
         return Answer(state, false);
-      case kit::kScanF1 + 3:
+      case kit::ScanOfF(4):
         return Answer(state, true);
-      case kit::kScanF10:
+      case kit::ScanOfF(10):
         return Screen::Reader;
       default:
         break;

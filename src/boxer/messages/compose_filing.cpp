@@ -19,7 +19,7 @@ namespace {
 void DrawComposeFilingOptions(BoxerState& state) {
   auto& host = state.host;
   auto& d = host.display;
-  d.SetColour(15, 0);
+  d.SetColour(kit::kBrightWhite, kit::kBlack);
   d.Clear();
   d.Locate(4, 1);
   d.ShowCursor(false);
@@ -46,7 +46,7 @@ std::string FileNameOf(const std::string& path) {
 // The steps both returns from EDITOR share: the out-box counter moves past the file EDITOR
 // worked on, and the reader's position comes back from the record.
 void ResumeAfterEditor(BoxerState& state) {
-  state.host.display.SetBorder(0);
+  state.host.display.SetBorder(kit::kBlack);
   AllocateOutName(state, true);
   AdvanceOutCounter(state);
   RestoreReaderPosition(state);
@@ -59,7 +59,7 @@ Screen ShowComposeFilingOptions(BoxerState& state) {
   DrawComposeFilingOptions(state);
   for (;;) {
     switch (kit::ScanCode(host.ReadKey())) {
-      case kit::kScanF1:
+      case kit::ScanOfF(1):
         try {
           kit::ShowHelp(host, kit::Program::Boxer, state.record.SystemPath, "8");
         } catch (const host::DosError& e) {
@@ -68,13 +68,13 @@ Screen ShowComposeFilingOptions(BoxerState& state) {
         host.display.Clear();
         DrawComposeFilingOptions(state);
         break;
-      case kit::kScanF1 + 1:
+      case kit::ScanOfF(2):
         return Screen::Reader;
-      case kit::kScanF1 + 2:
+      case kit::ScanOfF(3):
         // The new message keeps its own name in the target box.
         return FileMessage(state, FileNameOf(state.reader.messagePath));
-      case kit::kScanF10:
-        host.display.SetColour(15, 0);
+      case kit::ScanOfF(10):
+        host.display.SetColour(kit::kBrightWhite, kit::kBlack);
         host.fs.CloseAll();
         try {
           mailstore::DeleteMessage(host.fs, state.record.DataPath, state.reader.messagePath);

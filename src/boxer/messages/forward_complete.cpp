@@ -88,8 +88,8 @@ Screen CompleteForward(BoxerState& state) {
   AllocateOutName(state, true);
   AdvanceOutCounter(state);
   RestoreReaderPosition(state);
-  state.host.display.SetColour(15, 0);
-  state.host.display.SetBorder(0);
+  state.host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+  state.host.display.SetBorder(kit::kBlack);
   state.reader.messagePath = forwardPath;
   return ShowComposeFilingOptions(state);
 }

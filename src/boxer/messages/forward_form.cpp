@@ -38,33 +38,33 @@ FieldPlace PlaceOf(mailstore::ForwardEnvelopeFields& f, int field) {
 void DrawForm(BoxerState& state) {
   auto& host = state.host;
   auto& d = host.display;
-  d.SetColour(14, 0);
+  d.SetColour(kit::kYellow, kit::kBlack);
   d.Clear();
   const std::string rule = kit::DoubleRule(77);
-  kit::PrintAt(host, 3, 1, "\xC9" + rule + "\xBB", 14, 0);
+  kit::PrintAt(host, 3, 1, "\xC9" + rule + "\xBB", kit::kYellow, kit::kBlack);
   for (int row = 4; row <= 20; ++row) {
-    kit::PrintAt(host, row, 1, "\xBA", 14, 0);
-    kit::PrintAt(host, row, 79, "\xBA", 14, 0);
+    kit::PrintAt(host, row, 1, "\xBA", kit::kYellow, kit::kBlack);
+    kit::PrintAt(host, row, 79, "\xBA", kit::kYellow, kit::kBlack);
   }
-  kit::PrintAt(host, 21, 1, "\xC8" + rule + "\xBC", 14, 0);
-  kit::PrintAt(host, 1, 28, "FORWARD A WIREPOST MESSAGE", 15, 0);
-  kit::PrintAt(host, 3, 3, "ENVELOPE DATA", 0, 7);
+  kit::PrintAt(host, 21, 1, "\xC8" + rule + "\xBC", kit::kYellow, kit::kBlack);
+  kit::PrintAt(host, 1, 28, "FORWARD A WIREPOST MESSAGE", kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 3, 3, "ENVELOPE DATA", kit::kBlack, kit::kWhite);
   kit::PrintAt(host, 25, 1,
-               "[F1] HELP   [F2] NEXT SCREEN                                [F10] EXIT/CANCEL", 15,
-               0);
-  kit::PrintAt(host, 4, 3, "From:  ", 15, 0);
-  kit::PrintAt(host, 4, 10, state.params.Line(kit::param::kUserName), 11, 0);
-  kit::PrintAt(host, 5, 3, "To:", 15, 0);
-  kit::PrintAt(host, 12, 3, "CC:", 15, 0);
-  kit::PrintAt(host, 19, 3, "Subj:", 15, 0);
-  constexpr int kFieldAttribute = 112;  // black on white
+               "[F1] HELP   [F2] NEXT SCREEN                                [F10] EXIT/CANCEL",
+               kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 4, 3, "From:  ", kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 4, 10, state.params.Line(kit::param::kUserName), kit::kLightCyan, kit::kBlack);
+  kit::PrintAt(host, 5, 3, "To:", kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 12, 3, "CC:", kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 19, 3, "Subj:", kit::kBrightWhite, kit::kBlack);
+  constexpr kit::Attribute kFieldAttribute{kit::kBlack, kit::kWhite};
   const std::string field(69, ' ');
   for (int row = 5; row <= 10; ++row)
     kit::WriteTextAt(host, field, row, kFieldCol, kFieldAttribute);
   for (int row = 12; row <= 17; ++row)
     kit::WriteTextAt(host, field, row, kFieldCol, kFieldAttribute);
   kit::WriteTextAt(host, std::string(55, ' '), 19, kFieldCol, kFieldAttribute);
-  d.SetColour(0, 7);
+  d.SetColour(kit::kBlack, kit::kWhite);
 }
 
 }  // namespace
@@ -82,7 +82,6 @@ void DeleteForwardFile(BoxerState& state, const std::string& path) {
 Screen ForwardMessage(BoxerState& state) {
   auto& host = state.host;
   CloseMessageChannel(state);
-  std::string fieldKey;
   AllocateOutName(state, false);
   const std::string forwardPath = state.out.OutFilePath;
   const std::string sourcePath = state.reader.messagePath;
@@ -92,14 +91,12 @@ Screen ForwardMessage(BoxerState& state) {
   int field = 0;
   for (;;) {
     FieldPlace place = PlaceOf(fields, field);
-    kit::EditField(host, kit::Program::Boxer, place.row, kFieldCol, place.maxLength, false,
-                   *place.text, fieldKey);
-    if (fieldKey == "TAB") {
-      fieldKey.clear();
+    const kit::FieldExit exit = kit::EditField(host, kit::Program::Boxer, place.row, kFieldCol,
+                                               place.maxLength, false, *place.text);
+    if (exit == kit::FieldExit::kTab) {
       field = field < kFirstCc ? kFirstCc : field < kSubj ? kSubj : 0;
-    } else if (fieldKey == "F1") {
-      fieldKey.clear();
-      host.display.SetColour(15, 0);
+    } else if (exit == kit::FieldExit::kF1) {
+      host.display.SetColour(kit::kBrightWhite, kit::kBlack);
       try {
         kit::ShowHelp(host, kit::Program::Boxer, state.record.SystemPath, "9");
       } catch (const host::DosError& e) {
@@ -109,16 +106,13 @@ Screen ForwardMessage(BoxerState& state) {
       fields = mailstore::ForwardEnvelopeFields{};
       DrawForm(state);
       field = 0;
-    } else if (fieldKey == "F10") {
-      fieldKey.clear();
-      host.display.SetColour(15, 0);
+    } else if (exit == kit::FieldExit::kF10) {
+      host.display.SetColour(kit::kBrightWhite, kit::kBlack);
       DeleteForwardFile(state, forwardPath);
       return Screen::Reader;
-    } else if (fieldKey == "UP") {
-      fieldKey.clear();
+    } else if (exit == kit::FieldExit::kUp) {
       field = field == 0 ? kSubj : field - 1;
-    } else if (fieldKey == "END") {
-      fieldKey.clear();
+    } else if (exit == kit::FieldExit::kF2) {  // the end of the form
       if (fields.to[0].empty()) {
         kit::MissingRecipientNotice(host);
         field = 0;

@@ -16,7 +16,7 @@ namespace {
 
 void DrawMessageTextMenu(host::Host& host) {
   auto& d = host.display;
-  d.SetColour(15, 0);
+  d.SetColour(kit::kBrightWhite, kit::kBlack);
   d.Clear();
   DrawMenuFrame(host, {.top = 4,
                        .right = 63,
@@ -25,13 +25,13 @@ void DrawMessageTextMenu(host::Host& host) {
                        .titleCol = 22,
                        .title = "CREATE MESSAGE TEXT"});
   d.ShowCursor(false);
-  kit::PrintAt(host, 1, 27, "FORWARD A WIREPOST MESSAGE", 15, 0);
-  d.SetColour(11, 0);
+  kit::PrintAt(host, 1, 27, "FORWARD A WIREPOST MESSAGE", kit::kBrightWhite, kit::kBlack);
+  d.SetColour(kit::kLightCyan, kit::kBlack);
   DrawKeyCell(host, 4, 22, "F1", "HELP");
   DrawKeyCell(host, 7, 22, "F2", "CREATE COMMENTS WITH WORD PROCESSOR");
   DrawKeyCell(host, 10, 22, "F3", "NO COMMENTS");
   DrawKeyCell(host, 13, 22, "F10", "EXIT/CANCEL THIS MESSAGE");
-  d.SetColour(15, 0);
+  d.SetColour(kit::kBrightWhite, kit::kBlack);
 }
 
 // The values both ways of going on need: the forward file, the source and the reader's place.
@@ -49,7 +49,7 @@ Screen MessageTextMenu(BoxerState& state, std::unique_ptr<host::DosFile> envelop
   state.record.MessagePath = forwardPath;
   for (;;) {
     switch (kit::ScanCode(host.ReadKey())) {
-      case kit::kScanF1:
+      case kit::ScanOfF(1):
         try {
           kit::ShowHelp(host, kit::Program::Boxer, state.record.SystemPath, "10");
         } catch (const host::DosError& e) {
@@ -58,7 +58,7 @@ Screen MessageTextMenu(BoxerState& state, std::unique_ptr<host::DosFile> envelop
         host.display.Clear();
         DrawMessageTextMenu(host);
         break;
-      case kit::kScanF1 + 1:
+      case kit::ScanOfF(2):
         try {
           envelope->Close();
         } catch (const host::DosError& e) {
@@ -69,7 +69,7 @@ Screen MessageTextMenu(BoxerState& state, std::unique_ptr<host::DosFile> envelop
         state.record.CommentsFlag = "COMMENTS";
         state.record.EntryAction = "BOXER";
         ChainToEditor(state, Location::ForwardStartEditor);
-      case kit::kScanF1 + 2:
+      case kit::ScanOfF(3):
         try {
           envelope->Close();
         } catch (const host::DosError& e) {
@@ -77,8 +77,8 @@ Screen MessageTextMenu(BoxerState& state, std::unique_ptr<host::DosFile> envelop
         }
         SetForwardHandoff(state, forwardPath, sourcePath);
         return CompleteForward(state);
-      case kit::kScanF10:
-        host.display.SetColour(15, 0);
+      case kit::ScanOfF(10):
+        host.display.SetColour(kit::kBrightWhite, kit::kBlack);
         host.display.Clear();
         try {
           envelope->Close();

@@ -15,8 +15,8 @@ void DrawMenuFrame(host::Host& host, const MenuFrame& frame) {
                       .shadow = false,
                       .grow = false};
   kit::DrawBox(host, box, kit::Program::Boxer);
-  kit::PrintAt(host, frame.titleRow, frame.titleCol, frame.title, 0, 7);
-  host.display.SetColour(15, 0);
+  kit::PrintAt(host, frame.titleRow, frame.titleCol, frame.title, kit::kBlack, kit::kWhite);
+  host.display.SetColour(kit::kBrightWhite, kit::kBlack);
 }
 
 void DrawKeyCell(host::Host& host, int top, int col, std::string_view key, std::string_view label) {

@@ -73,8 +73,8 @@ bool PrintMessage(BoxerState& state, int n) {
   auto& host = state.host;
   const std::string name = state.scan.EntryNames[n];
   host.display.Clear();
-  kit::PrintAt(host, 1, 1, "PRINTING " + name, 0, 7);
-  host.display.SetColour(15, 0);
+  kit::PrintAt(host, 1, 1, "PRINTING " + name, kit::kBlack, kit::kWhite);
+  host.display.SetColour(kit::kBrightWhite, kit::kBlack);
 
   state.reader.messagePath = state.MessagePathOf(n);
   std::unique_ptr<host::DosFile> source;

@@ -11,7 +11,8 @@ namespace boxer {
 Screen PurgeMessage(BoxerState& state) {
   auto& host = state.host;
   host.display.Clear();
-  kit::PrintAt(host, 1, 1, "Are you sure you want to Purge this message.  (Y/N)", 15, 0);
+  kit::PrintAt(host, 1, 1, "Are you sure you want to Purge this message.  (Y/N)", kit::kBrightWhite,
+               kit::kBlack);
   std::string key = kit::WaitForKey(host);
   if (key != "Y" && key != "y") {
     host.display.Clear();

@@ -18,18 +18,18 @@ constexpr int kPositionEndCol = 58;
 void DrawStatusLine(BoxerState& state, int n) {
   auto& host = state.host;
   const std::string reading = "READING " + state.scan.EntryNames[n];
-  kit::PrintAt(host, 25, 1, "F1 = Action Commands  F10 = Exit", 15, 0);
-  kit::PrintAt(host, 25, 60, "PgDn = Down 12 Lines", 15, 0);
-  kit::PrintAt(host, 25, 35, reading, 0, 7);
+  kit::PrintAt(host, 25, 1, "F1 = Action Commands  F10 = Exit", kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 25, 60, "PgDn = Down 12 Lines", kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 25, 35, reading, kit::kBlack, kit::kWhite);
   const int after = 35 + static_cast<int>(reading.size());
   const std::string position = PositionText(n, state.scan.EntryCount, kPositionEndCol - after + 1);
-  if (!position.empty()) kit::PrintAt(host, 25, after, position, 15, 0);
+  if (!position.empty()) kit::PrintAt(host, 25, after, position, kit::kBrightWhite, kit::kBlack);
 }
 
 // Leaving the reader: the screen of the box.
 Screen LeaveReader(BoxerState& state) {
   CloseMessageChannel(state);
-  state.host.display.SetColour(15, 0);
+  state.host.display.SetColour(kit::kBrightWhite, kit::kBlack);
   state.host.display.Clear();
   return Screen::BoxActionMenu;
 }
@@ -54,7 +54,7 @@ Screen ReadMessage(BoxerState& state, int n) {
   if (n < 1 || n > state.scan.EntryCount || state.record.BoxName.empty()) {
     // No message to show (the filing program was entered without a reader position).
     CloseMessageChannel(state);
-    display.SetColour(15, 0);
+    display.SetColour(kit::kBrightWhite, kit::kBlack);
     display.Clear();
     return Screen::BoxMenu;
   }
@@ -62,7 +62,7 @@ Screen ReadMessage(BoxerState& state, int n) {
   display.Clear();
   DrawStatusLine(state, n);
   reader.popupShown = false;
-  display.SetColour(15, 0);
+  display.SetColour(kit::kBrightWhite, kit::kBlack);
   display.Locate(1, 1);
   reader.messagePath = state.MessagePathOf(n);
   reader.linesShown = 0;
@@ -77,29 +77,29 @@ Screen ReadMessage(BoxerState& state, int n) {
   for (;;) {
     std::string key = host.ReadKey();
     switch (kit::ScanCode(key)) {
-      case kit::kScanF1:
+      case kit::ScanOfF(1):
         if (!reader.popupShown) ShowActionCommands(state);
         break;
-      case kit::kScanF1 + 1:
+      case kit::ScanOfF(2):
         return NextMessage(state);
-      case kit::kScanF1 + 2:
+      case kit::ScanOfF(3):
         return ForwardMessage(state);
-      case kit::kScanF1 + 3:
+      case kit::ScanOfF(4):
         return FileMessage(state, state.scan.EntryNames[n]);
-      case kit::kScanF1 + 4:
+      case kit::ScanOfF(5):
         return ModifyMessage(state);
-      case kit::kScanF1 + 5:
+      case kit::ScanOfF(6):
         return AnswerMenu(state);
-      case kit::kScanF1 + 6:
+      case kit::ScanOfF(7):
         PrintMessage(state, n);
-        display.SetColour(15, 0);
+        display.SetColour(kit::kBrightWhite, kit::kBlack);
         display.Clear();
         return Screen::Reader;
-      case kit::kScanF1 + 7:
+      case kit::ScanOfF(8):
         return Screen::Reader;
-      case kit::kScanF1 + 8:
+      case kit::ScanOfF(9):
         return PurgeMessage(state);
-      case kit::kScanF10:
+      case kit::ScanOfF(10):
         if (!reader.popupShown) return LeaveReader(state);
         CloseActionCommands(state);
         break;
@@ -142,10 +142,10 @@ Screen NoMoreMessages(BoxerState& state) {
   CloseMessageChannel(state);
   host.display.SetPrintWindow(1, host::kRows);
   host.display.Clear();
-  kit::PrintAt(host, 1, 1, "No more messages.", 15, 0);
+  kit::PrintAt(host, 1, 1, "No more messages.", kit::kBrightWhite, kit::kBlack);
   host.display.NewLine();
   kit::WaitForSpaceBar(host, false);
-  host.display.SetColour(15, 0);
+  host.display.SetColour(kit::kBrightWhite, kit::kBlack);
   host.display.Clear();
   return Screen::BoxActionMenu;
 }

@@ -5,6 +5,7 @@
 
 #include "boxer/error_handler.h"
 #include "boxer/messages/message_actions.h"
+#include "kit/screen.h"
 
 namespace boxer {
 
@@ -36,7 +37,7 @@ void PrintInTextArea(BoxerState& state, const Lines& lines, bool clearFirst) {
   auto& display = state.host.display;
   display.SetPrintWindow(1, kTextBottomRow);
   if (clearFirst) {
-    display.SetColour(15, 0);
+    display.SetColour(kit::kBrightWhite, kit::kBlack);
     display.Clear();
   }
   for (const std::string& line : lines) display.Print(line, true);

@@ -26,6 +26,7 @@ using host::keys::F;
 using host::keys::kEnter;
 using host::keys::kEsc;
 using host::keys::kSpace;
+using testing_support::Repeat;
 
 // How a run of screens ended.
 struct Ended {

@@ -29,27 +29,23 @@ class BoxMenuTest : public BoxerTest {
 
 TEST_F(BoxMenuTest, TheMenuIsDrawnInRedWithItsKeysAndLabels) {
   AtBoxMenu();
-  EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System")) << t.Dump();
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 12, 24, 0, 7));
+  EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System"));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 12, 24, kit::kBlack, kit::kWhite));
   EXPECT_EQ(t.display.Border(), kit::kRed);
   EXPECT_EQ(t.CellAt(1, 1).bg, 4);
-  EXPECT_TRUE(t.Shows(7, 12,
-                      "\xB3"
-                      "F1 \xB3"));
+  EXPECT_TRUE(t.Shows(7, 12, "│F1 │"));
   EXPECT_TRUE(t.Shows(7, 19, "Help"));
   EXPECT_TRUE(t.Shows(7, 54, "IN BOX"));
   EXPECT_TRUE(t.Shows(10, 24, "OUT BOX"));
   EXPECT_TRUE(t.Shows(10, 53, "SENT BOX"));
   EXPECT_TRUE(t.Shows(13, 23, "OTHER BOXES"));
   EXPECT_TRUE(t.Shows(13, 48, "Create a"));
-  EXPECT_TRUE(t.Shows(12, 57, "\xDA\xC4\xC4\xC4\xC4\xC4\xBF"));
+  EXPECT_TRUE(t.Shows(12, 57, "┌─────┐"));
   EXPECT_TRUE(t.Shows(13, 59, "BOX"));
   EXPECT_TRUE(t.Shows(16, 20, "Purge a"));
-  EXPECT_TRUE(t.Shows(16, 41,
-                      "\xB3"
-                      "F10\xB3"));
+  EXPECT_TRUE(t.Shows(16, 41, "│F10│"));
   EXPECT_TRUE(t.Shows(16, 48, "Return to Main Menu"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 7, 54, 6, 11, 0));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 7, 54, 6, kit::kLightCyan, kit::kBlack));
   EXPECT_FALSE(t.display.CursorVisible());
 }
 
@@ -59,7 +55,7 @@ TEST_F(BoxMenuTest, MonochromeDrawsOnBlackWithAWhiteTitle) {
   AtBoxMenu();
   EXPECT_EQ(t.display.Border(), kit::kBlack);
   EXPECT_EQ(t.CellAt(1, 1).bg, 0);
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 12, 24, 15, 0));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 12, 24, kit::kBrightWhite, kit::kBlack));
 }
 
 TEST_F(BoxMenuTest, TheFixedBoxKeysOpenTheirBoxes) {
@@ -67,7 +63,7 @@ TEST_F(BoxMenuTest, TheFixedBoxKeysOpenTheirBoxes) {
   for (auto [key, shown] : keys) {
     t.keys.Key(F(key));
     AtBoxMenu();
-    EXPECT_TRUE(t.Shows(5, 12, std::string("CURRENT BOX: ") + shown)) << t.Dump();
+    EXPECT_TRUE(t.Shows(5, 12, std::string("CURRENT BOX: ") + shown));
   }
   EXPECT_EQ(state.record.BoxName, "SENT.BOX");
 }
@@ -75,7 +71,7 @@ TEST_F(BoxMenuTest, TheFixedBoxKeysOpenTheirBoxes) {
 TEST_F(BoxMenuTest, OtherKeysAreIgnored) {
   t.keys.Key("a").Key(kEnter).Key(F(7)).Key(F(8));
   AtBoxMenu();
-  EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System")) << t.Dump();
+  EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System"));
   EXPECT_TRUE(t.keys.Empty());
 }
 
@@ -84,15 +80,15 @@ TEST_F(BoxMenuTest, TheBoxListShowsEveryBoxByItsDisplayName) {
   t.WriteBytes("MAIL/X.BOX", "a plain file is listed too");
   t.keys.Key(F(5));
   AtBoxMenu();
-  EXPECT_TRUE(t.Shows(1, 1, "DIRECTORY OF ALL BOXES")) << t.Dump();
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 22, 14, 0));
-  EXPECT_TRUE(t.Shows(2, 1, std::string(79, '\xCD')));
+  EXPECT_TRUE(t.Shows(1, 1, "DIRECTORY OF ALL BOXES"));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 22, kit::kYellow, kit::kBlack));
+  EXPECT_TRUE(t.Shows(2, 1, Repeat(79, "═")));
   EXPECT_TRUE(t.Shows(3, 1, " 1    IN BOX          "));
   EXPECT_TRUE(t.Shows(4, 1, " 2    OUT BOX         "));
   EXPECT_TRUE(t.Shows(5, 1, " 3    SENT BOX        "));
   EXPECT_TRUE(t.Shows(6, 1, " 4    OTHER BOX       "));
   EXPECT_TRUE(t.Shows(7, 1, " 5    X BOX           "));
-  EXPECT_TRUE(t.Shows(25, 1, "Enter number of box to use: ")) << t.Dump();
+  EXPECT_TRUE(t.Shows(25, 1, "Enter number of box to use: "));
 }
 
 TEST_F(BoxMenuTest, WithNoBoxAtAllEveryNumberIsRefused) {
@@ -100,7 +96,7 @@ TEST_F(BoxMenuTest, WithNoBoxAtAllEveryNumberIsRefused) {
   t.keys.Key(F(5)).Type("1").Key(kEnter);
   AtBoxMenu();
   EXPECT_EQ(state.scan.EntryCount, 0);
-  EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System")) << t.Dump();
+  EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System"));
   EXPECT_EQ(state.record.BoxName, "");
 }
 
@@ -118,9 +114,9 @@ TEST_P(BoxNumberEntry, OnlyAValidLeadingNumberChoosesABox) {
   AtBoxMenu();
   EXPECT_EQ(state.record.BoxName, GetParam().boxName);
   if (*GetParam().boxName == '\0') {
-    EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System")) << t.Dump();
+    EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System"));
   } else {
-    EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: ")) << t.Dump();
+    EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: "));
   }
 }
 
@@ -134,17 +130,17 @@ TEST_F(BoxMenuTest, SixtyBoxesFillOnePageInThreeColumnsThenThePagerAsks) {
   MakeBoxes(60);
   t.keys.Key(F(5));
   AtBoxMenu();
-  EXPECT_TRUE(t.Shows(3, 1, " 1    B01 BOX")) << t.Dump();
-  EXPECT_TRUE(t.Shows(22, 1, " 20   B20 BOX")) << t.Dump();
-  EXPECT_TRUE(t.Shows(3, 25, " 21   B21 BOX")) << t.Dump();
-  EXPECT_TRUE(t.Shows(3, 50, " 41   B41 BOX")) << t.Dump();
-  EXPECT_TRUE(t.Shows(22, 50, " 60   B60 BOX")) << t.Dump();
-  EXPECT_TRUE(t.Shows(25, 1, "More...")) << t.Dump();
+  EXPECT_TRUE(t.Shows(3, 1, " 1    B01 BOX"));
+  EXPECT_TRUE(t.Shows(22, 1, " 20   B20 BOX"));
+  EXPECT_TRUE(t.Shows(3, 25, " 21   B21 BOX"));
+  EXPECT_TRUE(t.Shows(3, 50, " 41   B41 BOX"));
+  EXPECT_TRUE(t.Shows(22, 50, " 60   B60 BOX"));
+  EXPECT_TRUE(t.Shows(25, 1, "More..."));
 
   t.keys.Key(F(5)).Key(kSpace);
   AtBoxMenu();
   EXPECT_EQ(t.Row(3), std::string(80, ' ')) << t.Dump();
-  EXPECT_TRUE(t.Shows(25, 1, "Enter number of box to use: ")) << t.Dump();
+  EXPECT_TRUE(t.Shows(25, 1, "Enter number of box to use: "));
 
   t.keys.Key(F(5)).Key(kSpace).Type("60").Key(kEnter);
   AtBoxMenu();
@@ -156,9 +152,9 @@ TEST_F(BoxMenuTest, TheSixtyFirstBoxStandsAloneAtTheTopOfTheSecondPage) {
   MakeBoxes(61);
   t.keys.Key(F(5)).Key(kSpace);
   AtBoxMenu();
-  EXPECT_TRUE(t.Shows(3, 1, " 61   B61 BOX")) << t.Dump();
+  EXPECT_TRUE(t.Shows(3, 1, " 61   B61 BOX"));
   EXPECT_EQ(t.Row(4), std::string(80, ' '));
-  EXPECT_TRUE(t.Shows(25, 1, "Enter number of box to use: ")) << t.Dump();
+  EXPECT_TRUE(t.Shows(25, 1, "Enter number of box to use: "));
 }
 
 TEST_F(BoxMenuTest, F10AtTheBoxListPagerReturnsToTheBoxMenu) {
@@ -166,14 +162,14 @@ TEST_F(BoxMenuTest, F10AtTheBoxListPagerReturnsToTheBoxMenu) {
   MakeBoxes(61);
   t.keys.Key(F(5)).Key(F(10));
   AtBoxMenu();
-  EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System")) << t.Dump();
+  EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System"));
 }
 
 TEST_F(BoxMenuTest, SmallLettersMakeABoxInCapitals) {
   t.keys.Key(F(6));
   AtBoxMenu();
-  EXPECT_TRUE(t.Shows(20, 21, "Enter the name you wish to give this Box")) << t.Dump();
-  EXPECT_TRUE(t.Shows(21, 36, "\xC9" + std::string(8, '\xCD') + "\xBB"));
+  EXPECT_TRUE(t.Shows(20, 21, "Enter the name you wish to give this Box"));
+  EXPECT_TRUE(t.Shows(21, 36, "╔" + Repeat(8, "═") + "╗"));
 
   t.keys.Key(F(6)).Type("work").Key(kEnter).Key(F(5));
   AtBoxMenu();
@@ -193,13 +189,13 @@ TEST_F(BoxMenuTest, CreatingABoxThatExistsReportsTheCodeAndErrorCreatingBox) {
   t.keys.Key(F(6)).Type("IN").Key(kEnter);
   AtBoxMenu();
   // Making a directory that exists is a path/file access error, as DOS reports it.
-  EXPECT_TRUE(t.Shows(1, 1, "  PATH / FILE ACCESS ERROR  ")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, "  PATH / FILE ACCESS ERROR  "));
   EXPECT_TRUE(t.Shows(3, 1, "Error Creating Box"));
   EXPECT_TRUE(t.Shows(4, 1, "PRESS SPACE BAR TO CONTINUE."));
 
   t.keys.Key(F(6)).Type("IN").Key(kEnter).Key(kSpace);
   AtBoxMenu();
-  EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System")) << t.Dump();
+  EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System"));
 }
 
 // Makes the data directory read-only and tries to create a box there. Root ignores file
@@ -247,7 +243,7 @@ TEST_F(PurgeTest, PurgingTheInBoxDeletesItsFilesAndKeepsTheDirectory) {
   Message("IN.BOX", "MSG1", {"From:   a"});
   Message("IN.BOX", "MSG2", {"From:   b"});
   Purge("1", "y");
-  EXPECT_TRUE(t.Shows(1, 1, "BOX NAME = IN BOX")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, "BOX NAME = IN BOX"));
   EXPECT_TRUE(t.Shows(2, 1, "Are you sure you want to purge this BOX (Y/N)"));
   EXPECT_TRUE(t.Shows(3, 1, "Box has been purged."));
   EXPECT_TRUE(t.Shows(4, 1, "PRESS SPACE BAR TO CONTINUE."));
@@ -258,7 +254,7 @@ TEST_F(PurgeTest, PurgingTheInBoxDeletesItsFilesAndKeepsTheDirectory) {
 TEST_F(PurgeTest, PurgingAnEmptyUserBoxRemovesItWithoutAnError) {
   fs::create_directories(Path("OLD.BOX"));
   Purge("4", "Y");
-  EXPECT_TRUE(t.Shows(3, 1, "Box has been purged.")) << t.Dump();
+  EXPECT_TRUE(t.Shows(3, 1, "Box has been purged."));
   EXPECT_FALSE(fs::exists(Path("OLD.BOX")));
   t.keys.Key(kSpace);
   Run(Screen::BoxMenu);
@@ -274,7 +270,7 @@ TEST_F(PurgeTest, AnythingButYesChangesNothing) {
   Message("OLD.BOX", "A", {"x"});
   for (const std::string& answer : {std::string("N"), kEnter, std::string("n")}) {
     Purge("4", answer);
-    EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System")) << t.Dump();
+    EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System"));
     EXPECT_EQ(t.ReadBytes("MAIL/OLD.BOX/A"), "x\r\n");
   }
 }
@@ -283,7 +279,7 @@ TEST_F(PurgeTest, ABoxThatStillHoldsADirectoryReportsErrorPurgingBox) {
   Message("OLD.BOX", "A", {"x"});
   fs::create_directories(Path("OLD.BOX/SUB"));
   Purge("4", "y");
-  EXPECT_TRUE(t.Shows(3, 1, "Error Purging Box")) << t.Dump();
+  EXPECT_TRUE(t.Shows(3, 1, "Error Purging Box"));
   EXPECT_FALSE(fs::exists(Path("OLD.BOX/A")));  // what was deleted stays deleted
 }
 

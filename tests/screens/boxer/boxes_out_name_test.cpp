@@ -54,8 +54,8 @@ TEST_F(OutNameTest, ATakenNumberShowsRenamingOnceAndMovesToTheNext) {
   Allocate();
   EXPECT_EQ(shown, 1) << "the notice reaches the screen once";
   EXPECT_EQ(state.record.OutFileName, "OUT.008");
-  EXPECT_TRUE(t.Shows(1, 1, "RENAMING FILE...    PLEASE WAIT.")) << t.Dump();
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 32, 14, 0));
+  EXPECT_TRUE(t.Shows(1, 1, "RENAMING FILE...    PLEASE WAIT."));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 32, kit::kYellow, kit::kBlack));
   EXPECT_EQ(state.out.RenameRetryCount, 1);
   ExpectParamsWith(" 8");
   EXPECT_EQ(OutFile("OUT.007"), "To:     somebody\r\n");  // the taken message is untouched
@@ -122,10 +122,10 @@ TEST_F(OutNameTest, WithTheRetryCountAbove50TheFirstTakenNameEndsInTheFailureScr
   t.keys.Key("x").Key(kEnter);  // ignored: only the space bar leaves
   Allocate();
   EXPECT_TRUE(ended.scriptRanOut);
-  EXPECT_TRUE(t.Shows(1, 1, "UNABLE TO RENAME FILE....")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, "UNABLE TO RENAME FILE...."));
   EXPECT_TRUE(t.Shows(2, 1, "USE THE ELECTRONIC FILING SYSTEM TO FILE OR PURGE YOUR MESSAGES."));
   EXPECT_TRUE(t.Shows(4, 1, "PRESS SPACE BAR TO CONTINUE..."));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 7, 9, 0, 7));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 7, 9, kit::kBlack, kit::kWhite));
   EXPECT_EQ(t.ReadBytes("WPOST.PAR"), before);
 
   t.keys.Key(kSpace);
@@ -148,7 +148,7 @@ TEST_F(OutNameTest, TheFiftySecondCandidateTakenEndsInTheFailureScreen) {
   t.keys.Key(kSpace);
   Allocate();
   EXPECT_EQ(ended.returned, boxer::Screen::Reader);
-  EXPECT_TRUE(t.Shows(1, 1, "UNABLE TO RENAME FILE....")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, "UNABLE TO RENAME FILE...."));
   EXPECT_FALSE(fs::exists(Path("OUT.BOX/OUT.052")));
   ExpectParamsWith(" 0");
 }

@@ -30,7 +30,7 @@ class ScanTest : public BoxerTest {
     state.record.BoxName = box;
     return Run(Screen::BoxActionMenu);
   }
-  void Scan(const std::string& pattern, const std::string& mode = "LONG") {
+  void Scan(const std::string& pattern, boxer::ScanKind mode = boxer::ScanKind::kNormal) {
     state.scan.ScanPattern = pattern;
     state.scan.ScanMode = mode;
     Call([&] {
@@ -180,16 +180,16 @@ TEST_F(ScanTest, TheFilenameScanShowsSizeDateAndTimeWithBlankPaddedFields) {
   SetTime("IN.BOX/NEW", 2005, 6, 7, 8, 9, 10);
   t.keys.Key(F(3)).Type("2");
   InBox("IN.BOX");
-  EXPECT_TRUE(t.Shows(1, 1, "FILENAME SCAN OF IN BOX")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, "FILENAME SCAN OF IN BOX"));
   EXPECT_TRUE(
       t.Shows(3, 1, "SCAN #   FILE NAME                   SIZE              DATE          TIME"));
-  EXPECT_TRUE(t.Shows(4, 1, std::string(79, '\xCD')));
+  EXPECT_TRUE(t.Shows(4, 1, Repeat(79, "═")));
   EXPECT_EQ(t.Text(5, 1, 78), FilenameRow(" 1", "BIG", "1,234,567", " 3/ 5/88", " 9: 7:30"))
       << t.Dump();
   EXPECT_EQ(t.Text(6, 1, 78), FilenameRow(" 2", "EMPTY MSG", "0", "12/31/99", "23:59:58"));
   // A year from 2000 on shows its last two digits.
   EXPECT_EQ(t.Text(7, 1, 78), FilenameRow(" 3", "NEW", "3", " 6/ 7/05", " 8: 9:10"));
-  EXPECT_TRUE(t.Shows(25, 1, "PRESS SPACE BAR TO CONTINUE.")) << t.Dump();
+  EXPECT_TRUE(t.Shows(25, 1, "PRESS SPACE BAR TO CONTINUE."));
 }
 
 // The normal scan: the label, the name and subject per message.
@@ -207,9 +207,8 @@ TEST_P(NormalScanLabel, OutAndSentBoxesShowToOthersFrom) {
   InBox(GetParam().box);
   EXPECT_TRUE(t.Shows(3, 1,
                       std::string("Scan #  ") + GetParam().label +
-                          "              Date      Subject                              Size"))
-      << t.Dump();
-  EXPECT_TRUE(t.Shows(5, 9, GetParam().name)) << t.Dump();
+                          "              Date      Subject                              Size"));
+  EXPECT_TRUE(t.Shows(5, 9, GetParam().name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, NormalScanLabel,
@@ -226,8 +225,8 @@ TEST_F(ScanTest, NormalScanRowsTakeNameAndSubjectFromTheEnvelope) {
   Message("IN.BOX", "D", {"From:   a sender with a very long name", "Subj:   s"});
   t.keys.Key(F(3)).Type("1");
   InBox("IN.BOX");
-  EXPECT_TRUE(t.Shows(1, 1, "NORMAL SCAN OF IN BOX")) << t.Dump();
-  EXPECT_TRUE(t.Shows(4, 1, std::string(79, '\xCD')));
+  EXPECT_TRUE(t.Shows(1, 1, "NORMAL SCAN OF IN BOX"));
+  EXPECT_TRUE(t.Shows(4, 1, Repeat(79, "═")));
   auto row = [](const std::string& n, const std::string& name, const std::string& date,
                 const std::string& subject, const std::string& size) {
     auto left = [](std::string s, size_t w) { return s.resize(w, ' '), s; };
@@ -235,18 +234,18 @@ TEST_F(ScanTest, NormalScanRowsTakeNameAndSubjectFromTheEnvelope) {
            std::string(11 - size.size(), ' ') + size + "  ";
   };
   EXPECT_EQ(t.Text(5, 1, 79), row(" 1", "Ann", "12/31/99", "first", "36")) << t.Dump();
-  EXPECT_TRUE(t.Shows(6, 9, std::string(16, ' ') + " ")) << t.Dump();  // Subj came first
+  EXPECT_TRUE(t.Shows(6, 9, std::string(16, ' ') + " "));  // Subj came first
   EXPECT_TRUE(t.Shows(6, 37, "subject first"));
-  EXPECT_TRUE(t.Shows(7, 9, "the last one win ")) << t.Dump();  // no Subj: read to the end
+  EXPECT_TRUE(t.Shows(7, 9, "the last one win "));  // no Subj: read to the end
   EXPECT_TRUE(t.Shows(7, 37, std::string(30, ' ')));
-  EXPECT_TRUE(t.Shows(8, 9, "a sender with a  ")) << t.Dump();  // cut to 16
+  EXPECT_TRUE(t.Shows(8, 9, "a sender with a  "));  // cut to 16
   EXPECT_TRUE(t.Shows(25, 1, "PRESS SPACE BAR TO CONTINUE."));
 }
 
 TEST_F(ScanTest, AnEmptyBoxShowsTitleHeadingAndLineOnly) {
   t.keys.Key(F(3)).Type("1");
   InBox("IN.BOX");
-  EXPECT_TRUE(t.Shows(3, 1, "Scan #  From")) << t.Dump();
+  EXPECT_TRUE(t.Shows(3, 1, "Scan #  From"));
   for (int row = 5; row <= 24; ++row) EXPECT_EQ(t.Row(row), std::string(80, ' ')) << row;
 }
 
@@ -254,13 +253,13 @@ TEST_F(ScanTest, TwentyMessagesPageAfterTheNineteenth) {
   Messages("IN.BOX", 20);
   t.keys.Key(F(3)).Type("1");
   InBox("IN.BOX");
-  EXPECT_TRUE(t.Shows(23, 1, " 19     sender 19")) << t.Dump();
-  EXPECT_TRUE(t.Shows(25, 1, "More...")) << t.Dump();
+  EXPECT_TRUE(t.Shows(23, 1, " 19     sender 19"));
+  EXPECT_TRUE(t.Shows(25, 1, "More..."));
 
   t.keys.Key(F(3)).Type("1").Key(kSpace);
   InBox("IN.BOX");
-  EXPECT_TRUE(t.Shows(5, 1, " 20     sender 20")) << t.Dump();
-  EXPECT_TRUE(t.Shows(25, 1, "PRESS SPACE BAR TO CONTINUE.")) << t.Dump();
+  EXPECT_TRUE(t.Shows(5, 1, " 20     sender 20"));
+  EXPECT_TRUE(t.Shows(25, 1, "PRESS SPACE BAR TO CONTINUE."));
 }
 
 TEST_F(ScanTest, NineteenMessagesLeaveThePressSpacePromptAloneOnTheNextPage) {
@@ -268,14 +267,14 @@ TEST_F(ScanTest, NineteenMessagesLeaveThePressSpacePromptAloneOnTheNextPage) {
   t.keys.Key(F(3)).Type("1").Key(kSpace);
   InBox("IN.BOX");
   for (int row = 5; row <= 24; ++row) EXPECT_EQ(t.Row(row), std::string(80, ' ')) << t.Dump();
-  EXPECT_TRUE(t.Shows(25, 1, "PRESS SPACE BAR TO CONTINUE.")) << t.Dump();
+  EXPECT_TRUE(t.Shows(25, 1, "PRESS SPACE BAR TO CONTINUE."));
 }
 
 TEST_F(ScanTest, F10AtThePagePromptReturnsToTheBoxActionMenu) {
   Messages("IN.BOX", 20);
   t.keys.Key(F(3)).Type("2").Key(F(10));
   InBox("IN.BOX");
-  EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: IN BOX")) << t.Dump();
+  EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: IN BOX"));
 }
 
 TEST_F(ScanTest, BadMessageFilesStillScanAndStayAsTheyWere) {
@@ -289,14 +288,14 @@ TEST_F(ScanTest, BadMessageFilesStillScanAndStayAsTheyWere) {
   for (const auto& [name, bytes] : files) t.WriteBytes("MAIL/IN.BOX/" + name, bytes);
   t.keys.Key(F(3)).Type("1");
   InBox("IN.BOX");
-  EXPECT_TRUE(t.Shows(25, 1, "PRESS SPACE BAR TO CONTINUE.")) << t.Dump();
+  EXPECT_TRUE(t.Shows(25, 1, "PRESS SPACE BAR TO CONTINUE."));
   ASSERT_EQ(state.scan.EntryCount, 4);
   auto rowOf = [&](const std::string& name) {
     for (int n = 1; n <= 4; ++n)
       if (state.scan.EntryNames[n] == name) return 4 + n;
     return 0;
   };
-  EXPECT_TRUE(t.Shows(rowOf("NUL"), 9, std::string("a\0b", 3))) << t.Dump();
+  EXPECT_TRUE(t.Shows(rowOf("NUL"), 9, std::string("a\0b", 3)));
   EXPECT_TRUE(t.Shows(rowOf("NUL"), 37, std::string("s\0t", 3)));
   EXPECT_TRUE(t.Shows(rowOf("HUGE"), 9, "after the long l"));
   EXPECT_TRUE(t.Shows(rowOf("NOEND"), 9, "one line with no"));
@@ -309,12 +308,13 @@ TEST_F(ScanTest, ASubDirectoryInTheBoxAbandonsTheNormalScan) {
   fs::create_directories(Path("IN.BOX/SUB"));
   t.keys.Key(F(3)).Type("1");
   InBox("IN.BOX");
-  EXPECT_TRUE(t.Shows(3, 1, "Error opening Scan Table.")) << t.Dump();
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 2, 0, 7)) << t.Dump();  // the code's
+  EXPECT_TRUE(t.Shows(3, 1, "Error opening Scan Table."));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 2, kit::kBlack, kit::kWhite))
+      << t.Dump();  // the code's
 
   t.keys.Key(F(3)).Type("1").Key(kSpace);
   InBox("IN.BOX");
-  EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: IN BOX")) << t.Dump();
+  EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: IN BOX"));
 }
 
 TEST_F(ScanTest, APrintedNormalScanBeginsWithThePreface) {
@@ -323,7 +323,7 @@ TEST_F(ScanTest, APrintedNormalScanBeginsWithThePreface) {
   t.clock.Set("03-04-1990", "11:22:33");
   t.keys.Key(F(4)).Type("1");
   InBox("IN.BOX");
-  EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: IN BOX")) << t.Dump();  // no wait after printing
+  EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: IN BOX"));  // no wait after printing
   std::vector<std::string> printed = Printed();
   ASSERT_GE(printed.size(), 10u);
   EXPECT_EQ(printed[0], std::string(60, '-'));
@@ -357,11 +357,11 @@ TEST_F(ScanTest, APrintedFilenameScanHasItsOwnHeading) {
 TEST_F(ScanTest, WhilePrintingTheScreenShowsOnlyPrintingScanTable) {
   Messages("IN.BOX", 25);
   boxer::OpenPrinter(state);
-  state.scan.PrintingOn = "ON";
+  state.scan.PrintingOn = true;
   state.scan.ScanTitle = "FILENAME SCAN OF IN BOX";
-  Scan("C:\\MAIL\\IN.BOX\\*.*", "SHORT");
+  Scan("C:\\MAIL\\IN.BOX\\*.*", boxer::ScanKind::kFilename);
   EXPECT_EQ(state.scan.EntryCount, 25);
-  EXPECT_TRUE(t.Shows(1, 1, "PRINTING SCAN TABLE ")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, "PRINTING SCAN TABLE "));
   for (int row = 2; row <= 25; ++row) EXPECT_EQ(t.Row(row), std::string(80, ' ')) << t.Dump();
   state.printer->Close();
   EXPECT_EQ(Printed().size(), 26u);  // the heading and 25 rows, with no page breaks
@@ -371,19 +371,19 @@ TEST_F(ScanTest, EnterAtTheScanTypeChoicePrintsNothing) {
   Messages("IN.BOX", 2);
   t.keys.Key(F(4)).Key(kEnter);
   InBox("IN.BOX");
-  EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: IN BOX")) << t.Dump();
+  EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: IN BOX"));
   for (const std::string& line : Printed()) EXPECT_EQ(line, "");
 }
 
 TEST_F(ScanTest, TheScanTypeChoiceIsDrawnOverTheMenu) {
   t.keys.Key(F(3));
   InBox("IN.BOX");
-  EXPECT_TRUE(t.Shows(6, 10, "\xC9" + std::string(20, '\xCD') + "\xBB")) << t.Dump();
+  EXPECT_TRUE(t.Shows(6, 10, "╔" + Repeat(20, "═") + "╗"));
   EXPECT_TRUE(t.Shows(7, 17, "SCAN TYPE"));
-  EXPECT_TRUE(t.Shows(8, 10, "\xCC" + std::string(20, '\xCD') + "\xB9"));
+  EXPECT_TRUE(t.Shows(8, 10, "╠" + Repeat(20, "═") + "╣"));
   EXPECT_TRUE(t.Shows(9, 13, "1 = NORMAL SCAN"));
   EXPECT_TRUE(t.Shows(10, 13, "2 = FILENAME SCAN"));
-  EXPECT_TRUE(t.Shows(11, 10, "\xC8" + std::string(20, '\xCD') + "\xBC"));
+  EXPECT_TRUE(t.Shows(11, 10, "╚" + Repeat(20, "═") + "╝"));
 }
 
 TEST_F(ScanTest, APrinterThatFailsDuringATableGivesTheBarePromptThenTheBoxMenu) {
@@ -396,13 +396,13 @@ TEST_F(ScanTest, APrinterThatFailsDuringATableGivesTheBarePromptThenTheBoxMenu) 
 
   t.keys.Key(F(4)).Type("1").Key(kSpace);
   InBox("IN.BOX");
-  EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System")) << t.Dump();
+  EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System"));
 }
 
 TEST_F(ScanTest, TheBoxActionMenuShowsTheBoxAndItsKeys) {
   InBox("MY.BOX");
-  EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: MY BOX")) << t.Dump();
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 12, 19, 0, 7));
+  EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: MY BOX"));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 12, 19, kit::kBlack, kit::kWhite));
   EXPECT_EQ(t.display.Border(), kit::kRed);
   EXPECT_TRUE(t.Shows(7, 19, "Help"));
   EXPECT_TRUE(t.Shows(7, 48, "Read Message(s)"));
@@ -415,7 +415,7 @@ TEST_F(ScanTest, TheBoxActionMenuShowsTheBoxAndItsKeys) {
 
   t.keys.Key(F(10));
   InBox("MY.BOX");
-  EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System")) << t.Dump();
+  EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System"));
 }
 
 TEST_F(ScanTest, AMessageNumberOutOfRangeGivesNoMoreMessages) {
@@ -437,7 +437,7 @@ TEST_F(ScanTest, EnterOrEscAtTheMessageNumberStartsTheReaderAtTheFirstMessage) {
   }
   t.keys.Key(F(2)).Key(F(10));
   InBox("IN.BOX");
-  EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: IN BOX")) << t.Dump();
+  EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: IN BOX"));
 }
 
 TEST_F(ScanTest, PrintAllMessagesPrintsEveryMessageOfTheBox) {
@@ -448,7 +448,7 @@ TEST_F(ScanTest, PrintAllMessagesPrintsEveryMessageOfTheBox) {
   int subjects = 0;
   for (const std::string& line : printed) subjects += line.rfind("Subj:   subject", 0) == 0;
   EXPECT_EQ(subjects, 3);
-  EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: IN BOX")) << t.Dump();
+  EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: IN BOX"));
 }
 
 }  // namespace

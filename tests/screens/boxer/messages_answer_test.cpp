@@ -24,20 +24,14 @@ TEST_F(Answering, TheMenuOffersTheTwoAnswersAndF10GoesBackToTheMessage) {
   Box("IN.BOX", {{"MSG1", {"From:   BOB"}}});
   t.keys.Key(F(6));
   Read(1);
-  EXPECT_TRUE(t.Shows(2, 43, "A N S W E R    A    M E S S A G E")) << t.Dump();
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 40, 38, 15, 12));
+  EXPECT_TRUE(t.Shows(2, 43, "A N S W E R    A    M E S S A G E"));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 40, 38, kit::kBrightWhite, kit::kLightRed));
   EXPECT_EQ(static_cast<unsigned char>(t.CellAt(1, 40).ch), 201);
   EXPECT_EQ(static_cast<unsigned char>(t.CellAt(3, 40).ch), 204);
   EXPECT_EQ(static_cast<unsigned char>(t.CellAt(13, 77).ch), 188);
-  EXPECT_TRUE(t.Shows(5, 42,
-                      "\xB3"
-                      "F3 \xB3  ANSWER AUTHOR"));
-  EXPECT_TRUE(t.Shows(8, 42,
-                      "\xB3"
-                      "F4 \xB3  ANSWER ALL"));
-  EXPECT_TRUE(t.Shows(11, 42,
-                      "\xB3"
-                      "F10\xB3  RETURN TO MESSAGE"));
+  EXPECT_TRUE(t.Shows(5, 42, "│F3 │  ANSWER AUTHOR"));
+  EXPECT_TRUE(t.Shows(8, 42, "│F4 │  ANSWER ALL"));
+  EXPECT_TRUE(t.Shows(11, 42, "│F10│  RETURN TO MESSAGE"));
   EXPECT_FALSE(t.display.CursorVisible());
 
   t.keys.Key(F(6)).Key("x").Key(F(10));
@@ -122,7 +116,7 @@ TEST_F(Answering, NoFromLineSaysSoAndLeavesTheReservedFileEmpty) {
   for (bool all : {false, true}) {
     Ended ended = Answer({"To:     ME", "Subj:   lunch"}, all);
     EXPECT_TRUE(ended.scriptRanOut);
-    EXPECT_TRUE(t.Shows(1, 1, "CAN NOT FIND WHO THE MESSAGE IS FROM.")) << t.Dump();
+    EXPECT_TRUE(t.Shows(1, 1, "CAN NOT FIND WHO THE MESSAGE IS FROM."));
     EXPECT_TRUE(t.Shows(2, 1, "PRESS SPACE BAR TO CONTINUE."));
     EXPECT_EQ(t.ReadBytes("MAIL/OUT.BOX/OUT.007"), "");
     EXPECT_EQ(Answer({"no envelope at all"}, all, {kSpace}).returned, Screen::BoxActionMenu);
@@ -179,7 +173,7 @@ TEST_F(Answering, AMissingEditorIsReportedAndTheMainProgramStarted) {
   Ended ended = Answer({"From:   BOB", "Subj:   x"}, false, {kSpace});
   ASSERT_TRUE(ended.started);
   EXPECT_EQ(ended.start.program, "WIREPOST");
-  EXPECT_TRUE(t.Shows(1, 1, "  FILE NOT FOUND  ")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, "  FILE NOT FOUND  "));
   EXPECT_TRUE(t.Shows(3, 1, "Could not find Module EDITOR.EXE"));
 }
 

@@ -67,7 +67,7 @@ TEST_F(MessagesTest, AFiftyMegabyteMessageIsReadPageByPage) {
   t.keys.Key(host::keys::kPgDn);
   Read(1);
   // Pages 1 and 2: lines 1-30 shown, rows 1-23 holding lines 8-30.
-  EXPECT_TRUE(t.Shows(1, 1, "line 8 ")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, "line 8 "));
   EXPECT_TRUE(t.Shows(23, 1, "line 30 "));
   EXPECT_EQ(t.screen.beeps, 0);
   ASSERT_TRUE(state.reader.channel);

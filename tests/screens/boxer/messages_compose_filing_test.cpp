@@ -49,7 +49,7 @@ TEST_F(AfterEditor, AModifiedMessageIsShownAgainFromItsTopAndTheCounterMovesOn) 
 
   Ended shown = EditorReturns(started, "a modified line");
   EXPECT_TRUE(shown.scriptRanOut);
-  EXPECT_TRUE(t.Shows(25, 35, "READING MSG1")) << t.Dump();
+  EXPECT_TRUE(t.Shows(25, 35, "READING MSG1"));
   EXPECT_TRUE(t.Shows(1, 1, "From:   BOB "));
   EXPECT_TRUE(t.Shows(5, 1, "a modified line "));
   EXPECT_EQ(state.record.EntryAction, "ON");
@@ -59,22 +59,14 @@ TEST_F(AfterEditor, AModifiedMessageIsShownAgainFromItsTopAndTheCounterMovesOn) 
 TEST_F(AfterEditor, TheOptionsAreOfferedForTheReply) {
   Ended shown = EditorReturns(Reply(), "my answer");
   EXPECT_TRUE(shown.scriptRanOut);
-  EXPECT_TRUE(t.Shows(5, 21, "COMPOSE FILING OPTIONS")) << t.Dump();
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 21, 22, 0, 7));
+  EXPECT_TRUE(t.Shows(5, 21, "COMPOSE FILING OPTIONS"));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 21, 22, kit::kBlack, kit::kWhite));
   EXPECT_EQ(static_cast<unsigned char>(t.CellAt(5, 19).ch), 201);
   EXPECT_EQ(static_cast<unsigned char>(t.CellAt(20, 68).ch), 188);
-  EXPECT_TRUE(t.Shows(8, 22,
-                      "\xB3"
-                      "F1 \xB3  HELP"));
-  EXPECT_TRUE(t.Shows(11, 22,
-                      "\xB3"
-                      "F2 \xB3  FILE IN OUT BOX"));
-  EXPECT_TRUE(t.Shows(14, 22,
-                      "\xB3"
-                      "F3 \xB3  FILE IN OTHER BOXES"));
-  EXPECT_TRUE(t.Shows(17, 22,
-                      "\xB3"
-                      "F10\xB3  EXIT/CANCEL THIS MESSAGE"));
+  EXPECT_TRUE(t.Shows(8, 22, "│F1 │  HELP"));
+  EXPECT_TRUE(t.Shows(11, 22, "│F2 │  FILE IN OUT BOX"));
+  EXPECT_TRUE(t.Shows(14, 22, "│F3 │  FILE IN OTHER BOXES"));
+  EXPECT_TRUE(t.Shows(17, 22, "│F10│  EXIT/CANCEL THIS MESSAGE"));
   EXPECT_FALSE(t.display.CursorVisible());
   EXPECT_EQ(state.record.EntryAction, "ON");
   EXPECT_EQ(state.reader.messagePath, "C:\\MAIL\\OUT.BOX\\OUT.007");
@@ -87,7 +79,7 @@ TEST_F(AfterEditor, F10DeletesTheReplyAndShowsTheMessageAnswered) {
   Ended shown = EditorReturns(started, "my answer");
   EXPECT_TRUE(shown.scriptRanOut);
   EXPECT_FALSE(t.Exists("MAIL/OUT.BOX/OUT.007"));
-  EXPECT_TRUE(t.Shows(25, 35, "READING MSG1")) << t.Dump();
+  EXPECT_TRUE(t.Shows(25, 35, "READING MSG1"));
   EXPECT_EQ(state.reader.n, 1);
   EXPECT_EQ(state.record.CallerMode, "");
 }
@@ -96,7 +88,7 @@ TEST_F(AfterEditor, F2KeepsTheReplyInTheOutBox) {
   Ended started = Reply();
   t.keys.Key(F(2));
   EditorReturns(started, "my answer");
-  EXPECT_TRUE(t.Shows(25, 35, "READING MSG1")) << t.Dump();
+  EXPECT_TRUE(t.Shows(25, 35, "READING MSG1"));
   EXPECT_EQ(
       MessageLines("OUT.BOX", "OUT.007"),
       (Lines{"From:   ME", "To:     BOB", "CC:     ", "Subj:   RE: lunch", "Text: ", "my answer"}));
@@ -110,14 +102,14 @@ TEST_F(AfterEditor, F1ShowsHelpAndThenTheOptionsAgain) {
   started = Reply();
   t.keys.Key(F(1)).Key(kSpace);
   EditorReturns(started, "x");
-  EXPECT_TRUE(t.Shows(5, 21, "COMPOSE FILING OPTIONS")) << t.Dump();
+  EXPECT_TRUE(t.Shows(5, 21, "COMPOSE FILING OPTIONS"));
 }
 
 TEST_F(AfterEditor, F3FilesTheReplyUnderItsOwnNameAndTheReaderMovesOn) {
   Ended started = Reply();
   t.keys.Key(F(3)).Key("4").Key(kEnter);
   EditorReturns(started, "my answer");
-  EXPECT_TRUE(t.Shows(25, 35, "READING MSG2")) << t.Dump();
+  EXPECT_TRUE(t.Shows(25, 35, "READING MSG2"));
   EXPECT_EQ(Files("ZZZ.BOX"), std::vector<std::string>{"OUT.007"});
   EXPECT_FALSE(t.Exists("MAIL/OUT.BOX/OUT.007"));
   EXPECT_EQ(Files("IN.BOX"), (std::vector<std::string>{"MSG1", "MSG2"}));

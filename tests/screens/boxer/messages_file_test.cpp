@@ -23,7 +23,7 @@ class Filing : public MessagesTest {
 TEST_F(Filing, TheBoxListAsksForTheTargetBox) {
   Box("IN.BOX", {{"MSG1", {"one"}}});
   FileTo(1, {});
-  EXPECT_TRUE(t.Shows(1, 1, "DIRECTORY OF ALL BOXES")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, "DIRECTORY OF ALL BOXES"));
   EXPECT_TRUE(t.Shows(6, 1, " 4    ZZZ BOX"));
   EXPECT_TRUE(t.Shows(25, 1, "Enter the box number to file to: "));
 }
@@ -42,7 +42,7 @@ TEST_F(Filing, AFreeNameMovesTheMessageAndTheReaderShowsTheNextOne) {
 TEST_F(Filing, TheLastMessageFiledEndsInNoMoreMessages) {
   Box("IN.BOX", {{"MSG1", {"one"}}, {"MSG2", {"two"}}});
   FileTo(2, {"4", kEnter});
-  EXPECT_TRUE(t.Shows(1, 1, "No more messages.")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, "No more messages."));
   EXPECT_EQ(Files("ZZZ.BOX"), std::vector<std::string>{"MSG2"});
 }
 
@@ -97,10 +97,10 @@ TEST_F(Filing, PastTheRetryAllowanceItGivesUpAndTheMessageStays) {
   state.out.RenameRetryCount = 50;  // one more taken name is allowed
   Ended ended = FileTo(1, {"4", kEnter});
   EXPECT_TRUE(ended.scriptRanOut);
-  EXPECT_TRUE(t.Shows(1, 1, "UNABLE TO RENAME FILE....")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, "UNABLE TO RENAME FILE...."));
   EXPECT_TRUE(t.Shows(2, 1, "USE THE ELECTRONIC FILING SYSTEM TO FILE OR PURGE YOUR MESSAGES."));
   EXPECT_TRUE(t.Shows(4, 1, "PRESS SPACE BAR TO CONTINUE..."));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 7, 9, 0, 7));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 7, 9, kit::kBlack, kit::kWhite));
   EXPECT_EQ(state.out.RenameRetryCount, 51);
   EXPECT_EQ(Files("IN.BOX"), std::vector<std::string>{"MSG.001"});
   EXPECT_EQ(Files("ZZZ.BOX"), (std::vector<std::string>{"MSG.001", "MSG.002"}));
@@ -143,7 +143,7 @@ TEST_F(Filing, ATargetBoxRemovedBeforeTheRenameIsReportedAndTheMessageStays) {
   t.keys.Key(F(4)).Key("4").Key(kEnter);
   Ended ended = Call([&] { return boxer::ReadMessage(other, 1); });
   EXPECT_TRUE(ended.scriptRanOut);
-  EXPECT_TRUE(t.Shows(1, 1, "  PATH NOT FOUND  ")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, "  PATH NOT FOUND  "));
   EXPECT_TRUE(t.Shows(3, 1, "Error filing message."));
   EXPECT_TRUE(t.Shows(4, 1, "PRESS SPACE BAR TO CONTINUE."));
   EXPECT_EQ(MessageLines("IN.BOX", "MSG1"), Lines{"one"});
@@ -167,7 +167,7 @@ TEST_F(MessagesTest, PurgeAskedAndAnsweredNoKeepsTheMessage) {
   }
   t.keys.Key(F(9));
   Read(1);
-  EXPECT_TRUE(t.Shows(1, 1, "Are you sure you want to Purge this message.  (Y/N)")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, "Are you sure you want to Purge this message.  (Y/N)"));
 }
 
 TEST_F(MessagesTest, PurgeAnsweredYesDeletesTheMessageAndMovesOn) {
@@ -191,7 +191,7 @@ TEST_F(MessagesTest, PurgingANameThatLooksLikeAWildcardDeletesNothingElse) {
   t.keys.Key(F(9)).Key("Y");
   Ended ended = Read(1);
   EXPECT_TRUE(ended.scriptRanOut);
-  EXPECT_TRUE(t.Shows(1, 1, "  BAD FILE NAME  ")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, "  BAD FILE NAME  "));
   EXPECT_TRUE(t.Shows(3, 1, "Error purging file."));
   EXPECT_EQ(Files("IN.BOX"), (std::vector<std::string>{"A*", "AB", "ABC"}));
 }

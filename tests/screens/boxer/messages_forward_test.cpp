@@ -45,22 +45,22 @@ class Forwarding : public MessagesTest {
 
 TEST_F(Forwarding, TheFormShowsTheEnvelopeFieldsAndReservesTheFile) {
   Forward({});
-  EXPECT_TRUE(t.Shows(1, 28, "FORWARD A WIREPOST MESSAGE")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 28, "FORWARD A WIREPOST MESSAGE"));
   EXPECT_TRUE(t.Shows(3, 3, "ENVELOPE DATA"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 3, 3, 13, 0, 7));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 3, 3, 13, kit::kBlack, kit::kWhite));
   EXPECT_EQ(static_cast<unsigned char>(t.CellAt(3, 1).ch), 201);
   EXPECT_EQ(static_cast<unsigned char>(t.CellAt(21, 79).ch), 188);
   EXPECT_TRUE(t.Shows(4, 3, "From:  ME"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 10, 2, 11, 0));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 10, 2, kit::kLightCyan, kit::kBlack));
   EXPECT_TRUE(t.Shows(5, 3, "To:"));
   EXPECT_TRUE(t.Shows(12, 3, "CC:"));
   EXPECT_TRUE(t.Shows(19, 3, "Subj:"));
   EXPECT_TRUE(t.Shows(25, 1, "[F1] HELP   [F2] NEXT SCREEN"));
   EXPECT_TRUE(t.Shows(25, 61, "[F10] EXIT/CANCEL"));
   for (int row : {5, 10, 12, 17})
-    EXPECT_TRUE(testing_support::ColoursAre(t.display, row, 10, 69, 0, 7));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 19, 10, 55, 0, 7));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 19, 65, 1, 14, 0));
+    EXPECT_TRUE(testing_support::ColoursAre(t.display, row, 10, 69, kit::kBlack, kit::kWhite));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 19, 10, 55, kit::kBlack, kit::kWhite));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 19, 65, 1, kit::kYellow, kit::kBlack));
   EXPECT_EQ(t.display.CursorRow(), 5);
   EXPECT_EQ(t.display.CursorCol(), 10);
   EXPECT_EQ(t.ReadBytes("MAIL/OUT.BOX/OUT.007"), "");
@@ -69,8 +69,8 @@ TEST_F(Forwarding, TheFormShowsTheEnvelopeFieldsAndReservesTheFile) {
 TEST_F(Forwarding, F2WithAnEmptyFirstToLineWarnsAndWritesNothing) {
   Forward({F(2)});
   EXPECT_EQ(t.screen.beeps, kReaderBeep + 1);
-  EXPECT_TRUE(t.Shows(22, 1, std::string(40, ' '))) << t.Dump();  // the notice is gone again
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 22, 1, 40, 15, 0));
+  EXPECT_TRUE(t.Shows(22, 1, std::string(40, ' ')));  // the notice is gone again
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 22, 1, 40, kit::kBrightWhite, kit::kBlack));
   EXPECT_EQ(t.ReadBytes("MAIL/OUT.BOX/OUT.007"), "");
   EXPECT_EQ(t.display.CursorRow(), 5);  // back in To line 1
   EXPECT_EQ(t.display.CursorCol(), 10);
@@ -119,7 +119,7 @@ TEST_F(Forwarding, F1ShowsHelpAndEmptiesTheForm) {
   Forward({"A", "N", "N", F(1)});
   EXPECT_TRUE(ScreenHolds("nine")) << t.Dump();
   Forward({"A", "N", "N", F(1), kSpace});
-  EXPECT_TRUE(t.Shows(3, 3, "ENVELOPE DATA")) << t.Dump();
+  EXPECT_TRUE(t.Shows(3, 3, "ENVELOPE DATA"));
   EXPECT_TRUE(t.Shows(5, 10, std::string(69, ' ')));
   t.screen.beeps = 0;
   Forward({"A", "N", "N", F(1), kSpace, F(2)});
@@ -137,21 +137,13 @@ TEST_F(Forwarding, F10OnTheFormOrTheMenuLeavesNoNewFile) {
 
 TEST_F(Forwarding, TheMenuOffersCommentsNoCommentsAndCancel) {
   Forward({"A", F(2)});
-  EXPECT_TRUE(t.Shows(3, 22, "CREATE MESSAGE TEXT")) << t.Dump();
+  EXPECT_TRUE(t.Shows(3, 22, "CREATE MESSAGE TEXT"));
   EXPECT_TRUE(t.Shows(1, 27, "FORWARD A WIREPOST MESSAGE"));
-  EXPECT_TRUE(t.Shows(5, 22,
-                      "\xB3"
-                      "F1 \xB3  HELP"));
-  EXPECT_TRUE(t.Shows(8, 22,
-                      "\xB3"
-                      "F2 \xB3  CREATE COMMENTS WITH WORD PROCESSOR"));
-  EXPECT_TRUE(t.Shows(11, 22,
-                      "\xB3"
-                      "F3 \xB3  NO COMMENTS"));
-  EXPECT_TRUE(t.Shows(14, 22,
-                      "\xB3"
-                      "F10\xB3  EXIT/CANCEL THIS MESSAGE"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 8, 29, 10, 11, 0));
+  EXPECT_TRUE(t.Shows(5, 22, "│F1 │  HELP"));
+  EXPECT_TRUE(t.Shows(8, 22, "│F2 │  CREATE COMMENTS WITH WORD PROCESSOR"));
+  EXPECT_TRUE(t.Shows(11, 22, "│F3 │  NO COMMENTS"));
+  EXPECT_TRUE(t.Shows(14, 22, "│F10│  EXIT/CANCEL THIS MESSAGE"));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 8, 29, 10, kit::kLightCyan, kit::kBlack));
   EXPECT_EQ(static_cast<unsigned char>(t.CellAt(3, 19).ch), 201);
   EXPECT_EQ(state.record.MessagePath, "C:\\MAIL\\OUT.BOX\\OUT.007");
 }
@@ -159,7 +151,7 @@ TEST_F(Forwarding, TheMenuOffersCommentsNoCommentsAndCancel) {
 TEST_F(Forwarding, NoCommentsGivesTheEnvelopeThePreambleAndTheSourceUnchanged) {
   Ended ended = Forward({"A", "N", "N", F(2), F(3)});
   EXPECT_TRUE(ended.scriptRanOut);
-  EXPECT_TRUE(t.Shows(5, 21, "COMPOSE FILING OPTIONS")) << t.Dump();
+  EXPECT_TRUE(t.Shows(5, 21, "COMPOSE FILING OPTIONS"));
   Lines expected = {"From:   ME",
                     "To:     ANN",
                     "CC:     ",
@@ -201,7 +193,7 @@ TEST_F(Forwarding, CommentsTakeTwoRunsWithEditorBetween) {
   state.reader = boxer::ReaderState{};
   Ended resumed = Run(Screen::StartUp);
   EXPECT_TRUE(resumed.scriptRanOut);
-  EXPECT_TRUE(t.Shows(5, 21, "COMPOSE FILING OPTIONS")) << t.Dump();
+  EXPECT_TRUE(t.Shows(5, 21, "COMPOSE FILING OPTIONS"));
   Lines expected = {"From:   ME",
                     "To:     ANN",
                     "CC:     ",
@@ -232,7 +224,7 @@ TEST_F(MessagesTest, ForwardingTheEmptyOutBoxFileReservedForItselfEnds) {
   t.keys.Key(F(3)).Key("A").Key(F(2)).Key(F(3));
   Ended ended = Read(1);
   EXPECT_TRUE(ended.scriptRanOut);
-  EXPECT_TRUE(t.Shows(5, 21, "COMPOSE FILING OPTIONS")) << t.Dump();
+  EXPECT_TRUE(t.Shows(5, 21, "COMPOSE FILING OPTIONS"));
   EXPECT_EQ(MessageLines("OUT.BOX", "OUT.007"),
             (Lines{"From:   ME", "To:     A", "CC:     ", "Subj:   ", "Text: ", "",
                    "Forwarded message from PC Wirepost:", ""}));

@@ -30,8 +30,8 @@ class Printing : public MessagesTest {
 TEST_F(Printing, AMessagePrintsUnderItsHeadingAndEndsWithAFormFeed) {
   Box("IN.BOX", {{"MSG1", {"first", "", "third"}}});
   EXPECT_TRUE(Print(1));
-  EXPECT_TRUE(t.Shows(1, 1, "PRINTING MSG1")) << t.Dump();
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 13, 0, 7));
+  EXPECT_TRUE(t.Shows(1, 1, "PRINTING MSG1"));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 13, kit::kBlack, kit::kWhite));
   Lines printed = Printed();
   ASSERT_EQ(printed.size(), 12u);
   EXPECT_EQ(printed[0], std::string(60, '-'));
@@ -115,7 +115,7 @@ TEST_F(Printing, AMissingPrinterIsReportedAndTheMainProgramStarted) {
   });
   EXPECT_TRUE(ended.started);
   EXPECT_EQ(ended.start.program, "WIREPOST");
-  EXPECT_TRUE(t.Shows(1, 1, "  PRINTER PORT NOT INSTALLED  ")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, "  PRINTER PORT NOT INSTALLED  "));
 }
 
 }  // namespace

@@ -12,11 +12,11 @@ TEST_F(MessagesTest, ReaderShowsTheStatusLineAndTheFirstFifteenLines) {
   Box("IN.BOX", {{"MSG1", Numbered(40)}});
   Ended ended = Read(1);
   EXPECT_TRUE(ended.scriptRanOut);
-  EXPECT_TRUE(t.Shows(25, 1, "F1 = Action Commands  F10 = Exit")) << t.Dump();
+  EXPECT_TRUE(t.Shows(25, 1, "F1 = Action Commands  F10 = Exit"));
   EXPECT_TRUE(t.Shows(25, 60, "PgDn = Down 12 Lines"));
   EXPECT_TRUE(t.Shows(25, 35, "READING MSG1"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 25, 35, 12, 0, 7));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 25, 1, 20, 15, 0));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 25, 35, 12, kit::kBlack, kit::kWhite));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 25, 1, 20, kit::kBrightWhite, kit::kBlack));
   for (int i = 1; i <= 15; ++i) EXPECT_TRUE(t.Shows(i, 1, "line " + std::to_string(i) + " "));
   EXPECT_TRUE(t.Shows(16, 1, std::string(80, ' ')));
   EXPECT_EQ(t.screen.beeps, 0);
@@ -38,7 +38,7 @@ TEST_F(MessagesTest, PagesScrollRowsOneToTwentyFourAndLeaveTheStatusLine) {
   t.keys.Key(kPgDn).Key(kPgDn);
   Read(1);
   // 45 lines asked for, 40 there: rows 1-23 hold lines 18-40, the cursor waits on row 24.
-  EXPECT_TRUE(t.Shows(1, 1, "line 18 ")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, "line 18 "));
   EXPECT_TRUE(t.Shows(23, 1, "line 40 "));
   EXPECT_TRUE(t.Shows(24, 1, std::string(80, ' ')));
   EXPECT_TRUE(t.Shows(25, 35, "READING MSG1"));
@@ -54,7 +54,7 @@ TEST_F(MessagesTest, ExactlyFifteenLinesShowWithoutABeepAndTheFirstPgDnOnlyBeeps
   t.keys.Key(kPgDn);
   Call([&] { return boxer::ReadMessage(state, 1); });
   EXPECT_EQ(t.screen.beeps, 1);
-  EXPECT_TRUE(t.Shows(15, 1, "line 15")) << t.Dump();
+  EXPECT_TRUE(t.Shows(15, 1, "line 15"));
   EXPECT_EQ(t.display.RowText(16), before);
   EXPECT_EQ(t.display.CursorRow(), 16);
 }
@@ -84,7 +84,7 @@ class ReaderPopUp : public MessagesTest {
   }
   // A fresh reader on message 1 playing the keys, from the colours the reader leaves.
   Ended Play(const std::vector<std::string>& keys) {
-    t.display.SetColour(15, 0);
+    t.display.SetColour(kit::kBrightWhite, kit::kBlack);
     for (const auto& key : keys) t.keys.Key(key);
     return Read(1);
   }
@@ -92,44 +92,24 @@ class ReaderPopUp : public MessagesTest {
 
 TEST_F(ReaderPopUp, ListsTheActionKeysInTwoLaddersOverThePage) {
   Play({F(1)});
-  EXPECT_TRUE(t.Shows(3, 39, "ACTION COMMANDS")) << t.Dump();
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 3, 39, 15, 0, 7));
+  EXPECT_TRUE(t.Shows(3, 39, "ACTION COMMANDS"));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 3, 39, 15, kit::kBlack, kit::kWhite));
   EXPECT_EQ(static_cast<unsigned char>(t.CellAt(3, 37).ch), 201);  // frame rows 3-15, cols 37-80
   EXPECT_EQ(static_cast<unsigned char>(t.CellAt(15, 80).ch), 188);
-  EXPECT_TRUE(t.Shows(4, 39, "\xDA\xC4\xC4\xC4\xBF"));
-  EXPECT_TRUE(t.Shows(5, 39,
-                      "\xB3"
-                      "F1 \xB3  ACTIONS"));
-  EXPECT_TRUE(t.Shows(6, 39, "\xC3\xC4\xC4\xC4\xB4"));
-  EXPECT_TRUE(t.Shows(7, 39,
-                      "\xB3"
-                      "F3 \xB3  FORWARD"));
-  EXPECT_TRUE(t.Shows(9, 39,
-                      "\xB3"
-                      "F5 \xB3  MODIFY"));
-  EXPECT_TRUE(t.Shows(11, 39,
-                      "\xB3"
-                      "F7 \xB3  PRINT"));
-  EXPECT_TRUE(t.Shows(13, 39,
-                      "\xB3"
-                      "F9 \xB3  PURGE"));
-  EXPECT_TRUE(t.Shows(14, 39, "\xC0\xC4\xC4\xC4\xD9"));
-  EXPECT_TRUE(t.Shows(5, 55,
-                      "\xB3"
-                      "F2 \xB3  NEXT MESSAGE"));
-  EXPECT_TRUE(t.Shows(7, 55,
-                      "\xB3"
-                      "F4 \xB3  FILE"));
-  EXPECT_TRUE(t.Shows(9, 55,
-                      "\xB3"
-                      "F6 \xB3  ANSWER"));
-  EXPECT_TRUE(t.Shows(11, 55,
-                      "\xB3"
-                      "F8 \xB3  RE-READ"));
-  EXPECT_TRUE(t.Shows(13, 55,
-                      "\xB3"
-                      "F10\xB3  RETURN TO MESSAGE"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 9, 62, 6, 10, 0));
+  EXPECT_TRUE(t.Shows(4, 39, "┌───┐"));
+  EXPECT_TRUE(t.Shows(5, 39, "│F1 │  ACTIONS"));
+  EXPECT_TRUE(t.Shows(6, 39, "├───┤"));
+  EXPECT_TRUE(t.Shows(7, 39, "│F3 │  FORWARD"));
+  EXPECT_TRUE(t.Shows(9, 39, "│F5 │  MODIFY"));
+  EXPECT_TRUE(t.Shows(11, 39, "│F7 │  PRINT"));
+  EXPECT_TRUE(t.Shows(13, 39, "│F9 │  PURGE"));
+  EXPECT_TRUE(t.Shows(14, 39, "└───┘"));
+  EXPECT_TRUE(t.Shows(5, 55, "│F2 │  NEXT MESSAGE"));
+  EXPECT_TRUE(t.Shows(7, 55, "│F4 │  FILE"));
+  EXPECT_TRUE(t.Shows(9, 55, "│F6 │  ANSWER"));
+  EXPECT_TRUE(t.Shows(11, 55, "│F8 │  RE-READ"));
+  EXPECT_TRUE(t.Shows(13, 55, "│F10│  RETURN TO MESSAGE"));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 9, 62, 6, kit::kLightGreen, kit::kBlack));
   EXPECT_TRUE(t.Shows(16, 1, std::string(80, ' ')));  // the page goes on below it
   EXPECT_EQ(t.display.CursorRow(), 16);
   EXPECT_EQ(t.display.CursorCol(), 1);
@@ -184,7 +164,7 @@ TEST_F(MessagesTest, F2ShowsTheNextMessageAndOnTheLastOneNoMoreMessages) {
   EXPECT_EQ(state.reader.n, 2);
   t.keys.Key(host::keys::kPgDn);
   Read(state.reader.n);
-  EXPECT_TRUE(t.Shows(1, 1, "second ")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, "second "));
   EXPECT_TRUE(t.Shows(25, 35, "READING MSG2"));
 
   t.keys.Key(F(2)).Key("x").Key(kSpace);
@@ -192,9 +172,9 @@ TEST_F(MessagesTest, F2ShowsTheNextMessageAndOnTheLastOneNoMoreMessages) {
   EXPECT_EQ(ended.returned, Screen::BoxActionMenu);
   t.keys.Key(F(2));
   Read(2);
-  EXPECT_TRUE(t.Shows(1, 1, "No more messages.")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, "No more messages."));
   EXPECT_TRUE(t.Shows(2, 1, "PRESS SPACE BAR TO CONTINUE."));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 7, 9, 0, 7));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 7, 9, kit::kBlack, kit::kWhite));
 }
 
 TEST_F(MessagesTest, OtherKeysAreIgnoredWithoutABeep) {

@@ -61,7 +61,7 @@ TEST_F(PurgedMailTest, APurgedBoxKeepsItsFilesInOnePurge) {
   Message("OLD.BOX", "B", {"y"});
   Message("IN.BOX", "MSG1", {"z"});
   PurgeBox("4");
-  EXPECT_TRUE(t.Shows(3, 1, "Box has been purged.")) << t.Dump();
+  EXPECT_TRUE(t.Shows(3, 1, "Box has been purged."));
   EXPECT_FALSE(fs::exists(Path("OLD.BOX")));
   PurgeBox("1");
   EXPECT_TRUE(fs::is_directory(Path("IN.BOX")));
@@ -77,7 +77,7 @@ TEST_F(PurgedMailTest, APurgedBoxKeepsItsFilesInOnePurge) {
 TEST_F(PurgedMailTest, AnEmptyBoxMakesNoPurge) {
   fs::create_directories(Path("OLD.BOX"));
   PurgeBox("4");
-  EXPECT_TRUE(t.Shows(3, 1, "Box has been purged.")) << t.Dump();
+  EXPECT_TRUE(t.Shows(3, 1, "Box has been purged."));
   EXPECT_FALSE(fs::exists(Path("OLD.BOX")));
   EXPECT_TRUE(Kept().empty());
 }

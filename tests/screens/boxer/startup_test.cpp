@@ -15,11 +15,11 @@ using boxer::Screen;
 TEST_F(BoxerTest, StartedWithoutARecordPrintsIllegalAccessAtTheCursorAndEnds) {
   const std::string before = t.ReadBytes("WPOST.PAR");
   state.record = kit::HandoffRecord{};
-  t.display.SetColour(7, 1);
+  t.display.SetColour(kit::kWhite, kit::kBlue);
   t.display.Locate(4, 10);
   EXPECT_THROW(boxer::StartUp(state), kit::EndProgram);
-  EXPECT_TRUE(t.Shows(4, 10, "ILLEGAL ACCESS")) << t.Dump();
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 10, 14, 7, 1));
+  EXPECT_TRUE(t.Shows(4, 10, "ILLEGAL ACCESS"));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 10, 14, kit::kWhite, kit::kBlue));
   EXPECT_EQ(t.ReadBytes("WPOST.PAR"), before);
   EXPECT_TRUE(t.programs.starts.empty());
 }
@@ -84,14 +84,14 @@ TEST_F(BoxerTest, AStartForTheReaderShowsTheMessageOfTheListAndGoesOnFromThere) 
   state.record.EntryAction = "READ";
   Ended ended = Run(Screen::StartUp);
   EXPECT_TRUE(ended.scriptRanOut);
-  EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: WORK BOX")) << t.Dump();
+  EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: WORK BOX"));
   EXPECT_EQ(state.record.EntryAction, "ON");
 
   // A record whose place is not in its list shows the box menu.
   state.record.EntryAction = "READ";
   state.record.MessageNumber = " 9";
   Run(Screen::StartUp);
-  EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System")) << t.Dump();
+  EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System"));
 }
 
 TEST_F(BoxerTest, TheChainedMessageListComesBackWithTheRecord) {
@@ -111,9 +111,9 @@ TEST_F(BoxerTest, AMissingParameterFileIsReportedAndTheMainProgramFollows) {
   ASSERT_TRUE(ended.started) << t.Dump();
   EXPECT_EQ(ended.start.how, "chain");
   EXPECT_EQ(ended.start.program, "WIREPOST");
-  EXPECT_TRUE(t.Shows(1, 1, "  FILE NOT FOUND  ")) << t.Dump();
-  EXPECT_TRUE(t.Shows(3, 1, "Error opening Parameter file.")) << t.Dump();
-  EXPECT_TRUE(t.Shows(4, 1, "PRESS SPACE BAR TO CONTINUE.")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, "  FILE NOT FOUND  "));
+  EXPECT_TRUE(t.Shows(3, 1, "Error opening Parameter file."));
+  EXPECT_TRUE(t.Shows(4, 1, "PRESS SPACE BAR TO CONTINUE."));
   auto carried = kit::DecodeChainRecord(ended.start.chainRecord);
   ASSERT_TRUE(carried);
   EXPECT_EQ(carried->DataPath, "C:\\MAIL");
@@ -144,9 +144,9 @@ TEST_P(TrapOutcome, TheCodesMessageThenTheOperationsMessageThenWhereItLeads) {
   const TrapCase& c = GetParam();
   auto trap = [&] { return boxer::ErrorHandler(state, host::dos::kDiskFull, c.location); };
   Call(trap);  // the script runs out at the space-bar prompt
-  EXPECT_TRUE(t.Shows(1, 1, "  DISK FULL  ")) << t.Dump();
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 13, 0, 7));
-  EXPECT_TRUE(t.Shows(3, 1, c.operationMessage)) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, "  DISK FULL  "));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 13, kit::kBlack, kit::kWhite));
+  EXPECT_TRUE(t.Shows(3, 1, c.operationMessage));
   EXPECT_TRUE(ScreenHolds("PRESS SPACE BAR TO CONTINUE.")) << t.Dump();
 
   t.keys.Key(kSpace);
@@ -198,9 +198,9 @@ TEST_F(BoxerTest, ACodeWithoutAMessageShowsTheBoxThenTheOperationsMessageAtRow15
     return boxer::ErrorHandler(state, host::dos::kDeviceIo, Location::OpenMessageToRead);
   });
   EXPECT_TRUE(ScreenHolds("An Unexpected Error has Occured.")) << t.Dump();
-  EXPECT_TRUE(t.Shows(10, 58, " 57")) << t.Dump();
-  EXPECT_TRUE(t.Shows(15, 1, "Error opening file for Read.")) << t.Dump();
-  EXPECT_TRUE(t.Shows(16, 1, "PRESS SPACE BAR TO CONTINUE.")) << t.Dump();
+  EXPECT_TRUE(t.Shows(10, 58, " 57"));
+  EXPECT_TRUE(t.Shows(15, 1, "Error opening file for Read."));
+  EXPECT_TRUE(t.Shows(16, 1, "PRESS SPACE BAR TO CONTINUE."));
 
   t.keys.Key(kSpace).Key(kSpace);
   EXPECT_EQ(Call([&] {
@@ -225,7 +225,7 @@ TEST_F(BoxerTest, APrinterFailureWhileATableOrAMessagePrintsGivesOnlyTheBareProm
     t.display.Clear();
     t.display.Locate(7, 1);
     Call([&] { return boxer::ErrorHandler(state, host::dos::kDeviceFault, location); });
-    EXPECT_TRUE(t.Shows(7, 1, "PRESS SPACE BAR TO CONTINUE.")) << t.Dump();
+    EXPECT_TRUE(t.Shows(7, 1, "PRESS SPACE BAR TO CONTINUE."));
     EXPECT_FALSE(ScreenHolds("PRINTER ERROR")) << t.Dump();
 
     t.keys.Key(kSpace);
