@@ -39,8 +39,9 @@ void DrawForm(host::Host& host, const std::string& ownName) {
   for (int row = 5; row <= 10; ++row) outside::PaintField(host, row, kFieldCol, 69);
   for (int row = 12; row <= 17; ++row) outside::PaintField(host, row, kFieldCol, 69);
   outside::PaintField(host, 19, kFieldCol, 55);
-  kit::PrintAt(host, 23, 3, "TAB: next part   UP: line above   ENTER: next line", 11, 0);
-  host.display.SetColour(0, 7);
+  kit::PrintAt(host, 23, 3, "TAB: next part   UP: line above   ENTER: next line", kit::kLightCyan,
+               kit::kBlack);
+  host.display.SetColour(kit::kBlack, kit::kWhite);
 }
 
 // The texts typed so far (or kept from the last message), back in their fields.
@@ -73,18 +74,17 @@ std::optional<mailstore::ForwardEnvelopeFields> EnvelopeForm(
   int field = 0;
   for (;;) {
     FieldPlace place = PlaceOf(fields, field);
-    fieldKey.clear();
-    kit::EditField(host, kit::Program::Wirepost, place.row, kFieldCol, place.maxLength, false,
-                   *place.text, fieldKey);
+    const kit::FieldExit exit = kit::EditField(host, kit::Program::Wirepost, place.row, kFieldCol,
+                                               place.maxLength, false, *place.text);
     TrimTrailingBlanks(*place.text);
-    if (fieldKey == "TAB") {
+    if (exit == kit::FieldExit::kTab) {
       field = field < kFirstCc ? kFirstCc : field < kSubj ? kSubj : 0;
-    } else if (fieldKey == "F10") {
-      host.display.SetColour(15, 0);
+    } else if (exit == kit::FieldExit::kF10) {
+      host.display.SetColour(kit::kBrightWhite, kit::kBlack);
       return std::nullopt;
-    } else if (fieldKey == "UP") {
+    } else if (exit == kit::FieldExit::kUp) {
       field = field == 0 ? kSubj : field - 1;
-    } else if (fieldKey == "F2") {
+    } else if (exit == kit::FieldExit::kF2) {
       if (!fields.to[0].empty()) return fields;
       kit::MissingRecipientNotice(host);
       field = 0;
