@@ -158,8 +158,8 @@ TEST_F(Config, AValueThatCannotBeStoredIsExplainedAndNothingIsWritten) {
     t.keys.Key(F(2));
     Ended ended = Run(SignedOnRecord());
     EXPECT_TRUE(ended.scriptRanOut) << "the form stays for the value to be put right";
-    EXPECT_TRUE(t.Shows(22, 2, c.shown)) << t.Dump();
-    EXPECT_TRUE(testing_support::ColoursAre(t.display, 22, 2, 10, 14, 9));
+    EXPECT_TRUE(t.Shows(22, 2, c.shown));
+    EXPECT_TRUE(testing_support::ColoursAre(t.display, 22, 2, 10, kit::kYellow, kit::kLightBlue));
     EXPECT_GE(t.screen.beeps, 1);
     EXPECT_EQ(t.ReadBytes("MAIL/WPOST.PAR"), before);
     EXPECT_TRUE(t.programs.starts.empty());
@@ -189,8 +189,8 @@ TEST_F(Config, TheMailServerLinesAreTypedOnTheSecondPageAndComeBackThere) {
   // Opened again, the second page shows them; Up from its first field is the last of page 1.
   t.keys.Key(F(3));
   EXPECT_TRUE(Run(SignedOnRecord()).scriptRanOut);
-  EXPECT_TRUE(t.Shows(3, 3, "MAIL SERVERS")) << t.Dump();
-  EXPECT_TRUE(t.Shows(25, 13, "[F3] PAGE 3")) << t.Dump();
+  EXPECT_TRUE(t.Shows(3, 3, "MAIL SERVERS"));
+  EXPECT_TRUE(t.Shows(25, 13, "[F3] PAGE 3"));
   EXPECT_EQ(t.Text(5, 5, 28), "smtp://mail.example.org:587 ");
   EXPECT_EQ(t.Text(7, 5, 18), "imaps://[::1]:993 ");
   EXPECT_EQ(t.Text(9, 5, 16), "bob@example.org ");
@@ -274,7 +274,7 @@ TEST_F(Config, TheRepeatAndThePurgedMailLinesAreTypedOnTheThirdPage) {
   const auto before = t.ReadLines("MAIL/WPOST.PAR");
   t.keys.Key(F(3)).Key(F(3));
   EXPECT_TRUE(Run(SignedOnRecord()).scriptRanOut);
-  EXPECT_TRUE(t.Shows(3, 3, "RECEIVING AND PURGING")) << t.Dump();
+  EXPECT_TRUE(t.Shows(3, 3, "RECEIVING AND PURGING"));
   EXPECT_TRUE(t.Shows(4, 3, "Receive again every (minutes):"));
   EXPECT_TRUE(t.Shows(6, 3, "Keep purged mail (days):"));
   EXPECT_TRUE(t.Shows(25, 13, "[F3] PAGE 1"));
@@ -298,7 +298,7 @@ TEST_F(Config, TheRepeatAndThePurgedMailLinesAreTypedOnTheThirdPage) {
   EXPECT_EQ(t.Text(6, 36, 4), "60  ");
   t.keys.Key(F(3)).Key(F(3)).Key(F(3));
   Run(SignedOnRecord());
-  EXPECT_TRUE(t.Shows(3, 3, "PARAMETERS")) << t.Dump();
+  EXPECT_TRUE(t.Shows(3, 3, "PARAMETERS"));
 }
 
 TEST_F(Config, PasswordsAreMaskedAndClearedAfterAMismatch) {
@@ -332,7 +332,7 @@ TEST_F(Config, ADriveThatIsNotThereIsExplainedAndNothingIsWritten) {
   t.keys.Key(kDel).Type("D").Key(F(2));
   Ended ended = Run(SignedOnRecord());
   EXPECT_TRUE(ended.scriptRanOut);
-  EXPECT_TRUE(t.Shows(22, 2, "NOT SAVED: DISK NOT READY MAKING D:\\MAIL")) << t.Dump();
+  EXPECT_TRUE(t.Shows(22, 2, "NOT SAVED: DISK NOT READY MAKING D:\\MAIL"));
   EXPECT_EQ(t.ReadBytes("MAIL/WPOST.PAR"), before);
 }
 
