@@ -23,12 +23,15 @@ void DrawScreen(host::Host& host, const std::string& dataPath) {
                                  .bottom = 13,
                                  .heading = " BACKUP "});
   kit::PrintAt(host, 7, 6, "The mail data in " + dataPath.substr(0, 40) + " goes into one tar file",
-               15, 0);
-  kit::PrintAt(host, 8, 6, "in this directory (a path such as /media/usb, or C:\\BACKUP):", 15, 0);
+               kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 8, 6,
+               "in this directory (a path such as /media/usb, or C:\\BACKUP):", kit::kBrightWhite,
+               kit::kBlack);
   outside::PaintField(host, kFieldRow, kFieldCol, kFieldWidth);
-  kit::PrintAt(host, 12, 6, "The file is named by today's date; no backup is ever replaced.", 11,
-               0);
-  kit::PrintAt(host, 25, 1, outside::KeyLine("[ENTER] BACK UP NOW", "[F10] EXIT/CANCEL"), 15, 0);
+  kit::PrintAt(host, 12, 6, "The file is named by today's date; no backup is ever replaced.",
+               kit::kLightCyan, kit::kBlack);
+  kit::PrintAt(host, 25, 1, outside::KeyLine("[ENTER] BACK UP NOW", "[F10] EXIT/CANCEL"),
+               kit::kBrightWhite, kit::kBlack);
 }
 
 // What the backup holds of the purged mail kept for restoring.
@@ -52,7 +55,7 @@ void BackUpScreen(host::Host& host, const std::string& dataPath, std::string& ta
   DrawScreen(host, dataPath);
   if (!outside::EditEntry(host, kFieldRow, kFieldCol, kFieldWidth, target)) return;
   if (target.empty()) return;
-  kit::PrintAt(host, 22, 6, "BACKING UP...", 14, 0);
+  kit::PrintAt(host, 22, 6, "BACKING UP...", kit::kYellow, kit::kBlack);
   host.screen.Present(host.display);
   BackupOutcome outcome = BackUp(host, dataPath, target);
   if (outcome.done) {

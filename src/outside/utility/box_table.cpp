@@ -24,14 +24,14 @@ std::string Row(const std::string& name, long long messages, unsigned long long 
 
 void DrawHeading(host::Host& host) {
   auto& d = host.display;
-  d.SetColour(15, 0);
+  d.SetColour(kit::kBrightWhite, kit::kBlack);
   d.Clear();
-  kit::PrintAt(host, 1, 1, kit::DoubleRule(79), 15, 0);
-  kit::PrintAt(host, 2, 28, "  B O X E S   O N   D I S K  ", 15, 0);
-  kit::PrintAt(host, 3, 1, kit::DoubleRule(79), 15, 0);
-  kit::PrintAt(host, 4, 1, "BOX             MESSAGES          BYTES", 14, 0);
-  kit::PrintAt(host, 5, 1, "------------    --------    -----------", 14, 0);
-  d.SetColour(15, 0);
+  kit::PrintAt(host, 1, 1, kit::DoubleRule(79), kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 2, 28, "  B O X E S   O N   D I S K  ", kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 3, 1, kit::DoubleRule(79), kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 4, 1, "BOX             MESSAGES          BYTES", kit::kYellow, kit::kBlack);
+  kit::PrintAt(host, 5, 1, "------------    --------    -----------", kit::kYellow, kit::kBlack);
+  d.SetColour(kit::kBrightWhite, kit::kBlack);
   d.Locate(kFirstRow, 1);
 }
 
@@ -77,14 +77,14 @@ void ShowBoxTable(host::Host& host, const std::string& dataPath, int keepDays) {
   unsigned long long purgedBytes = 0;
   PurgedTotals(host, dataPath, keepDays, purged, purgedBytes);
   if (d.CursorRow() > kLastRow - 2 && !kit::MorePrompt(host, pager)) return;
-  d.SetColour(14, 0);
+  d.SetColour(kit::kYellow, kit::kBlack);
   d.Print("------------    --------    -----------", true);
   d.Print(Row(std::to_string(boxes.size()) + " BOXES", messages, bytes), true);
-  d.SetColour(11, 0);
+  d.SetColour(kit::kLightCyan, kit::kBlack);
   d.Print(Row("PURGED, KEPT", purged, purgedBytes) + "    (F6 of the disk utilities)", true);
-  kit::PrintAt(host, 25, 1, "PRESS ", 15, 0);
-  kit::PrintColoured(host, "SPACE BAR", 0, 7);
-  kit::PrintColoured(host, " TO RETURN TO PREVIOUS MENU.", 15, 0);
+  kit::PrintAt(host, 25, 1, "PRESS ", kit::kBrightWhite, kit::kBlack);
+  kit::PrintColoured(host, "SPACE BAR", kit::kBlack, kit::kWhite);
+  kit::PrintColoured(host, " TO RETURN TO PREVIOUS MENU.", kit::kBrightWhite, kit::kBlack);
   d.ShowCursor(false);
   while (host.ReadKey() != " ") {
   }

@@ -35,14 +35,15 @@ void RemoveEmptyOutBoxFiles(host::Host& host, const std::string& dataPath) {
     return;
   }
   auto& d = host.display;
-  d.SetColour(15, 0);
+  d.SetColour(kit::kBrightWhite, kit::kBlack);
   d.Clear();
-  kit::PrintAt(host, 1, 1, "EMPTY FILES IN " + dataPath + "\\OUT.BOX:", 14, 0);
+  kit::PrintAt(host, 1, 1, "EMPTY FILES IN " + dataPath + "\\OUT.BOX:", kit::kYellow, kit::kBlack);
   const auto lines = outside::WrapLines({NameList(names)}, 78);
   for (size_t i = 0; i < lines.size() && i < 20; ++i)
-    kit::PrintAt(host, 3 + static_cast<int>(i), 1, lines[i], 15, 0);
+    kit::PrintAt(host, 3 + static_cast<int>(i), 1, lines[i], kit::kBrightWhite, kit::kBlack);
   kit::PrintAt(host, 25, 16,
-               "  REMOVE THESE " + std::to_string(names.size()) + " EMPTY FILES (Y/N) ?   ", 15, 0);
+               "  REMOVE THESE " + std::to_string(names.size()) + " EMPTY FILES (Y/N) ?   ",
+               kit::kBrightWhite, kit::kBlack);
   std::string key;
   while ((key = host.ReadKey()).empty()) {
   }

@@ -19,26 +19,27 @@ int PageCount(const PickList& list) {
 
 void DrawPage(host::Host& host, const PickList& list, int page) {
   auto& d = host.display;
-  d.SetColour(15, 0);
+  d.SetColour(kit::kBrightWhite, kit::kBlack);
   d.Clear();
   d.ShowCursor(false);
-  kit::PrintAt(host, 1, 1, " " + list.title + " ", 0, 7);
-  kit::PrintAt(host, 2, 1, list.heading, 14, 0);
-  kit::PrintAt(host, 3, 1, kit::DoubleRule(79), 14, 0);
+  kit::PrintAt(host, 1, 1, " " + list.title + " ", kit::kBlack, kit::kWhite);
+  kit::PrintAt(host, 2, 1, list.heading, kit::kYellow, kit::kBlack);
+  kit::PrintAt(host, 3, 1, kit::DoubleRule(79), kit::kYellow, kit::kBlack);
   const size_t first = static_cast<size_t>(page) * kPickRows;
   for (size_t i = first; i < list.rows.size() && i < first + kPickRows; ++i)
-    kit::PrintAt(host, kFirstRow + static_cast<int>(i - first), 1, list.rows[i].substr(0, 79), 15,
-                 0);
+    kit::PrintAt(host, kFirstRow + static_cast<int>(i - first), 1, list.rows[i].substr(0, 79),
+                 kit::kBrightWhite, kit::kBlack);
   if (PageCount(list) > 1)
     kit::PrintAt(host, 22, 1,
-                 "PAGE " + std::to_string(page + 1) + " OF " + std::to_string(PageCount(list)), 11,
-                 0);
-  if (!list.note.empty()) kit::PrintAt(host, 23, 1, list.note.substr(0, 79), 14, 0);
+                 "PAGE " + std::to_string(page + 1) + " OF " + std::to_string(PageCount(list)),
+                 kit::kLightCyan, kit::kBlack);
+  if (!list.note.empty())
+    kit::PrintAt(host, 23, 1, list.note.substr(0, 79), kit::kYellow, kit::kBlack);
   kit::PrintAt(
       host, 25, 1,
-      outside::KeyLine("[ENTER] TAKE THE NUMBER   [PGDN] [PGUP] PAGES", "[F10] " + list.leave), 15,
-      0);
-  kit::PrintAt(host, 24, 1, list.prompt, 15, 0);
+      outside::KeyLine("[ENTER] TAKE THE NUMBER   [PGDN] [PGUP] PAGES", "[F10] " + list.leave),
+      kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 24, 1, list.prompt, kit::kBrightWhite, kit::kBlack);
 }
 
 }  // namespace
@@ -56,7 +57,7 @@ int PickFromList(host::Host& host, const PickList& list, int& page) {
     d.ShowCursor(true);
     const std::string key = kit::WaitForKey(host);
     const int scan = kit::ScanCode(key);
-    if (scan == kit::kScanF10) return 0;
+    if (scan == kit::ScanOfF(10)) return 0;
     if (scan == kit::kScanPgDn || scan == kit::kScanPgUp) {
       const int next = page + (scan == kit::kScanPgDn ? 1 : -1);
       if (next < 0 || next >= PageCount(list)) {

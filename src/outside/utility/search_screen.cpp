@@ -39,13 +39,13 @@ void DrawForm(host::Host& host, const SearchQuery& query) {
       host, kTitle, "WORDS TO FIND", 15,
       outside::KeyLine("[F2] SEARCH   [UP] [DOWN] [TAB] MOVE", "[F10] EXIT/CANCEL"));
   for (const FormField& f : kFields) {
-    kit::PrintAt(host, f.row, 4, f.label, 15, 0);
+    kit::PrintAt(host, f.row, 4, f.label, kit::kBrightWhite, kit::kBlack);
     outside::PaintField(host, f.row, kFieldCol, kFieldWidth);
     kit::WriteTextAt(host, (query.*f.words).substr(0, kFieldWidth), f.row, kFieldCol,
                      outside::kFieldAttribute);
   }
   kit::PrintAt(host, 13, 4, "Every word of every line filled in is looked for, capitals or not.",
-               11, 0);
+               kit::kLightCyan, kit::kBlack);
 }
 
 // Edits the words until F2, or ENTER in the last field, asks for the search (true), or F10
@@ -56,25 +56,26 @@ bool EditQuery(host::Host& host, SearchQuery& query) {
   for (;;) {
     const FormField& f = kFields[field];
     std::string& words = query.*f.words;
-    std::string fieldKey;
-    host.display.SetColour(0, 7);
-    kit::EditField(host, kit::Program::Wirepost, f.row, kFieldCol,
-                   std::max<int>(kFieldWidth, static_cast<int>(words.size())), false, words,
-                   fieldKey);
+    host.display.SetColour(kit::kBlack, kit::kWhite);
+    const kit::FieldExit exit =
+        kit::EditField(host, kit::Program::Wirepost, f.row, kFieldCol,
+                       std::max<int>(kFieldWidth, static_cast<int>(words.size())), false, words);
     while (!words.empty() && words.back() == ' ') words.pop_back();
-    host.display.SetColour(15, 0);
-    if (fieldKey == "F10") return false;
-    if (fieldKey == "UP") {
+    host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+    if (exit == kit::FieldExit::kF10) return false;
+    if (exit == kit::FieldExit::kUp) {
       field = (field + kFieldCount - 1) % kFieldCount;
       continue;
     }
-    const bool search = fieldKey == "F2" || (fieldKey.empty() && field == kFieldCount - 1);
+    const bool search =
+        exit == kit::FieldExit::kF2 || (exit == kit::FieldExit::kNext && field == kFieldCount - 1);
     if (!search) {
       field = (field + 1) % kFieldCount;
       continue;
     }
     if (!query.Empty()) return true;
-    kit::PrintAt(host, kProblemRow, 4, "TYPE A WORD TO FIND IN ONE OF THE LINES.", 14, 9);
+    kit::PrintAt(host, kProblemRow, 4, "TYPE A WORD TO FIND IN ONE OF THE LINES.", kit::kYellow,
+                 kit::kLightBlue);
     host.Beep();
   }
 }
@@ -95,7 +96,7 @@ std::string HitRow(size_t index, const SearchHit& hit) {
   record.MessageNumber = kit::NumberText(hit.number);
   record.MessageCount = kit::NumberText(static_cast<long>(scan.names.size()));
   record.messageList = scan.names;
-  host.display.SetColour(15, 0);
+  host.display.SetColour(kit::kBrightWhite, kit::kBlack);
   host.display.Clear();
   outside::ChainOn(host, kTitle, record, "BOXER");
 }
@@ -133,8 +134,8 @@ void ShowHits(host::Host& host, const kit::HandoffRecord& record, const SearchRe
 
 void SearchScreen(host::Host& host, const kit::HandoffRecord& record, SearchQuery& query) {
   while (EditQuery(host, query)) {
-    kit::PrintAt(host, kProblemRow, 4, std::string(60, ' '), 15, 0);
-    kit::PrintAt(host, kProblemRow, 4, "SEARCHING...", 14, 0);
+    kit::PrintAt(host, kProblemRow, 4, std::string(60, ' '), kit::kBrightWhite, kit::kBlack);
+    kit::PrintAt(host, kProblemRow, 4, "SEARCHING...", kit::kYellow, kit::kBlack);
     host.screen.Present(host.display);
     SearchResult result;
     try {

@@ -14,7 +14,7 @@ namespace {
 
 void DrawMenu(host::Host& host, const std::string& dataPath) {
   auto& d = host.display;
-  d.SetColour(15, 0);
+  d.SetColour(kit::kBrightWhite, kit::kBlack);
   d.Clear();
   kit::BoxRequest box{.left = 20,
                       .top = 3,
@@ -26,16 +26,16 @@ void DrawMenu(host::Host& host, const std::string& dataPath) {
                       .shadow = false,
                       .grow = true};
   kit::DrawBox(host, box, kit::Program::Wirepost);
-  kit::PrintAt(host, 2, 21, " DISK UTILITIES ", 0, 7);
-  d.SetColour(11, 0);
+  kit::PrintAt(host, 2, 21, " DISK UTILITIES ", kit::kBlack, kit::kWhite);
+  d.SetColour(kit::kLightCyan, kit::kBlack);
   kit::DrawKeyCap(host, 5, 21, "F2", "Table of Boxes");
   kit::DrawKeyCap(host, 8, 21, "F3", "Remove Empty Out-Box Files");
   kit::DrawKeyCap(host, 11, 21, "F4", "Back Up the Mail Data");
   kit::DrawKeyCap(host, 14, 21, "F5", "Search All Boxes");
   kit::DrawKeyCap(host, 17, 21, "F6", "Purged Messages");
   kit::DrawKeyCap(host, 17, 48, "F10", "Return to Main Menu");
-  kit::PrintAt(host, 19, 22, "Mail data: " + dataPath.substr(0, 38), 11, 0);
-  d.SetColour(15, 0);
+  kit::PrintAt(host, 19, 22, "Mail data: " + dataPath.substr(0, 38), kit::kLightCyan, kit::kBlack);
+  d.SetColour(kit::kBrightWhite, kit::kBlack);
   d.ShowCursor(false);
 }
 
@@ -65,23 +65,23 @@ void RunUtility(host::Host& host, const std::optional<kit::HandoffRecord>& recei
     const std::string key = host.ReadKey();
     if (key.empty()) continue;
     switch (kit::ScanCode(key)) {
-      case kit::kScanF1 + 1:
+      case kit::ScanOfF(2):
         ShowBoxTable(host, record.DataPath, keepDays);
         break;
-      case kit::kScanF1 + 2:
+      case kit::ScanOfF(3):
         RemoveEmptyOutBoxFiles(host, record.DataPath);
         break;
-      case kit::kScanF1 + 3:
+      case kit::ScanOfF(4):
         BackUpScreen(host, record.DataPath, target, keepDays);
         break;
-      case kit::kScanF1 + 4:
+      case kit::ScanOfF(5):
         SearchScreen(host, record, query);
         break;
-      case kit::kScanF1 + 5:
+      case kit::ScanOfF(6):
         PurgedMailScreen(host, record.DataPath, keepDays);
         break;
-      case kit::kScanF10:
-        host.display.SetColour(15, 0);
+      case kit::ScanOfF(10):
+        host.display.SetColour(kit::kBrightWhite, kit::kBlack);
         host.display.Clear();
         ReturnToMain(host, record);
       default:

@@ -47,7 +47,7 @@ TEST_F(PurgedScreen, TheKeptMessagesAreListedNewestFirst) {
          "01-14-1988");
   t.keys.Key(F(6));
   EXPECT_TRUE(Run().scriptRanOut);
-  EXPECT_TRUE(t.Shows(1, 1, " PURGED MESSAGES: 2, EACH KEPT 30 DAYS ")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, " PURGED MESSAGES: 2, EACH KEPT 30 DAYS "));
   EXPECT_TRUE(
       t.Shows(2, 1, "   # PURGED ON   BOX          MESSAGE       FROM OR TO          SUBJECT"));
   EXPECT_TRUE(
@@ -101,7 +101,7 @@ TEST_F(PurgedScreen, LineSixteenSetsTheDaysAndOlderPurgesAreForgotten) {
   Purged("IN.BOX", "RECENT", {"x"}, "01-12-1988");
   t.keys.Key(F(6));
   Run();
-  EXPECT_TRUE(t.Shows(1, 1, " PURGED MESSAGES: 1, EACH KEPT 3 DAYS ")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, " PURGED MESSAGES: 1, EACH KEPT 3 DAYS "));
   EXPECT_TRUE(t.Shows(4, 1, "   1 01-12-1988  IN BOX       RECENT"));
   EXPECT_FALSE(t.Exists("MAIL/PURGED/19880111-091500-1"));
 }

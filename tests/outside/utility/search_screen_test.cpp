@@ -46,7 +46,7 @@ TEST_F(SearchScreen, F5ShowsTheFormOfTheWordsToFind) {
   EXPECT_TRUE(t.Shows(7, 4, "To or CC:"));
   EXPECT_TRUE(t.Shows(9, 4, "Subject:"));
   EXPECT_TRUE(t.Shows(11, 4, "Text:"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 18, 58, 0, 7));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 18, 58, kit::kBlack, kit::kWhite));
   EXPECT_TRUE(t.Shows(25, 1, "[F2] SEARCH"));
   EXPECT_EQ(t.display.CursorRow(), 5) << "typing starts in From:";
 }
@@ -54,7 +54,7 @@ TEST_F(SearchScreen, F5ShowsTheFormOfTheWordsToFind) {
 TEST_F(SearchScreen, AnEmptySearchIsRefusedOnTheForm) {
   t.keys.Key(F(5)).Key(F(2));
   EXPECT_TRUE(Run().scriptRanOut);
-  EXPECT_TRUE(t.Shows(17, 4, "TYPE A WORD TO FIND IN ONE OF THE LINES.")) << t.Dump();
+  EXPECT_TRUE(t.Shows(17, 4, "TYPE A WORD TO FIND IN ONE OF THE LINES."));
   EXPECT_GE(t.screen.beeps, 1);
 }
 
@@ -64,8 +64,8 @@ TEST_F(SearchScreen, TheHitsAreListedWithBoxNumberSenderDateAndSubject) {
   // From: bob; ENTER through To and Subject; ENTER in Text searches.
   t.keys.Key(F(5)).Type("bob").Key(kEnter).Key(kEnter).Key(kEnter).Key(kEnter);
   EXPECT_TRUE(Run().scriptRanOut);
-  EXPECT_TRUE(t.Shows(1, 1, " FOUND: 2 MESSAGES OF 4 SEARCHED ")) << t.Dump();
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 10, 0, 7));
+  EXPECT_TRUE(t.Shows(1, 1, " FOUND: 2 MESSAGES OF 4 SEARCHED "));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 10, kit::kBlack, kit::kWhite));
   EXPECT_TRUE(t.Shows(2, 1, "   # BOX           NO.  FROM OR TO          DATE      SUBJECT"));
   EXPECT_TRUE(t.Shows(4, 1, "   1 IN BOX          1  BOB                 "));
   EXPECT_TRUE(t.Shows(5, 1, "   2 IN BOX          3  BOB                  1/14/88  Budget again"));
@@ -77,8 +77,7 @@ TEST_F(SearchScreen, TheHitsAreListedWithBoxNumberSenderDateAndSubject) {
   // To: bob finds the message sent to him, shown by its recipient.
   t.keys.Key(F(5)).Key(kEnter).Type("bob").Key(F(2));
   Run();
-  EXPECT_TRUE(t.Shows(4, 1, "   1 SENT BOX        1  BOB                  1/15/88  RE: Lunch"))
-      << t.Dump();
+  EXPECT_TRUE(t.Shows(4, 1, "   1 SENT BOX        1  BOB                  1/15/88  RE: Lunch"));
 }
 
 TEST_F(SearchScreen, PickingAHitOpensItInTheFilingProgramsReader) {
@@ -104,7 +103,7 @@ TEST_F(SearchScreen, ANumberNotInTheListBeepsAndF10GoesBackToTheWords) {
   t.keys.Type("9").Key(kEnter).Type("x").Key(F(10));
   EXPECT_TRUE(Run().scriptRanOut);
   EXPECT_GE(t.screen.beeps, 2);
-  EXPECT_TRUE(t.Shows(3, 3, "WORDS TO FIND")) << t.Dump();
+  EXPECT_TRUE(t.Shows(3, 3, "WORDS TO FIND"));
   EXPECT_EQ(t.Text(9, 18, 6), "budget") << "the words stay for the next search";
   t.keys.Key(F(5)).Key(F(10)).Key(F(10));
   Ended ended = Run();
@@ -118,7 +117,7 @@ TEST_F(SearchScreen, NoHitIsSaidAndTheFormComesBack) {
   EXPECT_TRUE(NoticeSays(t, "No message holds those words (4 messages searched).")) << t.Dump();
   t.keys.Key(F(5)).Key(kEnter).Key(kEnter).Key(kEnter).Type("zebra").Key(kEnter).Key(" ");
   Run();
-  EXPECT_TRUE(t.Shows(3, 3, "WORDS TO FIND")) << t.Dump();
+  EXPECT_TRUE(t.Shows(3, 3, "WORDS TO FIND"));
 }
 
 TEST_F(SearchScreen, ManyHitsArePagedAndAHitBeyondTheScanIsExplained) {
@@ -127,13 +126,13 @@ TEST_F(SearchScreen, ManyHitsArePagedAndAHitBeyondTheScanIsExplained) {
                  {"From:   CROWD", "Subj:   one of many", "Text: "});
   t.keys.Key(F(5)).Type("crowd").Key(F(2));
   Run();
-  EXPECT_TRUE(t.Shows(1, 1, " FOUND: 360 MESSAGES OF 364 SEARCHED ")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, " FOUND: 360 MESSAGES OF 364 SEARCHED "));
   EXPECT_TRUE(t.Shows(22, 1, "PAGE 1 OF 20"));
   EXPECT_TRUE(t.Shows(21, 1, "  18 BIG BOX"));
 
   t.keys.Key(F(5)).Type("crowd").Key(F(2)).Key(kPgDn).Key(kPgDn).Key(kPgUp);
   Run();
-  EXPECT_TRUE(t.Shows(22, 1, "PAGE 2 OF 20")) << t.Dump();
+  EXPECT_TRUE(t.Shows(22, 1, "PAGE 2 OF 20"));
   EXPECT_TRUE(t.Shows(4, 1, "  19 BIG BOX"));
 
   t.keys.Key(F(5)).Type("crowd").Key(F(2)).Type("355").Key(kEnter);

@@ -50,7 +50,7 @@ TEST_F(Utility, F2ShowsTheTableOfBoxes) {
   t.keys.Key(F(2));
   Ended ended = Run(SignedOnRecord());
   EXPECT_TRUE(ended.scriptRanOut);
-  EXPECT_TRUE(t.Shows(4, 1, "BOX             MESSAGES          BYTES")) << t.Dump();
+  EXPECT_TRUE(t.Shows(4, 1, "BOX             MESSAGES          BYTES"));
   EXPECT_TRUE(ScreenHas(t, "IN BOX                 2            150"));
   EXPECT_TRUE(ScreenHas(t, "FRIENDS BOX            1              5"));
   EXPECT_TRUE(ScreenHas(t, "4 BOXES                7            168"));
@@ -62,7 +62,7 @@ TEST_F(Utility, ALongTableIsShownAPageAtATime) {
     fs::create_directories(t.Path("MAIL/B" + std::to_string(i) + ".BOX"));
   t.keys.Key(F(2));
   Run(SignedOnRecord());
-  EXPECT_TRUE(t.Shows(25, 1, "More...")) << t.Dump();
+  EXPECT_TRUE(t.Shows(25, 1, "More..."));
   EXPECT_FALSE(ScreenHas(t, "20 BOXES"));
   t.keys.Key(F(2)).Key(" ");
   Run(SignedOnRecord());
