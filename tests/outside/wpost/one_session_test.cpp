@@ -70,8 +70,7 @@ TEST_F(OneSessionTest, ASecondSessionSaysSoAndChangesNothing) {
   EXPECT_TRUE(RunSession());
   EXPECT_TRUE(t.Shows(1, 1,
                       "C:\\MAIL is in use by another session or the filing program; nothing was "
-                      "done."))
-      << t.Dump();
+                      "done."));
   EXPECT_EQ(Snapshot(), before) << "the second session changed the drive";
   EXPECT_EQ(t.ReadLines("COMMON.PAR")[0], "ON");  // the main program still follows
 }

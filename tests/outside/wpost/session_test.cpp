@@ -91,8 +91,8 @@ TEST_F(SessionTest, AutoSendSendsAndHandsBackToTheMainMenu) {
   ASSERT_EQ(StatusLog().size(), 1u);
   EXPECT_EQ(StatusLog()[0].substr(55, 12), "OUT.001 sent");
 
-  EXPECT_TRUE(t.Shows(2, 5, " AUTO SEND ")) << t.Dump();
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 5, 11, 0, 7));
+  EXPECT_TRUE(t.Shows(2, 5, " AUTO SEND "));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 5, 11, kit::kBlack, kit::kWhite));
   EXPECT_TRUE(t.Shows(4, 5, "Outgoing:  '" + t.root.string()));
   EXPECT_TRUE(t.Shows(6, 5, "Address:   jsmith@example.org"));
   EXPECT_TRUE(t.Shows(15, 5, "Sending message 1 of 1"));
@@ -144,18 +144,10 @@ TEST_F(SessionTest, InteractiveSessionTakesItsKeys) {
 
   EXPECT_EQ(Run().program, "WIREPOST");
   EXPECT_TRUE(t.Shows(2, 5, " WIREPOST CONNECTION "));
-  EXPECT_TRUE(t.Shows(9, 5,
-                      "\xB3"
-                      "F2 \xB3 Send"));
-  EXPECT_TRUE(t.Shows(9, 41,
-                      "\xB3"
-                      "F3 \xB3 Receive"));
-  EXPECT_TRUE(t.Shows(12, 5,
-                      "\xB3"
-                      "F4 \xB3 Send & Receive"));
-  EXPECT_TRUE(t.Shows(12, 41,
-                      "\xB3"
-                      "F10\xB3 Return to Main Menu"));
+  EXPECT_TRUE(t.Shows(9, 5, "│F2 │ Send"));
+  EXPECT_TRUE(t.Shows(9, 41, "│F3 │ Receive"));
+  EXPECT_TRUE(t.Shows(12, 5, "│F4 │ Send & Receive"));
+  EXPECT_TRUE(t.Shows(12, 41, "│F10│ Return to Main Menu"));
   EXPECT_EQ(t.screen.beeps, 1);  // for "x"
   EXPECT_EQ(Activities(),
             (std::vector<std::string>{"CONNECT INTERACTIVE", "RECEIVED 0 OF 0", "SENT 1 OF 1",
@@ -171,7 +163,9 @@ TEST_F(SessionTest, TheWindowIsBlackOnCyanOrWhiteOnBlackWhenMonochrome) {
     t.keys.Key(keys::F(10));
     Run();
     bool mono = std::string(monochrome) == "YES";
-    EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 5, 9, mono ? 15 : 0, mono ? 0 : 3))
+    EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 5, 9,
+                                            mono ? kit::kBrightWhite : kit::kBlack,
+                                            mono ? kit::kBlack : kit::kCyan))
         << monochrome;
   }
 }
@@ -181,8 +175,8 @@ TEST_F(SessionTest, AFailureIsShownOnTheScreenAndTheMessageStays) {
   WriteCommonPar("AUTO1", "AUTO");
   PutOutMessage("OUT.001", {"jane@example.com"}, "Hello", {"text"});
   EXPECT_EQ(Run().program, "WIREPOST");
-  EXPECT_TRUE(t.Shows(16, 5, "OUT.001 not sent: the outgoing mail command")) << t.Dump();
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 16, 5, 10, 4, 3));
+  EXPECT_TRUE(t.Shows(16, 5, "OUT.001 not sent: the outgoing mail command"));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 16, 5, 10, kit::kRed, kit::kCyan));
   std::string shown;
   for (int row = 16; row <= 20; ++row) {
     std::string text = t.Text(row, 5, 73);

@@ -35,7 +35,7 @@ SessionScreen::SessionScreen(host::Host& host, SessionKind kind, bool monochrome
 void SessionScreen::Draw() {
   auto& d = host_.display;
   d.SetColour(kit::kBrightWhite, kit::kBlack);
-  d.SetBorder(0);
+  d.SetBorder(kit::kBlack);
   d.Clear();
   d.ShowCursor(false);
   kit::BoxRequest box{.left = kLeft,
