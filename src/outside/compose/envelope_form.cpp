@@ -48,7 +48,8 @@ void DrawForm(host::Host& host, const std::string& ownName) {
 void ShowFields(host::Host& host, mailstore::ForwardEnvelopeFields& fields) {
   for (int field = 0; field < kFieldCount; ++field) {
     FieldPlace place = PlaceOf(fields, field);
-    kit::PrintAt(host, place.row, kFieldCol, place.text->substr(0, place.maxLength), 0, 7);
+    kit::PrintAt(host, place.row, kFieldCol, place.text->substr(0, place.maxLength), kit::kBlack,
+                 kit::kWhite);
   }
 }
 

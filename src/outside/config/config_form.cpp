@@ -86,37 +86,42 @@ void DrawPage(host::Host& host, const ConfigValues& values, const FormRules& rul
   for (int f = 0; f < kFieldCount; ++f) {
     const Place& place = PlaceOf(f);
     if (place.page != page) continue;
-    kit::PrintAt(host, place.labelRow, 3, place.label, 15, 0);
+    kit::PrintAt(host, place.labelRow, 3, place.label, kit::kBrightWhite, kit::kBlack);
     ShowText(host, place, values.Of(static_cast<Field>(f)));
   }
-  if (page == 0 && rules.passwordStored) kit::PrintAt(host, 8, 61, "(empty: kept)", 11, 0);
-  if (page == 1 && rules.serverPasswordStored) kit::PrintAt(host, 15, 71, "(kept)", 11, 0);
+  if (page == 0 && rules.passwordStored)
+    kit::PrintAt(host, 8, 61, "(empty: kept)", kit::kLightCyan, kit::kBlack);
+  if (page == 1 && rules.serverPasswordStored)
+    kit::PrintAt(host, 15, 71, "(kept)", kit::kLightCyan, kit::kBlack);
   if (page == 1)
     kit::PrintAt(host, 20, 3,
-                 "The servers take the command's password, else this one, else page 1's.", 11, 0);
+                 "The servers take the command's password, else this one, else page 1's.",
+                 kit::kLightCyan, kit::kBlack);
   if (page == 2) {
-    kit::PrintAt(host, 9, 3, "A connection set for later (F9 after Auto Receive) then checks", 11,
-                 0);
-    kit::PrintAt(host, 10, 3, "for mail this often, until F10 on its waiting screen.", 11, 0);
-    kit::PrintAt(host, 12, 3, "A purged message is kept this long: F6 of the disk utilities", 11,
-                 0);
-    kit::PrintAt(host, 13, 3, "brings it back into its box.", 11, 0);
+    kit::PrintAt(host, 9, 3, "A connection set for later (F9 after Auto Receive) then checks",
+                 kit::kLightCyan, kit::kBlack);
+    kit::PrintAt(host, 10, 3, "for mail this often, until F10 on its waiting screen.",
+                 kit::kLightCyan, kit::kBlack);
+    kit::PrintAt(host, 12, 3, "A purged message is kept this long: F6 of the disk utilities",
+                 kit::kLightCyan, kit::kBlack);
+    kit::PrintAt(host, 13, 3, "brings it back into its box.", kit::kLightCyan, kit::kBlack);
   }
 }
 
 void ShowHint(host::Host& host, int field) {
-  kit::PrintAt(host, kHintRow, 1, std::string(80, ' '), 15, 0);
-  kit::PrintAt(host, kHintRow, 2, FieldHelp(static_cast<Field>(field)), 11, 0);
+  kit::PrintAt(host, kHintRow, 1, std::string(80, ' '), kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, kHintRow, 2, FieldHelp(static_cast<Field>(field)), kit::kLightCyan,
+               kit::kBlack);
 }
 
 void ShowProblem(host::Host& host, const std::string& problem) {
-  kit::PrintAt(host, kProblemRow, 1, std::string(80, ' '), 15, 0);
-  kit::PrintAt(host, kProblemRow, 2, problem.substr(0, 78), 14, 9);
+  kit::PrintAt(host, kProblemRow, 1, std::string(80, ' '), kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, kProblemRow, 2, problem.substr(0, 78), kit::kYellow, kit::kLightBlue);
   host.Beep();
 }
 
 void ClearProblem(host::Host& host) {
-  kit::PrintAt(host, kProblemRow, 1, std::string(80, ' '), 15, 0);
+  kit::PrintAt(host, kProblemRow, 1, std::string(80, ' '), kit::kBrightWhite, kit::kBlack);
 }
 
 void TrimTrailingBlanks(std::string& text) {
@@ -142,37 +147,34 @@ bool ConfigForm(host::Host& host, ConfigValues& values, const FormRules& rules) 
     page = PlaceOf(field).page;
     DrawPage(host, values, rules, page);
   };
-  std::string fieldKey;
   for (;;) {
     const Place& place = PlaceOf(field);
     std::string& text = values.Of(static_cast<Field>(field));
     ShowHint(host, field);
     ShowText(host, place, text);
-    host.display.SetColour(0, 7);
-    fieldKey.clear();
+    host.display.SetColour(kit::kBlack, kit::kWhite);
     // A value longer than its field (written by hand) is kept whole.
     const int maxLength = std::max(place.maxLength, static_cast<int>(text.size()));
-    if (place.longSecret)
-      EditSecretField(host, place.row, place.col, place.width,
-                      static_cast<std::size_t>(place.maxLength), text, fieldKey);
-    else
-      kit::EditField(host, kit::Program::Wirepost, place.row, place.col, maxLength, place.masked,
-                     text, fieldKey);
+    const kit::FieldExit exit =
+        place.longSecret ? EditSecretField(host, place.row, place.col, place.width,
+                                           static_cast<std::size_t>(place.maxLength), text)
+                         : kit::EditField(host, kit::Program::Wirepost, place.row, place.col,
+                                          maxLength, place.masked, text);
     if (!place.masked) TrimTrailingBlanks(text);
     ShowText(host, place, text);
-    if (fieldKey == "F10") {
-      host.display.SetColour(15, 0);
+    if (exit == kit::FieldExit::kF10) {
+      host.display.SetColour(kit::kBrightWhite, kit::kBlack);
       return false;
     }
-    if (fieldKey == "UP") {
+    if (exit == kit::FieldExit::kUp) {
       turnTo((field + kFieldCount - 1) % kFieldCount);
       continue;
     }
-    if (fieldKey == "F3") {
+    if (exit == kit::FieldExit::kF3) {
       turnTo(FirstFieldOf((page + 1) % kPageCount));
       continue;
     }
-    if (fieldKey != "F2") {
+    if (exit != kit::FieldExit::kF2) {
       turnTo((field + 1) % kFieldCount);
       continue;
     }
@@ -198,7 +200,7 @@ bool ConfigForm(host::Host& host, ConfigValues& values, const FormRules& rules) 
       ShowProblem(host, *failure);
       continue;
     }
-    host.display.SetColour(15, 0);
+    host.display.SetColour(kit::kBrightWhite, kit::kBlack);
     return true;
   }
 }

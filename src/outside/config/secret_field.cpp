@@ -14,7 +14,7 @@ void Show(host::Host& host, int row, int col, int width, const std::string& text
   const std::string shown = SecretShown(text.size(), width);
   outside::PaintField(host, row, col, width);
   kit::WriteTextAt(host, shown, row, col, outside::kFieldAttribute);
-  host.display.SetColour(0, 7);
+  host.display.SetColour(kit::kBlack, kit::kWhite);
   host.display.Locate(row, col + std::min(static_cast<int>(shown.size()), width - 1));
 }
 
@@ -27,21 +27,28 @@ std::string SecretShown(std::size_t length, int width) {
   return std::string(cells - count.size(), kShade) + count;
 }
 
-void EditSecretField(host::Host& host, int row, int col, int width, std::size_t maxLength,
-                     std::string& text, std::string& fieldKey) {
+kit::FieldExit EditSecretField(host::Host& host, int row, int col, int width, std::size_t maxLength,
+                               std::string& text) {
   host.display.ShowCursor(true);
   for (;;) {
     Show(host, row, col, width, text);
     const std::string key = kit::WaitForKey(host);
     if (kit::IsExtended(key)) {
       const int scan = kit::ScanCode(key);
-      if (scan == kit::kScanDown || scan == kit::kScanRight) return;
-      if (scan == kit::kScanUp) fieldKey = "UP";
-      if (scan == kit::kScanF1) fieldKey = "F1";
-      if (scan == kit::kScanF1 + 1) fieldKey = "F2";
-      if (scan == kit::kScanF1 + 2) fieldKey = "F3";
-      if (scan == kit::kScanF10) fieldKey = "F10";
-      if (!fieldKey.empty()) return;
+      if (scan == kit::kScanDown || scan == kit::kScanRight) return kit::FieldExit::kNext;
+      if (scan == kit::kScanUp) return kit::FieldExit::kUp;
+      switch (kit::FunctionKeyNumber(key)) {
+        case 1:
+          return kit::FieldExit::kF1;
+        case 2:
+          return kit::FieldExit::kF2;
+        case 3:
+          return kit::FieldExit::kF3;
+        case 10:
+          return kit::FieldExit::kF10;
+        default:
+          break;
+      }
       if (scan == kit::kScanDel) {
         text.clear();
       } else if (scan == kit::kScanLeft && !text.empty()) {
@@ -52,11 +59,8 @@ void EditSecretField(host::Host& host, int row, int col, int width, std::size_t 
       continue;
     }
     const auto c = static_cast<unsigned char>(key[0]);
-    if (c == '\t') {
-      fieldKey = "TAB";
-      return;
-    }
-    if (c == 13) return;
+    if (c == '\t') return kit::FieldExit::kTab;
+    if (c == 13) return kit::FieldExit::kNext;
     if (c == 8 && !text.empty()) {
       text.pop_back();
     } else if (c >= 32 && c <= 126 && text.size() < maxLength) {

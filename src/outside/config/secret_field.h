@@ -6,16 +6,17 @@
 #include <string>
 
 #include "host/host.h"
+#include "kit/fields.h"
 
 namespace config {
 
 // What the field shows for a secret of `length` characters in `width` cells.
 std::string SecretShown(std::size_t length, int width);
 
-// Takes the keys as the suite's field editor does (Enter, Down and Right end it with fieldKey
-// unchanged; Tab, Up, F1, F2, F3 and F10 with "TAB", "UP", "F1", "F2", "F3", "F10"; Backspace
-// and Left take back a character, Del empties it), for up to maxLength characters 32 to 126.
-void EditSecretField(host::Host& host, int row, int col, int width, std::size_t maxLength,
-                     std::string& text, std::string& fieldKey);
+// Takes the keys as the suite's field editor does (Enter, Down, Right, Tab, Up, F1, F2, F3 and
+// F10 end it, and it returns which; Backspace and Left take back a character, Del empties it),
+// for up to maxLength characters 32 to 126.
+kit::FieldExit EditSecretField(host::Host& host, int row, int col, int width, std::size_t maxLength,
+                               std::string& text);
 
 }  // namespace config

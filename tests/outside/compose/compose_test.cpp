@@ -222,7 +222,7 @@ TEST_F(Compose, AKeptEnvelopeFillsTheNextFormAndIsForgottenOnceTakenOver) {
   t.display.Clear();
   t.keys.Key(F(10));
   Run(SignedOnRecord());
-  EXPECT_TRUE(t.Shows(5, 10, "ALICE@EXAMPLE.ORG ")) << t.Dump();
+  EXPECT_TRUE(t.Shows(5, 10, "ALICE@EXAMPLE.ORG "));
   EXPECT_TRUE(t.Shows(6, 10, "CAROL@EXAMPLE.ORG "));
   EXPECT_TRUE(t.Shows(12, 10, "DAVE@EXAMPLE.ORG "));
   EXPECT_TRUE(t.Shows(19, 10, "Lunch "));

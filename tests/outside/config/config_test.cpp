@@ -15,6 +15,7 @@ using host::keys::F;
 using host::keys::kDel;
 using host::keys::kEnter;
 using host::keys::kUp;
+using testing_support::Repeat;
 
 class Config : public ::testing::Test {
  protected:
@@ -227,7 +228,7 @@ TEST_F(Config, TheServersOwnPasswordKeepsItsCaseAndLengthAndIsStoredScrambled) {
   ToServerPassword(t.keys);
   t.keys.Type(password);
   EXPECT_TRUE(Run(SignedOnRecord()).scriptRanOut);
-  EXPECT_EQ(t.Text(15, 30, 40), std::string(36, '\xB2') + " 150") << t.Dump();
+  EXPECT_EQ(t.Text(15, 30, 40), Repeat(36, "▓") + " 150") << t.Dump();
   EXPECT_TRUE(t.Shows(15, 71, "(kept)"));
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(t.Row(row).find("aB3"), std::string::npos);
 

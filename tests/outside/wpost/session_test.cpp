@@ -217,8 +217,9 @@ TEST_F(SessionTest, AnAutomaticSessionThatFailedWaitsForAKeyAtMostThirtySeconds)
     const long waited = t.clock.Ticks() - before;
     EXPECT_LE(waited, c.most);
     EXPECT_GE(waited, c.least);
-    EXPECT_TRUE(t.Shows(22, 1, c.summary)) << t.Dump();
-    EXPECT_TRUE(testing_support::ColoursAre(t.display, 22, 1, 5, c.refused ? 14 : 15, 0));
+    EXPECT_TRUE(t.Shows(22, 1, c.summary));
+    EXPECT_TRUE(testing_support::ColoursAre(
+        t.display, 22, 1, 5, c.refused ? kit::kYellow : kit::kBrightWhite, kit::kBlack));
     EXPECT_TRUE(t.Shows(24, 1, c.prompt));
     EXPECT_TRUE(t.keys.Empty());
   }
@@ -234,8 +235,8 @@ TEST_F(SessionTest, ASessionTheUserEndsDoesNotWaitForAnotherKey) {
   const long before = t.clock.Ticks();
   EXPECT_EQ(Run().program, "WIREPOST");
   EXPECT_LE(t.clock.Ticks() - before, 1) << t.Dump();
-  EXPECT_TRUE(t.Shows(22, 1, "Sent 0 of 2, 2 kept in OUT.BOX.")) << t.Dump();
-  EXPECT_TRUE(t.Shows(24, 1, "Session complete. The main menu follows.")) << t.Dump();
+  EXPECT_TRUE(t.Shows(22, 1, "Sent 0 of 2, 2 kept in OUT.BOX."));
+  EXPECT_TRUE(t.Shows(24, 1, "Session complete. The main menu follows."));
 }
 
 TEST_F(SessionTest, AnInteractiveSessionSumsUpAfterEveryRun) {
@@ -246,7 +247,7 @@ TEST_F(SessionTest, AnInteractiveSessionSumsUpAfterEveryRun) {
   // Each key at the menu, after the run before it.
   t.keys.KeyWhenAsked(keys::F(2)).KeyWhenAsked(keys::F(3)).KeyWhenAsked(keys::F(10));
   EXPECT_EQ(Run().program, "WIREPOST");
-  EXPECT_TRUE(t.Shows(22, 1, "Sent 2 of 2. Received 2 of 2.")) << t.Dump();
+  EXPECT_TRUE(t.Shows(22, 1, "Sent 2 of 2. Received 2 of 2."));
 }
 
 TEST(SessionSummary, SaysWhatWasSentReceivedAndKept) {

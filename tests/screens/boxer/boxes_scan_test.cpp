@@ -116,13 +116,13 @@ TEST_F(ScanTest, ABoxFullerThanItsTableSaysHowManyItShowsOnTheScreenAndOnPaper) 
     SCOPED_TRACE(keys);
     t.keys.Key(F(3)).Type(keys);
     EXPECT_TRUE(InBox("BIG.BOX").scriptRanOut);
-    EXPECT_TRUE(t.Shows(1, 64, "350 of 404 shown")) << t.Dump();
-    EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 64, 16, 14, 0));
+    EXPECT_TRUE(t.Shows(1, 64, "350 of 404 shown"));
+    EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 64, 16, kit::kYellow, kit::kBlack));
     EXPECT_TRUE(t.Shows(5, 1, " 1 ")) << "the rows start where they do";
   }
   t.keys.Key(F(2));
   EXPECT_TRUE(InBox("BIG.BOX").scriptRanOut);
-  EXPECT_TRUE(t.Shows(1, 64, "350 of 404 shown")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 64, "350 of 404 shown"));
   EXPECT_TRUE(t.Shows(25, 1, "Enter starting message number: "));
 
   t.keys.Key(F(4)).Type("1");
