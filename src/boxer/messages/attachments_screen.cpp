@@ -54,10 +54,11 @@ void DrawList(BoxerState& state, const View& view) {
   const int count = static_cast<int>(view.attachments.size());
   for (int i = view.top; i < count && i < view.top + kRowsShown; ++i) {
     const bool chosen = i == view.chosen;
-    kit::PrintAt(host, kFirstRow + i - view.top, 1, Row(view, i), chosen ? 0 : 15, chosen ? 7 : 0);
+    kit::PrintAt(host, kFirstRow + i - view.top, 1, Row(view, i),
+                 chosen ? kit::kBlack : kit::kBrightWhite, chosen ? kit::kWhite : kit::kBlack);
   }
   if (view.top + kRowsShown < count)
-    kit::PrintAt(host, kFirstRow + kRowsShown, 1, "  ... more below", 11, 0);
+    kit::PrintAt(host, kFirstRow + kRowsShown, 1, "  ... more below", kit::kLightCyan, kit::kBlack);
   else
     kit::WBLANK(host, kFirstRow + kRowsShown, 1, kFirstRow + kRowsShown, 80);
 }
@@ -65,39 +66,41 @@ void DrawList(BoxerState& state, const View& view) {
 void DrawScreen(BoxerState& state, const View& view, const std::string& name) {
   auto& host = state.host;
   auto& d = host.display;
-  d.SetColour(15, 0);
+  d.SetColour(kit::kBrightWhite, kit::kBlack);
   d.Clear();
   d.ShowCursor(false);
-  kit::PrintAt(host, 1, 1, "ATTACHMENTS OF " + name, 15, 0);
+  kit::PrintAt(host, 1, 1, "ATTACHMENTS OF " + name, kit::kBrightWhite, kit::kBlack);
   kit::PrintAt(host, kHeadingRow, 1,
-               LeftIn("No.  File                Bytes  Type                     Name", 80), 0, 7);
+               LeftIn("No.  File                Bytes  Type                     Name", 80),
+               kit::kBlack, kit::kWhite);
   DrawList(state, view);
   kit::PrintAt(
       host, 25, 1,
-      LeftIn("[ENTER/F2] OPEN  [F3] COPY TO A DIRECTORY  [UP/DOWN] CHOOSE", 62) + "[F10] BACK", 15,
-      0);
+      LeftIn("[ENTER/F2] OPEN  [F3] COPY TO A DIRECTORY  [UP/DOWN] CHOOSE", 62) + "[F10] BACK",
+      kit::kBrightWhite, kit::kBlack);
 }
 
 void Say(BoxerState& state, const Outcome& outcome) {
   auto& host = state.host;
   kit::WBLANK(host, kMessageRow, 1, kMessageRow + 1, 80);
-  kit::WriteTextAt(host, outcome.sentence.substr(0, 160), kMessageRow, 1, outcome.failed ? 14 : 11);
+  kit::WriteTextAt(host, outcome.sentence.substr(0, 160), kMessageRow, 1,
+                   kit::Attribute{outcome.failed ? kit::kYellow : kit::kLightCyan});
   if (outcome.failed) host.Beep();
 }
 
 // The directory prompt; nothing when the user leaves it empty or with F10.
 std::optional<std::string> AskDirectory(BoxerState& state, std::string& lastDirectory) {
   auto& host = state.host;
-  kit::PrintAt(host, kPromptRow, 1, "Copy to directory: ", 15, 0);
-  host.display.SetColour(0, 7);
-  std::string text = lastDirectory, fieldKey;
-  kit::EditField(host, kit::Program::Boxer, kPromptRow, kDirectoryCol, kDirectoryLength, false,
-                 text, fieldKey, true);
+  kit::PrintAt(host, kPromptRow, 1, "Copy to directory: ", kit::kBrightWhite, kit::kBlack);
+  host.display.SetColour(kit::kBlack, kit::kWhite);
+  std::string text = lastDirectory;
+  const kit::FieldExit exit = kit::EditField(host, kit::Program::Boxer, kPromptRow, kDirectoryCol,
+                                             kDirectoryLength, false, text, true);
   kit::WBLANK(host, kPromptRow, 1, kPromptRow, 80);
-  host.display.SetColour(15, 0);
+  host.display.SetColour(kit::kBrightWhite, kit::kBlack);
   host.display.ShowCursor(false);
   while (!text.empty() && text.back() == ' ') text.pop_back();
-  if (fieldKey == "F10" || text.empty()) return std::nullopt;
+  if (exit == kit::FieldExit::kF10 || text.empty()) return std::nullopt;
   lastDirectory = text;
   return text;
 }
@@ -106,7 +109,7 @@ std::optional<std::string> AskDirectory(BoxerState& state, std::string& lastDire
 Screen Notice(BoxerState& state, const std::string& sentence) {
   auto& host = state.host;
   host.display.Clear();
-  kit::PrintAt(host, 1, 1, sentence, 15, 0);
+  kit::PrintAt(host, 1, 1, sentence, kit::kBrightWhite, kit::kBlack);
   host.display.NewLine();
   kit::WaitForSpaceBar(host, false);
   host.display.Clear();
@@ -137,11 +140,11 @@ Screen AttachmentsScreen(BoxerState& state) {
   for (;;) {
     const std::string key = host.ReadKey();
     const mailstore::Attachment& chosen = view.attachments[static_cast<size_t>(view.chosen)];
-    if (kit::IsChar(key, '\r') || kit::ScanCode(key) == kit::kScanF1 + 1) {
+    if (kit::IsChar(key, '\r') || kit::IsFunctionKey(key, 2)) {
       const Outcome outcome = ViewAttachment(state, chosen);
       DrawScreen(state, view, name);  // the viewer may have had the terminal
       Say(state, outcome);
-    } else if (kit::ScanCode(key) == kit::kScanF1 + 2) {
+    } else if (kit::IsFunctionKey(key, 3)) {
       if (auto directory = AskDirectory(state, lastDirectory))
         Say(state, CopyAttachment(state, chosen, *directory));
     } else if (kit::ScanCode(key) == kit::kScanUp || kit::ScanCode(key) == kit::kScanDown) {
@@ -154,8 +157,8 @@ Screen AttachmentsScreen(BoxerState& state) {
       if (view.chosen < view.top) view.top = view.chosen;
       if (view.chosen >= view.top + kRowsShown) view.top = view.chosen - kRowsShown + 1;
       DrawList(state, view);
-    } else if (kit::ScanCode(key) == kit::kScanF10 || kit::IsChar(key, kEsc)) {
-      host.display.SetColour(15, 0);
+    } else if (kit::IsFunctionKey(key, 10) || kit::IsChar(key, kEsc)) {
+      host.display.SetColour(kit::kBrightWhite, kit::kBlack);
       host.display.Clear();
       return Screen::Reader;
     } else if (!key.empty()) {

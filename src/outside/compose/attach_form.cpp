@@ -51,7 +51,7 @@ void DrawList(host::Host& host, const std::string& dataPath, const Attached& att
                        host::Utf8ToCp437(a.name),
                    76);
     }
-    kit::PrintAt(host, kFirstListRow + static_cast<int>(i), 3, row, 15, 0);
+    kit::PrintAt(host, kFirstListRow + static_cast<int>(i), 3, row, kit::kBrightWhite, kit::kBlack);
   }
 }
 
@@ -60,18 +60,19 @@ void DrawForm(host::Host& host, const std::string& dataPath, const Attached& att
       host, "COMPOSE A WIREPOST MESSAGE", "ATTACH FILES", 21,
       outside::KeyLine("[F2] BACK TO THE ENVELOPE   [F3] REMOVE THE LAST FILE", "[F10] BACK"));
   kit::PrintAt(host, 4, 3, "Type the path of a file and press ENTER (/home/..., ~/... or C:\\...)",
-               11, 0);
-  kit::PrintAt(host, kFieldRow, 3, "File:", 15, 0);
+               kit::kLightCyan, kit::kBlack);
+  kit::PrintAt(host, kFieldRow, 3, "File:", kit::kBrightWhite, kit::kBlack);
   outside::PaintField(host, kFieldRow, kFieldCol, kFieldLength + 1);
   DrawList(host, dataPath, attached);
-  host.display.SetColour(0, 7);
+  host.display.SetColour(kit::kBlack, kit::kWhite);
 }
 
 void Say(host::Host& host, const std::string& sentence, bool problem) {
   kit::WBLANK(host, kMessageRow, 1, kMessageRow + 1, 80);
-  kit::WriteTextAt(host, sentence.substr(0, 160), kMessageRow, 1, problem ? 14 : 11);
+  kit::WriteTextAt(host, sentence.substr(0, 160), kMessageRow, 1,
+                   kit::Attribute{problem ? kit::kYellow : kit::kLightCyan});
   if (problem) host.Beep();
-  host.display.SetColour(0, 7);
+  host.display.SetColour(kit::kBlack, kit::kWhite);
 }
 
 long long SizeOf(host::Host& host, const std::string& dataPath, const mailstore::Attachment& a) {
@@ -129,14 +130,13 @@ std::pair<std::string, bool> Attach(host::Host& host, const std::string& dataPat
 
 void AttachFilesForm(host::Host& host, const std::string& dataPath, Attached& attached) {
   DrawForm(host, dataPath, attached);
-  std::string text, fieldKey;
+  std::string text;
   for (;;) {
-    fieldKey.clear();
-    kit::EditField(host, kit::Program::Wirepost, kFieldRow, kFieldCol, kFieldLength, false, text,
-                   fieldKey, true);
+    const kit::FieldExit exit = kit::EditField(host, kit::Program::Wirepost, kFieldRow, kFieldCol,
+                                               kFieldLength, false, text, true);
     while (!text.empty() && text.back() == ' ') text.pop_back();
-    if (fieldKey == "F2" || fieldKey == "F10") return;
-    if (fieldKey == "F3") {
+    if (exit == kit::FieldExit::kF2 || exit == kit::FieldExit::kF10) return;
+    if (exit == kit::FieldExit::kF3) {
       if (attached.files.empty()) {
         host.Beep();
         continue;
@@ -149,7 +149,7 @@ void AttachFilesForm(host::Host& host, const std::string& dataPath, Attached& at
       Say(host, "Removed " + NameOf(last.file) + ".", false);
       continue;
     }
-    if (!fieldKey.empty()) {  // Tab, Up, F1
+    if (exit != kit::FieldExit::kNext) {  // Tab, Up, F1
       host.Beep();
       continue;
     }

@@ -31,11 +31,11 @@ void DrawForm(host::Host& host, const std::string& ownName) {
   outside::DrawFormFrame(
       host, "COMPOSE A WIREPOST MESSAGE", "ENVELOPE DATA", 21,
       outside::KeyLine("[F2] WRITE THE MESSAGE TEXT   [F3] ATTACH FILES", "[F10] EXIT/CANCEL"));
-  kit::PrintAt(host, 4, 3, "From:  ", 15, 0);
-  kit::PrintAt(host, 4, 10, ownName, 11, 0);
-  kit::PrintAt(host, 5, 3, "To:", 15, 0);
-  kit::PrintAt(host, 12, 3, "CC:", 15, 0);
-  kit::PrintAt(host, 19, 3, "Subj:", 15, 0);
+  kit::PrintAt(host, 4, 3, "From:  ", kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 4, 10, ownName, kit::kLightCyan, kit::kBlack);
+  kit::PrintAt(host, 5, 3, "To:", kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 12, 3, "CC:", kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 19, 3, "Subj:", kit::kBrightWhite, kit::kBlack);
   for (int row = 5; row <= 10; ++row) outside::PaintField(host, row, kFieldCol, 69);
   for (int row = 12; row <= 17; ++row) outside::PaintField(host, row, kFieldCol, 69);
   outside::PaintField(host, 19, kFieldCol, 55);
@@ -68,10 +68,9 @@ std::optional<mailstore::ForwardEnvelopeFields> EnvelopeForm(
   if (kept) {
     // Short enough for the missing-recipient notice on the same row to cover it.
     ShowFields(host, fields);
-    kit::PrintAt(host, 22, 1, "ENVELOPE KEPT FROM YOUR LAST MESSAGE.", 14, 0);
-    host.display.SetColour(0, 7);
+    kit::PrintAt(host, 22, 1, "ENVELOPE KEPT FROM YOUR LAST MESSAGE.", kit::kYellow, kit::kBlack);
+    host.display.SetColour(kit::kBlack, kit::kWhite);
   }
-  std::string fieldKey;
   int field = 0;
   for (;;) {
     FieldPlace place = PlaceOf(fields, field);
@@ -89,13 +88,13 @@ std::optional<mailstore::ForwardEnvelopeFields> EnvelopeForm(
       if (!fields.to[0].empty()) return fields;
       kit::MissingRecipientNotice(host);
       field = 0;
-    } else if (fieldKey == "F3" && attach) {
+    } else if (exit == kit::FieldExit::kF3 && attach) {
       const std::string attached = attach();
       DrawForm(host, ownName);
       ShowFields(host, fields);
-      kit::PrintAt(host, 20, 3, attached.substr(0, 76), 11, 0);
-      host.display.SetColour(0, 7);
-    } else if (fieldKey == "F1") {
+      kit::PrintAt(host, 20, 3, attached.substr(0, 76), kit::kLightCyan, kit::kBlack);
+      host.display.SetColour(kit::kBlack, kit::kWhite);
+    } else if (exit == kit::FieldExit::kF1) {
       host.Beep();  // no help page of its own; the hint line says what the keys do
     } else if (field == 0 && fields.to[0].empty()) {
       host.Beep();  // the first To line may not be left empty

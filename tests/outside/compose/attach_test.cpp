@@ -59,7 +59,7 @@ TEST_F(ComposeAttach, F3AttachesACopyAndTheEnvelopeComesBackAsItWas) {
   t.keys.Type("ALICE").Key(F(3)).Type(Doc("report 2026.pdf")).Key(kEnter);
   Ended ended = Run(SignedOnRecord());
   EXPECT_TRUE(ended.scriptRanOut);
-  EXPECT_TRUE(t.Shows(3, 3, "ATTACH FILES")) << t.Dump();
+  EXPECT_TRUE(t.Shows(3, 3, "ATTACH FILES"));
   EXPECT_TRUE(t.Shows(5, 3, "File:"));
   EXPECT_TRUE(t.Shows(7, 3, " 1  REPORT_2.PDF" + std::string(4, ' ')));
   EXPECT_NE(t.Row(7).find("application/pdf          report 2026.pdf"), std::string::npos)
@@ -74,7 +74,7 @@ TEST_F(ComposeAttach, F3AttachesACopyAndTheEnvelopeComesBackAsItWas) {
   fs::remove_all(t.Path("MAIL/PARTS"));  // the run above ended in the middle
   t.keys.Type("ALICE").Key(F(3)).Type(Doc("report 2026.pdf")).Key(kEnter).Key(F(2));
   ended = Run(SignedOnRecord());
-  EXPECT_TRUE(t.Shows(3, 3, "ENVELOPE DATA")) << t.Dump();
+  EXPECT_TRUE(t.Shows(3, 3, "ENVELOPE DATA"));
   EXPECT_TRUE(t.Shows(5, 10, "ALICE"));
   EXPECT_TRUE(t.Shows(20, 3, "1 file attached: REPORT_2.PDF"));
   EXPECT_TRUE(t.Shows(25, 1, "[F2] WRITE THE MESSAGE TEXT   [F3] ATTACH FILES"));
@@ -162,7 +162,7 @@ TEST_F(ComposeAttach, TooMuchIsRefusedAndF3TakesTheLastFileAway) {
   t.keys.Type("ALICE").Key(F(3)).Type(Doc("one.txt")).Key(kEnter);
   t.keys.Type(Doc("big.bin")).Key(kEnter);
   Run(SignedOnRecord());
-  EXPECT_TRUE(t.Shows(22, 1, Doc("big.bin").substr(0, 60))) << t.Dump();
+  EXPECT_TRUE(t.Shows(22, 1, Doc("big.bin").substr(0, 60)));
   EXPECT_NE((t.Row(22) + t.Row(23)).find("the files of one message may hold 20 MB together."),
             std::string::npos)
       << t.Dump();
@@ -171,7 +171,7 @@ TEST_F(ComposeAttach, TooMuchIsRefusedAndF3TakesTheLastFileAway) {
   t.keys.Type("ALICE").Key(F(3)).Type(Doc("one.txt")).Key(kEnter).Key(F(3));
   fs::remove_all(t.Path("MAIL/PARTS"));  // the run above ended in the middle
   Run(SignedOnRecord());
-  EXPECT_TRUE(t.Shows(22, 1, "Removed ONE.TXT.")) << t.Dump();
+  EXPECT_TRUE(t.Shows(22, 1, "Removed ONE.TXT."));
   EXPECT_TRUE(t.Shows(7, 3, std::string(76, ' ')));
   EXPECT_FALSE(t.Exists("MAIL/PARTS/ATT00001"));
 }

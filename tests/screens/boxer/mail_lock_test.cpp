@@ -35,8 +35,7 @@ TEST_F(BoxerTest, FromTheMainMenuASessionRunningIsSaidAndF10GoesBack) {
   EXPECT_EQ(boxer::StartUp(state), Screen::ReturnToMain);
   EXPECT_TRUE(t.Shows(1, 1,
                       "A mail session is using C:\\MAIL; the boxes open when it ends. F10: main "
-                      "menu"))
-      << t.Dump();
+                      "menu"));
   EXPECT_EQ(state.mailLock, nullptr);
 }
 

@@ -59,15 +59,16 @@ TEST_F(Attachments, TheListShowsEachFileWithItsSizeTypeAndNameAndTheFirstChosen)
   Attach({Part("REPORT.PDF", kPdf, "application/pdf", "R\xC3\xA9sum\xC3\xA9 2026.pdf"),
           Part("PART2.HTM", "<p>hi</p>", "text/html", "")});
   Open({});
-  EXPECT_TRUE(t.Shows(1, 1, "ATTACHMENTS OF IN041526.001")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, "ATTACHMENTS OF IN041526.001"));
   EXPECT_TRUE(t.Shows(3, 1, "No.  File"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 3, 1, 80, 0, 7));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 3, 1, 80, kit::kBlack, kit::kWhite));
   const std::string size = std::to_string(kPdf.size());
-  EXPECT_EQ(t.Row(4).substr(0, 71), "  1  REPORT.PDF   " + std::string(11 - size.size(), ' ') +
-                                        size + "  application/pdf          R\x82sum\x82 2026.pdf");
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 1, 80, 0, 7));  // chosen
+  EXPECT_EQ(t.Text(4, 1, 71), "  1  REPORT.PDF   " + std::string(11 - size.size(), ' ') + size +
+                                  "  application/pdf          Résumé 2026.pdf");
+  EXPECT_TRUE(
+      testing_support::ColoursAre(t.display, 4, 1, 80, kit::kBlack, kit::kWhite));  // chosen
   EXPECT_TRUE(t.Shows(5, 1, "  2  PART2.HTM"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 1, 80, 15, 0));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 1, 80, kit::kBrightWhite, kit::kBlack));
   EXPECT_TRUE(t.Shows(25, 1, "[ENTER/F2] OPEN  [F3] COPY TO A DIRECTORY  [UP/DOWN] CHOOSE"));
   EXPECT_TRUE(t.Shows(25, 63, "[F10] BACK"));
 }
@@ -75,7 +76,7 @@ TEST_F(Attachments, TheListShowsEachFileWithItsSizeTypeAndNameAndTheFirstChosen)
 TEST_F(Attachments, AMessageWithoutAttachmentsSaysSoAndIsShownAgain) {
   Attach({Part("REPORT.PDF", kPdf, "application/pdf", "")});
   Ended ended = Open({}, 2);
-  EXPECT_TRUE(t.Shows(1, 1, "This message has no attachments.")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, "This message has no attachments."));
   EXPECT_TRUE(t.Shows(2, 1, "PRESS SPACE BAR TO CONTINUE."));
   ended = Open({kSpace}, 2);
   EXPECT_EQ(ended.returned, Screen::Reader);
@@ -110,7 +111,7 @@ TEST_F(Attachments, TheViewerGetsACopyUnderTheSuitesNameWithTheTypeOfItsBytes) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   EXPECT_EQ(bytes.str(), kPdf);
-  EXPECT_TRUE(t.Shows(20, 1, "Shown as application/pdf.")) << t.Dump();
+  EXPECT_TRUE(t.Shows(20, 1, "Shown as application/pdf."));
   EXPECT_TRUE(t.Shows(1, 1, "ATTACHMENTS OF IN041526.001"));  // drawn again after the viewer
 }
 
@@ -121,8 +122,7 @@ TEST_F(Attachments, AScriptIsShownAsTextAndAProgramNeverReachesAViewer) {
   Open({F(2), kDown, F(2)});
   ASSERT_EQ(t.programs.shellCommands.size(), 1u) << t.Dump();
   EXPECT_EQ(t.programs.shellCommands[0].back(), "text/plain:" + ViewCopy("attachment.txt"));
-  EXPECT_TRUE(t.Shows(20, 1, "This attachment is a program, and programs are never run."))
-      << t.Dump();
+  EXPECT_TRUE(t.Shows(20, 1, "This attachment is a program, and programs are never run."));
   EXPECT_FALSE(fs::exists(ViewCopy("attachment.bin")));
 }
 
@@ -138,8 +138,7 @@ TEST_F(Attachments, WithoutRunMailcapXdgOpenIsUsedAndWithNeitherTheScreenSaysWha
   t.programs.shellCommands.clear();
   Open({kEnter});
   EXPECT_TRUE(t.programs.shellCommands.empty());
-  EXPECT_TRUE(t.Shows(20, 1, "No viewer was found: install run-mailcap (mailcap) or xdg-open"))
-      << t.Dump();
+  EXPECT_TRUE(t.Shows(20, 1, "No viewer was found: install run-mailcap (mailcap) or xdg-open"));
 }
 
 TEST_F(Attachments, AViewerThatFailsOrAFileThatIsGoneIsSaid) {
@@ -148,11 +147,10 @@ TEST_F(Attachments, AViewerThatFailsOrAFileThatIsGoneIsSaid) {
           {"PARTS\\IN041526.001\\GONE.PDF", "application/pdf", "gone.pdf"}});
   t.programs.onShell = [](const std::vector<std::string>&) { return 3; };
   Open({kEnter});
-  EXPECT_TRUE(t.Shows(20, 1, "The viewer ended with status 3 (application/pdf).")) << t.Dump();
+  EXPECT_TRUE(t.Shows(20, 1, "The viewer ended with status 3 (application/pdf)."));
   EXPECT_TRUE(t.Shows(5, 1, "  2  GONE.PDF         missing"));
   Open({kDown, kEnter});
-  EXPECT_TRUE(t.Shows(20, 1, "The file of this attachment is missing: PARTS\\IN041526.001\\GONE"))
-      << t.Dump();
+  EXPECT_TRUE(t.Shows(20, 1, "The file of this attachment is missing: PARTS\\IN041526.001\\GONE"));
 }
 
 TEST_F(Attachments, UpAndDownChooseTheOneOpenedAndStopAtTheEnds) {
@@ -163,8 +161,9 @@ TEST_F(Attachments, UpAndDownChooseTheOneOpenedAndStopAtTheEnds) {
   Open({kUp, kDown, kDown, kDown, kUp, kEnter});
   EXPECT_EQ(t.screen.beeps - beeps, 1 + 2);  // the message's end, Up on the first, Down on the last
   ASSERT_EQ(t.programs.shellCommands.size(), 1u);
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 1, 80, 0, 7)) << t.Dump();
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 6, 1, 80, 15, 0));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 1, 80, kit::kBlack, kit::kWhite))
+      << t.Dump();
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 6, 1, 80, kit::kBrightWhite, kit::kBlack));
   std::ifstream in(ViewCopy("attachment.txt"));
   std::string shown;
   std::getline(in, shown);
@@ -178,10 +177,10 @@ TEST_F(Attachments, ALongListScrollsWithTheChoice) {
   Attach(list);
   std::vector<std::string> keys(15, kDown);
   Open(keys);
-  EXPECT_TRUE(t.Shows(4, 1, "  3  F3.TXT")) << t.Dump();
+  EXPECT_TRUE(t.Shows(4, 1, "  3  F3.TXT"));
   EXPECT_TRUE(t.Shows(17, 1, " 16  F16.TXT"));
   EXPECT_TRUE(t.Shows(18, 1, "  ... more below"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 17, 1, 80, 0, 7));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 17, 1, 80, kit::kBlack, kit::kWhite));
 }
 
 TEST_F(Attachments, F3CopiesIntoTheDirectoryNamedAndNeverReplacesAFile) {
@@ -189,7 +188,7 @@ TEST_F(Attachments, F3CopiesIntoTheDirectoryNamedAndNeverReplacesAFile) {
   fs::create_directories(t.Path("SAVED"));
   t.WriteBytes("SAVED/REPORT.PDF", "mine");
   Open({F(3)});
-  EXPECT_TRUE(t.Shows(23, 1, "Copy to directory: ")) << t.Dump();
+  EXPECT_TRUE(t.Shows(23, 1, "Copy to directory: "));
   t.keys.Type("C:\\SAVED").Key(kEnter);
   Open({F(3), "C", ":", "\\", "S", "A", "V", "E", "D", kEnter});
   EXPECT_EQ(t.ReadBytes("SAVED/REPORT.PDF"), "mine");
@@ -278,7 +277,7 @@ TEST_F(Attachments, AForwardCarriesCopiesOfItsOwn) {
   Attach({report});
   t.keys.Key(F(3)).Type("ANN").Key(F(2)).Key(F(3));
   Ended ended = Read(1);
-  EXPECT_TRUE(t.Shows(5, 21, "COMPOSE FILING OPTIONS")) << t.Dump();
+  EXPECT_TRUE(t.Shows(5, 21, "COMPOSE FILING OPTIONS"));
   const auto forwarded =
       mailstore::ReadAttachments(t.host->fs, "C:\\MAIL", "C:\\MAIL\\OUT.BOX\\OUT.007");
   ASSERT_EQ(forwarded.size(), 1u);

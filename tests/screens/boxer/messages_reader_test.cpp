@@ -28,7 +28,7 @@ TEST_F(MessagesTest, TheReaderWaitsForItsKeyWithoutAskingForTheClock) {
   Box("IN.BOX", {{"MSG1", Numbered(40)}});
   t.keys.Wait(5).Key(kPgDn).Wait(5);
   Read(1);
-  EXPECT_TRUE(t.Shows(1, 1, "line 8 ")) << t.Dump();  // the second page came
+  EXPECT_TRUE(t.Shows(1, 1, "line 8 "));  // the second page came
   EXPECT_GT(t.keys.polls, 10);
   EXPECT_EQ(t.keys.tickPolls, 0);
 }

@@ -102,12 +102,12 @@ TEST(EditField, BackspaceOnEmptyAndControlCharactersBeep) {
 TEST(EditField, PcCharactersAreTakenOnlyWhenAsked) {
   for (bool pc : {false, true}) {
     TestHost t;
-    std::string text, fieldKey;
+    std::string text;
     t.keys.Type("R").Key("\x82").Key("\x01").Key(keys::kEnter);
-    kit::EditField(*t.host, kit::Program::Wirepost, 3, 10, 8, false, text, fieldKey, pc);
+    kit::EditField(*t.host, kit::Program::Wirepost, 3, 10, 8, false, text, pc);
     EXPECT_EQ(text, pc ? "R\x82" : "R") << pc;
     EXPECT_EQ(t.screen.beeps, pc ? 1 : 2) << pc;
-    EXPECT_EQ(t.Text(3, 10, 2), pc ? "R\x82" : "R ") << pc;
+    EXPECT_EQ(t.Text(3, 10, 2), pc ? "Ré" : "R ") << pc;
   }
 }
 
