@@ -38,18 +38,24 @@ constexpr Ink Blinking(Colour colour) {
   return Ink(colour, true);
 }
 
-// The colours of a PC attribute byte, as cells written with one are given them: a foreground
-// and a background of which only the dark eight show (the byte has three bits for it, so a
-// bright background is shown dark).
+// The colours of a PC attribute byte, as cells written with one are given them: a foreground,
+// a background of which only the dark eight show (the byte has three bits for it, so a bright
+// background is shown dark), and blink.
 struct Attribute {
   Colour fg = Colour::kWhite;
   Colour bg = Colour::kBlack;
+  bool blink = false;
 };
 
 // The colour of a PC colour number, 0-15 (higher bits are ignored); for code that steps
-// through all sixteen.
+// through all sixteen or draws them at random.
 constexpr Colour ColourNumber(int n) {
   return static_cast<Colour>(n & 15);
+}
+
+// The colours of an attribute byte: bits 0-3 the foreground, 4-6 the background, 7 blink.
+constexpr Attribute AttributeOfByte(int byte) {
+  return {ColourNumber(byte), ColourNumber((byte >> 4) & 7), (byte & 128) != 0};
 }
 
 }  // namespace host

@@ -40,26 +40,18 @@ Cell Display::MakeCell(unsigned char ch, Ink fg, Colour bg) {
   Cell cell;
   cell.ch = ch;
   cell.blink = fg.blink;
-  cell.fg = static_cast<unsigned char>(fg.colour);
-  cell.bg = static_cast<unsigned char>(bg);
+  cell.fg = fg.colour;
+  cell.bg = bg;
   return cell;
-}
-
-Cell Display::MakeCell(unsigned char ch, int fg, int bg) {
-  return MakeCell(ch, Ink(ColourNumber(fg), fg >= 16), ColourNumber(bg));
 }
 
 Cell Display::FromAttribute(unsigned char ch, Attribute attribute) {
   Cell cell;
   cell.ch = ch;
-  cell.fg = static_cast<unsigned char>(attribute.fg);
-  cell.bg = static_cast<unsigned char>(attribute.bg) & 7;
+  cell.fg = attribute.fg;
+  cell.bg = ColourNumber(static_cast<int>(attribute.bg) & 7);  // the byte has three bits of it
+  cell.blink = attribute.blink;
   return cell;
-}
-
-void Display::SetColour(int fg, int bg) {
-  if (fg >= 0) fg_ = Ink(ColourNumber(fg), (fg & 16) != 0);
-  if (bg >= 0) bg_ = ColourNumber(bg);
 }
 
 void Display::Locate(int row, int col) {
@@ -111,10 +103,6 @@ void Display::Print(std::string_view text, bool newline) {
   }
 }
 
-void Display::WriteAttr(std::string_view text, int row, int col, int attribute) {
-  WriteAttr(text, row, col, Attribute{ColourNumber(attribute), ColourNumber(attribute >> 4)});
-}
-
 void Display::WriteAttr(std::string_view text, int row, int col, Attribute attribute) {
   if (row < 1 || row > kRows || col < 1 || col > kCols) return;
   int index = (row - 1) * kCols + (col - 1);
@@ -123,10 +111,6 @@ void Display::WriteAttr(std::string_view text, int row, int col, Attribute attri
     cells_[index++] = FromAttribute(static_cast<unsigned char>(c), attribute);
   }
   ++version_;
-}
-
-void Display::FillRect(int top, int left, int bottom, int right, int fg, int bg) {
-  FillRect(top, left, bottom, right, Ink(ColourNumber(fg), fg >= 16), ColourNumber(bg));
 }
 
 void Display::FillRect(int top, int left, int bottom, int right, Ink fg, Colour bg) {

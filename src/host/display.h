@@ -17,8 +17,8 @@ inline constexpr int kCols = 80;
 
 struct Cell {
   unsigned char ch = ' ';
-  unsigned char fg = 7;  // 0-15
-  unsigned char bg = 0;  // 0-15 (above 7 only from requests that ask for a bright background)
+  Colour fg = Colour::kWhite;
+  Colour bg = Colour::kBlack;  // bright only where a request asked for a bright background
   bool blink = false;
   bool operator==(const Cell&) const = default;
 };
@@ -43,9 +43,6 @@ class Display {
   }
   void SetColour(Ink fg) { fg_ = fg; }  // the background stays
   void SetBackground(Colour bg) { bg_ = bg; }
-  // The same with PC colour numbers: a foreground of 16-31 is the colour minus 16, blinking; a
-  // negative value leaves that colour unchanged.
-  void SetColour(int fg, int bg = -1);
   Ink Foreground() const { return fg_; }
   Colour Background() const { return bg_; }
 
@@ -62,7 +59,6 @@ class Display {
     border_ = colour;
     ++version_;
   }
-  void SetBorder(int colour) { SetBorder(ColourNumber(colour)); }
   Colour Border() const { return border_; }
 
   // Printing and clearing keep to the print window (rows top..bottom, default 1..25).
@@ -78,13 +74,12 @@ class Display {
   void Print(std::string_view text, bool newline = false);
   void NewLine();
 
-  // Writes characters with one PC attribute byte from (row, col) on, running on linearly into
-  // the next row past column 80 and stopping at the end of the screen. The cursor stays.
+  // Writes characters with the colours of one PC attribute byte from (row, col) on, running on
+  // linearly into the next row past column 80 and stopping at the end of the screen. The cursor
+  // stays.
   void WriteAttr(std::string_view text, int row, int col, Attribute attribute);
-  void WriteAttr(std::string_view text, int row, int col, int attribute);
   // Blanks a rectangle with the given colours. The cursor stays.
   void FillRect(int top, int left, int bottom, int right, Ink fg, Colour bg);
-  void FillRect(int top, int left, int bottom, int right, int fg, int bg);
   // Scrolls rows top..bottom up one row; the new last row is blank in the current colours.
   void ScrollUp(int top, int bottom);
 
@@ -95,7 +90,6 @@ class Display {
   std::uint64_t Version() const { return version_; }
 
   static Cell MakeCell(unsigned char ch, Ink fg, Colour bg);
-  static Cell MakeCell(unsigned char ch, int fg, int bg);
   static Cell FromAttribute(unsigned char ch, Attribute attribute);
 
  private:

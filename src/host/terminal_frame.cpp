@@ -60,8 +60,9 @@ const TermStyle& StyleFor(const Cell& cell, ColourKind colours) {
                 StyleOf(fg, bg, blink != 0, kind);
     return made;
   }();
-  return tables[static_cast<size_t>(colours)]
-               [(cell.fg & 15) << 5 | (cell.bg & 15) << 1 | (cell.blink ? 1 : 0)];
+  return tables[static_cast<size_t>(colours)][static_cast<int>(cell.fg) << 5 |
+                                              static_cast<int>(cell.bg) << 1 |
+                                              (cell.blink ? 1 : 0)];
 }
 
 }  // namespace

@@ -123,32 +123,6 @@ FieldExit EditField(host::Host& host, Program program, int row, int col, int max
   return exit;
 }
 
-void EditField(host::Host& host, Program program, int row, int col, int maxLength, bool masked,
-               std::string& text, std::string& fieldKey, bool pcCharacters) {
-  switch (EditField(host, program, row, col, maxLength, masked, text, pcCharacters)) {
-    case FieldExit::kNext:
-      break;
-    case FieldExit::kTab:
-      fieldKey = "TAB";
-      break;
-    case FieldExit::kUp:
-      fieldKey = "UP";
-      break;
-    case FieldExit::kF1:
-      fieldKey = "F1";
-      break;
-    case FieldExit::kF2:
-      fieldKey = program == Program::Boxer ? "END" : "F2";
-      break;
-    case FieldExit::kF3:
-      fieldKey = "F3";
-      break;
-    case FieldExit::kF10:
-      fieldKey = "F10";
-      break;
-  }
-}
-
 std::string ShortEntry(host::Host& host, int col, int maxLength) {
   auto& d = host.display;
   std::string text;

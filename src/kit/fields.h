@@ -21,10 +21,6 @@ enum class FieldExit { kNext, kTab, kUp, kF1, kF2, kF3, kF10 };
 // below 32.
 FieldExit EditField(host::Host& host, Program program, int row, int col, int maxLength, bool masked,
                     std::string& text, bool pcCharacters = false);
-// The same, naming the key in fieldKey ("TAB", "UP", "F1", "F2", "F3", "F10"; the filing
-// program's F2 is "END"), which Enter, Down and Right leave unchanged.
-void EditField(host::Host& host, Program program, int row, int col, int maxLength, bool masked,
-               std::string& text, std::string& fieldKey, bool pcCharacters = false);
 
 // Takes a code of characters 48-90 (small letters made capitals) on the cursor's row at col
 // (0 or above 79 means 26). Returns the code, "" on Esc, "F1" or "F10" for those keys.

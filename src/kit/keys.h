@@ -9,8 +9,6 @@ namespace kit {
 constexpr int ScanOfF(int n) {
   return 58 + n;
 }
-inline constexpr int kScanF1 = ScanOfF(1);
-inline constexpr int kScanF10 = ScanOfF(10);
 inline constexpr int kScanAltS = 31;
 inline constexpr int kScanHome = 71;
 inline constexpr int kScanUp = 72;
@@ -34,7 +32,7 @@ inline bool IsFunctionKey(const std::string& key, int n) {
 }
 // Which function key the key is, 1..10; 0 for any other key.
 inline int FunctionKeyNumber(const std::string& key) {
-  const int n = ScanCode(key) - ScanOfF(0);
+  const int n = ScanCode(key) - ScanOfF(1) + 1;
   return n >= 1 && n <= 10 ? n : 0;
 }
 inline bool IsChar(const std::string& key, char c) {

@@ -80,12 +80,6 @@ void WriteTextAt(host::Host& host, std::string_view text, int row, int col, Attr
   host.display.WriteAttr(text, row, col, attribute);
 }
 
-void WriteTextAt(host::Host& host, std::string_view text, int row, int col, int attribute,
-                 int page) {
-  WriteTextAt(host, text, row, col,
-              Attribute{host::ColourNumber(attribute), host::ColourNumber(attribute >> 4)}, page);
-}
-
 void SaveScreenRect(host::Host& host, int top, int left, int bottom, int right) {
   auto& buffer = host.display.SaveBuffer();
   size_t i = 0;
@@ -109,17 +103,7 @@ void PrintAt(host::Host& host, int row, int col, std::string_view text, Ink fg, 
   PrintColoured(host, text, fg, bg);
 }
 
-void PrintAt(host::Host& host, int row, int col, std::string_view text, int fg, int bg) {
-  host.display.Locate(row, col);
-  PrintColoured(host, text, fg, bg);
-}
-
 void PrintColoured(host::Host& host, std::string_view text, Ink fg, Colour bg) {
-  host.display.SetColour(fg, bg);
-  host.display.Print(text);
-}
-
-void PrintColoured(host::Host& host, std::string_view text, int fg, int bg) {
   host.display.SetColour(fg, bg);
   host.display.Print(text);
 }

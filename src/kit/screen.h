@@ -38,8 +38,6 @@ void DrawBox(host::Host& host, BoxRequest& box, Program program);
 // cursor does not move. An empty text does nothing.
 void WriteTextAt(host::Host& host, std::string_view text, int row, int col, Attribute attribute,
                  int page = 0);
-void WriteTextAt(host::Host& host, std::string_view text, int row, int col, int attribute,
-                 int page = 0);
 // Saves a rectangle into the one save buffer, and copies it back.
 void SaveScreenRect(host::Host& host, int top, int left, int bottom, int right);
 void RestoreScreenRect(host::Host& host, int top, int left, int bottom, int right);
@@ -48,10 +46,8 @@ void WBLANK(host::Host& host, int top, int left, int bottom, int right);
 
 // Prints at (row, col) in the given colours; the cursor ends after the text.
 void PrintAt(host::Host& host, int row, int col, std::string_view text, Ink fg, Colour bg);
-void PrintAt(host::Host& host, int row, int col, std::string_view text, int fg, int bg);
 // Prints at the cursor in the given colours.
 void PrintColoured(host::Host& host, std::string_view text, Ink fg, Colour bg);
-void PrintColoured(host::Host& host, std::string_view text, int fg, int bg);
 
 // A function-key cap of 3 rows by 5 columns with its label after `gap` blanks on the middle
 // row, in the current colours. `key` is "F1".."F10".

@@ -81,8 +81,8 @@ void WaitUnattended(WirepostState& state, const WaitFor& wait) {
       host.display.SetBorder(kit::kBlack);
       HandOverToWpost(state);
     }
-    kit::PrintAt(host, 2, 4, host.clock.Date(), 14, 0);
-    kit::PrintAt(host, 2, 68, host.clock.Time(), 14, 0);
+    kit::PrintAt(host, 2, 4, host.clock.Date(), kit::kYellow, kit::kBlack);
+    kit::PrintAt(host, 2, 68, host.clock.Time(), kit::kYellow, kit::kBlack);
     if (kit::IsFunctionKey(host.ReadKeyOrTick(), 10)) {
       // The machine may have been left alone: the fresh start asks for the password again.
       // It gets the system directory as its command line, as the first start of the chain

@@ -36,14 +36,16 @@ testing::AssertionResult ShowsDisplay(const Terminal& term, const host::Display&
       const bool inside = row >= 1 && row <= host::kRows && col >= 1 && col <= host::kCols;
       if (inside && skip(row, col)) continue;
       const host::Cell want =
-          inside ? d.At(row, col) : host::Display::MakeCell(' ', 7, static_cast<int>(d.Border()));
+          inside ? d.At(row, col) : host::Display::MakeCell(' ', host::Colour::kWhite, d.Border());
       const char32_t ch = host::Cp437ToUnicode(want.ch);
-      if (got.ch != ch || got.PcBg() != want.bg || (inside && got.PcFg() != want.fg) ||
+      // The terminal's cells hold the palette numbers of the colours.
+      const int wantFg = static_cast<int>(want.fg), wantBg = static_cast<int>(want.bg);
+      if (got.ch != ch || got.PcBg() != wantBg || (inside && got.PcFg() != wantFg) ||
           got.blink != want.blink)
         return testing::AssertionFailure()
                << "row " << r << ", column " << c << ": '" << got.text << "' " << got.PcFg()
                << " on " << got.PcBg() << (got.blink ? " blinking" : "") << ", the display has "
-               << static_cast<int>(want.ch) << " in " << int{want.fg} << " on " << int{want.bg}
+               << static_cast<int>(want.ch) << " in " << wantFg << " on " << wantBg
                << (want.blink ? " blinking" : "") << "\n"
                << term.Dump();
     }
@@ -60,8 +62,8 @@ TEST(TerminalOutput, AStormOfChangesShowsExactlyAfterResizingAndAfterAChildProgr
   ASSERT_TRUE(term.WaitForTextAtCell(22, 1, "STORM OVER"));
 
   host::Display expected;
-  expected.SetBorder(1);
-  expected.SetColour(7, 0);
+  expected.SetBorder(host::Colour::kBlue);
+  expected.SetColour(host::Colour::kWhite, host::Colour::kBlack);
   expected.Clear();
   std::mt19937 random(storm::kSeed);
   for (int i = 0; i < storm::kChanges; ++i) storm::Change(expected, random);

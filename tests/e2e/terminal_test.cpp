@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "e2e/harness.h"
-#include "host/cp437.h"
 
 namespace e2e {
 namespace {
@@ -133,12 +132,11 @@ TEST(TerminalScreen, GlyphsAndColoursOn256ColourTerminal) {
   EXPECT_EQ(heading.PcFg(), 0);
   EXPECT_EQ(heading.PcBg(), 7);
   // The box: yellow double lines on blue, control-code glyphs, shades, é.
-  EXPECT_EQ(term.Text(3, 2, 3), "\u2554\u2550\u2550");
-  EXPECT_EQ(term.Text(3, 23, 1), "\u2557");
-  EXPECT_EQ(term.Text(5, 2, 1), "\u255A");
-  EXPECT_EQ(term.Text(4, 2, 22),
-            host::Cp437ToUtf8("\xBA \x01\x02\x03\x04\x05\x06 \x7F \xB0\xB1\xB2\xDB \x82    \xBA"));
-  EXPECT_EQ(term.Text(4, 4, 6), "\u263A\u263B\u2665\u2666\u2663\u2660");
+  EXPECT_EQ(term.Text(3, 2, 3), "╔══");
+  EXPECT_EQ(term.Text(3, 23, 1), "╗");
+  EXPECT_EQ(term.Text(5, 2, 1), "╚");
+  EXPECT_EQ(term.Text(4, 2, 22), "║ ☺☻♥♦♣♠ ⌂ ░▒▓█ é    ║");
+  EXPECT_EQ(term.Text(4, 4, 6), "☺☻♥♦♣♠");
   ScreenCell corner = term.Cell(3, 2);
   EXPECT_EQ(corner.PcFg(), 14);
   EXPECT_EQ(corner.PcBg(), 1);

@@ -31,24 +31,17 @@ std::optional<char32_t> NextCharacter(std::string_view text, size_t& at) {
 
 }  // namespace
 
-std::optional<std::string> TryPcText(std::string_view glyphs) {
+std::string PcText(std::string_view glyphs) {
   std::string out;
   for (size_t at = 0; at < glyphs.size();) {
     std::optional<char32_t> ch = NextCharacter(glyphs, at);
-    if (!ch) return std::nullopt;
-    std::optional<unsigned char> pc = host::UnicodeToCp437(*ch);
-    if (!pc) return std::nullopt;
+    std::optional<unsigned char> pc = ch ? host::UnicodeToCp437(*ch) : std::nullopt;
+    if (!pc)
+      throw std::invalid_argument("not screen text of the PC (UTF-8 glyphs): \"" +
+                                  std::string(glyphs) + "\"");
     out += static_cast<char>(*pc);
   }
   return out;
-}
-
-std::string PcText(std::string_view glyphs) {
-  std::optional<std::string> pc = TryPcText(glyphs);
-  if (!pc)
-    throw std::invalid_argument("not screen text of the PC (UTF-8 glyphs): \"" +
-                                std::string(glyphs) + "\"");
-  return *pc;
 }
 
 std::string Glyphs(std::string_view pc) {

@@ -16,8 +16,6 @@ namespace testing_support {
 // The PC characters of UTF-8 text. Throws std::invalid_argument for text that is not UTF-8 or
 // holds a character the PC cannot show, so that a mistyped glyph fails the test that wrote it.
 std::string PcText(std::string_view glyphs);
-// The same, or nothing where PcText would throw.
-std::optional<std::string> TryPcText(std::string_view glyphs);
 // The glyphs (UTF-8) that PC characters show.
 std::string Glyphs(std::string_view pc);
 // A glyph n times: Repeat(79, "═").

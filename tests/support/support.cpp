@@ -73,8 +73,7 @@ std::string TestHost::Dump() const {
 }
 
 ::testing::AssertionResult TestHost::Shows(int row, int col, std::string_view glyphs) const {
-  // Text that is no UTF-8 is taken as PC characters, as the older tests still write them.
-  std::string expected = TryPcText(glyphs).value_or(std::string(glyphs));
+  const std::string expected = PcText(glyphs);
   std::string shown = display.Text(row, col, static_cast<int>(expected.size()));
   if (shown == expected)
     return ::testing::AssertionSuccess()
@@ -89,26 +88,12 @@ std::string TestHost::Dump() const {
                                       host::Ink fg, host::Colour bg) {
   for (int c = col; c < col + length; ++c) {
     const host::Cell& cell = d.At(row, c);
-    const host::Ink cellFg(host::ColourNumber(cell.fg), cell.blink);
-    const host::Colour cellBg = host::ColourNumber(cell.bg);
-    if (cellFg != fg || cellBg != bg)
-      return ::testing::AssertionFailure()
-             << "cell (" << row << "," << c << ") is " << ::testing::PrintToString(cellFg) << " on "
-             << ::testing::PrintToString(cellBg) << ", expected " << ::testing::PrintToString(fg)
-             << " on " << ::testing::PrintToString(bg);
-  }
-  return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult ColoursAre(const host::Display& d, int row, int col, int length, int fg,
-                                      int bg) {
-  for (int c = col; c < col + length; ++c) {
-    const host::Cell& cell = d.At(row, c);
-    int cellFg = cell.fg + (cell.blink ? 16 : 0);
+    const host::Ink cellFg(cell.fg, cell.blink);
     if (cellFg != fg || cell.bg != bg)
       return ::testing::AssertionFailure()
-             << "cell (" << row << "," << c << ") is " << cellFg << "," << int(cell.bg)
-             << ", expected " << fg << "," << bg;
+             << "cell (" << row << "," << c << ") is " << ::testing::PrintToString(cellFg) << " on "
+             << ::testing::PrintToString(cell.bg) << ", expected " << ::testing::PrintToString(fg)
+             << " on " << ::testing::PrintToString(bg);
   }
   return ::testing::AssertionSuccess();
 }

@@ -65,7 +65,5 @@ class TestHost {
 // Asserts the cell colours of a run of cells.
 ::testing::AssertionResult ColoursAre(const host::Display& d, int row, int col, int length,
                                       host::Ink fg, host::Colour bg);
-::testing::AssertionResult ColoursAre(const host::Display& d, int row, int col, int length, int fg,
-                                      int bg);
 
 }  // namespace testing_support

@@ -41,6 +41,8 @@ TEST(ScreenText, ShowsComparesGlyphsAndGivesTheScreenWhenItFails) {
   EXPECT_NE(message.find("shows \"╔═╗ Help\""), std::string::npos) << message;
   EXPECT_NE(message.find(" 3|    ╔═╗ Help"), std::string::npos) << message;
   EXPECT_NE(message.find("25|"), std::string::npos) << message;
+  // PC characters written as bytes are no glyphs: the check refuses them loudly.
+  EXPECT_THROW(t.Shows(3, 5, "\xC9\xCD\xBB"), std::invalid_argument);
 }
 
 }  // namespace

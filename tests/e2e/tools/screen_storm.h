@@ -29,30 +29,32 @@ inline std::string TextLine(std::mt19937& random) {
 // One random change of the kinds the screens make.
 inline void Change(host::Display& d, std::mt19937& random) {
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  auto colour = [](int n) { return host::ColourNumber(n); };
+  auto ink = [](int n) { return host::Ink(host::ColourNumber(n), n >= 16); };  // 16-31 blink
   switch (pick(8)) {
     case 0: {  // a window: a filled rectangle in some colours
       const int top = 1 + pick(25), left = 1 + pick(80);
-      d.FillRect(top, left, std::min(25, top + pick(12)), std::min(80, left + pick(60)), pick(16),
-                 pick(8));
+      d.FillRect(top, left, std::min(25, top + pick(12)), std::min(80, left + pick(60)),
+                 colour(pick(16)), colour(pick(8)));
       break;
     }
     case 1:  // a text with one attribute, blinking sometimes
-      d.WriteAttr(TextLine(random), 1 + pick(25), 1 + pick(80), pick(256));
+      d.WriteAttr(TextLine(random), 1 + pick(25), 1 + pick(80), host::AttributeOfByte(pick(256)));
       break;
     case 2: {  // the reader's page: lines printed at the foot of rows 1-24, which scroll
       d.SetPrintWindow(1, 24);
-      d.SetColour(15, 0);
+      d.SetColour(host::Colour::kBrightWhite, host::Colour::kBlack);
       d.Locate(24, 1);
       for (int i = pick(20); i > 0; --i) d.Print(TextLine(random), true);
       d.SetPrintWindow(1, 25);
       break;
     }
     case 3:  // the whole screen anew
-      d.SetColour(pick(16), pick(8));
+      d.SetColour(colour(pick(16)), colour(pick(8)));
       d.Clear();
       break;
     case 4:
-      d.SetBorder(pick(16));
+      d.SetBorder(colour(pick(16)));
       break;
     case 5:
       d.ShowCursor(pick(2) == 0);
@@ -60,13 +62,13 @@ inline void Change(host::Display& d, std::mt19937& random) {
       break;
     case 6: {  // a row cleared to black
       const int row = 1 + pick(25);
-      d.FillRect(row, 1, row, 80, 7, 0);
+      d.FillRect(row, 1, row, 80, host::Colour::kWhite, host::Colour::kBlack);
       break;
     }
     default:  // a few cells
       for (int i = pick(5); i >= 0; --i)
-        d.At(1 + pick(25), 1 + pick(80)) =
-            host::Display::MakeCell(static_cast<unsigned char>(pick(256)), pick(32), pick(8));
+        d.At(1 + pick(25), 1 + pick(80)) = host::Display::MakeCell(
+            static_cast<unsigned char>(pick(256)), ink(pick(32)), colour(pick(8)));
       break;
   }
 }

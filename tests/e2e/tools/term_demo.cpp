@@ -21,6 +21,9 @@
 
 namespace {
 
+using enum host::Colour;
+using host::Blinking;
+
 std::string KeyName(const std::string& key) {
   if (key.size() == 2 && key[0] == '\0') {
     int scan = static_cast<unsigned char>(key[1]);
@@ -58,27 +61,28 @@ std::string KeyName(const std::string& key) {
   }
 }
 
-void Put(host::Display& d, int row, int col, const std::string& text, int fg, int bg) {
+void Put(host::Display& d, int row, int col, const std::string& text, host::Ink fg,
+         host::Colour bg) {
   d.SetColour(fg, bg);
   d.Locate(row, col);
   d.Print(text);
 }
 
 void DrawScreen(host::Display& d) {
-  d.SetColour(15, 0);
+  d.SetColour(kBrightWhite, kBlack);
   d.Clear();
-  Put(d, 1, 1, " TERM DEMO ", 0, 7);
+  Put(d, 1, 1, " TERM DEMO ", kBlack, kWhite);
   // A double-line box in yellow on blue, with the glyphs of control codes and shades inside.
-  Put(d, 3, 2, "\xC9" + std::string(20, '\xCD') + "\xBB", 14, 1);
-  Put(d, 4, 2, "\xBA \x01\x02\x03\x04\x05\x06 \x7F \xB0\xB1\xB2\xDB \x82    \xBA", 14, 1);
-  Put(d, 5, 2, "\xC8" + std::string(20, '\xCD') + "\xBC", 14, 1);
+  Put(d, 3, 2, "\xC9" + std::string(20, '\xCD') + "\xBB", kYellow, kBlue);
+  Put(d, 4, 2, "\xBA \x01\x02\x03\x04\x05\x06 \x7F \xB0\xB1\xB2\xDB \x82    \xBA", kYellow, kBlue);
+  Put(d, 5, 2, "\xC8" + std::string(20, '\xCD') + "\xBC", kYellow, kBlue);
   // Every foreground on black (letters A-P), then every background (blanks).
   for (int c = 0; c < 16; ++c) {
-    Put(d, 7, 2 + c, std::string(1, static_cast<char>('A' + c)), c, 0);
-    d.At(8, 2 + c) = host::Display::MakeCell(' ', 7, c);
+    Put(d, 7, 2 + c, std::string(1, static_cast<char>('A' + c)), host::ColourNumber(c), kBlack);
+    d.At(8, 2 + c) = host::Display::MakeCell(' ', kWhite, host::ColourNumber(c));
   }
-  Put(d, 9, 2, "BLINK", 27, 0);
-  Put(d, 25, 1, "q quits  b beeps  ! child  E fails  X aborts", 15, 0);
+  Put(d, 9, 2, "BLINK", Blinking(kLightCyan), kBlack);
+  Put(d, 25, 1, "q quits  b beeps  ! child  E fails  X aborts", kBrightWhite, kBlack);
 }
 
 }  // namespace
@@ -97,18 +101,19 @@ int main(int argc, char** argv) {
       display.Print(print);
       return 0;
     }
-    display.SetBorder(border);
+    display.SetBorder(host::ColourNumber(border));
     DrawScreen(display);
     int count = 0;
     for (;;) {
-      Put(display, 1, 60, host.clock.Date(), 15, 0);
-      Put(display, 1, 71, host.clock.Time(), 15, 0);
+      Put(display, 1, 60, host.clock.Date(), kBrightWhite, kBlack);
+      Put(display, 1, 71, host.clock.Time(), kBrightWhite, kBlack);
       if (display.CursorVisible()) display.Locate(20, 10);
       std::string key = host.ReadKeyOrTick();  // the clock moves on each second
       if (key.empty()) continue;
       ++count;
-      display.FillRect(24, 1, 24, 80, 15, 0);
-      Put(display, 24, 1, "KEY " + std::to_string(count) + ": " + KeyName(key), 15, 0);
+      display.FillRect(24, 1, 24, 80, kBrightWhite, kBlack);
+      Put(display, 24, 1, "KEY " + std::to_string(count) + ": " + KeyName(key), kBrightWhite,
+          kBlack);
       if (key == "q") return 0;
       if (key == "b") host.Beep();
       if (key == "!") host.programs.ShellCommand({"/bin/sh", "-c", "echo CHILD RAN; read line"});
@@ -118,23 +123,24 @@ int main(int argc, char** argv) {
       if (key == "p") {
         int polls = 0;
         while (polls < 5000 && host.keyboard.PollKey().empty()) ++polls;
-        Put(display, 22, 1, "POLLED " + std::to_string(polls), 15, 0);
+        Put(display, 22, 1, "POLLED " + std::to_string(polls), kBrightWhite, kBlack);
       }
       if (key == "r") {
-        display.SetColour(7, 0);
+        display.SetColour(kWhite, kBlack);
         display.Clear();
         std::mt19937 random(e2e::storm::kSeed);
         for (int i = 0; i < e2e::storm::kChanges; ++i) {
           e2e::storm::Change(display, random);
           host.screen.Present(display);
         }
-        Put(display, 22, 1, "STORM OVER", 15, 0);
+        Put(display, 22, 1, "STORM OVER", kBrightWhite, kBlack);
       }
       if (key == "w") {
         std::string before = host.clock.Time();
         host.WaitForTick();
         Put(display, 23, 1,
-            "TICK " + std::to_string(count) + " " + before + " " + host.clock.Time(), 15, 0);
+            "TICK " + std::to_string(count) + " " + before + " " + host.clock.Time(), kBrightWhite,
+            kBlack);
       }
       // A visible cursor waits at row 20, column 10, as in a typing field.
       if (display.CursorVisible()) display.Locate(20, 10);

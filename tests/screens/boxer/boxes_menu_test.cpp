@@ -32,7 +32,7 @@ TEST_F(BoxMenuTest, TheMenuIsDrawnInRedWithItsKeysAndLabels) {
   EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System"));
   EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 12, 24, kit::kBlack, kit::kWhite));
   EXPECT_EQ(t.display.Border(), kit::kRed);
-  EXPECT_EQ(t.CellAt(1, 1).bg, 4);
+  EXPECT_EQ(t.CellAt(1, 1).bg, kit::kRed);
   EXPECT_TRUE(t.Shows(7, 12, "│F1 │"));
   EXPECT_TRUE(t.Shows(7, 19, "Help"));
   EXPECT_TRUE(t.Shows(7, 54, "IN BOX"));
@@ -54,7 +54,7 @@ TEST_F(BoxMenuTest, MonochromeDrawsOnBlackWithAWhiteTitle) {
   LoadParams();
   AtBoxMenu();
   EXPECT_EQ(t.display.Border(), kit::kBlack);
-  EXPECT_EQ(t.CellAt(1, 1).bg, 0);
+  EXPECT_EQ(t.CellAt(1, 1).bg, kit::kBlack);
   EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 12, 24, kit::kBrightWhite, kit::kBlack));
 }
 

@@ -75,11 +75,11 @@ TEST(DrawBox, OneShotFlagsAreClearedSoTheNextRequestDrawsPlain) {
   kit::DrawBox(*t.host, box, kit::Program::Boxer);
   EXPECT_FALSE(box.shadow);
   // The shadow: a black band two columns wide left of the frame and one row below it.
-  EXPECT_EQ(t.CellAt(6, 17).bg, 0);
-  EXPECT_EQ(t.CellAt(6, 17).fg, 0);
+  EXPECT_EQ(t.CellAt(6, 17).bg, kit::kBlack);
+  EXPECT_EQ(t.CellAt(6, 17).fg, kit::kBlack);
   t.display.FillRect(1, 1, 25, 80, kit::kWhite, kit::kBlue);
   kit::DrawBox(*t.host, box, kit::Program::Boxer);
-  EXPECT_EQ(t.CellAt(6, 17).bg, 1) << "no shadow the second time";
+  EXPECT_EQ(t.CellAt(6, 17).bg, kit::kBlue) << "no shadow the second time";
   EXPECT_EQ(t.screen.animationSteps, 0);
 }
 
@@ -101,7 +101,7 @@ TEST(DrawBox, StylesAndTheMainProgramsDifferences) {
                        .grow = true};
   kit::DrawBox(*t.host, grow, kit::Program::Wirepost);
   EXPECT_EQ(t.CellAt(9, 29).ch, 0xC9);
-  EXPECT_EQ(t.CellAt(11, 27).bg, 1) << "no shadow band";
+  EXPECT_EQ(t.CellAt(11, 27).bg, kit::kBlue) << "no shadow band";
   EXPECT_EQ(t.CellAt(11, 27).ch, ' ');
   EXPECT_FALSE(grow.shadow);
   // Interior and frame carry the box's attribute.
@@ -134,11 +134,11 @@ TEST(WriteTextAt, RunsOnIntoTheNextRowAndLeavesTheCursor) {
   kit::WriteTextAt(*t.host, "ABCD", 1, 79, kit::Attribute{kit::kYellow, kit::kBlue});
   EXPECT_EQ(t.Text(1, 79, 2), "AB");
   EXPECT_EQ(t.Text(2, 1, 2), "CD");
-  EXPECT_EQ(t.CellAt(2, 2).fg, 14);
-  EXPECT_EQ(t.CellAt(2, 2).bg, 1);
+  EXPECT_EQ(t.CellAt(2, 2).fg, kit::kYellow);
+  EXPECT_EQ(t.CellAt(2, 2).bg, kit::kBlue);
   EXPECT_EQ(t.display.CursorRow(), 3);
   kit::WriteTextAt(*t.host, "", 5, 5, kit::Attribute{kit::kBlack, kit::kWhite});
-  EXPECT_EQ(t.CellAt(5, 5).bg, 0);
+  EXPECT_EQ(t.CellAt(5, 5).bg, kit::kBlack);
 }
 
 TEST(KeyCap, DrawsThreeRowsAndTheLabel) {

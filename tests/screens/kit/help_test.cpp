@@ -76,7 +76,7 @@ TEST(MorePrompt, AnyKeyClearsFromTheTopRowAndF10Quits) {
   EXPECT_FALSE(kit::MorePrompt(*t.host, pager));
   EXPECT_TRUE(t.Shows(25, 1, "More...            Press SPACE BAR to continue, or Press F10"));
   EXPECT_TRUE(t.CellAt(25, 1).blink);
-  EXPECT_EQ(t.CellAt(25, 1).fg, 11);
+  EXPECT_EQ(t.CellAt(25, 1).fg, kit::kLightCyan);
 }
 
 }  // namespace

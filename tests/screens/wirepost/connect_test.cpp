@@ -132,7 +132,7 @@ TEST_F(Connect, NowOrLaterLayout) {
   EXPECT_TRUE(t.Shows(8, 36, "│F2 │ Now"));
   EXPECT_TRUE(t.Shows(11, 19, "│F9 │ Later"));
   EXPECT_TRUE(t.Shows(11, 36, "│F10│ Return to Main Menu"));
-  EXPECT_EQ(t.CellAt(8, 19).fg, 11);
+  EXPECT_EQ(t.CellAt(8, 19).fg, kit::kLightCyan);
   EXPECT_EQ(state.record.EntryAction, "AUTO1");
 }
 

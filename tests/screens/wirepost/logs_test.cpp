@@ -39,8 +39,8 @@ TEST_F(Logs, MenuLayout) {
   EXPECT_TRUE(t.Shows(7, 48, "│F4 │ Display Status Log"));
   EXPECT_TRUE(t.Shows(13, 21, "│F7 │ Purge Activity Log"));
   EXPECT_TRUE(t.Shows(16, 48, "│F10│ Return to Main Menu"));
-  EXPECT_EQ(t.CellAt(7, 21).fg, 11);
-  EXPECT_EQ(t.CellAt(3, 19).fg, 14) << "the frame";
+  EXPECT_EQ(t.CellAt(7, 21).fg, kit::kLightCyan);
+  EXPECT_EQ(t.CellAt(3, 19).fg, kit::kYellow) << "the frame";
   EXPECT_EQ(t.screen.beeps, 1) << "an unknown key beeps";
 }
 
@@ -68,7 +68,7 @@ TEST_F(Logs, StatusLogHeading) {
   Run();
   EXPECT_TRUE(t.Shows(2, 26, "  S T A T U S    L O G   "));
   EXPECT_TRUE(t.Shows(4, 1, "Seq     Date/Time           Subject                    Msg"));
-  EXPECT_EQ(t.CellAt(4, 1).fg, 6);
+  EXPECT_EQ(t.CellAt(4, 1).fg, kit::kBrown);
   EXPECT_TRUE(t.Shows(6, 1, "short onetwo")) << "a short record runs on into the next";
 }
 
@@ -230,7 +230,7 @@ TEST_F(Logs, FailingPrinters) {
     t.keys.Key(F(6)).Key(F(5));
     std::string message;
     snoop.onPoll = [&] {
-      if (t.CellAt(1, 1).bg == 7 && t.CellAt(1, 1).ch != ' ') {
+      if (t.CellAt(1, 1).bg == kit::kWhite && t.CellAt(1, 1).ch != ' ') {
         message = t.Row(1);
         message.erase(message.find_last_not_of(' ') + 1);
       }

@@ -17,7 +17,7 @@ TEST_F(MainMenu, LayoutOfTheMenu) {
   SignedOn();
   Run();
   EXPECT_TRUE(t.Shows(2, 35, "PC-WIREPOST"));
-  EXPECT_EQ(t.CellAt(2, 35).fg, 14);
+  EXPECT_EQ(t.CellAt(2, 35).fg, kit::kYellow);
   EXPECT_TRUE(t.Shows(4, 9, "╔" + Repeat(62, "═") + "╗"));
   EXPECT_TRUE(t.Shows(20, 9, "╚"));
   EXPECT_TRUE(t.Shows(20, 72, "╝"));
@@ -49,8 +49,12 @@ TEST_F(MainMenu, LayoutOfTheMenu) {
 TEST_F(MainMenu, BlueOutsideTheWindowUnlessLine46IsExactlyYes) {
   struct Case {
     const char* flag;
-    int outside;
-  } cases[] = {{"YES", 0}, {"NO", 1}, {"", 1}, {"yes", 1}, {"YES ", 1}};
+    kit::Colour outside;
+  } cases[] = {{"YES", kit::kBlack},
+               {"NO", kit::kBlue},
+               {"", kit::kBlue},
+               {"yes", kit::kBlue},
+               {"YES ", kit::kBlue}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.flag);
     SignedOn(c.flag);
@@ -59,7 +63,7 @@ TEST_F(MainMenu, BlueOutsideTheWindowUnlessLine46IsExactlyYes) {
     EXPECT_EQ(t.CellAt(1, 1).bg, c.outside);
     EXPECT_EQ(t.CellAt(25, 80).bg, c.outside);
     EXPECT_EQ(t.CellAt(2, 35).bg, c.outside);
-    EXPECT_EQ(t.CellAt(10, 30).bg, 0) << "inside the window";
+    EXPECT_EQ(t.CellAt(10, 30).bg, kit::kBlack) << "inside the window";
   }
 }
 

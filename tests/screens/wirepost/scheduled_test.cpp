@@ -116,7 +116,7 @@ TEST_F(Scheduled, WaitingScreenLayoutAndItsRunningClock) {
   EXPECT_TRUE(t.Shows(17, 23, "SCHEDULED CONNECT DATE IS: 01-16-1988"));
   EXPECT_TRUE(testing_support::ColoursAre(t.display, 15, 50, 8, kit::kBlack, kit::kWhite));
   EXPECT_TRUE(t.Shows(25, 20, "[F10]  =  ABORT AND RETURN TO MAIN MENU"));
-  EXPECT_EQ(t.CellAt(11, 15).fg, 12);
+  EXPECT_EQ(t.CellAt(11, 15).fg, kit::kLightRed);
   EXPECT_EQ(t.display.Border(), kit::kLightBlue);
   EXPECT_FALSE(t.display.CursorVisible());
   ASSERT_GT(times.size(), 3u);
