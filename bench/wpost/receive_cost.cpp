@@ -14,6 +14,7 @@
 #include "host/recording_programs.h"
 #include "outside/wpost/session/logs.h"
 #include "outside/wpost/session/transfer.h"
+#include "support/scratch_dir.h"
 
 namespace bench {
 namespace {
@@ -30,9 +31,7 @@ class Quiet : public wpost::Progress {
 // A drive C: made in `base`, removed at the end.
 class ScratchDrive {
  public:
-  explicit ScratchDrive(const std::string& base) {
-    std::string pattern = base + "/wpost-bench-XXXXXX";
-    root = mkdtemp(pattern.data());
+  explicit ScratchDrive(const std::string& base) : scratch("wpost-bench", base) {
     settings.drives['C'] = root.string();
     settings.defaultDriveRoot = (root / "default").string();
     settings.animationMs = 0;
@@ -40,11 +39,8 @@ class ScratchDrive {
     host = std::make_unique<host::Host>(
         host::Host{display, screen, keys, clock, *dosfs, programs, settings});
   }
-  ~ScratchDrive() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-  fs::path root;
+  testing_support::ScratchDir scratch;
+  fs::path root = scratch.Path();
   host::Settings settings;
   host::Display display;
   host::MemoryScreen screen;

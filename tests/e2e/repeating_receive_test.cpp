@@ -11,6 +11,7 @@
 #include "e2e/drive_files.h"
 #include "e2e/harness.h"
 #include "e2e/suite_steps.h"
+#include "support/scratch_dir.h"
 
 namespace e2e {
 namespace {
@@ -30,8 +31,6 @@ std::pair<std::string, std::string> LocalMoment(time_t when) {
 class RepeatingReceive : public ::testing::Test {
  protected:
   RepeatingReceive() {
-    char tmpl[] = "/tmp/wirepost-repeat-XXXXXX";
-    root = mkdtemp(tmpl);
     drive = root / "c";
     programs = root / "programs";
     maildir = root / "Maildir";
@@ -49,12 +48,9 @@ class RepeatingReceive : public ::testing::Test {
     params[14] = "15";             // a receive every 15 minutes
     WriteFile(drive / "WPOST.PAR", CrLf(params));
   }
-  ~RepeatingReceive() override {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
 
-  fs::path root, drive, programs, maildir;
+  testing_support::ScratchDir scratch{"wirepost-repeat"};
+  fs::path root = scratch.Path(), drive, programs, maildir;
 };
 
 TEST_F(RepeatingReceive, TheNextReceiveComesWpostHandsBackAndTheWaitGoesOnUntilF10) {

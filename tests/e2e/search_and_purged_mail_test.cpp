@@ -9,6 +9,7 @@
 #include "e2e/harness.h"
 #include "e2e/suite_steps.h"
 #include "support/fs_helpers.h"
+#include "support/scratch_dir.h"
 
 namespace e2e {
 namespace {
@@ -25,8 +26,6 @@ std::vector<std::string> Numbered(int n) {
 class DiskUtilities : public ::testing::Test {
  protected:
   DiskUtilities() {
-    char tmpl[] = "/tmp/wirepost-utility-XXXXXX";
-    root = mkdtemp(tmpl);
     drive = root / "c";
     programs = root / "programs";
     fs::create_directories(programs);
@@ -45,10 +44,6 @@ class DiskUtilities : public ::testing::Test {
     WriteFile(drive / "COMMON.PAR",
               CrLf({"ON", "C", "C:\\MAIL", "", "", "", "", "", "", "", "", "1", "C:\\"}));
   }
-  ~DiskUtilities() override {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
   // Each file made after the one before, so that the scans list them in this order.
   void Message(const std::string& relative, const std::vector<std::string>& lines) {
     const fs::path file = drive / "MAIL" / relative;
@@ -66,7 +61,8 @@ class DiskUtilities : public ::testing::Test {
     ASSERT_TRUE(term.WaitForText("Search All Boxes")) << term.Dump();
   }
 
-  fs::path root, drive, programs;
+  testing_support::ScratchDir scratch{"wirepost-utility"};
+  fs::path root = scratch.Path(), drive, programs;
 };
 
 TEST_F(DiskUtilities, AMessageFoundIsReadInTheFilingProgramAndPagedBackAndForth) {

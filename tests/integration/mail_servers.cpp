@@ -156,9 +156,6 @@ bool WaitForPort(int port, std::chrono::milliseconds limit) {
 
 MailServers::MailServers(const std::string& password, Servers servers) {
   SweepLeftovers();
-  char pattern[] = "/tmp/wpost-servers-XXXXXX";
-  if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-  dir = pattern;
   WriteFile(dir / "owner", std::to_string(getpid()) + "\n");
   // The servers' own users (dovenull, postfix, nobody) go through it.
   fs::permissions(dir, fs::perms(0755));
@@ -181,8 +178,6 @@ MailServers::MailServers(const std::string& password, Servers servers) {
     if (postfix_.Pid() > 0) StopPostfix(dir);
     dovecot_.Stop();
     postfix_.Stop();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
     throw std::runtime_error(std::string(e.what()) + "\n" + logs);
   }
 }
@@ -191,8 +186,6 @@ MailServers::~MailServers() {
   if (postfix_.Pid() > 0) StopPostfix(dir);
   postfix_.Stop();
   dovecot_.Stop();
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
 void MailServers::WriteConfiguration(const std::string& password) {

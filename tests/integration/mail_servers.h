@@ -20,6 +20,7 @@
 #include "integration/child_process.h"
 #include "integration/port_lease.h"
 #include "integration/test_certificates.h"
+#include "support/scratch_dir.h"
 
 namespace integration {
 
@@ -62,7 +63,8 @@ class MailServers {
   // The servers' logs, for a failure message.
   std::string Logs() const;
 
-  fs::path dir;
+  testing_support::ScratchDir scratch{"wpost-servers"};  // removed once the servers stop
+  fs::path dir = scratch.Path();
 
  private:
   void WriteConfiguration(const std::string& password);

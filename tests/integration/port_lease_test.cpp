@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "support/scratch_dir.h"
+
 namespace integration {
 namespace {
 
@@ -55,9 +57,7 @@ TEST(PortLease, ALeasedPortIsGivenToNoOtherLeaseUntilTheLeaseEnds) {
   PortLease held(1);
   const int port = held.Ports()[0];
   const PortRange only{port, port};
-  char pattern[] = "/tmp/wirepost-lease-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const fs::path dir = pattern;
+  const testing_support::ScratchDir dir("wirepost-lease");
   const std::string lockFile = (dir / "ports.lock").string();
 
   {
@@ -80,7 +80,6 @@ TEST(PortLease, ALeasedPortIsGivenToNoOtherLeaseUntilTheLeaseEnds) {
   ASSERT_EQ(listen(listener, 1), 0);
   EXPECT_THROW(PortLease(1, only, lockFile), std::runtime_error);
   close(listener);
-  fs::remove_all(dir);
 }
 
 }  // namespace

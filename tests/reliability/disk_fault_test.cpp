@@ -20,6 +20,7 @@
 
 #include "drive.h"
 #include "support/private_mounts.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -169,22 +170,15 @@ std::vector<std::string> InChild(bool ownMounts, const fs::path& place,
 
 class DiskFault : public ::testing::Test {
  protected:
-  DiskFault() {
-    char tmpl[] = "/tmp/wirepost-fault-XXXXXX";
-    base_ = mkdtemp(tmpl);
-    fs::permissions(base_, fs::perms::all, fs::perm_options::add);
-  }
-  ~DiskFault() override {
-    std::error_code ec;
-    fs::remove_all(base_, ec);
-  }
+  DiskFault() { fs::permissions(base_, fs::perms::all, fs::perm_options::add); }
   // The child's problems as failures; a child without its mounts makes the test skip.
   void Report(const std::vector<std::string>& problems) {
     if (!problems.empty() && problems[0].starts_with(kNoMounts))
       GTEST_SKIP() << problems[0].substr(std::strlen(kNoMounts));
     for (const auto& problem : problems) ADD_FAILURE() << problem;
   }
-  fs::path base_;
+  testing_support::ScratchDir scratch_{"wirepost-fault"};
+  fs::path base_ = scratch_.Path();
 };
 
 TEST_F(DiskFault, FullDiskLeavesEveryFileIntact) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "drive.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ struct Damage {
 };
 
 TEST(DriveCheck, FindsEveryKindOfDamage) {
-  char tmpl[] = "/tmp/wirepost-check-XXXXXX";
-  const fs::path base = mkdtemp(tmpl);
+  const testing_support::ScratchDir scratch("wirepost-check");
+  const fs::path& base = scratch.Path();
   const fs::path clean = base / "clean";
   MakeDrive(clean);
   const auto before = Files(clean);
@@ -83,7 +84,6 @@ TEST(DriveCheck, FindsEveryKindOfDamage) {
     Write(root / "MAIL/OUT.BOX/OUT.008", stage);
     EXPECT_TRUE(CheckDrive(root, before, finished, rules).empty()) << stage;
   }
-  fs::remove_all(base);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "drive.h"
+#include "support/scratch_dir.h"
 
 namespace reliability {
 void PrintTo(const FlowRules& rules, std::ostream* os) {
@@ -20,21 +21,14 @@ using namespace reliability;
 
 class KillTest : public ::testing::TestWithParam<FlowRules> {
  protected:
-  KillTest() {
-    char tmpl[] = "/tmp/wirepost-kill-XXXXXX";
-    base_ = mkdtemp(tmpl);
-  }
-  ~KillTest() override {
-    std::error_code ec;
-    fs::remove_all(base_, ec);
-  }
   fs::path Fresh(const std::string& name) {
     fs::path root = base_ / name;
     fs::remove_all(root);
     MakeDrive(root, GetParam().largeMessage);
     return root;
   }
-  fs::path base_;
+  testing_support::ScratchDir scratch_{"wirepost-kill"};
+  fs::path base_ = scratch_.Path();
 };
 
 std::string Name(const FlowRules& rules) {

@@ -11,6 +11,7 @@
 #include "e2e/harness.h"
 #include "host/cp437.h"
 #include "kit/handoff.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -32,8 +33,6 @@ const std::string kForbidden[] = {"\x1b]0;WPHACK", "\x1b[6n", "\x1bPWPHACK", "2;
 class TerminalSafety : public ::testing::Test {
  protected:
   TerminalSafety() {
-    char tmpl[] = "/tmp/wirepost-tty-XXXXXX";
-    root_ = mkdtemp(tmpl);
     drive_ = root_ / "c";
     capture_ = root_ / "capture";
     for (const char* box : {"IN.BOX", "OUT.BOX", "SENT.BOX"})
@@ -52,11 +51,6 @@ class TerminalSafety : public ::testing::Test {
     Write("MAIL/WPOST.LOG", {"log " + kHostile});
     Write("HELP.FIL", {"6 BOX MENU", "help " + kHostile, "\xE4"});
   }
-  ~TerminalSafety() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-
   void Write(const std::string& relative, const std::vector<std::string>& lines) {
     std::ofstream out(drive_ / relative, std::ios::binary);
     for (const auto& l : lines) out << l << "\r\n";
@@ -125,7 +119,8 @@ class TerminalSafety : public ::testing::Test {
     }
   }
 
-  fs::path root_, drive_, capture_;
+  testing_support::ScratchDir scratch_{"wirepost-tty"};
+  fs::path root_ = scratch_.Path(), drive_, capture_;
 };
 
 TEST_F(TerminalSafety, MessageAndSubjectShowTheirBytesAsGlyphs) {

@@ -11,8 +11,8 @@ namespace testing_support {
 
 namespace fs = std::filesystem;
 
-ScratchDir::ScratchDir(std::string_view name) {
-  std::string pattern = "/tmp/" + std::string(name) + "-XXXXXX";
+ScratchDir::ScratchDir(std::string_view name, const fs::path& parent) {
+  std::string pattern = (parent / (std::string(name) + "-XXXXXX")).string();
   if (!mkdtemp(pattern.data()))
     throw std::runtime_error("cannot make a scratch directory " + pattern + ": " +
                              std::generic_category().message(errno));

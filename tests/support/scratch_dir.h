@@ -9,8 +9,9 @@ namespace testing_support {
 
 class ScratchDir {
  public:
-  // Makes /tmp/<name>-XXXXXX, private to its owner; throws std::runtime_error when it cannot.
-  explicit ScratchDir(std::string_view name);
+  // Makes <parent>/<name>-XXXXXX, private to its owner; throws std::runtime_error when it
+  // cannot.
+  explicit ScratchDir(std::string_view name, const std::filesystem::path& parent = "/tmp");
   // Gives back the modes a test took away (never through a link), then removes it all.
   ~ScratchDir();
   ScratchDir(const ScratchDir&) = delete;
