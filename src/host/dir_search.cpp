@@ -8,7 +8,6 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <ctime>
 #include <string_view>
 #include <vector>
@@ -35,9 +34,12 @@ struct Candidate {
   std::string_view Name() const { return {name.data(), length}; }
 };
 
-bool ComesFirst(const Candidate& a, const Candidate& b) {
-  return ListedBefore(a.age, a.Name(), b.age, b.Name());
-}
+// A type rather than a function, so that the sort and the partition compare inline.
+struct ComesFirst {
+  bool operator()(const Candidate& a, const Candidate& b) const {
+    return ListedBefore(a.age, a.Name(), b.age, b.Name());
+  }
+};
 
 void PutWord(DirRecord& r, size_t at, unsigned value) {
   r[at] = static_cast<unsigned char>(value & 0xFF);
@@ -69,10 +71,6 @@ Candidate CandidateFrom(std::string_view name, const struct statx& st) {
   return c;
 }
 
-DirRecord RecordFrom(const Candidate& c) {
-  return MakeDirRecord(c.Name(), c.directory, c.readOnly, c.mtime, c.size);
-}
-
 // Keeps the `limit` entries that come first. Entries are gathered until there are twice as
 // many as are kept; then only the first `limit` of them stay (a partition, not a sort). So
 // memory stays that of twice the table however many entries the directory holds, and only
@@ -91,14 +89,14 @@ class FirstEntries {
   // The entries kept, first to last.
   std::vector<Candidate> Take() {
     if (entries_.size() > limit_) KeepFirst();
-    std::sort(entries_.begin(), entries_.end(), ComesFirst);
+    std::sort(entries_.begin(), entries_.end(), ComesFirst{});
     return std::move(entries_);
   }
 
  private:
   void KeepFirst() {
     std::nth_element(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(limit_),
-                     entries_.end(), ComesFirst);
+                     entries_.end(), ComesFirst{});
     entries_.resize(limit_);
   }
   size_t limit_, full_;
@@ -114,20 +112,14 @@ bool AgeOf(const std::string& hostPath, EntryAge& age) {
   return true;
 }
 
-bool ListedBefore(const EntryAge& a, std::string_view aName, const EntryAge& b,
-                  std::string_view bName) {
-  if (a != b) return a < b;
-  return aName < bName;
-}
+namespace {
 
-DirRecord MakeDirRecord(std::string_view name, bool isDirectory, bool readOnly,
-                        long long mtimeSeconds, unsigned long long size) {
+// The search record of an entry whose modification time is `local`, broken down.
+DirRecord RecordOf(std::string_view name, bool isDirectory, bool readOnly, std::tm tm,
+                   unsigned long long size) {
   DirRecord r{};
   r[21] = static_cast<unsigned char>((isDirectory ? kAttrDirectory : kAttrArchive) |
                                      (readOnly ? kAttrReadOnly : 0));
-  const time_t t = static_cast<time_t>(mtimeSeconds);
-  std::tm tm{};
-  localtime_r(&t, &tm);
   int year = tm.tm_year + 1900;
   if (year < 1980) {
     tm = std::tm{};
@@ -140,9 +132,56 @@ DirRecord MakeDirRecord(std::string_view name, bool isDirectory, bool readOnly,
   PutWord(r, 24, static_cast<unsigned>((year - 1980) << 9 | (tm.tm_mon + 1) << 5 | tm.tm_mday));
   const unsigned long long clamped = std::min<unsigned long long>(size, 0xFFFFFFFFull);
   for (int i = 0; i < 4; ++i) r[26 + i] = static_cast<unsigned char>((clamped >> (8 * i)) & 0xFF);
-  const std::string upper = ToUpperAscii(name);
-  std::memcpy(r.data() + 30, upper.data(), std::min<size_t>(upper.size(), 12));
+  const size_t length = std::min<size_t>(name.size(), 12);
+  for (size_t i = 0; i < length; ++i) {
+    const char c = name[i];
+    r[30 + i] = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  }
   return r;
+}
+
+std::tm LocalTime(long long seconds) {
+  const time_t t = static_cast<time_t>(seconds);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return tm;
+}
+
+// Local times of file times, for a listing. A zone changes its offset only at the start of
+// a minute (every change since 1980 in the zone database falls on one), so the time of a
+// minute's first second gives every second of that minute: a box whose messages came in
+// one batch asks the zone once, not once a message. A zone whose minutes do not start at
+// second 0 (leap seconds counted, or an old local mean time) is asked every time.
+class LocalMinutes {
+ public:
+  std::tm Of(long long seconds) {
+    const long long minute = seconds / 60 - (seconds % 60 < 0 ? 1 : 0);
+    if (!known_ || minute != minute_) {
+      known_ = true;
+      minute_ = minute;
+      start_ = LocalTime(minute * 60);
+    }
+    if (start_.tm_sec != 0) return LocalTime(seconds);
+    std::tm tm = start_;
+    tm.tm_sec = static_cast<int>(seconds - minute * 60);
+    return tm;
+  }
+
+ private:
+  bool known_ = false;
+  long long minute_ = 0;
+  std::tm start_{};
+};
+
+DirRecord RecordFrom(const Candidate& c, LocalMinutes& local) {
+  return RecordOf(c.Name(), c.directory, c.readOnly, local.Of(c.mtime), c.size);
+}
+
+}  // namespace
+
+DirRecord MakeDirRecord(std::string_view name, bool isDirectory, bool readOnly,
+                        long long mtimeSeconds, unsigned long long size) {
+  return RecordOf(name, isDirectory, readOnly, LocalTime(mtimeSeconds), size);
 }
 
 Listing ListDirectory(const std::string& directory, const std::string& pattern, bool withDots,
@@ -181,17 +220,19 @@ Listing ListDirectory(const std::string& directory, const std::string& pattern, 
     listing.critical = 11;
     return listing;
   }
+  LocalMinutes local;
   if (withDots) {
     struct statx st;
     if (StatOf(dirFd, ".", st)) {
       for (const char* dots : {".", ".."})
-        if (wanted.Matches(dots)) listing.records.push_back(RecordFrom(CandidateFrom(dots, st)));
+        if (wanted.Matches(dots))
+          listing.records.push_back(RecordFrom(CandidateFrom(dots, st), local));
     }
   }
   closedir(dir);
   const std::vector<Candidate> kept = first.Take();
   listing.records.reserve(listing.records.size() + kept.size());
-  for (const Candidate& c : kept) listing.records.push_back(RecordFrom(c));
+  for (const Candidate& c : kept) listing.records.push_back(RecordFrom(c, local));
   if (listing.records.empty()) listing.status = 2;
   return listing;
 }

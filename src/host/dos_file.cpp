@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -57,8 +58,15 @@ HostFile::HostFile(int fd, OpenMode mode, std::string hostPath, bool device,
       mode_(mode),
       hostPath_(std::move(hostPath)),
       device_(device),
-      registry_(std::move(registry)) {
+      registry_(std::move(registry)),
+      readBufSize_(kBufferSize) {
   if (registry_) registry_->files.insert(this);
+}
+
+void HostFile::ExpectSize(unsigned long long size) {
+  // One byte more, so that the read that finds the end needs no second buffer's worth.
+  if (!readBuf_)
+    readBufSize_ = static_cast<size_t>(std::clamp<unsigned long long>(size + 1, 512, kBufferSize));
 }
 
 HostFile::~HostFile() {
@@ -79,10 +87,10 @@ int HostFile::WriteFailureCode(int err) const {
 
 bool HostFile::Fill() {
   // Not filled with zeros first: read() fills it, and a search opens thousands of files.
-  if (!readBuf_) readBuf_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+  if (!readBuf_) readBuf_ = std::make_unique_for_overwrite<char[]>(readBufSize_);
   readPos_ = readLen_ = 0;
   for (;;) {
-    ssize_t n = read(fd_, readBuf_.get(), kBufferSize);
+    ssize_t n = read(fd_, readBuf_.get(), readBufSize_);
     if (n >= 0) {
       readLen_ = static_cast<size_t>(n);
       return n > 0;

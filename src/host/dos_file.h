@@ -27,6 +27,10 @@ class HostFile : public DosFile {
   HostFile(const HostFile&) = delete;
   HostFile& operator=(const HostFile&) = delete;
 
+  // The file is about `size` bytes long: its reads need a buffer no larger (a file that
+  // grows is read on in more pieces all the same).
+  void ExpectSize(unsigned long long size);
+
   bool ReadLine(std::string& line) override;
   bool AtEnd() override;
   void Write(std::string_view bytes) override;
@@ -52,6 +56,7 @@ class HostFile : public DosFile {
   bool device_;
   std::shared_ptr<OpenFiles> registry_;
   std::unique_ptr<char[]> readBuf_;
+  size_t readBufSize_;
   size_t readPos_ = 0, readLen_ = 0;
   std::string writeBuf_;
 };

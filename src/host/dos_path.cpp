@@ -125,12 +125,12 @@ bool LinkFree(const std::string& hostPath, int flags) {
   return true;
 }
 
-PathParts Split(std::string_view dosPath, const Settings& settings) {
+// Where a DOS path starts on the host (its drive's root, the host's root or the current
+// directory), into `p`; returns the rest of the path.
+std::string_view TakeStart(std::string_view dosPath, const Settings& settings, PathParts& p) {
   // A DOS path ends at its first zero byte, as the system calls will end it: a zero kept
   // inside a component ("..\0") would hide a ".." from the checks below.
-  dosPath = dosPath.substr(0, dosPath.find('\0'));
-  PathParts p;
-  std::string_view rest = dosPath;
+  std::string_view rest = dosPath.substr(0, dosPath.find('\0'));
   if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
     p.onDrive = true;
     p.driveRoot = settings.DriveRoot(rest[0]);
@@ -142,16 +142,24 @@ PathParts Split(std::string_view dosPath, const Settings& settings) {
   } else {
     p.base = CurrentDirectory();
   }
-  p.components = SplitComponents(rest);
+  return rest;
+}
+
+PathParts Split(std::string_view dosPath, const Settings& settings) {
+  PathParts p;
+  p.components = SplitComponents(TakeStart(dosPath, settings, p));
   return p;
+}
+
+bool IsPlainComponent(std::string_view c) {
+  return c != "." && c != ".." && !HasWildcards(c);
 }
 
 // Whether the first `count` components each name an entry by themselves: no ".", "..", or
 // wildcard.
 bool Plain(const std::vector<std::string>& components, size_t count) {
-  return std::none_of(
-      components.begin(), components.begin() + static_cast<std::ptrdiff_t>(count),
-      [](const std::string& c) { return c == "." || c == ".." || HasWildcards(c); });
+  return std::all_of(components.begin(), components.begin() + static_cast<std::ptrdiff_t>(count),
+                     [](const std::string& c) { return IsPlainComponent(c); });
 }
 
 std::string Joined(const std::string& base, const std::vector<std::string>& parts, size_t count) {
@@ -163,9 +171,24 @@ std::string Joined(const std::string& base, const std::vector<std::string>& part
 }  // namespace
 
 std::optional<std::string> ExactHostPath(std::string_view dosPath, const Settings& settings) {
-  const PathParts p = Split(dosPath, settings);
-  if (p.components.empty() || !Plain(p.components, p.components.size())) return std::nullopt;
-  return Joined(p.base, p.components, p.components.size());
+  // Built in one pass: files are opened this way one after another.
+  PathParts start;
+  const std::string_view rest = TakeStart(dosPath, settings, start);
+  std::string path = std::move(start.base);
+  bool any = false;
+  size_t at = 0;
+  while (at < rest.size()) {
+    const size_t end = std::min(rest.find_first_of("\\/", at), rest.size());
+    const std::string_view component = rest.substr(at, end - at);
+    at = end + 1;
+    if (component.empty()) continue;
+    if (!IsPlainComponent(component)) return std::nullopt;
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += component;
+    any = true;
+  }
+  if (!any) return std::nullopt;
+  return path;
 }
 
 HostLocation LocateDosPath(std::string_view dosPath, const Settings& settings) {
@@ -196,6 +219,7 @@ HostLocation LocateDosPath(std::string_view dosPath, const Settings& settings) {
       loc.parent = pathOf(parts.size() - 1);
       loc.exists = true;
       loc.isLink = false;
+      loc.plain = true;
       return loc;
     }
     parts.clear();
@@ -207,6 +231,7 @@ HostLocation LocateDosPath(std::string_view dosPath, const Settings& settings) {
       loc.parent = parent;
       loc.name = loc.nameIsDos ? ToUpperAscii(components.back()) : components.back();
       loc.path = JoinHostPath(parent, loc.name);
+      loc.plain = true;
       return loc;
     }
     parts.clear();

@@ -137,7 +137,9 @@ std::unique_ptr<DosFile> DosFs::Adopt(int fd, OpenMode mode, const std::string& 
     close(fd);
     throw HostError(DosCodeForErrno(err, Access::Write), err, hostPath);
   }
-  return std::make_unique<HostFile>(fd, mode, hostPath, false, impl_->open);
+  auto file = std::make_unique<HostFile>(fd, mode, hostPath, false, impl_->open);
+  file->ExpectSize(static_cast<unsigned long long>(st.st_size));
+  return file;
 }
 
 void DosFs::CloseAll() {

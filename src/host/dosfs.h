@@ -153,5 +153,7 @@ struct DirFields {
   std::string name;
 };
 DirFields DecodeDirRecord(const DirRecord& record);
+// The name field of a search record alone.
+std::string_view DirRecordName(const DirRecord& record);
 
 }  // namespace host

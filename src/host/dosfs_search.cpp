@@ -41,7 +41,9 @@ FindResult DosFs::FindFirst(std::string_view dosPattern, size_t limit) {
     return result;
   }
   // A drive's root has no "." and ".." entries, as on DOS.
-  const bool withDots = !(loc.onDrive && SameEntry(loc.parent, loc.driveRoot));
+  const bool atRoot = loc.onDrive && (loc.plain ? loc.parent == loc.driveRoot
+                                                : SameEntry(loc.parent, loc.driveRoot));
+  const bool withDots = !atRoot;
   Listing listing =
       ListDirectory(loc.parent, loc.name, withDots, loc.onDrive ? loc.driveRoot : "", limit);
   result.critical = listing.critical;
@@ -102,10 +104,14 @@ DirFields DecodeDirRecord(const DirRecord& r) {
   f.month = static_cast<int>((dateHigh & 1) * 8 + (dateLow & 0xE0) / 32);
   f.day = static_cast<int>(dateLow & 0x1F);
   f.size = r[26] + 256ul * r[27] + 65536ul * (r[28] + 256ul * r[29]);
+  f.name = DirRecordName(r);
+  return f;
+}
+
+std::string_view DirRecordName(const DirRecord& r) {
   size_t z = 0;
   while (z < 13 && r[30 + z] != 0) ++z;
-  f.name.assign(reinterpret_cast<const char*>(r.data() + 30), z);
-  return f;
+  return {reinterpret_cast<const char*>(r.data() + 30), z};
 }
 
 }  // namespace host

@@ -1,5 +1,7 @@
 #include "mailstore/dir_listing.h"
 
+#include <algorithm>
+
 namespace mailstore {
 
 namespace {
@@ -27,6 +29,7 @@ DirListing ListDirectory(host::DosFs& fs, std::string_view pattern, std::size_t 
   // however many the directory holds.
   host::FindResult found = fs.FindFirst(pattern, capacity);
   listing.matching = found.matching;
+  listing.records.reserve(std::min(capacity, found.matching + 2));  // "." and ".." besides
   for (;;) {
     listing.critical = found.critical;
     listing.status = found.status;

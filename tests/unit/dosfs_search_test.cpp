@@ -1,8 +1,14 @@
 // The directory search: 43-byte records, DOS order, 8.3 names, the end and failure results.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <tuple>
 
 #include "host/dosfs.h"
 #include "host/internal/dir_search.h"
@@ -227,3 +233,97 @@ TEST(DirRecord, ANameFieldWithoutZeroByteDecodesAllThirteen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sets TZ for a test and puts the old one back.
+class ZoneScope {
+ public:
+  explicit ZoneScope(const std::string& zone) {
+    if (const char* old = std::getenv("TZ")) old_ = old;
+    setenv("TZ", zone.c_str(), 1);
+    tzset();
+  }
+  ~ZoneScope() {
+    if (old_)
+      setenv("TZ", old_->c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
+
+long Offset(time_t t) {
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return tm.tm_gmtoff;
+}
+
+// The first second of 2026 at which the zone's offset changes (0 when it never does).
+time_t FirstChangeOf2026() {
+  const time_t start = 1767225600;  // 2026-01-01 00:00 UTC
+  time_t low = start;
+  for (time_t day = start + 86400; day < start + 366 * 86400; day += 86400) {
+    if (Offset(day) == Offset(low)) {
+      low = day;
+      continue;
+    }
+    time_t high = day;  // the offset changes in (low, high]
+    while (high - low > 1) {
+      const time_t mid = low + (high - low) / 2;
+      (Offset(mid) == Offset(low) ? low : high) = mid;
+    }
+    return high;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// The listing converts a file time to local time once a minute and works out the other
+// seconds of that minute; around a change of the zone's offset every record must still give
+// the local time of its own file.
+TEST(DirSearch, DatesAroundAChangeOfTheZonesOffsetAreEachFilesLocalTime) {
+  for (const std::string zone : {"Europe/London", "America/St_Johns", "Australia/Lord_Howe",
+                                 "right/Europe/Berlin", "Asia/Kathmandu"}) {
+    SCOPED_TRACE(zone);
+    const ZoneScope scope(zone);
+    const time_t change = FirstChangeOf2026();
+    if (zone != "Asia/Kathmandu") {
+      ASSERT_NE(change, 0) << "no zone data for " << zone;
+    }
+    const time_t around = change ? change : 1782864000;  // a summer's day for a fixed zone
+    TestHost t;
+    fs::create_directory(t.Path("BOX"));
+    std::map<std::string, time_t> times;
+    int n = 0;
+    for (int delta : {-3600, -61, -60, -59, -31, -2, -1, 0, 1, 2, 30, 59, 60, 61, 3599}) {
+      const std::string name = "F" + std::to_string(++n);
+      t.WriteBytes("BOX/" + name, "x");
+      const timespec when[2] = {{0, UTIME_OMIT}, {around + delta, 0}};
+      ASSERT_EQ(utimensat(AT_FDCWD, t.Path("BOX/" + name).c_str(), when, 0), 0);
+      times[name] = around + delta;
+    }
+    const host::Listing listing = host::ListDirectory(t.Path("BOX").string(), "*.*", false);
+    ASSERT_EQ(listing.records.size(), times.size());
+    for (const host::DirRecord& record : listing.records) {
+      const host::DirFields got = host::DecodeDirRecord(record);
+      const host::DirFields want =
+          host::DecodeDirRecord(host::MakeDirRecord(got.name, false, false, times[got.name], 1));
+      SCOPED_TRACE(got.name);
+      EXPECT_EQ(std::tie(got.year, got.month, got.day, got.hour, got.minute, got.second),
+                std::tie(want.year, want.month, want.day, want.hour, want.minute, want.second));
+    }
+    if (change) {
+      // The fixture does cross the change: a second apart, the clock jumps.
+      const host::DirFields before =
+          host::DecodeDirRecord(host::MakeDirRecord("A", false, false, change - 1, 1));
+      const host::DirFields after =
+          host::DecodeDirRecord(host::MakeDirRecord("A", false, false, change, 1));
+      EXPECT_NE(before.hour * 60 + before.minute, after.hour * 60 + after.minute);
+    }
+  }
+}

@@ -63,15 +63,15 @@ void OutputFilenameRow(BoxerState& state, const host::DirFields& entry) {
 // Keeps one entry of the listing in the scan tables and lists it in the modes that do.
 void TakeIn(BoxerState& state, const host::DirRecord& record) {
   auto& scan = state.scan;
-  const host::DirFields entry = host::DecodeDirRecord(record);
+  const std::string_view name = host::DirRecordName(record);
   if (scan.filingList) {
-    scan.FilingBoxNames[++scan.EntryCount] = entry.name;
+    scan.FilingBoxNames[++scan.EntryCount] = name;
     return;
   }
   ++scan.EntryCount;
-  scan.EntryNames[scan.EntryCount] = entry.name;
+  scan.EntryNames[scan.EntryCount] = name;
   mailstore::AssignEntryRecord(scan.EntryRecords[scan.EntryCount], record);
-  if (scan.ScanMode == ScanKind::kFilename) OutputFilenameRow(state, entry);
+  if (scan.ScanMode == ScanKind::kFilename) OutputFilenameRow(state, host::DecodeDirRecord(record));
 }
 
 // A critical error ends the scan with what it has: a beep and, for most codes, a word.

@@ -22,8 +22,11 @@ struct EntryAge {
 bool AgeOf(const std::string& hostPath, EntryAge& age);
 
 // The search's order: older entries first, entries of one age by name.
-bool ListedBefore(const EntryAge& a, std::string_view aName, const EntryAge& b,
-                  std::string_view bName);
+inline bool ListedBefore(const EntryAge& a, std::string_view aName, const EntryAge& b,
+                         std::string_view bName) {
+  if (a != b) return a < b;
+  return aName < bName;
+}
 
 // The search record of an entry: attribute, DOS time and date of the modification time (local
 // time, kept within the years DOS can hold), size (little-endian, at most 4 GB - 1) and the

@@ -22,6 +22,9 @@ struct HostLocation {
   bool exists = false;            // the last component was found on disk
   bool nameIsDos = true;     // the name came from a DOS path (not a host path), so DOS rules apply
   bool leavesDrive = false;  // a link on the way leads outside the drive's root
+  // Found by one look at the path spelled as given: no link, "." or ".." on the way, so
+  // `parent` is the drive's root only when it is spelled as the root.
+  bool plain = false;
   // Whether the last component is a symbolic link, where the lookup has already seen it.
   std::optional<bool> isLink;
 };
