@@ -11,6 +11,7 @@
 #include "kit/handoff.h"
 #include "kit/params.h"
 #include "mailstore/boxes.h"
+#include "mailstore/dir_listing.h"
 
 namespace boxer {
 
@@ -48,8 +49,8 @@ struct ScanState {
   bool filingList = false;  // names go to FilingBoxNames instead of EntryNames
   int EntryCount = 0;
   std::size_t EntryTotal = 0;  // entries the box holds, also those past the table's capacity
-  std::array<std::string, kMaxEntries + 1> EntryNames;    // 1-based
-  std::array<std::string, kMaxEntries + 1> EntryRecords;  // mailstore::EntryRecord, 1-based
+  std::array<std::string, kMaxEntries + 1> EntryNames;                // 1-based
+  std::array<mailstore::EntryBytes, kMaxEntries + 1> EntryRecords{};  // 1-based
   std::array<std::string, kMaxFilingBoxes + 1> FilingBoxNames;
   int LinesShown = 0;
 };

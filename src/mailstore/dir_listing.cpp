@@ -1,6 +1,7 @@
 #include "mailstore/dir_listing.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace mailstore {
 
@@ -52,15 +53,16 @@ bool IsDirectory(const host::DirRecord& record) {
 }
 
 std::string EntryRecord(const host::DirRecord& record) {
-  std::string out;
+  EntryBytes out;
   AssignEntryRecord(out, record);
-  return out;
+  return std::string(out.data(), out.size());
 }
 
-void AssignEntryRecord(std::string& out, const host::DirRecord& record) {
+void AssignEntryRecord(EntryBytes& out, const host::DirRecord& record) {
+  static_assert(kEntryRecordSize == 4 + std::tuple_size_v<host::DirRecord>);
   const char* bytes = reinterpret_cast<const char*>(record.data());
-  out.assign(bytes + kSizeAt, 4);
-  out.append(bytes, record.size());
+  std::copy_n(bytes + kSizeAt, 4, out.begin());
+  std::copy_n(bytes, record.size(), out.begin() + 4);
 }
 
 host::DirFields DecodeEntryRecord(std::string_view entryRecord) {

@@ -1,6 +1,7 @@
 // One directory search taken whole, and the records a scan keeps of its entries.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <limits>
 #include <string>
@@ -38,9 +39,10 @@ bool IsDirectory(const host::DirRecord& record);
 
 // A scan's record of an entry, 47 bytes: the 4 size bytes, then the whole search record.
 inline constexpr std::size_t kEntryRecordSize = 47;
+using EntryBytes = std::array<char, kEntryRecordSize>;
 std::string EntryRecord(const host::DirRecord& record);
-// The same, written over `out` (which keeps its room: a scan table reuses its strings).
-void AssignEntryRecord(std::string& out, const host::DirRecord& record);
+// The same, written over `out` (a scan table's records are fixed rows).
+void AssignEntryRecord(EntryBytes& out, const host::DirRecord& record);
 // The fields of the search record held in an entry record.
 host::DirFields DecodeEntryRecord(std::string_view entryRecord);
 

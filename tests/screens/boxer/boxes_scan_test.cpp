@@ -66,7 +66,7 @@ TEST_F(ScanTest, EntriesKeepTheirNamesAndThe47ByteRecordsInDirectoryOrder) {
   EXPECT_EQ(state.scan.EntryNames[1], "A");
   EXPECT_EQ(state.scan.EntryNames[2], "B");
   EXPECT_EQ(state.scan.EntryNames[3], "SUB");  // a sub-directory is listed like a message
-  const std::string& record = state.scan.EntryRecords[1];
+  const std::string record(state.scan.EntryRecords[1].data(), state.scan.EntryRecords[1].size());
   ASSERT_EQ(record.size(), 47u);
   EXPECT_EQ(record.substr(0, 4), std::string("\xB0\x04\x00\x00", 4));  // 1200 little-endian
   EXPECT_EQ(record.substr(30, 4), record.substr(0, 4));
