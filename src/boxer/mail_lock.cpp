@@ -29,7 +29,8 @@ bool TakeMailLock(BoxerState& state, bool mayLeave) {
                                           (mayLeave ? " F10: main menu" : ""));
       shown = true;
     }
-    std::string key = host.ReadKey();  // waits for a key or the next second
+    // Waits for a key or the clock's next second, then looks at the lock again.
+    std::string key = host.ReadKeyOrTick();
     if (mayLeave && kit::IsFunctionKey(key, 10)) return false;
   }
 }

@@ -12,11 +12,13 @@ namespace {
 
 using boxer::Screen;
 
-// A keyboard with no keys that ends the session holding the lock at its `at`-th read.
+// A keyboard with no keys that ends the session holding the lock at its `at`-th wait for
+// the clock's next second. Nobody presses a key, so a wait for one would never end.
 class SessionEnds : public host::Keyboard {
  public:
   SessionEnds(std::unique_ptr<host::DirectoryLock>& session, int at) : session_(session), at_(at) {}
-  std::string ReadKey() override {
+  std::string ReadKey() override { throw host::ScriptExhausted{}; }
+  std::string ReadKeyOrTick() override {
     if (++reads == at_) session_.reset();
     if (reads > 100) throw host::ScriptExhausted{};
     return "";
