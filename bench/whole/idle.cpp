@@ -65,7 +65,8 @@ bool Idle(Scratch& scratch, Peaks& peaks) {
          mainMenu(t);
          OpenFilingProgram(t);
        }},
-      {"reader", scratch.Wirepost(scratch.WorkDir(true)),
+      // The box menu's filing program holds the scratch drive's boxes.
+      {"reader", scratch.Wirepost(scratch.WorkDir(true), 0, {}, scratch.SecondDrive()),
        [&](e2e::Terminal& t) {
          mainMenu(t);
          OpenFilingProgram(t);

@@ -141,6 +141,17 @@ const fs::path& Scratch::LargeBoxDrive() {
   return largeDrive_;
 }
 
+const fs::path& Scratch::SecondDrive() {
+  if (secondDrive_.empty()) {
+    const fs::path drive = root_ / "second-drive";
+    MakeDrive(drive);
+    for (int n = 1; n <= 40; ++n)
+      WriteMessage(drive / "MAIL" / "IN.BOX" / ("M" + std::to_string(n)), n, 40);
+    secondDrive_ = drive;
+  }
+  return secondDrive_;
+}
+
 e2e::Options Scratch::Wirepost(const fs::path& cwd, int animationMs, const fs::path& programs,
                                const fs::path& drive) const {
   e2e::Options options;

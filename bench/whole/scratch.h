@@ -56,13 +56,17 @@ class Scratch {
   // A second drive like the scratch drive whose IN.BOX holds kLargeBoxMessages short
   // messages; made at the first call.
   const fs::path& LargeBoxDrive();
+  // Another drive of 40 short messages in IN.BOX, made at the first call: for a filing
+  // program that waits at its screens while another holds the scratch drive's boxes (each
+  // keeps the boxes of its drive to itself while it runs).
+  const fs::path& SecondDrive();
   // A program directory with the three programs of the suite and no outside program, so
   // that every launcher of an outside program asks for its disk.
   const fs::path& SuiteOnly() const { return suiteOnly_; }
 
  private:
   testing_support::ScratchDir dir_{"wirepost-bench"};
-  fs::path root_ = dir_.Path(), drive_, suiteOnly_, firstText_, bigText_, largeDrive_;
+  fs::path root_ = dir_.Path(), drive_, suiteOnly_, firstText_, bigText_, largeDrive_, secondDrive_;
   int workDirs_ = 0;
   int bigLines_ = 0;
 };
