@@ -21,7 +21,9 @@ constexpr int kPages = 40;
 constexpr int kLessLines = 24;  // less pages a window of the terminal's rows less its prompt
 constexpr int kLessPages = kPages * kPageLines / kLessLines;  // the same number of lines
 constexpr double kLessBytesLimit = 55.0 / 47.0;  // the other mail program's bytes per line
-constexpr int kBatch = 1000;                     // keys sent at once when paging through
+constexpr int kMuttLines = 22;  // mutt's pager: rows 2 to 23, between its help and status lines
+constexpr int kMuttPages = kPages * kPageLines / kMuttLines;
+constexpr int kBatch = 1000;  // keys sent at once when paging through
 using Clock = std::chrono::steady_clock;
 
 using Cells = std::vector<e2e::ScreenCell>;
@@ -115,6 +117,37 @@ double LessBytesPerLine(Scratch& scratch) {
   return static_cast<double>(WrittenBytes(t.Pid()) - start) / (kLessPages * kLessLines);
 }
 
+// The line of the message's text that row `row` shows (its number opens it), or -1.
+int TextLineAt(const e2e::Terminal& t, int row) {
+  const std::string text = t.ScreenText(row);
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (text.size() < 7 || !std::all_of(text.begin(), text.begin() + 7, digit)) return -1;
+  return std::stoi(text.substr(0, 7));
+}
+
+// mutt paging the same text as less and the reader (Space), counted from the first page whose
+// top row is text: the bytes it writes per line it moves on.
+double MuttBytesPerLine(Scratch& scratch) {
+  e2e::Terminal t(scratch.Mutt());
+  Must(t.WaitForText("the first message"));
+  t.Send(e2e::keys::kEnter);
+  Must(t.WaitForText("Subject: the first message"));
+  t.Send(" ");
+  Must(t.WaitUntil([&] { return TextLineAt(t, 2) >= 0; }, "mutt's first page of text"));
+  Settle(t);
+  const int first = TextLineAt(t, 2);
+  const long long start = WrittenBytes(t.Pid());
+  int top = first;
+  for (int page = 1; page <= kMuttPages; ++page) {
+    t.Send(" ");
+    Must(
+        t.WaitUntil([&] { return TextLineAt(t, 2) > top; }, "mutt's page " + std::to_string(page)));
+    Settle(t);
+    top = TextLineAt(t, 2);
+  }
+  return static_cast<double>(WrittenBytes(t.Pid()) - start) / (top - first);
+}
+
 // less paging through the 50 MB message's text to its end, kBatch windows at a time: seconds,
 // and its own time on a CPU in `cpu`.
 double LessPageThrough(Scratch& scratch, double& cpu) {
@@ -190,6 +223,11 @@ bool ReaderBytes(Scratch& scratch, Peaks& peaks) {
       "Reader: bytes per line against less (pty)", "<= 1.17x less (the other mail program's)",
       Format("%.1f B (less %.1f B, %d lines each)", perLine, lessPerLine, kPages * kPageLines),
       perLine / lessPerLine, kLessBytesLimit));
+  const double muttPerLine = MuttBytesPerLine(scratch);
+  met &= Report(AtMost("Reader: bytes per line against the other mail program (pty)",
+                       "<= 1x mutt's on the same text",
+                       Format("%.1f B (mutt %.1f B)", perLine, muttPerLine), perLine / muttPerLine,
+                       1.0));
   return met;
 }
 

@@ -186,6 +186,26 @@ e2e::Options Scratch::Less(const fs::path& text) const {
   return options;
 }
 
+e2e::Options Scratch::Mutt() {
+  const fs::path home = root_ / "mutt";
+  fs::create_directories(home / "Mail");  // else it asks whether to make its folder
+  std::vector<std::string> box = {"From bench@localhost Thu Dec 24 00:00:00 2026",
+                                  "From: Sender <sender@localhost>",
+                                  "To: you@localhost",
+                                  "Subject: the first message",
+                                  "Date: Thu, 24 Dec 2026 00:00:00 +0000",
+                                  ""};
+  std::ifstream text(firstText_);
+  for (std::string line; std::getline(text, line);)
+    box.push_back(line.starts_with("From ") ? ">" + line : line);
+  WriteLines(home / "mbox", box, "\n");
+  e2e::Options options;
+  options.argv = {"mutt", "-n", "-F", "/dev/null", "-R", "-f", (home / "mbox").string()};
+  options.env["HOME"] = home.string();
+  options.unsetEnv = {"MAIL", "MAILDIR", "MUTT", "MUTTRC", "EMAIL", "REPLYTO"};
+  return options;
+}
+
 e2e::Options Scratch::Floor() const {
   e2e::Options options;
   options.argv = {e2e::Binary("bench_floor")};

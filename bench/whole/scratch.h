@@ -42,6 +42,9 @@ class Scratch {
                         const fs::path& drive = {}) const;
   // `less` paging a text file, with no settings of the user's.
   e2e::Options Less(const fs::path& text) const;
+  // The other mail program (mutt) reading a mailbox that holds IN.BOX's first message, its
+  // text as the message's body, with no settings of the user's.
+  e2e::Options Mutt();
   // The compose launcher in `cwd` with a COMMON.PAR there, and COMPOSE1 missing.
   e2e::Options Quill(const fs::path& cwd) const;
   // The floor program.
