@@ -290,6 +290,8 @@ TEST(DirSearch, DatesAroundAChangeOfTheZonesOffsetAreEachFilesLocalTime) {
   for (const std::string zone : {"Europe/London", "America/St_Johns", "Australia/Lord_Howe",
                                  "right/Europe/Berlin", "Asia/Kathmandu"}) {
     SCOPED_TRACE(zone);
+    // The zones that count leap seconds come in a package of their own on newer systems.
+    if (zone.starts_with("right/") && !fs::exists("/usr/share/zoneinfo/" + zone)) continue;
     const ZoneScope scope(zone);
     const time_t change = FirstChangeOf2026();
     if (zone != "Asia/Kathmandu") {
