@@ -45,12 +45,18 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Adds a component to a host path, with a slash between them unless there is one.
+void AppendHostComponent(std::string& path, std::string_view name) {
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += name;
+}
+
 }  // namespace
 
 std::string JoinHostPath(const std::string& directory, const std::string& name) {
-  if (directory.empty()) return name;
-  if (directory.back() == '/') return directory + name;
-  return directory + "/" + name;
+  std::string path = directory;
+  AppendHostComponent(path, name);
+  return path;
 }
 
 std::optional<std::string> MatchEntry(const std::string& directory, const std::string& name,
@@ -125,12 +131,12 @@ bool LinkFree(const std::string& hostPath, int flags) {
   return true;
 }
 
-// Where a DOS path starts on the host (its drive's root, the host's root or the current
-// directory), into `p`; returns the rest of the path.
-std::string_view TakeStart(std::string_view dosPath, const Settings& settings, PathParts& p) {
+PathParts Split(std::string_view dosPath, const Settings& settings) {
   // A DOS path ends at its first zero byte, as the system calls will end it: a zero kept
   // inside a component ("..\0") would hide a ".." from the checks below.
-  std::string_view rest = dosPath.substr(0, dosPath.find('\0'));
+  dosPath = dosPath.substr(0, dosPath.find('\0'));
+  PathParts p;
+  std::string_view rest = dosPath;
   if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
     p.onDrive = true;
     p.driveRoot = settings.DriveRoot(rest[0]);
@@ -142,53 +148,30 @@ std::string_view TakeStart(std::string_view dosPath, const Settings& settings, P
   } else {
     p.base = CurrentDirectory();
   }
-  return rest;
-}
-
-PathParts Split(std::string_view dosPath, const Settings& settings) {
-  PathParts p;
-  p.components = SplitComponents(TakeStart(dosPath, settings, p));
+  p.components = SplitComponents(rest);
   return p;
-}
-
-bool IsPlainComponent(std::string_view c) {
-  return c != "." && c != ".." && !HasWildcards(c);
 }
 
 // Whether the first `count` components each name an entry by themselves: no ".", "..", or
 // wildcard.
 bool Plain(const std::vector<std::string>& components, size_t count) {
-  return std::all_of(components.begin(), components.begin() + static_cast<std::ptrdiff_t>(count),
-                     [](const std::string& c) { return IsPlainComponent(c); });
+  return std::none_of(
+      components.begin(), components.begin() + static_cast<std::ptrdiff_t>(count),
+      [](const std::string& c) { return c == "." || c == ".." || HasWildcards(c); });
 }
 
 std::string Joined(const std::string& base, const std::vector<std::string>& parts, size_t count) {
   std::string p = base;
-  for (size_t i = 0; i < count; ++i) p = JoinHostPath(p, parts[i]);
+  for (size_t i = 0; i < count; ++i) AppendHostComponent(p, parts[i]);
   return p;
 }
 
 }  // namespace
 
 std::optional<std::string> ExactHostPath(std::string_view dosPath, const Settings& settings) {
-  // Built in one pass: files are opened this way one after another.
-  PathParts start;
-  const std::string_view rest = TakeStart(dosPath, settings, start);
-  std::string path = std::move(start.base);
-  bool any = false;
-  size_t at = 0;
-  while (at < rest.size()) {
-    const size_t end = std::min(rest.find_first_of("\\/", at), rest.size());
-    const std::string_view component = rest.substr(at, end - at);
-    at = end + 1;
-    if (component.empty()) continue;
-    if (!IsPlainComponent(component)) return std::nullopt;
-    if (!path.empty() && path.back() != '/') path += '/';
-    path += component;
-    any = true;
-  }
-  if (!any) return std::nullopt;
-  return path;
+  const PathParts p = Split(dosPath, settings);
+  if (p.components.empty() || !Plain(p.components, p.components.size())) return std::nullopt;
+  return Joined(p.base, p.components, p.components.size());
 }
 
 HostLocation LocateDosPath(std::string_view dosPath, const Settings& settings) {

@@ -6,19 +6,12 @@
 
 #include <cerrno>
 
+#include "host/internal/descriptor.h"
 #include "host/internal/dos_errno.h"
 
 namespace host {
 
 namespace {
-
-// Closes a descriptor when it goes out of scope.
-struct Fd {
-  int fd;
-  ~Fd() {
-    if (fd >= 0) close(fd);
-  }
-};
 
 // Removes the new file unless the copy is finished.
 struct Unfinished {
@@ -28,15 +21,6 @@ struct Unfinished {
     if (!done) unlink(path.c_str());
   }
 };
-
-void WriteAll(int fd, const char* bytes, size_t size, const std::string& path) {
-  for (size_t done = 0; done < size;) {
-    const ssize_t put = write(fd, bytes + done, size - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) throw HostError(DosCodeForIoErrno(errno), errno, path);
-    done += static_cast<size_t>(put);
-  }
-}
 
 // Opens a regular file for reading without waiting on a FIFO. Throws DosError.
 int OpenRegular(const std::string& from) {

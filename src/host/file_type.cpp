@@ -31,9 +31,12 @@ const MagicLibrary& Magic() {
   static const MagicLibrary magic = [] {
     MagicLibrary m;
     void* library = dlopen("libmagic.so.1", RTLD_NOW | RTLD_LOCAL);
-    if (!library || !Find(library, "magic_open", m.open) || !Find(library, "magic_load", m.load) ||
-        !Find(library, "magic_file", m.file) || !Find(library, "magic_close", m.close))
+    if (!library) return MagicLibrary{};
+    if (!Find(library, "magic_open", m.open) || !Find(library, "magic_load", m.load) ||
+        !Find(library, "magic_file", m.file) || !Find(library, "magic_close", m.close)) {
+      dlclose(library);
       return MagicLibrary{};
+    }
     m.cookie = m.open(MAGIC_MIME_TYPE | MAGIC_ERROR);
     if (m.cookie && m.load(m.cookie, nullptr) != 0) {
       m.close(m.cookie);

@@ -9,19 +9,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "host/internal/descriptor.h"
 #include "host/internal/dos_errno.h"
 
 namespace host {
 
 namespace {
-
-// Closes a descriptor when it goes out of scope.
-struct Fd {
-  int fd;
-  ~Fd() {
-    if (fd >= 0) close(fd);
-  }
-};
 
 // Reads up to `size` bytes, fewer only at the end of the file; -1 on a read error.
 ssize_t ReadBlock(int fd, char* buffer, size_t size) {
@@ -59,26 +52,6 @@ bool HostFileExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-void CopyFileBytes(const std::string& from, const std::string& to) {
-  Fd in{open(from.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (in.fd < 0) throw HostError(DosCodeForErrno(errno, Access::Read), errno, from);
-  Fd out{open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
-  if (out.fd < 0) throw HostError(DosCodeForErrno(errno, Access::Write), errno, to);
-  char buffer[65536];
-  for (;;) {
-    ssize_t got = read(in.fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw HostError(DosCodeForIoErrno(errno), errno, from);
-    if (got == 0) break;
-    for (ssize_t done = 0; done < got;) {
-      ssize_t put = write(out.fd, buffer + done, static_cast<size_t>(got - done));
-      if (put < 0 && errno == EINTR) continue;
-      if (put < 0) throw HostError(DosCodeForIoErrno(errno), errno, to);
-      done += put;
-    }
-  }
-}
-
 std::string ReadFileBytes(const std::string& path) {
   Fd in{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
   if (in.fd < 0)
@@ -97,12 +70,7 @@ void WriteNewFileBytes(const std::string& path, std::string_view bytes) {
   Fd out{open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
   if (out.fd < 0)
     throw host::HostError(host::DosCodeForErrno(errno, host::Access::Write), errno, path);
-  for (size_t done = 0; done < bytes.size();) {
-    ssize_t put = write(out.fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) throw host::HostError(host::DosCodeForIoErrno(errno), errno, path);
-    done += static_cast<size_t>(put);
-  }
+  WriteAll(out.fd, bytes.data(), bytes.size(), path);
 }
 
 int FileModeOr(const std::string& path, int fallback) {

@@ -1,5 +1,5 @@
-// Host file services the suite's file layer does not offer: a private scratch directory, exact
-// byte copies, whole-file reads and writes, and a file's permission bits.
+// Host file services the suite's file layer does not offer: a private scratch directory,
+// whole-file reads and writes, and a file's permission bits (copies: host/file_copy.h).
 #pragma once
 
 #include <string>
@@ -22,8 +22,6 @@ class ScratchDirectory {
 };
 
 bool HostFileExists(const std::string& path);
-// Copies the bytes of one host file into a new one (mode 0600). Throws DosError.
-void CopyFileBytes(const std::string& from, const std::string& to);
 // The bytes of a host file. Throws DosError.
 std::string ReadFileBytes(const std::string& path);
 // Writes the bytes into a new host file (mode 0600). Throws DosError.

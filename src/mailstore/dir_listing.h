@@ -45,5 +45,8 @@ std::string EntryRecord(const host::DirRecord& record);
 void AssignEntryRecord(EntryBytes& out, const host::DirRecord& record);
 // The fields of the search record held in an entry record.
 host::DirFields DecodeEntryRecord(std::string_view entryRecord);
+inline host::DirFields DecodeEntryRecord(const EntryBytes& entryRecord) {
+  return DecodeEntryRecord(std::string_view(entryRecord.data(), entryRecord.size()));
+}
 
 }  // namespace mailstore

@@ -24,8 +24,7 @@ mailstore::ScanEnvelope ReadEnvelope(BoxerState& state, int n, std::string_view 
 
 std::string NormalRow(BoxerState& state, int n, const mailstore::ScanEnvelope& envelope,
                       bool printer) {
-  host::DirFields entry = mailstore::DecodeEntryRecord(
-      std::string_view(state.scan.EntryRecords[n].data(), state.scan.EntryRecords[n].size()));
+  host::DirFields entry = mailstore::DecodeEntryRecord(state.scan.EntryRecords[n]);
   return LeftIn(BlankNumber(n), 8) + LeftIn(envelope.name, 16) + (printer ? "" : " ") +
          RecordDate(entry) + "   " + LeftIn(envelope.subject, 30) +
          RightIn(WithCommas(entry.size), 11) + "  ";

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "host/file_copy.h"
 #include "host/host_files.h"
 #include "kit/errors.h"
 #include "kit/help.h"
@@ -39,7 +40,7 @@ void CopyHelpFileIfMissing(host::Host& host, const std::string& systemPath) {
   const std::string to = host.fs.HostPath(systemPath + kit::kHelpFileName);
   if (!host::HostFileExists(from) || host::HostFileExists(to)) return;
   try {
-    host::CopyFileBytes(from, to);
+    host::CopyRegularFile(from, to);
   } catch (const host::DosError&) {
     // Without it only the help pages are missing.
   }
