@@ -54,6 +54,8 @@ int DosCodeForIoErrno(int err) {
       return dos::kPermissionDenied;
     case EIO:
       return dos::kDiskMedia;
+    case EISDIR:  // a directory read as a file, as opening it as one is
+      return dos::kPathFileAccess;
     default:
       return dos::kDeviceIo;
   }

@@ -176,7 +176,7 @@ long long HostFile::Length() {
 void HostFile::Close() {
   if (fd_ < 0) return;
   int code = 0;
-  std::string what = hostPath_;
+  std::string what;  // worded only for a failure
   try {
     Flush();
   } catch (const DosError& e) {

@@ -137,6 +137,7 @@ class DosFs {
   std::vector<NamedEntry> ListEveryName(std::string_view dosDirectory);
 
  private:
+  friend class DosDirectory;
   // Keeps a file just opened (non-blocking) when it is a regular one: given the mode of a new
   // file when this open `created` it, blocking again for writing, emptied for output.
   std::unique_ptr<DosFile> Adopt(int fd, OpenMode mode, const std::string& hostPath, bool created);

@@ -8,9 +8,10 @@ namespace {
 constexpr std::size_t kValueWidth = 30;
 }
 
-ScanEnvelope ReadScanEnvelope(host::DosFs& fs, std::string_view path, std::string_view nameMark) {
+ScanEnvelope ReadScanEnvelope(host::DosDirectory& box, std::string_view name,
+                              unsigned long long size, std::string_view nameMark) {
   ScanEnvelope envelope;
-  auto file = fs.Open(path, host::OpenMode::Input);
+  auto file = box.OpenListedFile(name, size);
   std::string line;
   while (file->ReadLine(line)) {
     if (HasLabel(line, nameMark)) envelope.name = LabelValue(line, kValueWidth);

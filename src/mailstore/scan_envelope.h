@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/dosfs.h"
+#include "host/dos_directory.h"
 
 namespace mailstore {
 
@@ -13,10 +13,12 @@ struct ScanEnvelope {
   std::string subject;
 };
 
-// Reads the message's lines up to its first "Subj: " line: the last line holding nameMark
-// ("From: ", or "To: " in a box that lists recipients) gives the name, the "Subj: " line the
-// subject, 30 characters each from column 9. Lines are taken whole whatever their bytes or
-// length. Throws DosError when the message cannot be opened or read.
-ScanEnvelope ReadScanEnvelope(host::DosFs& fs, std::string_view path, std::string_view nameMark);
+// Reads the lines of the box's message `name` (listed as a file of `size` bytes) up to its
+// first "Subj: " line: the last line holding nameMark ("From: ", or "To: " in a box that
+// lists recipients) gives the name, the "Subj: " line the subject, 30 characters each from
+// column 9. Lines are taken whole whatever their bytes or length. Throws DosError when the
+// message cannot be opened or read.
+ScanEnvelope ReadScanEnvelope(host::DosDirectory& box, std::string_view name,
+                              unsigned long long size, std::string_view nameMark);
 
 }  // namespace mailstore

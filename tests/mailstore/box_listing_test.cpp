@@ -99,13 +99,12 @@ TEST(BoxNames, TheFixedBoxesAreKnownInAnyCaseAndTheSentBoxesAsSpelled) {
 TEST_F(Listing, TheScanEnvelopeEndsAtTheFirstSubjectLine) {
   t.WriteLines("MAIL/IN.BOX/M", {"From:   early", "To:     me", "From:   " + std::string(40, 'S'),
                                  "Subj:   lunch", "From:   after the subject"});
-  const mailstore::ScanEnvelope e =
-      mailstore::ReadScanEnvelope(t.host->fs, "C:\\MAIL\\IN.BOX\\M", "From: ");
+  host::DosDirectory box(t.host->fs, "C:\\MAIL\\IN.BOX");
+  const mailstore::ScanEnvelope e = mailstore::ReadScanEnvelope(box, "M", 80, "From: ");
   EXPECT_EQ(e.name, std::string(30, 'S'));
   EXPECT_EQ(e.subject, "lunch");
-  EXPECT_EQ(mailstore::ReadScanEnvelope(t.host->fs, "C:\\MAIL\\IN.BOX\\M", "To: ").name, "me");
-  EXPECT_THROW(mailstore::ReadScanEnvelope(t.host->fs, "C:\\MAIL\\IN.BOX\\NONE", "From: "),
-               host::DosError);
+  EXPECT_EQ(mailstore::ReadScanEnvelope(box, "M", 80, "To: ").name, "me");
+  EXPECT_THROW(mailstore::ReadScanEnvelope(box, "NONE", 80, "From: "), host::DosError);
 }
 
 }  // namespace

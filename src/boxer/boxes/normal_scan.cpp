@@ -6,6 +6,7 @@
 #include "boxer/boxes/scan_format.h"
 #include "boxer/boxes/scan_table.h"
 #include "boxer/error_handler.h"
+#include "host/dos_directory.h"
 #include "kit/screen.h"
 #include "mailstore/boxes.h"
 #include "mailstore/dir_listing.h"
@@ -16,18 +17,26 @@
 namespace boxer {
 namespace {
 
-mailstore::ScanEnvelope ReadEnvelope(BoxerState& state, int n, std::string_view nameMark) {
+mailstore::ScanEnvelope ReadEnvelope(BoxerState& state, host::DosDirectory& box, int n,
+                                     const host::DirFields& entry, std::string_view nameMark) {
   return AtLocation(Location::OpenScanMessage, [&] {
-    return mailstore::ReadScanEnvelope(state.host.fs, state.MessagePathOf(n), nameMark);
+    return mailstore::ReadScanEnvelope(box, state.scan.EntryNames[n], entry.size, nameMark);
   });
 }
 
-std::string NormalRow(BoxerState& state, int n, const mailstore::ScanEnvelope& envelope,
+std::string NormalRow(int n, const host::DirFields& entry, const mailstore::ScanEnvelope& envelope,
                       bool printer) {
-  host::DirFields entry = mailstore::DecodeEntryRecord(state.scan.EntryRecords[n]);
-  return LeftIn(BlankNumber(n), 8) + LeftIn(envelope.name, 16) + (printer ? "" : " ") +
-         RecordDate(entry) + "   " + LeftIn(envelope.subject, 30) +
-         RightIn(WithCommas(entry.size), 11) + "  ";
+  std::string row;
+  row.reserve(host::kCols);
+  row += LeftIn(BlankNumber(n), 8);
+  row += LeftIn(envelope.name, 16);
+  if (!printer) row += ' ';
+  row += RecordDate(entry);
+  row += "   ";
+  row += LeftIn(envelope.subject, 30);
+  row += RightIn(WithCommas(entry.size), 11);
+  row += "  ";
+  return row;
 }
 
 }  // namespace
@@ -58,12 +67,16 @@ Screen NormalScan(BoxerState& state) {
   }
   const std::string_view nameMark =
       mailstore::ListsRecipients(box) ? mailstore::kToMark : mailstore::kFromMark;
+  // The box's messages are opened relative to it: its path is looked up once.
+  host::DosDirectory boxDirectory(state.host.fs,
+                                  mailstore::BoxPath(state.record.DataPath, state.record.BoxName));
   for (int n = 1; n <= scan.EntryCount; ++n) {
-    const mailstore::ScanEnvelope envelope = ReadEnvelope(state, n, nameMark);
+    const host::DirFields entry = mailstore::DecodeEntryRecord(scan.EntryRecords[n]);
+    const mailstore::ScanEnvelope envelope = ReadEnvelope(state, boxDirectory, n, entry, nameMark);
     if (printing) {
-      PrintScanLine(state, NormalRow(state, n, envelope, true));
+      PrintScanLine(state, NormalRow(n, entry, envelope, true));
     } else {
-      d.Print(NormalRow(state, n, envelope, false), true);
+      d.Print(NormalRow(n, entry, envelope, false), true);
       CountScreenRow(state);
     }
   }
