@@ -34,10 +34,13 @@ struct Candidate {
   std::string_view Name() const { return {name.data(), length}; }
 };
 
-// A type rather than a function, so that the sort and the partition compare inline.
+// A type rather than a function, so that the sort and the partition compare inline; the
+// search's order, its fields compared one by one (ages are rarely equal).
 struct ComesFirst {
   bool operator()(const Candidate& a, const Candidate& b) const {
-    return ListedBefore(a.age, a.Name(), b.age, b.Name());
+    if (a.age.seconds != b.age.seconds) return a.age.seconds < b.age.seconds;
+    if (a.age.nanoseconds != b.age.nanoseconds) return a.age.nanoseconds < b.age.nanoseconds;
+    return a.Name() < b.Name();
   }
 };
 
@@ -114,22 +117,38 @@ bool AgeOf(const std::string& hostPath, EntryAge& age) {
 
 namespace {
 
-// The search record of an entry whose modification time is `local`, broken down.
-DirRecord RecordOf(std::string_view name, bool isDirectory, bool readOnly, std::tm tm,
-                   unsigned long long size) {
-  DirRecord r{};
-  r[21] = static_cast<unsigned char>((isDirectory ? kAttrDirectory : kAttrArchive) |
-                                     (readOnly ? kAttrReadOnly : 0));
+// A local time as DOS keeps it: a time word (hours, minutes, seconds / 2) and a date word
+// (years since 1980, month, day).
+struct DosStamp {
+  unsigned time = 0, date = 0;
+  bool clamped = false;  // the year was outside 1980 to 2107, and the stamp is that end's
+};
+
+DosStamp StampOf(std::tm tm) {
+  DosStamp stamp;
   int year = tm.tm_year + 1900;
   if (year < 1980) {
     tm = std::tm{};
     year = 1980, tm.tm_mon = 0, tm.tm_mday = 1;
+    stamp.clamped = true;
   } else if (year > 2107) {
     year = 2107, tm.tm_mon = 11, tm.tm_mday = 31, tm.tm_hour = 23, tm.tm_min = 59, tm.tm_sec = 59;
+    stamp.clamped = true;
   }
   const int second = std::min(tm.tm_sec, 59);  // a leap second shows as :58
-  PutWord(r, 22, static_cast<unsigned>(tm.tm_hour << 11 | tm.tm_min << 5 | second / 2));
-  PutWord(r, 24, static_cast<unsigned>((year - 1980) << 9 | (tm.tm_mon + 1) << 5 | tm.tm_mday));
+  stamp.time = static_cast<unsigned>(tm.tm_hour << 11 | tm.tm_min << 5 | second / 2);
+  stamp.date = static_cast<unsigned>((year - 1980) << 9 | (tm.tm_mon + 1) << 5 | tm.tm_mday);
+  return stamp;
+}
+
+// Fills `r` (all zeros) as the search record of an entry whose modification time is stamped
+// `stamp`.
+void FillRecord(DirRecord& r, std::string_view name, bool isDirectory, bool readOnly,
+                DosStamp stamp, unsigned long long size) {
+  r[21] = static_cast<unsigned char>((isDirectory ? kAttrDirectory : kAttrArchive) |
+                                     (readOnly ? kAttrReadOnly : 0));
+  PutWord(r, 22, stamp.time);
+  PutWord(r, 24, stamp.date);
   const unsigned long long clamped = std::min<unsigned long long>(size, 0xFFFFFFFFull);
   for (int i = 0; i < 4; ++i) r[26 + i] = static_cast<unsigned char>((clamped >> (8 * i)) & 0xFF);
   const size_t length = std::min<size_t>(name.size(), 12);
@@ -137,7 +156,6 @@ DirRecord RecordOf(std::string_view name, bool isDirectory, bool readOnly, std::
     const char c = name[i];
     r[30 + i] = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
   }
-  return r;
 }
 
 std::tm LocalTime(long long seconds) {
@@ -147,41 +165,45 @@ std::tm LocalTime(long long seconds) {
   return tm;
 }
 
-// Local times of file times, for a listing. A zone changes its offset only at the start of
-// a minute (every change since 1980 in the zone database falls on one), so the time of a
+// Local DOS stamps of file times, for a listing. A zone changes its offset only at the start
+// of a minute (every change since 1980 in the zone database falls on one), so the stamp of a
 // minute's first second gives every second of that minute: a box whose messages came in
 // one batch asks the zone once, not once a message. A zone whose minutes do not start at
 // second 0 (leap seconds counted, or an old local mean time) is asked every time.
 class LocalMinutes {
  public:
-  std::tm Of(long long seconds) {
-    const long long minute = seconds / 60 - (seconds % 60 < 0 ? 1 : 0);
-    if (!known_ || minute != minute_) {
+  DosStamp Of(long long seconds) {
+    if (!known_ || seconds < minuteStart_ || seconds - minuteStart_ >= 60) {
       known_ = true;
-      minute_ = minute;
-      start_ = LocalTime(minute * 60);
+      minuteStart_ = (seconds / 60 - (seconds % 60 < 0 ? 1 : 0)) * 60;
+      const std::tm start = LocalTime(minuteStart_);
+      startsAtZero_ = start.tm_sec == 0;
+      start_ = StampOf(start);
     }
-    if (start_.tm_sec != 0) return LocalTime(seconds);
-    std::tm tm = start_;
-    tm.tm_sec = static_cast<int>(seconds - minute * 60);
-    return tm;
+    if (!startsAtZero_) return StampOf(LocalTime(seconds));
+    DosStamp stamp = start_;
+    if (!stamp.clamped) stamp.time += static_cast<unsigned>(seconds - minuteStart_) / 2;
+    return stamp;
   }
 
  private:
-  bool known_ = false;
-  long long minute_ = 0;
-  std::tm start_{};
+  bool known_ = false, startsAtZero_ = false;
+  long long minuteStart_ = 0;  // the first second of the minute last asked for
+  DosStamp start_;
 };
 
-DirRecord RecordFrom(const Candidate& c, LocalMinutes& local) {
-  return RecordOf(c.Name(), c.directory, c.readOnly, local.Of(c.mtime), c.size);
+// Adds the search record of a candidate, made where it is kept.
+void AddRecord(std::vector<DirRecord>& records, const Candidate& c, LocalMinutes& local) {
+  FillRecord(records.emplace_back(), c.Name(), c.directory, c.readOnly, local.Of(c.mtime), c.size);
 }
 
 }  // namespace
 
 DirRecord MakeDirRecord(std::string_view name, bool isDirectory, bool readOnly,
                         long long mtimeSeconds, unsigned long long size) {
-  return RecordOf(name, isDirectory, readOnly, LocalTime(mtimeSeconds), size);
+  DirRecord r{};
+  FillRecord(r, name, isDirectory, readOnly, StampOf(LocalTime(mtimeSeconds)), size);
+  return r;
 }
 
 Listing ListDirectory(const std::string& directory, const std::string& pattern, bool withDots,
@@ -225,14 +247,13 @@ Listing ListDirectory(const std::string& directory, const std::string& pattern, 
     struct statx st;
     if (StatOf(dirFd, ".", st)) {
       for (const char* dots : {".", ".."})
-        if (wanted.Matches(dots))
-          listing.records.push_back(RecordFrom(CandidateFrom(dots, st), local));
+        if (wanted.Matches(dots)) AddRecord(listing.records, CandidateFrom(dots, st), local);
     }
   }
   closedir(dir);
   const std::vector<Candidate> kept = first.Take();
   listing.records.reserve(listing.records.size() + kept.size());
-  for (const Candidate& c : kept) listing.records.push_back(RecordFrom(c, local));
+  for (const Candidate& c : kept) AddRecord(listing.records, c, local);
   if (listing.records.empty()) listing.status = 2;
   return listing;
 }

@@ -96,9 +96,29 @@ void Display::PutChar(unsigned char ch) {
 }
 
 void Display::Print(std::string_view text, bool newline) {
-  for (char c : text) PutChar(static_cast<unsigned char>(c));
+  const bool empty = text.empty();
+  // What fits on the cursor's row is written as one run; reaching the last column moves the
+  // cursor to the next row (scrolling at the window's bottom), as a character at a time would.
+  while (!text.empty()) {
+    const auto run = std::min<std::size_t>(text.size(), static_cast<std::size_t>(kCols - col_ + 1));
+    Cell* cell = cells_.data() + Index(row_, col_);
+    Cell written = MakeCell(' ', fg_, bg_);
+    for (std::size_t i = 0; i < run; ++i) {
+      written.ch = static_cast<unsigned char>(text[i]);
+      cell[i] = written;
+    }
+    ++version_;
+    text.remove_prefix(run);
+    if (col_ + static_cast<int>(run) <= kCols) {
+      col_ += static_cast<int>(run);
+      wrapped_ = false;
+    } else {
+      NewLine();
+      wrapped_ = true;
+    }
+  }
   if (newline) {
-    if (!wrapped_ || text.empty()) NewLine();
+    if (!wrapped_ || empty) NewLine();
     wrapped_ = false;
   }
 }
@@ -118,8 +138,9 @@ void Display::FillRect(int top, int left, int bottom, int right, Ink fg, Colour 
   bottom = std::clamp(bottom, 1, kRows);
   left = std::clamp(left, 1, kCols);
   right = std::clamp(right, 1, kCols);
+  const Cell blank = MakeCell(' ', fg, bg);
   for (int r = top; r <= bottom; ++r)
-    for (int c = left; c <= right; ++c) cells_[Index(r, c)] = MakeCell(' ', fg, bg);
+    std::fill_n(cells_.begin() + Index(r, left), right - left + 1, blank);
   ++version_;
 }
 

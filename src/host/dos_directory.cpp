@@ -1,11 +1,7 @@
 #include "host/dos_directory.h"
 
 #include <fcntl.h>
-#include <linux/openat2.h>
-#include <sys/syscall.h>
 #include <unistd.h>
-
-#include <cstdint>
 
 #include "host/dos_file.h"
 #include "host/dos_names.h"
@@ -19,15 +15,6 @@ namespace {
 bool SingleEntry(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && !HasWildcards(name) &&
          name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
-}
-
-// openat2(2) of an entry of the directory open as `dirFd`, refusing a symbolic link and
-// anything outside the directory; -1 with errno set.
-int OpenEntry(int dirFd, const std::string& name, int flags) {
-  struct open_how how {};
-  how.flags = static_cast<std::uint64_t>(flags);
-  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS;
-  return static_cast<int>(syscall(SYS_openat2, dirFd, name.c_str(), &how, sizeof how));
 }
 
 }  // namespace
@@ -48,7 +35,9 @@ std::unique_ptr<DosFile> DosDirectory::OpenListedFile(std::string_view name,
                                                       unsigned long long size) {
   if (fd_ >= 0 && SingleEntry(name)) {
     const std::string entry(name);
-    const int fd = OpenEntry(fd_, entry, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    // One component: refusing a link at it is refusing any link on the way.
+    const int fd =
+        openat(fd_, entry.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
     if (fd >= 0) {
       auto file = std::make_unique<HostFile>(fd, OpenMode::Input, JoinHostPath(hostPath_, entry),
                                              false, fs_.impl_->open);

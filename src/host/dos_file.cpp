@@ -60,7 +60,7 @@ HostFile::HostFile(int fd, OpenMode mode, std::string hostPath, bool device,
       device_(device),
       registry_(std::move(registry)),
       readBufSize_(kBufferSize) {
-  if (registry_) registry_->files.insert(this);
+  if (registry_) registry_->Add(this);
 }
 
 void HostFile::ExpectSize(unsigned long long size) {
@@ -190,7 +190,7 @@ void HostFile::Close() {
   fd_ = -1;
   writeBuf_.clear();
   readPos_ = readLen_ = 0;
-  if (registry_) registry_->files.erase(this);
+  if (registry_) registry_->Remove(this);
   const int after = AfterClose();
   if (code == 0 && after != 0) {
     code = after;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +13,11 @@ namespace host {
 
 // The files one DosFs has opened and not yet closed, for CloseAll.
 struct OpenFiles {
-  std::set<DosFile*> files;
+  // In the order they were opened: a few at a time, so a list, not a tree (a scan opens
+  // and closes a file per message).
+  std::vector<DosFile*> files;
+  void Add(DosFile* file) { files.push_back(file); }
+  void Remove(DosFile* file) { std::erase(files, file); }
 };
 
 class HostFile : public DosFile {

@@ -75,12 +75,20 @@ bool HasWildcards(std::string_view name) {
 }
 
 bool FitsDos83(std::string_view name) {
-  const size_t dot = name.find('.');
-  std::string_view base = name.substr(0, dot);
-  if (base.empty() || base.size() > 8 || !AllDosNameChars(base)) return false;
-  if (dot == std::string_view::npos) return true;
-  std::string_view ext = name.substr(dot + 1);
-  return !ext.empty() && ext.size() <= 3 && AllDosNameChars(ext);
+  // One pass, as every entry of every directory listed is checked: 1 to 8 name characters,
+  // then perhaps a dot and 1 to 3 more.
+  size_t inPart = 0;
+  bool inExtension = false;
+  for (char c : name) {
+    if (c == '.') {
+      if (inExtension || inPart == 0) return false;
+      inExtension = true;
+      inPart = 0;
+    } else if (!IsDosNameChar(c) || ++inPart > (inExtension ? 3u : 8u)) {
+      return false;
+    }
+  }
+  return inPart > 0;
 }
 
 bool IsValidNewName(std::string_view name) {

@@ -54,7 +54,9 @@ void AppendHostComponent(std::string& path, std::string_view name) {
 }  // namespace
 
 std::string JoinHostPath(const std::string& directory, const std::string& name) {
-  std::string path = directory;
+  std::string path;
+  path.reserve(directory.size() + 1 + name.size());
+  path = directory;
   AppendHostComponent(path, name);
   return path;
 }

@@ -131,6 +131,15 @@ class DosFs {
   // first ones, as a table of that size keeps them, however many the directory holds.
   FindResult FindFirst(std::string_view dosPattern, size_t limit = SIZE_MAX);
   FindResult FindNext();
+  // The same search taken whole: every record FindFirst and FindNext would give, with the
+  // status and critical code FindFirst gives. Another search is not disturbed.
+  struct FoundEntries {
+    int status = 0;
+    int critical = 255;
+    std::size_t matching = 0;
+    std::vector<DirRecord> records;
+  };
+  FoundEntries FindAll(std::string_view dosPattern, size_t limit = SIZE_MAX);
   // Every regular file and directory of a directory, names that do not fit 8.3 included
   // (those starting with "." are the temporary files and left out), sorted by name. 76 when
   // the directory is missing, 75 when it cannot be read.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "host/dosfs.h"
 #include "host/internal/dir_search.h"
@@ -29,7 +30,19 @@ bool SameEntry(const std::string& a, const std::string& b) {
 FindResult DosFs::FindFirst(std::string_view dosPattern, size_t limit) {
   impl_->searchRecords.clear();
   impl_->searchNext = 0;
+  FoundEntries found = FindAll(dosPattern, limit);
   FindResult result;
+  result.status = found.status;
+  result.critical = found.critical;
+  if (found.status != kFound) return result;
+  impl_->searchRecords = std::move(found.records);
+  FindResult first = FindNext();
+  first.matching = found.matching;
+  return first;
+}
+
+DosFs::FoundEntries DosFs::FindAll(std::string_view dosPattern, size_t limit) {
+  FoundEntries result;
   const HostLocation loc = impl_->Locate(dosPattern);
   if (loc.driveMissing) {
     result.status = 21;  // DOS: drive not ready
@@ -51,10 +64,9 @@ FindResult DosFs::FindFirst(std::string_view dosPattern, size_t limit) {
     result.status = listing.critical != 255 && listing.status == kFound ? 5 : listing.status;
     return result;
   }
-  impl_->searchRecords = std::move(listing.records);
-  FindResult first = FindNext();
-  first.matching = listing.matching;
-  return first;
+  result.matching = listing.matching;
+  result.records = std::move(listing.records);
+  return result;
 }
 
 FindResult DosFs::FindNext() {
@@ -109,9 +121,8 @@ DirFields DecodeDirRecord(const DirRecord& r) {
 }
 
 std::string_view DirRecordName(const DirRecord& r) {
-  size_t z = 0;
-  while (z < 13 && r[30 + z] != 0) ++z;
-  return {reinterpret_cast<const char*>(r.data() + 30), z};
+  const char* field = reinterpret_cast<const char*>(r.data() + 30);
+  return {field, strnlen(field, 13)};
 }
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #include "mailstore/dir_listing.h"
 
 #include <algorithm>
+#include <cstring>
 #include <tuple>
 
 namespace mailstore {
@@ -9,7 +10,7 @@ namespace {
 
 constexpr int kFound = 0;
 constexpr int kNoCriticalError = 255;
-constexpr int kDiskError = 3;
+constexpr int kNoMoreFiles = 18;
 constexpr unsigned char kDirectoryAttribute = 0x10;
 constexpr std::size_t kAttributeAt = 21, kSizeAt = 26, kNameAt = 30, kNameField = 13;
 
@@ -28,24 +29,19 @@ DirListing ListDirectory(host::DosFs& fs, std::string_view pattern, std::size_t 
   DirListing listing;
   // The search itself keeps no more entries than the listing will (besides "." and ".."),
   // however many the directory holds.
-  host::FindResult found = fs.FindFirst(pattern, capacity);
+  host::DosFs::FoundEntries found = fs.FindAll(pattern, capacity);
   listing.matching = found.matching;
-  listing.records.reserve(std::min(capacity, found.matching + 2));  // "." and ".." besides
-  for (;;) {
-    listing.critical = found.critical;
-    listing.status = found.status;
-    if (found.critical != kNoCriticalError || found.status != kFound) return listing;
-    if (Named(found.record)) {
-      listing.records.push_back(found.record);
-      if (listing.records.size() >= capacity) return listing;
-    }
-    try {
-      found = fs.FindNext();
-    } catch (const host::DosError&) {
-      listing.critical = kDiskError;
-      return listing;
-    }
+  listing.critical = found.critical;
+  listing.status = found.status;
+  if (found.critical != kNoCriticalError || found.status != kFound) return listing;
+  listing.records = std::move(found.records);
+  std::erase_if(listing.records, [](const host::DirRecord& record) { return !Named(record); });
+  if (listing.records.size() >= capacity) {
+    listing.records.resize(capacity);
+  } else {
+    listing.status = kNoMoreFiles;
   }
+  return listing;
 }
 
 bool IsDirectory(const host::DirRecord& record) {
@@ -67,8 +63,9 @@ void AssignEntryRecord(EntryBytes& out, const host::DirRecord& record) {
 
 host::DirFields DecodeEntryRecord(std::string_view entryRecord) {
   host::DirRecord record{};
-  for (std::size_t i = 0; i < record.size() && i + 4 < entryRecord.size(); ++i)
-    record[i] = static_cast<unsigned char>(entryRecord[i + 4]);
+  if (entryRecord.size() > 4)
+    std::memcpy(record.data(), entryRecord.data() + 4,
+                std::min(record.size(), entryRecord.size() - 4));
   return host::DecodeDirRecord(record);
 }
 

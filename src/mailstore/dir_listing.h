@@ -28,9 +28,8 @@ struct DirListing {
 };
 
 // Searches pattern ("C:\MAIL\*.BOX") to its end, or until capacity entries are kept. The whole
-// search is taken at once, so that another search begun meanwhile cannot end it. A search
-// that cannot begin throws DosError; one refused part-way ends as a disk error (critical 3)
-// with the entries found before.
+// search is taken at once, so that another search begun meanwhile cannot end it. A pattern
+// the file layer refuses outright (a zero byte in it) throws DosError.
 DirListing ListDirectory(host::DosFs& fs, std::string_view pattern,
                          std::size_t capacity = kWholeDirectory);
 

@@ -19,6 +19,7 @@ TEST_P(Fits83, AsDosNamesGo) {
 INSTANTIATE_TEST_SUITE_P(Table, Fits83,
                          ::testing::Values(FitCase{"OUT.007", true}, FitCase{"out.007", true},
                                            FitCase{"ABCDEFGH.XYZ", true}, FitCase{"NOEXT", true},
+                                           FitCase{"ABCDEFGH", true}, FitCase{"A.XYZW", false},
                                            FitCase{"$#@!.~_-", true},
                                            FitCase{"ABCDEFGHI.TXT", false},
                                            FitCase{"A.TEXT", false}, FitCase{"A.B.C", false},

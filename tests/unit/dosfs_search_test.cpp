@@ -329,3 +329,36 @@ TEST(DirSearch, DatesAroundAChangeOfTheZonesOffsetAreEachFilesLocalTime) {
     }
   }
 }
+
+TEST(DirSearch, DatesBeyondWhatDosHoldsAreItsFirstAndLastEvenWithinOneMinute) {
+  const ZoneScope scope("UTC");
+  TestHost t;
+  fs::create_directory(t.Path("BOX"));
+  // Two files of each minute, so that the second one's stamp comes from the minute's.
+  const std::map<std::string, time_t> times = {{"OLD1", 170856010},   // 1975-06-01 12:00:10
+                                               {"OLD2", 170856047},   // 1975-06-01 10:00:47
+                                               {"NEW1", 4418532010},  // 2110-01-07 10:00:10
+                                               {"NEW2", 4418532047},
+                                               {"NOW1", 1782864010},  // 2026-07-01 00:00:10
+                                               {"NOW2", 1782864047}};
+  for (const auto& [name, when] : times) {
+    t.WriteBytes("BOX/" + name, "x");
+    const timespec stamp[2] = {{0, UTIME_OMIT}, {when, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, t.Path("BOX/" + name).c_str(), stamp, 0), 0);
+  }
+  const host::Listing listing = host::ListDirectory(t.Path("BOX").string(), "*.*", false);
+  ASSERT_EQ(listing.records.size(), times.size());
+  std::map<std::string, std::string> got;
+  for (const host::DirRecord& record : listing.records) {
+    const host::DirFields f = host::DecodeDirRecord(record);
+    got[f.name] = std::to_string(f.year + 1900) + "-" + std::to_string(f.month) + "-" +
+                  std::to_string(f.day) + " " + std::to_string(f.hour) + ":" +
+                  std::to_string(f.minute) + ":" + std::to_string(f.second);
+  }
+  EXPECT_EQ(got, (std::map<std::string, std::string>{{"OLD1", "1980-1-1 0:0:0"},
+                                                     {"OLD2", "1980-1-1 0:0:0"},
+                                                     {"NEW1", "2107-12-31 23:59:58"},
+                                                     {"NEW2", "2107-12-31 23:59:58"},
+                                                     {"NOW1", "2026-7-1 0:0:10"},
+                                                     {"NOW2", "2026-7-1 0:0:46"}}));
+}

@@ -28,13 +28,13 @@ std::string NormalRow(int n, const host::DirFields& entry, const mailstore::Scan
                       bool printer) {
   std::string row;
   row.reserve(host::kCols);
-  row += LeftIn(BlankNumber(n), 8);
-  row += LeftIn(envelope.name, 16);
+  AppendLeftIn(row, BlankNumber(n), 8);
+  AppendLeftIn(row, envelope.name, 16);
   if (!printer) row += ' ';
   row += RecordDate(entry);
   row += "   ";
-  row += LeftIn(envelope.subject, 30);
-  row += RightIn(WithCommas(entry.size), 11);
+  AppendLeftIn(row, envelope.subject, 30);
+  AppendRightIn(row, WithCommas(entry.size), 11);
   row += "  ";
   return row;
 }

@@ -20,18 +20,23 @@ class Decimal {
   std::size_t size_;
 };
 
-void AppendRightIn(std::string& out, std::string_view text, int width) {
-  if (static_cast<int>(text.size()) < width) out.append(width - text.size(), ' ');
-  out += text;
+}  // namespace
+
+void AppendLeftIn(std::string& row, std::string_view text, int width) {
+  const std::size_t field = static_cast<std::size_t>(std::max(width, 0));
+  const std::size_t kept = std::min(text.size(), field);
+  row += text.substr(0, kept);
+  row.append(field - kept, ' ');
 }
 
-}  // namespace
+void AppendRightIn(std::string& row, std::string_view text, int width) {
+  if (static_cast<int>(text.size()) < width) row.append(width - text.size(), ' ');
+  row += text;
+}
 
 std::string LeftIn(std::string_view text, int width) {
   std::string field;
-  field.reserve(static_cast<std::size_t>(std::max(width, 0)));
-  field += text.substr(0, std::min<size_t>(text.size(), width));
-  field.resize(width, ' ');
+  AppendLeftIn(field, text, width);
   return field;
 }
 

@@ -12,6 +12,9 @@ namespace boxer {
 std::string LeftIn(std::string_view text, int width);
 // text right-aligned in a field of width; longer text is kept whole.
 std::string RightIn(std::string_view text, int width);
+// The same fields added to the end of a row.
+void AppendLeftIn(std::string& row, std::string_view text, int width);
+void AppendRightIn(std::string& row, std::string_view text, int width);
 // The number with a comma between groups of three digits ("1,234,567").
 std::string WithCommas(unsigned long value);
 // Three numbers, each right-aligned in 2 positions with blank fill, joined by sep
