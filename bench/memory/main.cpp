@@ -42,18 +42,27 @@ bool ScanFigures() {
                 Micro(whole) + " (floor " + Micro(wholeFloor) + ")", whole / wholeFloor));
   // The time per message is what a scan costs beyond the scan of an empty box (the title,
   // the search of an empty directory, the heading and the closing prompt), per message.
-  const double empty = MedianOf("scan_whole/0");
-  double low = 0, high = 0;
-  std::string perMessage;
-  for (int size : kBoxSizes) {
-    const double per = (MedianOf("scan_whole/" + std::to_string(size)) - empty) / size;
-    if (per <= 0) return false;
-    low = low == 0 ? per : std::min(low, per);
-    high = std::max(high, per);
-    perMessage += Format("%d:%.1f ", size, per * 1e6);
+  // The floor's own time per message, beside it, shows what the system calls on their own
+  // cost more per message in a larger box.
+  for (const std::string what : {"scan", "floor"}) {
+    const double empty = MedianOf(what + "_whole/0");
+    double low = 0, high = 0;
+    std::string perMessage;
+    for (int size : kBoxSizes) {
+      const double per = (MedianOf(what + "_whole/" + std::to_string(size)) - empty) / size;
+      if (per <= 0) return false;
+      low = low == 0 ? per : std::min(low, per);
+      high = std::max(high, per);
+      perMessage += Format("%d:%.1f ", size, per * 1e6);
+    }
+    if (what == "scan") {
+      met &= Report(AtMost("Box scan: time per message, 10 to 350", "max/min <= 1.2",
+                           perMessage + "us (empty box " + Micro(empty) + ")", high / low, 1.2));
+    } else {
+      Report(Info("Box scan floor: time per message, 10 to 350 (max/min)",
+                  perMessage + "us (empty box " + Micro(empty) + ")", high / low));
+    }
   }
-  met &= Report(AtMost("Box scan: time per message, 10 to 350", "max/min <= 1.2",
-                       perMessage + "us (empty box " + Micro(empty) + ")", high / low, 1.2));
   return met;
 }
 
