@@ -1,7 +1,5 @@
 #include "memory/bench_host.h"
 
-#include <filesystem>
-
 namespace bench {
 
 std::string TimedKeys::ReadKey() {
@@ -59,7 +57,7 @@ BenchHost& Drive() {
   BenchHost*& drive = TheDrive();
   if (!drive) {
     auto* d = new BenchHost;
-    std::filesystem::create_directories(d->t.Path("MAIL/" + ScanBoxName(0)));
+    d->t.WriteLines("MAIL/" + ScanBoxName(1) + "/M1", Message(1, kTextLines));
     for (int size : kBoxSizes)
       for (int n = 1; n <= size; ++n)
         d->t.WriteLines("MAIL/" + ScanBoxName(size) + "/M" + std::to_string(n),

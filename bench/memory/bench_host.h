@@ -48,7 +48,7 @@ struct BenchHost {
 };
 
 // The sizes of the scan's boxes, B10.BOX to B350.BOX, and the lines of text per message;
-// B0.BOX is empty.
+// B1.BOX holds one message.
 inline constexpr int kBoxSizes[] = {10, 50, 100, 200, 350};
 inline constexpr int kTextLines = 40;
 // Boxes larger than the scan table, B5000.BOX and B50000.BOX: messages of an envelope and

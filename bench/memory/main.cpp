@@ -40,16 +40,17 @@ bool ScanFigures() {
   if (whole > 0 && wholeFloor > 0)
     Report(Info("Box scan 350: whole table (all 350 envelopes)",
                 Micro(whole) + " (floor " + Micro(wholeFloor) + ")", whole / wholeFloor));
-  // The time per message is what a scan costs beyond the scan of an empty box (the title,
-  // the search of an empty directory, the heading and the closing prompt), per message.
+  // The time per message is what each message beyond the first adds to the scan of a box of
+  // one message (the title, the search, the heading, the closing prompt, and the first run
+  // through the code that lists, reads and shows a message, cold at the start of each scan).
   // The floor's own time per message, beside it, shows what the system calls on their own
   // cost more per message in a larger box.
   for (const std::string what : {"scan", "floor"}) {
-    const double empty = MedianOf(what + "_whole/0");
+    const double one = MedianOf(what + "_whole/1");
     double low = 0, high = 0;
     std::string perMessage;
     for (int size : kBoxSizes) {
-      const double per = (MedianOf(what + "_whole/" + std::to_string(size)) - empty) / size;
+      const double per = (MedianOf(what + "_whole/" + std::to_string(size)) - one) / (size - 1);
       if (per <= 0) return false;
       low = low == 0 ? per : std::min(low, per);
       high = std::max(high, per);
@@ -57,10 +58,10 @@ bool ScanFigures() {
     }
     if (what == "scan") {
       met &= Report(AtMost("Box scan: time per message, 10 to 350", "max/min <= 1.2",
-                           perMessage + "us (empty box " + Micro(empty) + ")", high / low, 1.2));
+                           perMessage + "us (1 message " + Micro(one) + ")", high / low, 1.2));
     } else {
       Report(Info("Box scan floor: time per message, 10 to 350 (max/min)",
-                  perMessage + "us (empty box " + Micro(empty) + ")", high / low));
+                  perMessage + "us (1 message " + Micro(one) + ")", high / low));
     }
   }
   return met;

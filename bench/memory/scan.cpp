@@ -119,11 +119,11 @@ void BM_NormalScanRound(benchmark::State& bench) {
     }
     take("floor_whole/350", TimeFloor(350, false));
     // The scans of 50,000 entries leave the caches and the heap cold for whatever runs next:
-    // one scan not kept, so that the empty box, the baseline of the time per message, is
-    // measured as warm as the boxes it is subtracted from.
-    TimeScan(drive, 0, false);
-    take("scan_whole/0", TimeScan(drive, 0, false));
-    take("floor_whole/0", TimeFloor(0, false));
+    // one scan not kept, so that the box of one message, the baseline of the time per
+    // message, is measured as warm as the boxes it is subtracted from.
+    TimeScan(drive, 1, false);
+    take("scan_whole/1", TimeScan(drive, 1, false));
+    take("floor_whole/1", TimeFloor(1, false));
     for (int size : kBoxSizes) {
       take("scan_whole/" + std::to_string(size), TimeScan(drive, size, false));
       if (size != 350) take("floor_whole/" + std::to_string(size), TimeFloor(size, false));
