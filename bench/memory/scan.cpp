@@ -126,6 +126,7 @@ void BM_NormalScanRound(benchmark::State& bench) {
     take("floor_whole/1", TimeFloor(1, false));
     for (int size : kBoxSizes) {
       take("scan_whole/" + std::to_string(size), TimeScan(drive, size, false));
+      // (The floor of the whole table of 350 is taken above, beside the first pages.)
       if (size != 350) take("floor_whole/" + std::to_string(size), TimeFloor(size, false));
     }
     bench.SetIterationTime(round);

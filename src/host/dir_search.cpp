@@ -34,13 +34,10 @@ struct Candidate {
   std::string_view Name() const { return {name.data(), length}; }
 };
 
-// A type rather than a function, so that the sort and the partition compare inline; the
-// search's order, its fields compared one by one (ages are rarely equal).
+// A type rather than a function, so that the sort and the partition compare inline.
 struct ComesFirst {
   bool operator()(const Candidate& a, const Candidate& b) const {
-    if (a.age.seconds != b.age.seconds) return a.age.seconds < b.age.seconds;
-    if (a.age.nanoseconds != b.age.nanoseconds) return a.age.nanoseconds < b.age.nanoseconds;
-    return a.Name() < b.Name();
+    return ListedBefore(a.age, a.Name(), b.age, b.Name());
   }
 };
 

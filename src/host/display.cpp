@@ -83,26 +83,14 @@ void Display::NewLine() {
   ++row_;
 }
 
-void Display::PutChar(unsigned char ch) {
-  cells_[Index(row_, col_)] = MakeCell(ch, fg_, bg_);
-  ++version_;
-  if (col_ < kCols) {
-    ++col_;
-    wrapped_ = false;
-  } else {
-    NewLine();
-    wrapped_ = true;
-  }
-}
-
 void Display::Print(std::string_view text, bool newline) {
   const bool empty = text.empty();
   // What fits on the cursor's row is written as one run; reaching the last column moves the
   // cursor to the next row (scrolling at the window's bottom), as a character at a time would.
+  Cell written = MakeCell(' ', fg_, bg_);
   while (!text.empty()) {
     const auto run = std::min<std::size_t>(text.size(), static_cast<std::size_t>(kCols - col_ + 1));
     Cell* cell = cells_.data() + Index(row_, col_);
-    Cell written = MakeCell(' ', fg_, bg_);
     for (std::size_t i = 0; i < run; ++i) {
       written.ch = static_cast<unsigned char>(text[i]);
       cell[i] = written;

@@ -93,7 +93,6 @@ class Display {
   static Cell FromAttribute(unsigned char ch, Attribute attribute);
 
  private:
-  void PutChar(unsigned char ch);
   std::array<Cell, kRows * kCols> cells_{};
   std::array<Cell, kRows * kCols> save_{};
   Ink fg_ = Colour::kWhite;

@@ -22,9 +22,12 @@ struct EntryAge {
 bool AgeOf(const std::string& hostPath, EntryAge& age);
 
 // The search's order: older entries first, entries of one age by name.
+// Its fields are compared one by one, as the sort of a listing asks it thousands of times
+// and ages are rarely equal.
 inline bool ListedBefore(const EntryAge& a, std::string_view aName, const EntryAge& b,
                          std::string_view bName) {
-  if (a != b) return a < b;
+  if (a.seconds != b.seconds) return a.seconds < b.seconds;
+  if (a.nanoseconds != b.nanoseconds) return a.nanoseconds < b.nanoseconds;
   return aName < bName;
 }
 
