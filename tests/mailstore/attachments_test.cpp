@@ -31,15 +31,15 @@ TEST(AttachmentRecord, ItSitsBesideTheMessageUnderItsName) {
   // Only a message of the data directory has a record.
   for (const char* elsewhere : {"C:\\OTHER\\IN.BOX\\M", "C:\\MAILBOX\\M", "C:\\MAIL", "M"})
     EXPECT_EQ(mailstore::AttachmentRecordPath("C:\\MAIL", elsewhere), "") << elsewhere;
-  EXPECT_EQ(mailstore::AttachmentFilePath("C:\\MAIL", {"PARTS\\ATT00001\\A.PDF", "", ""}),
+  EXPECT_EQ(mailstore::AttachmentFilePath("C:\\MAIL", {"PARTS\\ATT00001\\A.PDF", "", "", ""}),
             "C:\\MAIL\\PARTS\\ATT00001\\A.PDF");
 }
 
 TEST(AttachmentRecord, OnlyPlacesUnderPartsAreRead) {
   const Attachments written = {
-      {"PARTS\\ATT00001\\REPORT.PDF", "application/pdf", "Report 2026.pdf"},
-      {"PARTS\\IN041526.001\\PART2.BIN", "Application/Octet-Stream", ""},
-      {"PARTS\\ATT00001\\ODD.TXT", "not a type", "tab\there\r\nand more"},
+      {"PARTS\\ATT00001\\REPORT.PDF", "application/pdf", "Report 2026.pdf", ""},
+      {"PARTS\\IN041526.001\\PART2.BIN", "Application/Octet-Stream", "", ""},
+      {"PARTS\\ATT00001\\ODD.TXT", "not a type", "tab\there\r\nand more", ""},
   };
   const auto lines = mailstore::RecordLines(written);
   ASSERT_EQ(lines.size(), 3u);
@@ -70,7 +70,7 @@ class Store : public ::testing::Test {
   Attachment Part(const std::string& folder, const std::string& name,
                   const std::string& bytes = "bytes") {
     t.WriteBytes("MAIL/PARTS/" + folder + "/" + name, bytes);
-    return {"PARTS\\" + folder + "\\" + name, "application/octet-stream", name};
+    return {"PARTS\\" + folder + "\\" + name, "application/octet-stream", name, ""};
   }
   std::string Message(const std::string& box, const std::string& name) const {
     return "C:\\MAIL\\" + box + "\\" + name;

@@ -46,6 +46,13 @@ std::vector<std::string> ViewerCommand(host::Programs& programs, const Viewer& v
   return {viewer.path, copy};
 }
 
+// Text goes to the viewer in the user's character set, converted from the one it was kept in;
+// HTML says its own charset inside, so it goes as it is.
+bool ConvertedForViewer(const mailstore::Attachment& attachment, const std::string& viewingType) {
+  return !attachment.charset.empty() && viewingType.starts_with("text/") &&
+         viewingType != "text/html";
+}
+
 }  // namespace
 
 Outcome ViewAttachment(BoxerState& state, const mailstore::Attachment& attachment) {
@@ -66,8 +73,11 @@ Outcome ViewAttachment(BoxerState& state, const mailstore::Attachment& attachmen
         "the file.");
   std::string copy;
   try {
-    copy = host::MakeViewCopy(host.settings.viewDirectory, kept,
-                              mailstore::ExtensionForType(viewing.type));
+    const std::string extension = mailstore::ExtensionForType(viewing.type);
+    copy = ConvertedForViewer(attachment, viewing.type)
+               ? host::MakeViewCopy(host.settings.viewDirectory, kept, extension,
+                                    attachment.charset, host.settings.userCharset)
+               : host::MakeViewCopy(host.settings.viewDirectory, kept, extension);
   } catch (const host::DosError& e) {
     return Failed("No copy could be made for the viewer: " + kit::FailureWords(e.code) + ".");
   }

@@ -84,22 +84,22 @@ TEST_F(ReceivedBoxTest, EveryAttachmentIsKeptBesideTheMessageByItsDosPath) {
 TEST_F(ReceivedBoxTest, TheRecordNamesEveryPartWithItsTypeAndName) {
   // A record a former message of the name left is not this one's.
   mailstore::WriteAttachments(*t.dosfs, "C:\\MAIL", "C:\\MAIL\\IN.BOX\\IN011588.001",
-                              {{"PARTS\\OLD\\OLD.PDF", "application/pdf", "old.pdf"}});
+                              {{"PARTS\\OLD\\OLD.PDF", "application/pdf", "old.pdf", ""}});
   ReceivingBox::Received r = Receive(fx::MailWith({
       {"attachment; filename*=utf-8''R%C3%A9sum%C3%A9%202026.pdf", "application/pdf", "%PDF-1.4\n"},
       {"attachment; filename=figures.csv", "text/csv", "a,b\n"},
   }));
   EXPECT_EQ(r.name, "IN011588.001");
-  EXPECT_EQ(
-      mailstore::ReadAttachments(*t.dosfs, "C:\\MAIL", "C:\\MAIL\\IN.BOX\\IN011588.001"),
-      (std::vector<mailstore::Attachment>{
-          {"PARTS\\IN011588.001\\R_SUM_20.PDF", "application/pdf", "R\xC3\xA9sum\xC3\xA9 2026.pdf"},
-          {"PARTS\\IN011588.001\\FIGURES.CSV", "text/csv", "figures.csv"}}));
+  EXPECT_EQ(mailstore::ReadAttachments(*t.dosfs, "C:\\MAIL", "C:\\MAIL\\IN.BOX\\IN011588.001"),
+            (std::vector<mailstore::Attachment>{
+                {"PARTS\\IN011588.001\\R_SUM_20.PDF", "application/pdf",
+                 "R\xC3\xA9sum\xC3\xA9 2026.pdf", ""},
+                {"PARTS\\IN011588.001\\FIGURES.CSV", "text/csv", "figures.csv", ""}}));
   EXPECT_EQ(Files("MAIL/IN.BOX"), (Lines{"IN011588.001"}));
 
   // A mail that keeps no part has no record, and leaves none from before.
   mailstore::WriteAttachments(*t.dosfs, "C:\\MAIL", "C:\\MAIL\\IN.BOX\\IN011588.002",
-                              {{"PARTS\\OLD\\OLD.PDF", "application/pdf", "old.pdf"}});
+                              {{"PARTS\\OLD\\OLD.PDF", "application/pdf", "old.pdf", ""}});
   EXPECT_EQ(Receive("From: a@b.c\nSubject: plain\n\ntext\n").name, "IN011588.002");
   EXPECT_TRUE(
       mailstore::ReadAttachments(*t.dosfs, "C:\\MAIL", "C:\\MAIL\\IN.BOX\\IN011588.002").empty());

@@ -37,9 +37,9 @@ class Attachments : public MessagesTest {
   }
   // A kept file in PARTS\IN041526.001 and the attachment naming it.
   Attachment Part(const std::string& file, const std::string& bytes, const std::string& type,
-                  const std::string& name) {
+                  const std::string& name, const std::string& charset = "") {
     t.WriteBytes("MAIL/PARTS/IN041526.001/" + file, bytes);
-    return {"PARTS\\IN041526.001\\" + file, type, name};
+    return {"PARTS\\IN041526.001\\" + file, type, name, charset};
   }
   void Attach(const std::vector<Attachment>& list,
               const std::string& message = "C:\\MAIL\\IN.BOX\\IN041526.001") {
@@ -144,7 +144,7 @@ TEST_F(Attachments, WithoutRunMailcapXdgOpenIsUsedAndWithNeitherTheScreenSaysWha
 TEST_F(Attachments, AViewerThatFailsOrAFileThatIsGoneIsSaid) {
   Mailcap();
   Attach({Part("REPORT.PDF", kPdf, "application/pdf", ""),
-          {"PARTS\\IN041526.001\\GONE.PDF", "application/pdf", "gone.pdf"}});
+          {"PARTS\\IN041526.001\\GONE.PDF", "application/pdf", "gone.pdf", ""}});
   t.programs.onShell = [](const std::vector<std::string>&) { return 3; };
   Open({kEnter});
   EXPECT_TRUE(t.Shows(20, 1, "The viewer ended with status 3 (application/pdf)."));
