@@ -84,20 +84,10 @@ std::vector<std::string> AddressTexts(const std::string* value, size_t limit, si
   return texts;
 }
 
-// A header as the kept UTF-8 text shows it: the whole list of addresses of an address field,
-// decoded, or the decoded text of another; control characters as blanks.
-std::string KeptHeaderValue(const std::string* value, bool addresses, GMimeParserOptions* options) {
-  if (!value) return "";
-  std::string text;
-  if (addresses) {
-    GObjectPtr<InternetAddressList> list(internet_address_list_parse(options, value->c_str()));
-    GCharPtr full(list ? internet_address_list_to_string(list.get(), nullptr, FALSE) : nullptr);
-    if (full) text = full.get();
-  }
-  if (text.empty()) {
-    GCharPtr decoded(g_mime_utils_header_decode_text(options, value->c_str()));
-    text = decoded ? decoded.get() : "";
-  }
+// A header as the kept UTF-8 text shows it: all of it, decoded as the sender wrote it
+// (addresses too, with their domains as they were typed); control characters as blanks.
+std::string KeptHeaderValue(const std::string& value, GMimeParserOptions* options) {
+  std::string text = Decoded(&value, options);
   if (!IsValidUtf8(text)) text = CharsetToUtf8(text, "windows-1252").value_or("");
   for (char& c : text)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
@@ -318,20 +308,14 @@ class Importer {
         file.Write(bytes);
         size += static_cast<long long>(bytes.size());
       };
-      struct Header {
-        const char* label;
-        const std::string* value;
-        bool addresses;
-      };
-      const Header headers[] = {{"From: ", Sender(top), true},
-                                {"To: ", top.Find("to"), true},
-                                {"CC: ", top.Find("cc"), true},
-                                {"Subject: ", top.Find("subject"), false},
-                                {"Date: ", top.Find("date"), false}};
-      for (const Header& header : headers)
-        if (header.value)
-          write(header.label + KeptHeaderValue(header.value, header.addresses, options_.get()) +
-                "\n");
+      const std::pair<const char*, const std::string*> headers[] = {
+          {"From: ", Sender(top)},
+          {"To: ", top.Find("to")},
+          {"CC: ", top.Find("cc")},
+          {"Subject: ", top.Find("subject")},
+          {"Date: ", top.Find("date")}};
+      for (const auto& [label, value] : headers)
+        if (value) write(label + KeptHeaderValue(*value, options_.get()) + "\n");
       if (!body) return;
       write("\n");
       UnixLineEnds lineEnds;
@@ -351,7 +335,7 @@ class Importer {
   }
 
   void KeepPart(const MailPart& part, bool body) {
-    const size_t number = out_.saved.size() + 1;
+    const size_t number = ++partsKept_;
     std::string fallback = "PART" + std::to_string(number) + "." + ExtensionFor(part.MimeType());
     long long size = 0;
     std::string path = sink_.SavePart(part.fileName, fallback, [&](PartFile& file) {
@@ -391,6 +375,7 @@ class Importer {
   ImportedMessage& out_;
   ParserOptionsPtr options_;
   size_t headersUnshown_ = 0;  // characters of the envelope not shown exactly
+  size_t partsKept_ = 0;       // by KeepPart, which numbers the parts without a name
   std::string htmlText_;       // an HTML body as text
 };
 
