@@ -207,7 +207,8 @@ std::string CharsetStream::Onward(std::string utf8) {
   std::string_view rest(utf8);
   while (!converters_->toTarget.Run(rest, out)) {
     out += kReplacement;
-    ++replaced_;
+    // A U+FFFD that stands for a bad sequence was counted already.
+    if (!rest.starts_with("\xEF\xBF\xBD")) ++replaced_;
     rest.remove_prefix(DecodeUtf8(rest).length);
   }
   return out;

@@ -82,7 +82,7 @@ struct UnixLineEnds::Filter {
 
 UnixLineEnds::UnixLineEnds() : filter_(std::make_unique<Filter>()) {
   InitMimeLibraries();
-  filter_->chain.Add(g_mime_filter_dos2unix_new(FALSE));
+  filter_->chain.Add(g_mime_filter_dos2unix_new(TRUE));
 }
 
 UnixLineEnds::~UnixLineEnds() = default;

@@ -26,7 +26,8 @@ void DecodePart(const host::RandomReader& mail, const MailPart& part,
                 const std::function<bool(std::string_view)>& piece,
                 LineEnds ends = LineEnds::AsTheyCame);
 
-// CR LF to LF in text fed in pieces (a CR at the end of a piece waits for the next).
+// CR LF to LF in text fed in pieces (a CR at the end of a piece waits for the next); text
+// that does not end with a line break gets one, as a text file has.
 class UnixLineEnds {
  public:
   UnixLineEnds();
