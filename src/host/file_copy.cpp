@@ -8,6 +8,7 @@
 
 #include "host/internal/descriptor.h"
 #include "host/internal/dos_errno.h"
+#include "host/user_charset.h"
 
 namespace host {
 
@@ -41,16 +42,13 @@ int OpenRegular(const std::string& from) {
   return fd;
 }
 
-}  // namespace
-
-PathKind KindOfPath(const std::string& hostPath) {
-  struct stat st;
-  if (stat(hostPath.c_str(), &st) != 0) return PathKind::Missing;
-  if (S_ISDIR(st.st_mode)) return PathKind::Directory;
-  return S_ISREG(st.st_mode) ? PathKind::RegularFile : PathKind::Other;
+void Write(int fd, std::string_view bytes, const std::string& to, long long& total) {
+  WriteAll(fd, bytes.data(), bytes.size(), to);
+  total += static_cast<long long>(bytes.size());
 }
 
-long long CopyRegularFile(const std::string& from, const std::string& to) {
+// The copy of CopyRegularFile, its bytes converted on the way when `convert` is given.
+long long Copy(const std::string& from, const std::string& to, CharsetStream* convert) {
   // Opened without waiting (a FIFO would wait for a writer), then looked at as opened.
   Fd in{OpenRegular(from)};
 
@@ -68,15 +66,36 @@ long long CopyRegularFile(const std::string& from, const std::string& to) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) throw HostError(DosCodeForIoErrno(errno), errno, from);
     if (got == 0) break;
-    WriteAll(out.fd, buffer, static_cast<size_t>(got), to);
-    total += got;
+    const std::string_view chunk(buffer, static_cast<size_t>(got));
+    if (convert)
+      Write(out.fd, convert->Feed(chunk), to, total);
+    else
+      Write(out.fd, chunk, to, total);
   }
+  if (convert) Write(out.fd, convert->Finish(), to, total);
   if (fsync(out.fd) != 0) throw HostError(DosCodeForIoErrno(errno), errno, to);
   const int fd = out.fd;
   out.fd = -1;
   if (close(fd) != 0) throw HostError(DosCodeForIoErrno(errno), errno, to);
   unfinished.done = true;
   return total;
+}
+
+}  // namespace
+
+PathKind KindOfPath(const std::string& hostPath) {
+  struct stat st;
+  if (stat(hostPath.c_str(), &st) != 0) return PathKind::Missing;
+  if (S_ISDIR(st.st_mode)) return PathKind::Directory;
+  return S_ISREG(st.st_mode) ? PathKind::RegularFile : PathKind::Other;
+}
+
+long long CopyRegularFile(const std::string& from, const std::string& to) {
+  return Copy(from, to, nullptr);
+}
+
+long long CopyRegularFile(const std::string& from, const std::string& to, CharsetStream& convert) {
+  return Copy(from, to, &convert);
 }
 
 std::string ReadRegularFile(const std::string& path, long long limit) {

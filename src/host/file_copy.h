@@ -7,6 +7,8 @@
 
 namespace host {
 
+class CharsetStream;
+
 // What a host path names, for a message that says why a file cannot be taken.
 enum class PathKind { Missing, Directory, RegularFile, Other };
 PathKind KindOfPath(const std::string& hostPath);
@@ -16,6 +18,10 @@ PathKind KindOfPath(const std::string& hostPath);
 // directory or no regular file (a FIFO is never waited on), 70 when it cannot be read, 58 when
 // `to` is there already, 61 when the disk is full; `to` is then as it was.
 long long CopyRegularFile(const std::string& from, const std::string& to);
+
+// The same, the bytes passed through the charset conversion on their way (the text of a kept
+// attachment in the user's character set).
+long long CopyRegularFile(const std::string& from, const std::string& to, CharsetStream& convert);
 
 // The bytes of the regular file, at most `limit` of them; DosError as CopyRegularFile for the
 // file, and 61 ("disk full", too much for the task) when it holds more than the limit.

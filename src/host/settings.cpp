@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "host/user_charset.h"
+
 namespace host {
 namespace {
 
@@ -125,6 +127,7 @@ Settings Settings::FromEnvironment(const char* argv0) {
   std::string cache = Env("XDG_CACHE_HOME");
   if (cache.empty() || cache[0] != '/') cache = HomeDirectory() + "/.cache";
   s.viewDirectory = cache + "/wirepost/view";
+  s.userCharset = UserCharset();
   return s;
 }
 

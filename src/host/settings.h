@@ -21,6 +21,8 @@ struct Settings {
   // Where a viewer is given its copy of an attachment:
   // ${XDG_CACHE_HOME:-~/.cache}/wirepost/view.
   std::string viewDirectory;
+  // The character set of the user's locale (UserCharset): what a text shown to a viewer is in.
+  std::string userCharset = "UTF-8";
 
   // Reads WIREPOST_DRIVE_L, WIREPOST_PROGRAMS, WIREPOST_LPTn, WIREPOST_PASSWORD_OFFSET,
   // WIREPOST_ANIMATION_MS, WIREPOST_BEEP and WIREPOST_SEND_TIMEOUT. argv0 locates the program

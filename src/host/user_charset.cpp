@@ -68,6 +68,7 @@ class Converter {
   // Converts all of `in`, or stops at a sequence it cannot convert or that is cut short;
   // `in` then starts there. Whether all of it went.
   bool Run(std::string_view& in, std::string& out) {
+    lastError_ = 0;
     char buffer[4096];
     while (!in.empty()) {
       char* src = const_cast<char*>(in.data());
@@ -77,13 +78,19 @@ class Converter {
       const int error = errno;
       out.append(buffer, static_cast<std::size_t>(dst - buffer));
       in.remove_prefix(in.size() - srcLeft);
-      if (r == static_cast<std::size_t>(-1) && error != E2BIG) return false;
+      if (r == static_cast<std::size_t>(-1) && error != E2BIG) {
+        lastError_ = error;
+        return false;
+      }
     }
     return true;
   }
+  // Whether the last Run stopped at a sequence cut short by the end of its text.
+  bool Incomplete() const { return lastError_ == EINVAL; }
 
  private:
   iconv_t cd_;
+  int lastError_ = 0;
 };
 
 std::string Cp437ToUtf8Text(std::string_view cp437) {
@@ -144,6 +151,64 @@ CharsetText Cp437ToCharset(std::string_view cp437, std::string_view charset) {
   while (!converter.Run(rest, out.text)) {
     out.text += kReplacement;
     ++out.replaced;
+    rest.remove_prefix(DecodeUtf8(rest).length);
+  }
+  return out;
+}
+
+struct CharsetStream::Converters {
+  Converters(std::string_view from, std::string_view to)
+      : toUtf8("UTF-8", std::string(from)),
+        toTarget(IsUtf8Name(to) ? "UTF-8" : std::string(to), "UTF-8"),
+        targetIsUtf8(IsUtf8Name(to)) {}
+  Converter toUtf8;
+  Converter toTarget;  // not used when the target is UTF-8
+  bool targetIsUtf8;
+};
+
+CharsetStream::CharsetStream(std::string_view from, std::string_view to)
+    : converters_(std::make_unique<Converters>(from, to)) {}
+
+CharsetStream::~CharsetStream() = default;
+
+bool CharsetStream::Known() const {
+  return converters_->toUtf8.ok() && (converters_->targetIsUtf8 || converters_->toTarget.ok());
+}
+
+std::string CharsetStream::Feed(std::string_view bytes) {
+  pending_.append(bytes);
+  std::string_view in(pending_);
+  std::string utf8;
+  utf8.reserve(in.size());
+  while (!converters_->toUtf8.Run(in, utf8)) {
+    // A sequence cut by the end of the piece waits for the rest; a bad one is replaced.
+    if (in.size() < 8 && converters_->toUtf8.Incomplete()) break;
+    utf8 += "\xEF\xBF\xBD";
+    ++replaced_;
+    in.remove_prefix(1);
+  }
+  pending_.erase(0, pending_.size() - in.size());
+  return Onward(std::move(utf8));
+}
+
+std::string CharsetStream::Finish() {
+  std::string utf8;
+  for (std::size_t i = 0; i < pending_.size(); ++i) utf8 += "\xEF\xBF\xBD";
+  replaced_ += pending_.size();
+  pending_.clear();
+  return Onward(std::move(utf8));
+}
+
+// UTF-8 text, every character of it complete, into the target charset.
+std::string CharsetStream::Onward(std::string utf8) {
+  if (converters_->targetIsUtf8) return utf8;
+  std::string out;
+  out.reserve(utf8.size());
+  std::string_view rest(utf8);
+  while (!converters_->toTarget.Run(rest, out)) {
+    out += kReplacement;
+    // A U+FFFD that stands for a bad sequence was counted already.
+    if (!rest.starts_with("\xEF\xBF\xBD")) ++replaced_;
     rest.remove_prefix(DecodeUtf8(rest).length);
   }
   return out;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,29 @@ inline constexpr char kReplacement = '?';
 // CP437 bytes to the charset ("UTF-8", "ISO-8859-15", ...). Bytes below 128 are ASCII as they
 // are (tab, CR and LF included); the upper half are the PC's letters, symbols and lines.
 CharsetText Cp437ToCharset(std::string_view cp437, std::string_view charset);
+
+// Text moved from one charset to another a piece at a time (a character cut between two pieces
+// is joined again): a byte sequence that is not valid in `from` becomes U+FFFD, and a
+// character `to` lacks becomes U+FFFD in UTF-8, else one kReplacement. Charsets by the names
+// iconv knows them by ("UTF-8", "ISO-8859-1", "KOI8-R", "SHIFT_JIS").
+class CharsetStream {
+ public:
+  CharsetStream(std::string_view from, std::string_view to);
+  ~CharsetStream();
+  CharsetStream(const CharsetStream&) = delete;
+  CharsetStream& operator=(const CharsetStream&) = delete;
+  bool Known() const;  // whether iconv knows both charsets
+  std::string Feed(std::string_view bytes);
+  std::string Finish();  // what is left at the end (a sequence cut short is replaced)
+  std::size_t Replaced() const { return replaced_; }
+
+ private:
+  std::string Onward(std::string utf8);
+  struct Converters;
+  std::unique_ptr<Converters> converters_;
+  std::string pending_;
+  std::size_t replaced_ = 0;
+};
 
 // Text in the charset to CP437: a character CP437 lacks, or a byte sequence that is not valid
 // in the charset, becomes one kReplacement. Control characters stay as they are.

@@ -11,6 +11,7 @@
 #include "host/environment.h"
 #include "host/file_copy.h"
 #include "host/internal/dos_errno.h"
+#include "host/user_charset.h"
 
 namespace host {
 
@@ -47,14 +48,30 @@ std::string Lower(std::string text) {
   return text;
 }
 
+std::string CopyName(const std::string& directory, const std::string& extension) {
+  return directory + "/" + std::string(kCopyStem) + "." + Lower(extension);
+}
+
 }  // namespace
 
 std::string MakeViewCopy(const std::string& directory, const std::string& from,
                          const std::string& extension) {
   MakeDirectories(directory);
   RemoveEarlierCopies(directory);
-  const std::string copy = directory + "/" + std::string(kCopyStem) + "." + Lower(extension);
+  const std::string copy = CopyName(directory, extension);
   CopyRegularFile(from, copy);
+  return copy;
+}
+
+std::string MakeViewCopy(const std::string& directory, const std::string& from,
+                         const std::string& extension, std::string_view fromCharset,
+                         std::string_view toCharset) {
+  CharsetStream convert(fromCharset, toCharset);
+  if (!convert.Known()) return MakeViewCopy(directory, from, extension);
+  MakeDirectories(directory);
+  RemoveEarlierCopies(directory);
+  const std::string copy = CopyName(directory, extension);
+  CopyRegularFile(from, copy, convert);
   return copy;
 }
 

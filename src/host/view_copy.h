@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "host/dosfs.h"
 
@@ -13,6 +14,13 @@ namespace host {
 // small letters). Returns the copy's host path. Throws DosError.
 std::string MakeViewCopy(const std::string& directory, const std::string& from,
                          const std::string& extension);
+
+// The same, the copy's text converted from the charset `from` to the charset `to` (a character
+// `to` lacks, or a byte sequence invalid in `from`, replaced); a charset iconv does not know
+// leaves the bytes as they are.
+std::string MakeViewCopy(const std::string& directory, const std::string& from,
+                         const std::string& extension, std::string_view fromCharset,
+                         std::string_view toCharset);
 
 // The host path of a path the user typed into a field (in the PC character set; the host's
 // names are UTF-8): "~" and "~/..." lead to the home directory, and anything else is a DOS

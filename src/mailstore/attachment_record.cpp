@@ -8,6 +8,8 @@ namespace {
 
 constexpr char kSeparator = '\t';
 constexpr std::string_view kUnknownType = "application/octet-stream";
+// The characters a MIME token may not hold, besides controls and blanks.
+constexpr std::string_view kTokenSpecials = "()<>@,;:\\\"/[]?= \t";
 
 // The directory part of a path ("C:\MAIL\IN.BOX" of "C:\MAIL\IN.BOX\MSG1") and the name.
 std::pair<std::string, std::string> SplitPath(std::string_view path) {
@@ -22,7 +24,6 @@ bool IsPlainName(std::string_view name) {
 
 // "type/subtype" of the characters a MIME token may hold, in lower case; else the unknown type.
 std::string CleanType(std::string_view type) {
-  static constexpr std::string_view kTokenSpecials = "()<>@,;:\\\"/[]?= \t";
   const size_t slash = type.find('/');
   bool good = slash != std::string_view::npos && slash > 0 && slash + 1 < type.size();
   std::string out;
@@ -36,6 +37,17 @@ std::string CleanType(std::string_view type) {
     out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   }
   return good ? out : std::string(kUnknownType);
+}
+
+// A charset name as MIME spells one (a token), in lower case; else none.
+std::string CleanCharset(std::string_view charset) {
+  std::string out;
+  for (const char c : charset) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= 32 || u >= 127 || kTokenSpecials.find(c) != std::string_view::npos) return "";
+    out += static_cast<char>(u >= 'A' && u <= 'Z' ? u - 'A' + 'a' : u);
+  }
+  return out.size() <= 64 ? out : "";
 }
 
 // A name on one line of the record: control characters (the separator and line ends among
@@ -110,8 +122,12 @@ bool IsPartsPlace(std::string_view file) {
 
 std::vector<std::string> RecordLines(const std::vector<Attachment>& attachments) {
   std::vector<std::string> lines;
-  for (const Attachment& a : attachments)
-    lines.push_back(a.file + kSeparator + CleanType(a.type) + kSeparator + CleanName(a.name));
+  for (const Attachment& a : attachments) {
+    std::string line = a.file + kSeparator + CleanType(a.type) + kSeparator + CleanName(a.name);
+    if (const std::string charset = CleanCharset(a.charset); !charset.empty())
+      line += kSeparator + charset;
+    lines.push_back(std::move(line));
+  }
   return lines;
 }
 
@@ -126,7 +142,12 @@ std::vector<Attachment> ParseRecord(const std::vector<std::string>& lines) {
     if (!IsPartsPlace(a.file)) continue;
     a.type = CleanType(line.substr(
         first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
-    if (second != std::string::npos) a.name = CleanName(line.substr(second + 1));
+    if (second != std::string::npos) {
+      const size_t third = line.find(kSeparator, second + 1);
+      a.name = CleanName(line.substr(
+          second + 1, third == std::string::npos ? std::string::npos : third - second - 1));
+      if (third != std::string::npos) a.charset = CleanCharset(line.substr(third + 1));
+    }
     attachments.push_back(std::move(a));
   }
   return attachments;

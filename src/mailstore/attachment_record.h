@@ -6,7 +6,9 @@
 // exactly what they saw before.
 //
 // The record is a text file, one line per attachment: the file's place under the data
-// directory, a TAB, its content type, a TAB, and the name it came with (UTF-8, may be empty).
+// directory, a TAB, its content type, a TAB, and the name it came with (UTF-8, may be empty);
+// for a text whose charset is known, a TAB and the charset after the name (a record without
+// it reads as before).
 // Whoever moves a message moves its record with it (MoveAttachments); whoever makes a new
 // message under a name that may have had one before forgets the old record first.
 #pragma once
@@ -30,9 +32,10 @@ inline constexpr std::string_view kRecordDirectory = "ATTACHMENTS";
 inline constexpr long long kLargestAttachments = 20LL * 1024 * 1024;
 
 struct Attachment {
-  std::string file;  // "PARTS\ATT00001\REPORT.PDF": its place under the data directory
-  std::string type;  // its content type, "application/pdf"
-  std::string name;  // the name it came with or was attached under, UTF-8; may be empty
+  std::string file;     // "PARTS\ATT00001\REPORT.PDF": its place under the data directory
+  std::string type;     // its content type, "application/pdf"
+  std::string name;     // the name it came with or was attached under, UTF-8; may be empty
+  std::string charset;  // of a text, the charset its bytes are in ("iso-8859-1"); may be empty
 
   bool operator==(const Attachment&) const = default;
 };
@@ -50,7 +53,7 @@ bool IsPartsPlace(std::string_view file);
 
 // The record's lines and back. Lines that name no place under PARTS are left out; a type that
 // is no "type/subtype" reads as application/octet-stream; control characters in a name become
-// blanks.
+// blanks; a charset of other characters than a MIME token's is left out.
 std::vector<std::string> RecordLines(const std::vector<Attachment>& attachments);
 std::vector<Attachment> ParseRecord(const std::vector<std::string>& lines);
 

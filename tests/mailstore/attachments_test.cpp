@@ -31,15 +31,15 @@ TEST(AttachmentRecord, ItSitsBesideTheMessageUnderItsName) {
   // Only a message of the data directory has a record.
   for (const char* elsewhere : {"C:\\OTHER\\IN.BOX\\M", "C:\\MAILBOX\\M", "C:\\MAIL", "M"})
     EXPECT_EQ(mailstore::AttachmentRecordPath("C:\\MAIL", elsewhere), "") << elsewhere;
-  EXPECT_EQ(mailstore::AttachmentFilePath("C:\\MAIL", {"PARTS\\ATT00001\\A.PDF", "", ""}),
+  EXPECT_EQ(mailstore::AttachmentFilePath("C:\\MAIL", {"PARTS\\ATT00001\\A.PDF", "", "", ""}),
             "C:\\MAIL\\PARTS\\ATT00001\\A.PDF");
 }
 
 TEST(AttachmentRecord, OnlyPlacesUnderPartsAreRead) {
   const Attachments written = {
-      {"PARTS\\ATT00001\\REPORT.PDF", "application/pdf", "Report 2026.pdf"},
-      {"PARTS\\IN041526.001\\PART2.BIN", "Application/Octet-Stream", ""},
-      {"PARTS\\ATT00001\\ODD.TXT", "not a type", "tab\there\r\nand more"},
+      {"PARTS\\ATT00001\\REPORT.PDF", "application/pdf", "Report 2026.pdf", ""},
+      {"PARTS\\IN041526.001\\PART2.BIN", "Application/Octet-Stream", "", ""},
+      {"PARTS\\ATT00001\\ODD.TXT", "not a type", "tab\there\r\nand more", ""},
   };
   const auto lines = mailstore::RecordLines(written);
   ASSERT_EQ(lines.size(), 3u);
@@ -60,6 +60,36 @@ TEST(AttachmentRecord, OnlyPlacesUnderPartsAreRead) {
   EXPECT_TRUE(mailstore::ParseRecord({"no separator", ""}).empty());
 }
 
+// A text's charset follows its name as a fourth field, and only when there is one, so that a
+// record without charsets reads as it always did.
+TEST(AttachmentRecord, ATextsCharsetIsAFourthFieldWhenKnown) {
+  const Attachments written = {
+      {"PARTS\\IN041526.001\\UTF8TEXT.TXT", "text/plain", "", "utf-8"},
+      {"PARTS\\IN041526.001\\GRUSS.TXT", "text/plain", "Gruß.txt", "ISO-8859-1"},
+      {"PARTS\\IN041526.001\\ODD.TXT", "text/plain", "odd", "utf-8\tor; not"},
+      {"PARTS\\IN041526.001\\REPORT.PDF", "application/pdf", "report.pdf", ""},
+  };
+  const auto lines = mailstore::RecordLines(written);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "PARTS\\IN041526.001\\UTF8TEXT.TXT\ttext/plain\t\tutf-8");
+  EXPECT_EQ(lines[1], "PARTS\\IN041526.001\\GRUSS.TXT\ttext/plain\tGruß.txt\tiso-8859-1");
+  EXPECT_EQ(lines[2], "PARTS\\IN041526.001\\ODD.TXT\ttext/plain\todd");  // no token: left out
+  EXPECT_EQ(lines[3], "PARTS\\IN041526.001\\REPORT.PDF\tapplication/pdf\treport.pdf");
+  const Attachments read = mailstore::ParseRecord(lines);
+  ASSERT_EQ(read.size(), 4u);
+  EXPECT_EQ(read[0], written[0]);
+  EXPECT_EQ(read[1].name, "Gruß.txt");
+  EXPECT_EQ(read[1].charset, "iso-8859-1");
+  EXPECT_EQ(read[2].charset, "");
+  EXPECT_EQ(read[3], written[3]);
+  // A record of three fields, as written before charsets were kept.
+  const Attachments old =
+      mailstore::ParseRecord({"PARTS\\ATT00001\\A.TXT\ttext/plain\tname with blanks"});
+  ASSERT_EQ(old.size(), 1u);
+  EXPECT_EQ(old[0].name, "name with blanks");
+  EXPECT_EQ(old[0].charset, "");
+}
+
 class Store : public ::testing::Test {
  protected:
   Store() {
@@ -70,7 +100,7 @@ class Store : public ::testing::Test {
   Attachment Part(const std::string& folder, const std::string& name,
                   const std::string& bytes = "bytes") {
     t.WriteBytes("MAIL/PARTS/" + folder + "/" + name, bytes);
-    return {"PARTS\\" + folder + "\\" + name, "application/octet-stream", name};
+    return {"PARTS\\" + folder + "\\" + name, "application/octet-stream", name, ""};
   }
   std::string Message(const std::string& box, const std::string& name) const {
     return "C:\\MAIL\\" + box + "\\" + name;

@@ -46,6 +46,21 @@ std::vector<std::string> ViewerCommand(host::Programs& programs, const Viewer& v
   return {viewer.path, copy};
 }
 
+// A text kept with its charset is read as text even where its bytes begin as a mail's header
+// does (the text kept in UTF-8 begins with its "From:"): a pager shows either safely.
+std::string TypeOfBytes(const std::string& kept, const mailstore::Attachment& attachment) {
+  const std::string type = host::ContentTypeOf(kept);
+  const bool recordedText = attachment.type.starts_with("text/") && !attachment.charset.empty();
+  return type == "message/rfc822" && recordedText ? "text/plain" : type;
+}
+
+// Text goes to the viewer in the user's character set, converted from the one it was kept in;
+// HTML says its own charset inside, so it goes as it is.
+bool ConvertedForViewer(const mailstore::Attachment& attachment, const std::string& viewingType) {
+  return !attachment.charset.empty() && viewingType.starts_with("text/") &&
+         viewingType != "text/html";
+}
+
 }  // namespace
 
 Outcome ViewAttachment(BoxerState& state, const mailstore::Attachment& attachment) {
@@ -54,7 +69,7 @@ Outcome ViewAttachment(BoxerState& state, const mailstore::Attachment& attachmen
       host.fs.HostPath(mailstore::AttachmentFilePath(state.record.DataPath, attachment));
   if (host::KindOfPath(kept) != host::PathKind::RegularFile)
     return Failed("The file of this attachment is missing: " + attachment.file + ".");
-  const mailstore::Viewing viewing = mailstore::ViewingFor(host::ContentTypeOf(kept));
+  const mailstore::Viewing viewing = mailstore::ViewingFor(TypeOfBytes(kept, attachment));
   if (viewing.program)
     return Failed("This attachment is a program, and programs are never run. F3 copies it.");
   if (viewing.type.empty())
@@ -66,8 +81,11 @@ Outcome ViewAttachment(BoxerState& state, const mailstore::Attachment& attachmen
         "the file.");
   std::string copy;
   try {
-    copy = host::MakeViewCopy(host.settings.viewDirectory, kept,
-                              mailstore::ExtensionForType(viewing.type));
+    const std::string extension = mailstore::ExtensionForType(viewing.type);
+    copy = ConvertedForViewer(attachment, viewing.type)
+               ? host::MakeViewCopy(host.settings.viewDirectory, kept, extension,
+                                    attachment.charset, host.settings.userCharset)
+               : host::MakeViewCopy(host.settings.viewDirectory, kept, extension);
   } catch (const host::DosError& e) {
     return Failed("No copy could be made for the viewer: " + kit::FailureWords(e.code) + ".");
   }

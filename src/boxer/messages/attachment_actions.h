@@ -17,7 +17,8 @@ struct Outcome {
 
 // The viewer is chosen by the type the file's bytes show: run-mailcap with that type, else
 // xdg-open; it gets a copy named "attachment.<ext>" with the terminal handed over. A program
-// is never handed to it.
+// is never handed to it. A text whose charset the record names is in the user's character set
+// in the copy; the kept file stays as it is.
 Outcome ViewAttachment(BoxerState& state, const mailstore::Attachment& attachment);
 
 // Copies the file into the directory (as typed: a host path, "~/...", or a DOS path) under its

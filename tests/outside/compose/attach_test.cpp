@@ -89,8 +89,8 @@ TEST_F(ComposeAttach, TheRecordGoesWithTheEnvelopeToTheSecondRun) {
   EXPECT_EQ(ended.start->program, "QUILL");
   const std::vector<Attachment> work = WorkRecord();
   ASSERT_EQ(work.size(), 2u);
-  EXPECT_EQ(work[0],
-            (Attachment{"PARTS\\ATT00001\\REPORT_2.PDF", "application/pdf", "report 2026.pdf"}));
+  EXPECT_EQ(work[0], (Attachment{"PARTS\\ATT00001\\REPORT_2.PDF", "application/pdf",
+                                 "report 2026.pdf", ""}));
   EXPECT_EQ(work[1].file, "PARTS\\ATT00001\\NOTES.TXT");
   EXPECT_EQ(work[1].type, "text/plain");
 

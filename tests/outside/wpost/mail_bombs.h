@@ -14,8 +14,9 @@ struct Bomb {
   std::string name;   // for a test's name
   std::string title;  // for a table
   std::function<void(const std::string& path)> write;
-  long long parts = 0;   // the parts it holds (0: none)
-  long long fields = 0;  // the header fields it holds
+  long long parts = 0;        // the parts it holds (0: none)
+  long long fields = 0;       // the header fields it holds
+  bool outsidePcSet = false;  // a text the PC character set cannot show, kept in UTF-8 too
 };
 
 // `count` repetitions of `piece` after `head`, written in blocks.
@@ -51,6 +52,12 @@ inline std::vector<Bomb> MailBombs() {
       {"OneMillionHeaderLines8MB", "1,000,000 header lines (8 MB)",
        [=](const std::string& p) { WriteRepeated(p, head, "X-Hd: v\n", 1000000, "\nbody\n"); }, 0,
        1000000},
+      {"CyrillicText40MB", "40 MB of Cyrillic text, kept whole in UTF-8 too",
+       [=](const std::string& p) {
+         WriteRepeated(p, head + "Content-Type: text/plain; charset=utf-8\n\n",
+                       "Съешь же ещё этих мягких французских булок, да выпей чаю.\n", 400000, "");
+       },
+       0, 0, true},
   };
 }
 

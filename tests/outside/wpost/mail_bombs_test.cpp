@@ -73,6 +73,12 @@ TEST_P(MailBombTest, IsImportedInBoundedMemoryAndNothingIsLost) {
     EXPECT_TRUE(has("[The text goes on; all of it is in the file named below.]"));
     EXPECT_TRUE(has("  saved as " + folder + "PART1.TXT"));
   }
+  if (GetParam().outsidePcSet) {
+    EXPECT_TRUE(has("[The text in full, in UTF-8: " + folder + "UTF8TEXT.TXT]"));
+    // The whole text, after its headers.
+    EXPECT_GT(fs::file_size(t.Path("MAIL/PARTS/IN011588.001/UTF8TEXT.TXT")),
+              static_cast<uintmax_t>(size) - 1024);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bombs, MailBombTest, ::testing::ValuesIn(wpost_fixtures::MailBombs()),

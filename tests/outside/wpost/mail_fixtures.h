@@ -173,6 +173,17 @@ inline std::string Base64(const std::string& bytes) {
   return out;
 }
 
+// A mail with the CR LF line ends IMAP and POP3 give it, from one with the LF of a Maildir.
+inline std::string WithCrLf(const std::string& lf) {
+  std::string out;
+  out.reserve(lf.size() + lf.size() / 16);
+  for (char c : lf) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
 inline std::string RandomBytes(size_t n, unsigned seed) {
   std::mt19937 random(seed);
   std::string bytes(n, '\0');

@@ -56,12 +56,19 @@ TEST(ImportMail, PlainAscii) {
 }
 
 TEST(ImportMail, QuotedPrintableUtf8BecomesThePcCharacterSet) {
-  ImportedMessage m = ImportMail(fx::QuotedPrintableUtf8());
+  MemorySink parts;
+  ImportedMessage m = ImportMail(fx::QuotedPrintableUtf8(), &parts);
   ExpectBoxFormat(m);
   EXPECT_EQ(m.lines[0], "From:   J\x81rgen M\x81ller <juergen@example.de>");
+  // The dash and the euro sign are transliterated, so the text is kept whole as well.
   EXPECT_EQ(TextOf(m), (Lines{"Gr\x81\xE1"
                               "e aus K\x94ln - 5 EUR",
-                              "a soft break"}));
+                              "a soft break", "",
+                              "[The text in full, in UTF-8: "
+                              "C:\\MAIL\\PARTS\\IN000000.001\\UTF8TEXT.TXT]"}));
+  EXPECT_EQ(parts.files.at("UTF8TEXT.TXT"),
+            "From: Jürgen Müller <juergen@example.de>\nTo: pc@example.org\nSubject: Gruss\n\n"
+            "Grüße aus Köln – 5 €\na soft break\n");
   EXPECT_TRUE(m.notes.empty());
 }
 

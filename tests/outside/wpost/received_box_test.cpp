@@ -84,25 +84,49 @@ TEST_F(ReceivedBoxTest, EveryAttachmentIsKeptBesideTheMessageByItsDosPath) {
 TEST_F(ReceivedBoxTest, TheRecordNamesEveryPartWithItsTypeAndName) {
   // A record a former message of the name left is not this one's.
   mailstore::WriteAttachments(*t.dosfs, "C:\\MAIL", "C:\\MAIL\\IN.BOX\\IN011588.001",
-                              {{"PARTS\\OLD\\OLD.PDF", "application/pdf", "old.pdf"}});
+                              {{"PARTS\\OLD\\OLD.PDF", "application/pdf", "old.pdf", ""}});
   ReceivingBox::Received r = Receive(fx::MailWith({
       {"attachment; filename*=utf-8''R%C3%A9sum%C3%A9%202026.pdf", "application/pdf", "%PDF-1.4\n"},
       {"attachment; filename=figures.csv", "text/csv", "a,b\n"},
   }));
   EXPECT_EQ(r.name, "IN011588.001");
-  EXPECT_EQ(
-      mailstore::ReadAttachments(*t.dosfs, "C:\\MAIL", "C:\\MAIL\\IN.BOX\\IN011588.001"),
-      (std::vector<mailstore::Attachment>{
-          {"PARTS\\IN011588.001\\R_SUM_20.PDF", "application/pdf", "R\xC3\xA9sum\xC3\xA9 2026.pdf"},
-          {"PARTS\\IN011588.001\\FIGURES.CSV", "text/csv", "figures.csv"}}));
+  EXPECT_EQ(mailstore::ReadAttachments(*t.dosfs, "C:\\MAIL", "C:\\MAIL\\IN.BOX\\IN011588.001"),
+            (std::vector<mailstore::Attachment>{
+                {"PARTS\\IN011588.001\\R_SUM_20.PDF", "application/pdf",
+                 "R\xC3\xA9sum\xC3\xA9 2026.pdf", ""},
+                {"PARTS\\IN011588.001\\FIGURES.CSV", "text/csv", "figures.csv", ""}}));
   EXPECT_EQ(Files("MAIL/IN.BOX"), (Lines{"IN011588.001"}));
 
   // A mail that keeps no part has no record, and leaves none from before.
   mailstore::WriteAttachments(*t.dosfs, "C:\\MAIL", "C:\\MAIL\\IN.BOX\\IN011588.002",
-                              {{"PARTS\\OLD\\OLD.PDF", "application/pdf", "old.pdf"}});
+                              {{"PARTS\\OLD\\OLD.PDF", "application/pdf", "old.pdf", ""}});
   EXPECT_EQ(Receive("From: a@b.c\nSubject: plain\n\ntext\n").name, "IN011588.002");
   EXPECT_TRUE(
       mailstore::ReadAttachments(*t.dosfs, "C:\\MAIL", "C:\\MAIL\\IN.BOX\\IN011588.002").empty());
+}
+
+// A text the PC character set cannot show is kept in UTF-8 in the message's folder and named
+// by the record like any part, so that A in the reader lists and opens it; a text attachment's
+// record says its charset.
+TEST_F(ReceivedBoxTest, TheTextKeptInUtf8IsInTheRecordWithTheCharsetsOfTheTexts) {
+  ReceivingBox::Received r = Receive(
+      "From: Ivan <ivan@example.ru>\r\nTo: pc@example.org\r\nSubject: =?KOI8-R?B?8NLJ18XU?=\r\n"
+      "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=B\r\n\r\n"
+      "--B\r\nContent-Type: text/plain; charset=us-ascii\r\n\r\nSee the menu.\r\n"
+      "--B\r\nContent-Type: text/plain; charset=ISO-8859-1\r\n"
+      "Content-Disposition: attachment; filename=menu.txt\r\n\r\ncaf\xE9\r\n\r\n--B--\r\n");
+  EXPECT_EQ(r.name, "IN011588.001");
+  EXPECT_EQ(mailstore::ReadAttachments(*t.dosfs, "C:\\MAIL", "C:\\MAIL\\IN.BOX\\IN011588.001"),
+            (std::vector<mailstore::Attachment>{
+                {"PARTS\\IN011588.001\\UTF8TEXT.TXT", "text/plain", "", "utf-8"},
+                {"PARTS\\IN011588.001\\MENU.TXT", "text/plain", "menu.txt", "iso-8859-1"}}));
+  EXPECT_EQ(Read("MAIL/PARTS/IN011588.001/UTF8TEXT.TXT"),
+            "From: Ivan <ivan@example.ru>\nTo: pc@example.org\nSubject: Привет\n\nSee the menu.\n");
+  EXPECT_EQ(Read("MAIL/PARTS/IN011588.001/MENU.TXT"), "caf\xE9\n");
+  Lines lines = t.ReadLines("MAIL/IN.BOX/IN011588.001");
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "[The text in full, in UTF-8: C:\\MAIL\\PARTS\\IN011588.001\\UTF8TEXT.TXT]"),
+            lines.end());
 }
 
 // The names as the mail writes them: quoted, RFC 2231 and RFC 2047.

@@ -299,7 +299,7 @@ TEST_F(SendAttachmentsTest, TheFilesGoWithTheMailAndTheRecordIntoSentBox) {
   PutOutMessage("OUT.001", {"jane@example.com"}, "Report", {"attached"});
   t.WriteBytes("MAIL/PARTS/ATT00001/REPORT.PDF", "%PDF-1.4 report");
   const std::vector<mailstore::Attachment> list = {
-      {"PARTS\\ATT00001\\REPORT.PDF", "application/pdf", "Q3 report.pdf"}};
+      {"PARTS\\ATT00001\\REPORT.PDF", "application/pdf", "Q3 report.pdf", ""}};
   Attach("OUT.001", list);
   t.WriteLines("MAIL/SENT.BOX/OUT.001", {"an earlier message of the name"});
 
@@ -327,11 +327,11 @@ TEST_F(SendAttachmentsTest, AFileThatIsGoneOrTooLargeKeepsTheMessage) {
   fs::path into = t.root / "sent-mail";
   mail.outgoingCommand = RecordingCommand(into);
   PutOutMessage("OUT.001", {"jane@example.com"}, "Gone", {"x"});
-  Attach("OUT.001", {{"PARTS\\ATT00001\\GONE.PDF", "application/pdf", "gone.pdf"}});
+  Attach("OUT.001", {{"PARTS\\ATT00001\\GONE.PDF", "application/pdf", "gone.pdf", ""}});
   PutOutMessage("OUT.002", {"jane@example.com"}, "Large", {"x"});
   t.WriteBytes("MAIL/PARTS/ATT00002/BIG.BIN",
                std::string(static_cast<size_t>(mailstore::kLargestAttachments) + 1, 'x'));
-  Attach("OUT.002", {{"PARTS\\ATT00002\\BIG.BIN", "application/octet-stream", ""}});
+  Attach("OUT.002", {{"PARTS\\ATT00002\\BIG.BIN", "application/octet-stream", "", ""}});
 
   wpost::Transfer transfer = MakeTransfer();
   wpost::StepCount count = wpost::SendOutBox(transfer);

@@ -37,9 +37,9 @@ class Attachments : public MessagesTest {
   }
   // A kept file in PARTS\IN041526.001 and the attachment naming it.
   Attachment Part(const std::string& file, const std::string& bytes, const std::string& type,
-                  const std::string& name) {
+                  const std::string& name, const std::string& charset = "") {
     t.WriteBytes("MAIL/PARTS/IN041526.001/" + file, bytes);
-    return {"PARTS\\IN041526.001\\" + file, type, name};
+    return {"PARTS\\IN041526.001\\" + file, type, name, charset};
   }
   void Attach(const std::vector<Attachment>& list,
               const std::string& message = "C:\\MAIL\\IN.BOX\\IN041526.001") {
@@ -144,13 +144,57 @@ TEST_F(Attachments, WithoutRunMailcapXdgOpenIsUsedAndWithNeitherTheScreenSaysWha
 TEST_F(Attachments, AViewerThatFailsOrAFileThatIsGoneIsSaid) {
   Mailcap();
   Attach({Part("REPORT.PDF", kPdf, "application/pdf", ""),
-          {"PARTS\\IN041526.001\\GONE.PDF", "application/pdf", "gone.pdf"}});
+          {"PARTS\\IN041526.001\\GONE.PDF", "application/pdf", "gone.pdf", ""}});
   t.programs.onShell = [](const std::vector<std::string>&) { return 3; };
   Open({kEnter});
   EXPECT_TRUE(t.Shows(20, 1, "The viewer ended with status 3 (application/pdf)."));
   EXPECT_TRUE(t.Shows(5, 1, "  2  GONE.PDF         missing"));
   Open({kDown, kEnter});
   EXPECT_TRUE(t.Shows(20, 1, "The file of this attachment is missing: PARTS\\IN041526.001\\GONE"));
+}
+
+// A text goes to the viewer in the user's character set, converted from the charset its
+// record names; the kept file is never changed. Bytes invalid in that charset are shown
+// replaced.
+TEST_F(Attachments, ATextIsShownInTheUsersCharacterSetFromItsOwn) {
+  Mailcap();
+  const std::string latin1 =
+      "Gr\xFC\xDF"
+      "e aus K\xF6ln\n";
+  const std::string kept = "From: Ivan <ivan@example.ru>\nSubject: Привет\n\nМир, café\n";
+  const std::string wrong = "caf\xE9\n";
+  Attach({Part("GRUSS.TXT", latin1, "text/plain", "gruss.txt", "iso-8859-1"),
+          Part("UTF8TEXT.TXT", kept, "text/plain", "", "utf-8"),
+          Part("WRONG.TXT", wrong, "text/plain", "wrong.txt", "utf-8"),
+          Part("PLAIN.TXT", latin1, "text/plain", "plain.txt")});
+  struct Case {
+    int downs;
+    std::string userCharset;
+    std::string shown;
+    std::string keptBytes;
+  };
+  const Case cases[] = {
+      {0, "UTF-8", "Grüße aus Köln\n", latin1},
+      {0, "ISO-8859-15", latin1, latin1},
+      {1, "UTF-8", kept, kept},
+      {1, "ISO-8859-1", "From: Ivan <ivan@example.ru>\nSubject: ??????\n\n???, caf\xE9\n", kept},
+      {2, "UTF-8", "caf\xEF\xBF\xBD\n", wrong},
+      {2, "ISO-8859-1", "caf?\n", wrong},
+      {3, "UTF-8", latin1, latin1},  // no charset recorded: the bytes as they are
+  };
+  const std::string files[] = {"GRUSS.TXT", "UTF8TEXT.TXT", "WRONG.TXT", "PLAIN.TXT"};
+  for (const Case& c : cases) {
+    t.settings.userCharset = c.userCharset;
+    t.programs.shellCommands.clear();
+    std::vector<std::string> keys(static_cast<size_t>(c.downs), kDown);
+    keys.push_back(kEnter);
+    Open(keys);
+    const std::string& file = files[c.downs];
+    ASSERT_EQ(t.programs.shellCommands.size(), 1u) << file << t.Dump();
+    EXPECT_EQ(t.programs.shellCommands[0].back(), "text/plain:" + ViewCopy("attachment.txt"));
+    EXPECT_EQ(t.ReadBytes("view/attachment.txt"), c.shown) << file << " in " << c.userCharset;
+    EXPECT_EQ(t.ReadBytes("MAIL/PARTS/IN041526.001/" + file), c.keptBytes) << file;
+  }
 }
 
 TEST_F(Attachments, UpAndDownChooseTheOneOpenedAndStopAtTheEnds) {

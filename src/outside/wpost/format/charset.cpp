@@ -125,12 +125,11 @@ std::string Utf8ToCp437(std::string_view text, size_t* unshown) {
     }
     std::string_view one = text.substr(0, n);
     std::string replacement;
-    if (translit.ok() && translit.Run(one, replacement) && !replacement.empty()) {
+    if (translit.ok() && translit.Run(one, replacement) && !replacement.empty())
       out += replacement;
-    } else {
+    else
       out += '?';
-      if (unshown) ++*unshown;
-    }
+    if (unshown) ++*unshown;
     text.remove_prefix(n);
   }
   return out;
@@ -175,6 +174,7 @@ std::string CharsetDecoder::Feed(std::string_view bytes) {
     // A sequence cut by the end of the piece waits for the rest; a bad one is replaced.
     if (in.size() < 8 && converter.Incomplete()) break;
     out += "\xEF\xBF\xBD";
+    ++replaced_;
     in.remove_prefix(1);
   }
   pending_.erase(0, pending_.size() - in.size());
@@ -184,6 +184,7 @@ std::string CharsetDecoder::Feed(std::string_view bytes) {
 std::string CharsetDecoder::Finish() {
   std::string out;
   for (size_t i = 0; i < pending_.size(); ++i) out += "\xEF\xBF\xBD";
+  replaced_ += pending_.size();
   pending_.clear();
   return out;
 }

@@ -16,7 +16,8 @@ std::string Cp437ToUtf8(std::string_view text);
 
 // UTF-8 text to CP437. A character CP437 lacks becomes iconv's transliteration when it has one
 // ("EUR" for the euro sign, '"' for curly quotes), else "?"; so does every byte that is not
-// valid UTF-8. `unshown`, when given, counts the characters that became "?".
+// valid UTF-8. `unshown`, when given, counts the characters not shown exactly: those that
+// became "?" and those transliterated.
 std::string Utf8ToCp437(std::string_view text, size_t* unshown = nullptr);
 
 // Text in the named charset (a MIME name such as "iso-8859-1" or "windows-1252") to UTF-8.
@@ -37,10 +38,13 @@ class CharsetDecoder {
   bool Known() const;  // whether iconv knows the charset
   std::string Feed(std::string_view bytes);
   std::string Finish();  // what is left at the end
+  // How many byte sequences were invalid in the charset (each became one U+FFFD).
+  size_t Replaced() const { return replaced_; }
 
  private:
   std::unique_ptr<Converter> converter_;
   std::string pending_;
+  size_t replaced_ = 0;
 };
 
 // Whether text fed in pieces is valid UTF-8 as a whole.

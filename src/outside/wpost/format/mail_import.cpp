@@ -39,9 +39,10 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-// A header value or address as one line of the PC character set.
-std::string HeaderText(std::string_view utf8) {
-  return VisibleLine(Utf8ToCp437(utf8));
+// A header value or address as one line of the PC character set; `unshown`, when given,
+// counts the characters it cannot show exactly.
+std::string HeaderText(std::string_view utf8, size_t* unshown = nullptr) {
+  return VisibleLine(Utf8ToCp437(utf8, unshown));
 }
 
 std::string Decoded(const std::string* value, GMimeParserOptions* options) {
@@ -60,9 +61,10 @@ std::string WithCommas(long long n) {
 }
 
 // Every address of a list, formatted for the envelope ("Name <user@host>", or the address
-// alone when that is too long for a line).
+// alone when that is too long for a line); `unshown` counts the characters of those listed
+// that the PC character set cannot show exactly.
 std::vector<std::string> AddressTexts(const std::string* value, size_t limit, size_t& total,
-                                      GMimeParserOptions* options) {
+                                      GMimeParserOptions* options, size_t* unshown = nullptr) {
   std::vector<std::string> texts;
   total = 0;
   if (!value) return texts;
@@ -72,7 +74,7 @@ std::vector<std::string> AddressTexts(const std::string* value, size_t limit, si
   for (size_t i = 0; i < total && i < limit; ++i) {
     InternetAddress* address = internet_address_list_get_address(list.get(), static_cast<int>(i));
     GCharPtr full(internet_address_to_string(address, nullptr, FALSE));
-    std::string text = HeaderText(full ? full.get() : "");
+    std::string text = HeaderText(full ? full.get() : "", unshown);
     if (text.size() > kValueWidth && INTERNET_ADDRESS_IS_MAILBOX(address)) {
       const char* addr = internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address));
       text = HeaderText(addr ? addr : "");
@@ -80,6 +82,16 @@ std::vector<std::string> AddressTexts(const std::string* value, size_t limit, si
     if (!text.empty()) texts.push_back(text.substr(0, kBoxLineWidth));
   }
   return texts;
+}
+
+// A header as the kept UTF-8 text shows it: all of it, decoded as the sender wrote it
+// (addresses too, with their domains as they were typed); control characters as blanks.
+std::string KeptHeaderValue(const std::string& value, GMimeParserOptions* options) {
+  std::string text = Decoded(&value, options);
+  if (!IsValidUtf8(text)) text = CharsetToUtf8(text, "windows-1252").value_or("");
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  return text;
 }
 
 // Builds the box file of one mail from its structure, line by line into the sink.
@@ -93,11 +105,13 @@ class Importer {
     NoteStructure(mail);
     Envelope(mail.top);
     const MailPart* body = Body(mail.parts);
-    bool keepBody = body && ShowBody(*body);
+    const Shown shown = body ? ShowBody(*body) : Shown{};
+    const bool keepText = shown.inexact || headersUnshown_ > 0;
     std::vector<const MailPart*> kept;
     for (const MailPart& part : mail.parts)
-      if (&part != body || keepBody) kept.push_back(&part);
-    if (!kept.empty() || KeepWhole(mail)) Text("");
+      if (&part != body || shown.keepAsItCame) kept.push_back(&part);
+    if (!kept.empty() || keepText || KeepWhole(mail)) Text("");
+    if (keepText) KeepText(mail.top, body);
     for (size_t i = 0; i < kept.size(); ++i) KeepPart(*kept[i], kept[i] == body);
     if (KeepWhole(mail)) KeepMail(mail);
   }
@@ -140,13 +154,17 @@ class Importer {
 
   void Envelope(const HeaderBlock& top) {
     size_t totalTo = 0, totalCc = 0, totalFrom = 0;
-    std::vector<std::string> from = AddressTexts(Sender(top), 1, totalFrom, options_.get());
-    std::vector<std::string> to = AddressTexts(top.Find("to"), kMaxTo, totalTo, options_.get());
-    std::vector<std::string> cc = AddressTexts(top.Find("cc"), kMaxCc, totalCc, options_.get());
+    size_t* unshown = &headersUnshown_;
+    std::vector<std::string> from =
+        AddressTexts(Sender(top), 1, totalFrom, options_.get(), unshown);
+    std::vector<std::string> to =
+        AddressTexts(top.Find("to"), kMaxTo, totalTo, options_.get(), unshown);
+    std::vector<std::string> cc =
+        AddressTexts(top.Find("cc"), kMaxCc, totalCc, options_.get(), unshown);
     totalTo = std::max(totalTo, top.toCount);  // a field that was cut still counts them all
     totalCc = std::max(totalCc, top.ccCount);
     out_.from = from.empty() ? "" : from[0].substr(0, kValueWidth);
-    out_.subject = HeaderText(Decoded(top.Find("subject"), options_.get()));
+    out_.subject = HeaderText(Decoded(top.Find("subject"), options_.get()), unshown);
 
     Text(mailstore::EnvelopeLine(mailstore::kFromLabel, out_.from));
     for (const std::string& line : mailstore::FieldLines(mailstore::kToLabel, to, kBoxLineWidth))
@@ -158,7 +176,7 @@ class Importer {
 
     bool any = false;
     if (const std::string* date = top.Find("date")) {
-      Text("Date:   " + HeaderText(*date).substr(0, kValueWidth));
+      Text("Date:   " + HeaderText(*date, unshown).substr(0, kValueWidth));
       any = true;
     }
     if (out_.subject.size() > kValueWidth) {
@@ -190,20 +208,28 @@ class Importer {
     return nullptr;
   }
 
-  // Streams the text into the box file; true when the part is to be kept as a file as well
-  // (HTML, text cut short, characters the PC character set lacks, an unknown charset).
-  bool ShowBody(const MailPart& body) {
+  // How the text of the body was shown.
+  struct Shown {
+    // The part is kept as it came as well: HTML, text cut short, a charset guessed, or bytes
+    // invalid in the charset it declares.
+    bool keepAsItCame = false;
+    bool inexact = false;  // characters the PC character set cannot show exactly
+  };
+
+  // Streams the text into the box file.
+  Shown ShowBody(const MailPart& body) {
     TextFlow flow([&](std::string_view line) { Text(line); }, kLongestShownText);
-    bool guessed = false;
+    Decoding decoding;
     if (body.subtype == "html") {
       std::string html;
-      ToUtf8(body, guessed, [&](std::string_view utf8) {
+      ToUtf8(body, decoding, [&](std::string_view utf8) {
         html.append(utf8.substr(0, kLargestHtmlShown - html.size()));
         return html.size() < kLargestHtmlShown;
       });
-      flow.Feed(HtmlToText(html));
+      htmlText_ = HtmlToText(html);
+      flow.Feed(htmlText_);
     } else {
-      ToUtf8(body, guessed, [&](std::string_view utf8) { return flow.Feed(utf8); });
+      ToUtf8(body, decoding, [&](std::string_view utf8) { return flow.Feed(utf8); });
     }
     flow.Finish();
     if (flow.HadNul()) Note(ImportNote::NulBytes);
@@ -211,13 +237,18 @@ class Importer {
       Note(ImportNote::LongText);
       Text("[The text goes on; all of it is in the file named below.]");
     }
-    return body.subtype != "plain" || flow.Cut() || flow.Unshown() > 0 || guessed;
+    return {body.subtype != "plain" || flow.Cut() || decoding.guessed || decoding.replaced > 0,
+            flow.Unshown() > 0};
   }
 
+  struct Decoding {
+    bool guessed = false;  // the charset given is unknown, so one was guessed
+    size_t replaced = 0;   // byte sequences invalid in the charset given
+  };
+
   // The part's text as UTF-8, in pieces. Text without a charset (or wrongly labelled ASCII)
-  // is UTF-8 when it is valid UTF-8, else Windows-1252, which most such mail is written in;
-  // `guessed` tells whether a charset had to be guessed because the one given is unknown.
-  void ToUtf8(const MailPart& part, bool& guessed,
+  // is UTF-8 when it is valid UTF-8, else Windows-1252, which most such mail is written in.
+  void ToUtf8(const MailPart& part, Decoding& decoding,
               const std::function<bool(std::string_view)>& piece) {
     std::string charset = Lower(part.charset);
     if (charset == "us-ascii" || charset == "ascii") charset.clear();
@@ -228,11 +259,12 @@ class Importer {
         DecodePart(mail_, part,
                    [&](std::string_view bytes) { return more = piece(decoder.Feed(bytes)); });
         if (more) piece(decoder.Finish());
+        decoding.replaced = decoder.Replaced();
         return;
       }
       Note(ImportNote::UnknownCharset);
       out_.charset = HeaderText(part.charset).substr(0, 40);
-      guessed = true;
+      decoding.guessed = true;
     }
     Utf8Check check;
     DecodePart(mail_, part, [&](std::string_view bytes) {
@@ -267,21 +299,60 @@ class Importer {
     return "Part: " + type;
   }
 
+  // The text in UTF-8 after the headers it belongs to, as a file of its own, written as it
+  // is decoded again: the PC character set could not show all of it.
+  void KeepText(const HeaderBlock& top, const MailPart* body) {
+    long long size = 0;
+    const std::string path = sink_.SavePart("", kKeptTextName, [&](PartFile& file) {
+      auto write = [&](std::string_view bytes) {
+        file.Write(bytes);
+        size += static_cast<long long>(bytes.size());
+      };
+      const std::pair<const char*, const std::string*> headers[] = {
+          {"From: ", Sender(top)},
+          {"To: ", top.Find("to")},
+          {"CC: ", top.Find("cc")},
+          {"Subject: ", top.Find("subject")},
+          {"Date: ", top.Find("date")}};
+      for (const auto& [label, value] : headers)
+        if (value) write(label + KeptHeaderValue(*value, options_.get()) + "\n");
+      if (!body) return;
+      write("\n");
+      UnixLineEnds lineEnds;
+      if (body->subtype == "html") {
+        write(lineEnds.Feed(htmlText_));
+      } else {
+        Decoding decoding;
+        ToUtf8(*body, decoding, [&](std::string_view utf8) {
+          write(lineEnds.Feed(utf8));
+          return true;
+        });
+      }
+      write(lineEnds.Finish());
+    });
+    out_.saved.push_back({path, "", size, "text/plain", "", "utf-8"});
+    Wrapped("[The text in full, in UTF-8: " + path + "]");
+  }
+
   void KeepPart(const MailPart& part, bool body) {
-    const size_t number = out_.saved.size() + 1;
+    const size_t number = ++partsKept_;
     std::string fallback = "PART" + std::to_string(number) + "." + ExtensionFor(part.MimeType());
     long long size = 0;
     std::string path = sink_.SavePart(part.fileName, fallback, [&](PartFile& file) {
-      DecodePart(mail_, part, [&](std::string_view bytes) {
-        file.Write(bytes);
-        size += static_cast<long long>(bytes.size());
-        return true;
-      });
+      DecodePart(
+          mail_, part,
+          [&](std::string_view bytes) {
+            file.Write(bytes);
+            size += static_cast<long long>(bytes.size());
+            return true;
+          },
+          LineEnds::Unix);
     });
     std::string name = HeaderText(part.fileName);
     if (name.size() > kLongestNameShown) name = name.substr(0, kLongestNameShown - 3) + "...";
-    out_.saved.push_back(
-        {path, name, size, part.MimeType(), CutUtf8(part.fileName, kLongestNameKept)});
+    out_.saved.push_back({path, name, size, part.MimeType(),
+                          CutUtf8(part.fileName, kLongestNameKept),
+                          part.type == "text" ? part.charset : ""});
     Wrapped("[" + Label(part, body, name) + ", " + WithCommas(size) + " bytes]");
     Wrapped("  saved as " + path);
   }
@@ -294,7 +365,7 @@ class Importer {
         return true;
       });
     });
-    out_.saved.push_back({path, "", mail_.Size(), "message/rfc822", ""});
+    out_.saved.push_back({path, "", mail_.Size(), "message/rfc822", "", ""});
     Wrapped("[The whole mail as it came, " + WithCommas(mail_.Size()) + " bytes]");
     Wrapped("  saved as " + path);
   }
@@ -303,6 +374,9 @@ class Importer {
   ImportSink& sink_;
   ImportedMessage& out_;
   ParserOptionsPtr options_;
+  size_t headersUnshown_ = 0;  // characters of the envelope not shown exactly
+  size_t partsKept_ = 0;       // by KeepPart, which numbers the parts without a name
+  std::string htmlText_;       // an HTML body as text
 };
 
 }  // namespace

@@ -1,10 +1,12 @@
 // Turns a mail as a Maildir or a server holds it (RFC 5322, MIME) into a message in the box
 // format: "From:   ", "To:     " with continuation lines, "CC:     ", "Subj:   ", "Text: ",
 // then the text, all in the PC character set. Every part that the text does not show whole
-// is kept as a file beside the boxes and named in the text by its DOS path. The mail is read
-// a piece at a time and the box file written as it goes, so that the memory needed does not
-// grow with the mail: past a fixed number of parts or header fields the rest is counted, not
-// read, and the whole mail is kept as a file.
+// is kept as a file beside the boxes and named in the text by its DOS path; a text or a
+// header the PC character set cannot show exactly (a character replaced or transliterated)
+// is kept as well, decoded, in UTF-8, after the From, To, CC, Subject and Date it belongs to. The
+// mail is read a piece at a time and the box file written as it goes, so that the memory needed
+// does not grow with the mail: past a fixed number of parts or header fields the rest is counted,
+// not read, and the whole mail is kept as a file.
 #pragma once
 
 #include <string>
@@ -38,6 +40,7 @@ struct SavedPart {
   long long size = 0;
   std::string type;      // its content type as the mail gave it ("application/pdf")
   std::string fileName;  // the name the mail gave it, UTF-8 (may be empty)
+  std::string charset;   // of a text, the charset its bytes are in (may be empty)
 };
 
 struct ImportedMessage {
@@ -59,6 +62,8 @@ inline constexpr size_t kMaxCc = 40;
 inline constexpr long long kLongestShownText = 16 * 1024 * 1024;
 // An HTML text larger than this is shown in part (the whole of it is kept as a file).
 inline constexpr size_t kLargestHtmlShown = 512 * 1024;
+// The file that keeps the text in UTF-8 when the PC character set cannot show it whole.
+inline constexpr const char* kKeptTextName = "UTF8TEXT.TXT";
 
 // Writes the box file's lines and the parts into the sink. Throws DosError when the sink
 // cannot keep a part.

@@ -106,15 +106,15 @@ class MessageFiles : public ImportSink {
   bool named_ = false;
 };
 
-// The record of the parts kept: each part's place under the data directory, its type and the
-// name the mail gave it.
+// The record of the parts kept: each part's place under the data directory, its type, the
+// name the mail gave it and, of a text, its charset.
 std::vector<mailstore::Attachment> PartsRecord(const std::string& dataPath,
                                                const std::vector<SavedPart>& saved) {
   std::vector<mailstore::Attachment> record;
   const std::string prefix = dataPath + "\\";
   for (const SavedPart& part : saved)
     if (part.path.starts_with(prefix))
-      record.push_back({part.path.substr(prefix.size()), part.type, part.fileName});
+      record.push_back({part.path.substr(prefix.size()), part.type, part.fileName, part.charset});
   return record;
 }
 
