@@ -133,7 +133,7 @@ void AttachFilesForm(host::Host& host, const std::string& dataPath, Attached& at
   std::string text;
   for (;;) {
     const kit::FieldExit exit = kit::EditField(host, kit::Program::Wirepost, kFieldRow, kFieldCol,
-                                               kFieldLength, false, text, true);
+                                               kFieldLength, false, text);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     if (exit == kit::FieldExit::kF2 || exit == kit::FieldExit::kF10) return;
     if (exit == kit::FieldExit::kF3) {
