@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -16,7 +17,8 @@ namespace host {
 
 namespace {
 
-constexpr std::string_view kCopyStem = "attachment";
+constexpr int kMostTries = 1000;
+constexpr std::size_t kShortestName = 32;
 
 // mkdir -p with mode 0700 for what it makes.
 void MakeDirectories(const std::string& path) {
@@ -35,27 +37,47 @@ void RemoveEarlierCopies(const std::string& directory) {
   DIR* dir = opendir(directory.c_str());
   if (!dir) return;
   while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name.starts_with(kCopyStem)) unlink((directory + "/" + name).c_str());
+    const std::string path = directory + "/" + entry->d_name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) unlink(path.c_str());
   }
   closedir(dir);
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
+// The longest name the directory's file system takes, in bytes.
+std::size_t LongestName(const std::string& directory) {
+  const long most = pathconf(directory.c_str(), _PC_NAME_MAX);
+  return most > 0 ? static_cast<std::size_t>(most) : 255;
 }
 
 }  // namespace
 
+std::string CopyUnderFreeName(const std::string& from, const std::string& directory,
+                              const CopyNamer& nameFor) {
+  std::size_t longest = LongestName(directory);
+  const std::string into = directory.ends_with("/") ? directory : directory + "/";
+  for (int number = 1; number <= kMostTries;) {
+    const std::string to = into + nameFor(number, longest);
+    try {
+      CopyRegularFile(from, to);
+      return to;
+    } catch (const DosError& e) {
+      if (e.hostErrno == ENAMETOOLONG && longest > kShortestName) {
+        longest = std::max(kShortestName, longest / 2);
+        continue;
+      }
+      if (e.code != dos::kFileExists) throw;
+      ++number;
+    }
+  }
+  throw HostError(dos::kFileExists, EEXIST, into);
+}
+
 std::string MakeViewCopy(const std::string& directory, const std::string& from,
-                         const std::string& extension) {
+                         const CopyNamer& nameFor) {
   MakeDirectories(directory);
   RemoveEarlierCopies(directory);
-  const std::string copy = directory + "/" + std::string(kCopyStem) + "." + Lower(extension);
-  CopyRegularFile(from, copy);
-  return copy;
+  return CopyUnderFreeName(from, directory, nameFor);
 }
 
 std::string UserHostPath(const DosFs& fs, const std::string& typed) {
