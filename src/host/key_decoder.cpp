@@ -226,6 +226,9 @@ std::vector<KeyEvent> LinuxFunctionKey(unsigned ch) {
 std::vector<KeyEvent> KeyDecoder::Feed(int status, unsigned value) {
   if (status == KEY_CODE_YES) {
     std::vector<KeyEvent> out = Flush();
+    // A key the terminal library decoded was pressed, not pasted: a paste whose end mark was
+    // lost ends here, so that Enter and the function keys act again.
+    inPaste_ = false;
     Append(out, CodeToKey(value, nameOf_));
     return out;
   }

@@ -287,6 +287,9 @@ TEST(KeyDecoder, PastedTextIsCharactersOnly) {
       {"keys after the paste act again", Bytes(kStart + "a" + kEnd + "\t\r"), {"a", "\t", "\r"}},
       {"marks alone", Bytes(kStart + kEnd), {}},
       {"an end mark alone is no key", Bytes(kEnd + "\t"), {"\t"}},
+      {"a decoded key ends a paste whose end mark was lost",
+       Then(Bytes(kStart + "a"), Then({Code(KEY_F(10))}, Bytes("\r"))),
+       {"a", F(10), "\r"}},
   });
 }
 
