@@ -45,6 +45,12 @@ class Keyboard {
 
 inline constexpr const char* kCtrlC = "\x03";
 
+// The key of something typed that the PC keyboard cannot give: a character the PC character
+// set lacks ("€", "日", a combining accent), or a control character inside pasted text. It is
+// an extended key no PC key has, so every screen refuses it as a key it does not know (a text
+// field with the beep of a full field) and no screen ever takes it for a character.
+inline const std::string kUntypableKey = std::string("\0\xff", 2);
+
 class Clock {
  public:
   virtual ~Clock() = default;

@@ -1,10 +1,14 @@
 #include "host/file_copy.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string_view>
 
 #include "host/internal/descriptor.h"
 #include "host/internal/dos_errno.h"
@@ -42,15 +46,38 @@ int OpenRegular(const std::string& from) {
   return fd;
 }
 
+// Whether the path lies under /proc, /sys or /dev once its links are followed (~/x may lead
+// to /proc/self/mem), or on the kernel's own file systems wherever they are mounted.
+bool IsSystemFile(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  if (real) {
+    const std::string resolved = real;
+    std::free(real);
+    for (std::string_view top : {"/proc", "/sys", "/dev"})
+      if (resolved == top || resolved.starts_with(std::string(top) + "/")) return true;
+  }
+  struct statfs fs;
+  if (statfs(path.c_str(), &fs) != 0) return false;
+  return fs.f_type == PROC_SUPER_MAGIC || fs.f_type == SYSFS_MAGIC || fs.f_type == DEBUGFS_MAGIC ||
+         fs.f_type == TRACEFS_MAGIC;
+}
+
+// The bounded copy asks whether to go on after about this many bytes (a fraction of a second
+// of a disk's speed).
+constexpr long long kAskEvery = 4LL * 1024 * 1024;
+
 void Write(int fd, std::string_view bytes, const std::string& to, long long& total) {
   WriteAll(fd, bytes.data(), bytes.size(), to);
   total += static_cast<long long>(bytes.size());
 }
 
-// The copy of CopyRegularFile, its bytes converted on the way when `convert` is given.
-long long Copy(const std::string& from, const std::string& to, CharsetStream* convert) {
+// The copy of CopyRegularFileBounded, its bytes converted on the way when `convert` is given;
+// the limit counts the bytes read.
+CopyOutcome Copy(const std::string& from, const std::string& to, const CopyBounds& bounds,
+                 CharsetStream* convert) {
   // Opened without waiting (a FIFO would wait for a writer), then looked at as opened.
   Fd in{OpenRegular(from)};
+  if (bounds.most >= 0 && IsSystemFile(from)) throw HostError(dos::kPathFileAccess, EINVAL, from);
 
   Fd out{open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600)};
   if (out.fd < 0) {
@@ -59,26 +86,34 @@ long long Copy(const std::string& from, const std::string& to, CharsetStream* co
                     to);
   }
   Unfinished unfinished{to};
-  long long total = 0;
+  CopyOutcome outcome;
   char buffer[65536];
+  long long taken = 0, sinceAsked = 0;
   for (;;) {
     const ssize_t got = read(in.fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) throw HostError(DosCodeForIoErrno(errno), errno, from);
     if (got == 0) break;
+    if (bounds.most >= 0 && taken + got > bounds.most) return {CopyEnd::TooLarge, 0};
+    taken += got;
     const std::string_view chunk(buffer, static_cast<size_t>(got));
     if (convert)
-      Write(out.fd, convert->Feed(chunk), to, total);
+      Write(out.fd, convert->Feed(chunk), to, outcome.bytes);
     else
-      Write(out.fd, chunk, to, total);
+      Write(out.fd, chunk, to, outcome.bytes);
+    sinceAsked += got;
+    if (bounds.keepGoing && sinceAsked >= kAskEvery) {
+      sinceAsked = 0;
+      if (!bounds.keepGoing()) return {CopyEnd::Stopped, 0};
+    }
   }
-  if (convert) Write(out.fd, convert->Finish(), to, total);
+  if (convert) Write(out.fd, convert->Finish(), to, outcome.bytes);
   if (fsync(out.fd) != 0) throw HostError(DosCodeForIoErrno(errno), errno, to);
   const int fd = out.fd;
   out.fd = -1;
   if (close(fd) != 0) throw HostError(DosCodeForIoErrno(errno), errno, to);
   unfinished.done = true;
-  return total;
+  return outcome;
 }
 
 }  // namespace
@@ -86,16 +121,22 @@ long long Copy(const std::string& from, const std::string& to, CharsetStream* co
 PathKind KindOfPath(const std::string& hostPath) {
   struct stat st;
   if (stat(hostPath.c_str(), &st) != 0) return PathKind::Missing;
+  if (IsSystemFile(hostPath)) return PathKind::SystemFile;
   if (S_ISDIR(st.st_mode)) return PathKind::Directory;
   return S_ISREG(st.st_mode) ? PathKind::RegularFile : PathKind::Other;
 }
 
 long long CopyRegularFile(const std::string& from, const std::string& to) {
-  return Copy(from, to, nullptr);
+  return CopyRegularFileBounded(from, to, {.most = -1, .keepGoing = {}}).bytes;
+}
+
+CopyOutcome CopyRegularFileBounded(const std::string& from, const std::string& to,
+                                   const CopyBounds& bounds) {
+  return Copy(from, to, bounds, nullptr);
 }
 
 long long CopyRegularFile(const std::string& from, const std::string& to, CharsetStream& convert) {
-  return Copy(from, to, &convert);
+  return Copy(from, to, {.most = -1, .keepGoing = {}}, &convert).bytes;
 }
 
 std::string ReadRegularFile(const std::string& path, long long limit) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "host/console.h"
 #include "host/cp437.h"
 
 namespace host {
@@ -22,7 +23,10 @@ KeyEvent Extended(int scan) {
 }
 
 const KeyEvent kEsc = Key("\x1b"), kEnter = Key("\r"), kAltS = Extended(31),
-               kShiftTab = Extended(15);
+               kShiftTab = Extended(15), kUntypable = Key(kUntypableKey);
+
+// The numbers of the sequences a terminal in bracketed-paste mode puts around pasted text.
+constexpr int kPasteStart = 200, kPasteEnd = 201;
 
 // The scan codes the PC keyboard gives a key alone and with Shift, Ctrl or Alt held. Shift
 // leaves the cursor and editing keys as they are.
@@ -222,6 +226,9 @@ std::vector<KeyEvent> LinuxFunctionKey(unsigned ch) {
 std::vector<KeyEvent> KeyDecoder::Feed(int status, unsigned value) {
   if (status == KEY_CODE_YES) {
     std::vector<KeyEvent> out = Flush();
+    // A key the terminal library decoded was pressed, not pasted: a paste whose end mark was
+    // lost ends here, so that Enter and the function keys act again.
+    inPaste_ = false;
     Append(out, CodeToKey(value, nameOf_));
     return out;
   }
@@ -231,7 +238,7 @@ std::vector<KeyEvent> KeyDecoder::Feed(int status, unsigned value) {
 
 std::vector<KeyEvent> KeyDecoder::Flush() {
   if (state_ == State::Idle) return {};
-  std::vector<KeyEvent> out{kEsc};
+  std::vector<KeyEvent> out{inPaste_ ? kUntypable : kEsc};
   std::string rest = seq_;
   state_ = State::Idle;
   seq_.clear();
@@ -260,6 +267,9 @@ std::vector<KeyEvent> KeyDecoder::Character(unsigned ch) {
 }
 
 std::vector<KeyEvent> KeyDecoder::Plain(unsigned ch) {
+  // Pasted text is taken as characters only: a tab, line end or other control character in
+  // it would act as a key (move to the next field, end the form).
+  if (inPaste_ && ch != kEscChar && (ch < 32 || ch == 127)) return One(kUntypable);
   switch (ch) {
     case kEscChar:
       state_ = State::Esc;
@@ -278,7 +288,7 @@ std::vector<KeyEvent> KeyDecoder::Plain(unsigned ch) {
       break;
   }
   std::optional<unsigned char> byte = UnicodeToCp437(static_cast<char32_t>(ch));
-  if (!byte) return {};
+  if (!byte) return One(kUntypable);
   return One(Key(std::string(1, static_cast<char>(*byte))));
 }
 
@@ -293,7 +303,7 @@ std::vector<KeyEvent> KeyDecoder::AfterEsc(unsigned ch) {
     return {};
   }
   // Esc stands alone; the character is a key of its own (a second Esc starts its own wait).
-  std::vector<KeyEvent> out{kEsc};
+  std::vector<KeyEvent> out{inPaste_ ? kUntypable : kEsc};
   Append(out, Plain(ch));
   return out;
 }
@@ -332,6 +342,11 @@ std::vector<KeyEvent> KeyDecoder::EndCsi(char final) {
       (semicolon != std::string::npos && modifier.empty()))
     return {};
   const int mod = modifier.empty() ? 1 : std::stoi(modifier);
+  if (final == '~' && semicolon == std::string::npos && !number.empty() &&
+      (std::stoi(number) == kPasteStart || std::stoi(number) == kPasteEnd)) {
+    inPaste_ = std::stoi(number) == kPasteStart;
+    return {};
+  }
   if (final == '~')
     return number.empty() ? std::vector<KeyEvent>{} : TildeKey(std::stoi(number), mod);
   if (final == 'Z') return params.empty() ? One(kShiftTab) : std::vector<KeyEvent>{};

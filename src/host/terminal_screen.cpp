@@ -91,6 +91,9 @@ struct TerminalConsole::Curses {
   std::unique_ptr<TerminalPainter> painter;
   Frame frame;         // what the terminal is to show, rebuilt at each change
   std::string output;  // the bytes of one change
+  // Bracketed-paste mode on and off, where the terminal has it: pasted text then comes marked,
+  // so that its tabs and line ends are refused instead of acting as keys.
+  std::string pasteOn, pasteOff;
 
   // Draws the frame: the change goes to the terminal in one write.
   void Paint() {
@@ -101,6 +104,7 @@ struct TerminalConsole::Curses {
   // Plain attributes and the normal cursor, for whoever has the terminal next.
   void Release() {
     painter->Release(output);
+    output += pasteOff;
     WriteAll(output);
     output.clear();
   }
@@ -146,8 +150,11 @@ void TerminalConsole::Start() {
   curses->painter =
       std::make_unique<TerminalPainter>(CurrentTerminalCaps(!(noColour && *noColour)));
 
+  curses->pasteOn = Capability("BE");
+  curses->pasteOff = Capability("BD");
+  WriteAll(curses->pasteOn);
   terminal_restore::SetLeaveSequence(Capability("sgr0") + Capability("cnorm") + Capability("rmkx") +
-                                     Capability("rmcup"));
+                                     curses->pasteOff + Capability("rmcup"));
   terminal_restore::SetActive(true);
 
   curses_ = std::move(curses);
@@ -236,6 +243,7 @@ void TerminalConsole::Resume() {
     resizeterm(size.ws_row, size.ws_col);
   // Curses takes the terminal back with an update of its own; the painter then draws it all.
   refresh();
+  WriteAll(curses_->pasteOn);
   redrawAll_ = true;
   Present(display_);
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -17,7 +18,8 @@ namespace host {
 
 namespace {
 
-constexpr std::string_view kCopyStem = "attachment";
+constexpr int kMostTries = 1000;
+constexpr std::size_t kShortestName = 32;
 
 // mkdir -p with mode 0700 for what it makes.
 void MakeDirectories(const std::string& path) {
@@ -36,43 +38,66 @@ void RemoveEarlierCopies(const std::string& directory) {
   DIR* dir = opendir(directory.c_str());
   if (!dir) return;
   while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name.starts_with(kCopyStem)) unlink((directory + "/" + name).c_str());
+    const std::string path = directory + "/" + entry->d_name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) unlink(path.c_str());
   }
   closedir(dir);
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
+// The longest name the directory's file system takes, in bytes.
+std::size_t LongestName(const std::string& directory) {
+  const long most = pathconf(directory.c_str(), _PC_NAME_MAX);
+  return most > 0 ? static_cast<std::size_t>(most) : 255;
 }
 
-std::string CopyName(const std::string& directory, const std::string& extension) {
-  return directory + "/" + std::string(kCopyStem) + "." + Lower(extension);
+// CopyUnderFreeName, the text converted on the way when `convert` is given.
+std::string CopyUnderFreeName(const std::string& from, const std::string& directory,
+                              const CopyNamer& nameFor, CharsetStream* convert) {
+  std::size_t longest = LongestName(directory);
+  const std::string into = directory.ends_with("/") ? directory : directory + "/";
+  for (int number = 1; number <= kMostTries;) {
+    const std::string to = into + nameFor(number, longest);
+    try {
+      if (convert)
+        CopyRegularFile(from, to, *convert);
+      else
+        CopyRegularFile(from, to);
+      return to;
+    } catch (const DosError& e) {
+      if (e.hostErrno == ENAMETOOLONG && longest > kShortestName) {
+        longest = std::max(kShortestName, longest / 2);
+        continue;
+      }
+      if (e.code != dos::kFileExists) throw;
+      ++number;
+    }
+  }
+  throw HostError(dos::kFileExists, EEXIST, into);
 }
 
 }  // namespace
 
-std::string MakeViewCopy(const std::string& directory, const std::string& from,
-                         const std::string& extension) {
-  MakeDirectories(directory);
-  RemoveEarlierCopies(directory);
-  const std::string copy = CopyName(directory, extension);
-  CopyRegularFile(from, copy);
-  return copy;
+std::string CopyUnderFreeName(const std::string& from, const std::string& directory,
+                              const CopyNamer& nameFor) {
+  return CopyUnderFreeName(from, directory, nameFor, nullptr);
 }
 
 std::string MakeViewCopy(const std::string& directory, const std::string& from,
-                         const std::string& extension, std::string_view fromCharset,
-                         std::string_view toCharset) {
-  CharsetStream convert(fromCharset, toCharset);
-  if (!convert.Known()) return MakeViewCopy(directory, from, extension);
+                         const CopyNamer& nameFor) {
   MakeDirectories(directory);
   RemoveEarlierCopies(directory);
-  const std::string copy = CopyName(directory, extension);
-  CopyRegularFile(from, copy, convert);
-  return copy;
+  return CopyUnderFreeName(from, directory, nameFor, nullptr);
+}
+
+std::string MakeViewCopy(const std::string& directory, const std::string& from,
+                         const CopyNamer& nameFor, std::string_view fromCharset,
+                         std::string_view toCharset) {
+  CharsetStream convert(fromCharset, toCharset);
+  if (!convert.Known()) return MakeViewCopy(directory, from, nameFor);
+  MakeDirectories(directory);
+  RemoveEarlierCopies(directory);
+  return CopyUnderFreeName(from, directory, nameFor, &convert);
 }
 
 std::string UserHostPath(const DosFs& fs, const std::string& typed) {

@@ -47,8 +47,8 @@ std::optional<FieldExit> FunctionKeyExit(int n) {
 }
 
 // One key of EditField: acted on, refused with the beep, or ending the entry (with `exit`).
-Step EditFieldKey(host::Host& host, int col, int maxLength, bool masked, bool pcCharacters,
-                  std::string key, std::string& text, FieldExit& exit) {
+Step EditFieldKey(host::Host& host, int col, int maxLength, bool masked, std::string key,
+                  std::string& text, FieldExit& exit) {
   auto& d = host.display;
   if (IsChar(key, '\t')) {
     exit = FieldExit::kTab;
@@ -86,7 +86,7 @@ Step EditFieldKey(host::Host& host, int col, int maxLength, bool masked, bool pc
       EraseLast(host, text);
     return Step::Wait;
   }
-  if (c < 32 || (c > 127 && !pcCharacters)) {
+  if (c < 32 || (c > 127 && masked)) {
     host.Beep();
     return Step::Wait;
   }
@@ -103,7 +103,7 @@ Step EditFieldKey(host::Host& host, int col, int maxLength, bool masked, bool pc
 }  // namespace
 
 FieldExit EditField(host::Host& host, Program program, int row, int col, int maxLength, bool masked,
-                    std::string& text, bool pcCharacters) {
+                    std::string& text) {
   auto& d = host.display;
   bool boxer = program == Program::Boxer;
   if (boxer) masked = false;
@@ -117,7 +117,7 @@ FieldExit EditField(host::Host& host, Program program, int row, int col, int max
       d.Locate(row, col);
       d.Print(masked ? std::string(text.size(), static_cast<char>(kMaskChar)) : text);
     }
-    step = EditFieldKey(host, col, maxLength, masked, pcCharacters, WaitForKey(host), text, exit);
+    step = EditFieldKey(host, col, maxLength, masked, WaitForKey(host), text, exit);
   }
   if (boxer) TrimTrailingBlanks(text);
   return exit;

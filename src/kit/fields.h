@@ -16,11 +16,12 @@ enum class FieldExit { kNext, kTab, kUp, kF1, kF2, kF3, kF10 };
 // Edits `text` at (row, col) (col 0 means 19), at most maxLength characters, and returns the
 // key that ended it: Enter, Down, Right, Tab, Up, F1, F2, F3 or F10. In the filing program
 // there is no masking, and trailing blanks are trimmed from a text of two or more characters.
-// masked echoes character 178. With pcCharacters the characters 128-255 of the PC character
-// set are taken too (a host path may hold them); otherwise they beep, as every other character
-// below 32.
+// masked echoes character 178. Every character of the PC character set from 32 up is taken
+// as typed (accented letters, line drawing, ...); a masked field (a password, which goes to a
+// mail server and is stored scrambled as one byte a character) takes the ASCII ones only.
+// Control characters, and keys the PC keyboard cannot give, beep.
 FieldExit EditField(host::Host& host, Program program, int row, int col, int maxLength, bool masked,
-                    std::string& text, bool pcCharacters = false);
+                    std::string& text);
 
 // Takes a code of characters 48-90 (small letters made capitals) on the cursor's row at col
 // (0 or above 79 means 26). Returns the code, "" on Esc, "F1" or "F10" for those keys.

@@ -62,25 +62,38 @@ std::string NewPartsFolder(host::DosFs& fs, std::string_view dataPath) {
   throw host::DosError(host::dos::kFileExists, parts + ": no free folder name");
 }
 
-Attachment AddAttachmentFile(host::DosFs& fs, std::string_view dataPath, std::string_view folder,
-                             const std::string& hostSource, std::string_view name) {
+AddedFile AddAttachmentFile(host::DosFs& fs, std::string_view dataPath, std::string_view folder,
+                            const std::string& hostSource, std::string_view name,
+                            const host::CopyBounds& bounds) {
   const std::string folderPath = PartsPath(dataPath) + "\\" + std::string(folder);
   std::set<std::string> taken = EntryNames(fs, folderPath);
   const std::string hostFolder = fs.HostPath(folderPath);
   for (;;) {
     const std::string safe = SafeFileName(name, "FILE", taken);
+    host::CopyOutcome copied;
     try {
-      host::CopyRegularFile(hostSource, hostFolder + "/" + safe);
+      copied = host::CopyRegularFileBounded(hostSource, hostFolder + "/" + safe, bounds);
     } catch (const host::DosError& e) {
       if (e.code != host::dos::kFileExists) throw;
       taken.insert(safe);  // made meanwhile
       continue;
     }
+    if (copied.end != host::CopyEnd::Whole) return {std::nullopt, copied.end};
     Attachment attachment;
     attachment.file = std::string(kPartsDirectory) + "\\" + std::string(folder) + "\\" + safe;
     attachment.type = host::ContentTypeOf(hostFolder + "/" + safe);
     attachment.name = std::string(name);
-    return attachment;
+    return {attachment, host::CopyEnd::Whole};
+  }
+}
+
+void RemoveEmptyPartsFolder(host::DosFs& fs, std::string_view dataPath, std::string_view folder) {
+  if (folder.empty()) return;
+  const std::string path = PartsPath(dataPath) + "\\" + std::string(folder);
+  try {
+    if (fs.IsDirectory(path)) fs.RmDir(path);
+  } catch (const host::DosError&) {
+    // Not empty: it holds the message's files.
   }
 }
 

@@ -5,11 +5,13 @@
 // its own.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/dosfs.h"
+#include "host/file_copy.h"
 #include "mailstore/attachment_record.h"
 
 namespace mailstore {
@@ -23,10 +25,20 @@ std::string PartsPath(std::string_view dataPath);
 std::string NewPartsFolder(host::DosFs& fs, std::string_view dataPath);
 
 // Copies the host file into the folder under a safe name made from `name` (SafeFileName) that
-// is free there, its type told by its bytes. Throws DosError as host::CopyRegularFile does,
-// nothing then being added.
-Attachment AddAttachmentFile(host::DosFs& fs, std::string_view dataPath, std::string_view folder,
-                             const std::string& hostSource, std::string_view name);
+// is free there, its type told by its bytes, within the bounds (host::CopyRegularFileBounded):
+// the attachment when the copy is whole, else nothing and how it ended, nothing being left in
+// the folder. Throws DosError as the copy does, nothing then being added.
+struct AddedFile {
+  std::optional<Attachment> attachment;
+  host::CopyEnd end = host::CopyEnd::Whole;
+};
+AddedFile AddAttachmentFile(host::DosFs& fs, std::string_view dataPath, std::string_view folder,
+                            const std::string& hostSource, std::string_view name,
+                            const host::CopyBounds& bounds);
+
+// Removes the folder of PARTS when it is empty (a message whose every file was refused or
+// taken away); one that holds files, or is gone, is left as it is.
+void RemoveEmptyPartsFolder(host::DosFs& fs, std::string_view dataPath, std::string_view folder);
 
 // Copies of the files in a new folder of their own, with the same names and types (a forward's
 // attachments). Throws DosError, removing the copies made so far.

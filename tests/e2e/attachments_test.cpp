@@ -149,7 +149,8 @@ TEST_F(AttachmentsEndToEnd, AFileAttachedInComposeGoesOutAndComesBackToBeShown) 
   EXPECT_TRUE(term.Shows("application/pdf          Résumé 2026.pdf")) << term.Dump();
   term.Send(keys::kEnter);
   ASSERT_TRUE(term.WaitForText("Shown as application/pdf.")) << term.Dump();
-  const std::string copy = (root / "cache/wirepost/view/attachment.pdf").string();
+  // The viewer's copy has the name the file was attached under.
+  const std::string copy = (root / "cache/wirepost/view/R\u00e9sum\u00e9 2026.pdf").string();
   EXPECT_EQ(ReadFile(root / "viewer-args"), "--action=view\napplication/pdf:" + copy + "\n");
   EXPECT_EQ(ReadFile(root / "viewed"), kPdf);
   ASSERT_NO_FATAL_FAILURE(BackToMain(
@@ -173,10 +174,11 @@ TEST_F(AttachmentsEndToEnd, AnAttachmentIsShownCopiedAndForwarded) {
   EXPECT_TRUE(term.Shows("ATTACHMENTS OF IN041526.001"));
   EXPECT_TRUE(term.Shows("1  REPORT.PDF")) << term.Dump();
 
-  // Shown: the viewer gets the type the bytes show and a copy named by the suite.
+  // Shown: the viewer gets the type the bytes show and a copy under the sender's name without
+  // the signs a shell reads.
   term.Send(keys::kEnter);
   ASSERT_TRUE(term.WaitForText("Shown as application/pdf.")) << term.Dump();
-  const std::string copy = (root / "cache/wirepost/view/attachment.pdf").string();
+  const std::string copy = (root / "cache/wirepost/view/_rm -rf _.pdf").string();
   EXPECT_EQ(ReadFile(root / "viewer-args"), "--action=view\napplication/pdf:" + copy + "\n");
   EXPECT_EQ(ReadFile(root / "viewed"), kPdf);
 
@@ -184,9 +186,10 @@ TEST_F(AttachmentsEndToEnd, AnAttachmentIsShownCopiedAndForwarded) {
   term.Send(keys::F(3));
   ASSERT_TRUE(term.WaitForText("Copy to directory:"));
   term.Send((root / "saved").string() + "\r");
-  ASSERT_TRUE(term.WaitForText("Copied to " + (root / "saved/REPORT.PDF").string() + "."))
+  // Copied into a directory under the sender's name, which the host takes as it is.
+  ASSERT_TRUE(term.WaitForText("Copied to " + (root / "saved/;rm -rf ~.pdf").string() + "."))
       << term.Dump();
-  EXPECT_EQ(ReadFile(root / "saved/REPORT.PDF"), kPdf);
+  EXPECT_EQ(ReadFile(root / "saved/;rm -rf ~.pdf"), kPdf);
 
   // Back in the message, forwarded without comments: the forward has copies of its own.
   term.Send(keys::F(10));

@@ -75,6 +75,62 @@ TEST(OutsideCompose, FromTheDemoDriveToANewMessageInTheOutBoxAndBack) {
   EXPECT_FALSE(fs::exists(drive)) << "the demo's scratch drive is removed when the suite ends";
 }
 
+// Typed in a UTF-8 terminal, the PC set's letters reach the envelope as PC characters; a
+// character the set lacks, and the tab and line end of a pasted text, beep and are not stored.
+TEST(OutsideCompose, AccentedLettersTypedInTheTerminalAreWrittenInThePcCharacterSet) {
+  Scratch scratch;
+  const fs::path editor =
+      WriteScript(scratch.Path() / "edit", "printf 'Gr\\303\\274\\303\\237e\\n' >> \"$1\"");
+  Options options;
+  options.argv = {(SourceDir() / "scripts/demo").string(),
+                  Binary("wirepost").substr(0, Binary("wirepost").rfind('/'))};
+  options.unsetEnv = SuiteVariables();
+  options.unsetEnv.push_back("WIREPOST_BEEP");
+  options.env["TMPDIR"] = scratch.Path().string();
+  options.env["VISUAL"] = editor.string();
+  options.env["WIREPOST_ANIMATION_MS"] = "0";
+  Terminal term(options);
+
+  ASSERT_TRUE(term.WaitForText("The password is DEMO."));
+  term.Send(keys::kEnter);
+  ASSERT_TRUE(term.WaitForTextAtCell(11, 20, "Enter your Password:"));
+  term.Send("demo\r");
+  ASSERT_TRUE(term.WaitForText("V E R S I O N"));
+  term.Send(keys::kSpace);
+  ASSERT_TRUE(term.WaitForText("Compose a Message"));
+  term.Send(keys::F(4));
+  ASSERT_TRUE(term.WaitForText("ENVELOPE DATA"));
+
+  const int bells = term.Bells();
+  term.Send("J\u00fcrgen M\u00fcller \u20ac<carol@example.test>");
+  ASSERT_TRUE(term.WaitForTextAtCell(5, 10, "J\u00fcrgen M\u00fcller <carol@example.test>"))
+      << term.Dump();
+  EXPECT_TRUE(term.WaitUntil([&] { return term.Bells() == bells + 1; }, "the beep of the euro"));
+  term.Send("\t\tGr\u00f6\u00dfen\u00e4nderung: ");
+  term.Send("\x1b[200~\u00dcber\tpr\u00fcfung\r\x1b[201~");
+  ASSERT_TRUE(
+      term.WaitForTextAtCell(19, 10, "Gr\u00f6\u00dfen\u00e4nderung: \u00dcberpr\u00fcfung"))
+      << term.Dump();
+  EXPECT_TRUE(term.WaitUntil([&] { return term.Bells() == bells + 3; }, "the pasted tab and CR"));
+  term.Send(keys::F(2));
+
+  ASSERT_TRUE(term.WaitForText("COMPOSE FILING OPTIONS")) << term.Dump();
+  term.Send(keys::F(2));
+  ASSERT_TRUE(term.WaitForText("OTHER BOXES"));
+  term.Send(keys::F(10));
+  ASSERT_TRUE(term.WaitForText("Compose a Message"));
+
+  fs::path drive;
+  for (const auto& e : fs::directory_iterator(scratch.Path()))
+    if (e.path().filename().string().starts_with("wirepost-demo-")) drive = e.path();
+  ASSERT_FALSE(drive.empty());
+  EXPECT_EQ(ReadFile(drive / "MAIL/OUT.BOX/OUT.002"),
+            CrLf({"From:   PMORGAN", "To:     J\x81rgen M\x81ller <carol@example.test>",
+                  "CC:     ", "Subj:   Gr\x94\xE1\x65n\x84nderung: \x9A\x62\x65rpr\x81\x66ung",
+                  "Text: ", "Gr\x81\xE1\x65"}));
+  ASSERT_NO_FATAL_FAILURE(ExitToDos(term));
+}
+
 TEST(OutsideCompose, WithNoEditorToBeHadTheEnvelopeIsKeptForTheNextMessage) {
   Scratch scratch;
   // The editors Debian falls back on are there, but none of them starts (the shell's 127).

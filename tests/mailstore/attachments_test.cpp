@@ -296,15 +296,18 @@ TEST_F(Store, AFileIsAttachedAsACopyUnderASafeNameWithItsTypeByItsBytes) {
   EXPECT_EQ(folder, "ATT00001");
   t.WriteBytes("HOME/report 2026.pdf", "%PDF-1.4\n1 0 obj\n<<>>\nendobj\n");
   const std::string source = t.Path("HOME/report 2026.pdf").string();
+  const host::CopyBounds bounds{.most = 1000, .keepGoing = {}};
   const Attachment first =
-      mailstore::AddAttachmentFile(fs(), "C:\\MAIL", folder, source, "report 2026.pdf");
+      *mailstore::AddAttachmentFile(fs(), "C:\\MAIL", folder, source, "report 2026.pdf", bounds)
+           .attachment;
   EXPECT_EQ(first.file, "PARTS\\ATT00001\\REPORT_2.PDF");
   EXPECT_EQ(first.type, "application/pdf");
   EXPECT_EQ(first.name, "report 2026.pdf");
   EXPECT_EQ(t.ReadBytes("MAIL/PARTS/ATT00001/REPORT_2.PDF"), t.ReadBytes("HOME/report 2026.pdf"));
   // The same name again is made free; the original is not touched.
   const Attachment second =
-      mailstore::AddAttachmentFile(fs(), "C:\\MAIL", folder, source, "report 2026.pdf");
+      *mailstore::AddAttachmentFile(fs(), "C:\\MAIL", folder, source, "report 2026.pdf", bounds)
+           .attachment;
   EXPECT_EQ(second.file, "PARTS\\ATT00001\\REPORT~2.PDF");
   EXPECT_TRUE(t.Exists("HOME/report 2026.pdf"));
   // The next folder is the next free name.
@@ -314,9 +317,15 @@ TEST_F(Store, AFileIsAttachedAsACopyUnderASafeNameWithItsTypeByItsBytes) {
   // A file that is not there adds nothing.
   EXPECT_EQ(DosCodeOf([&] {
               mailstore::AddAttachmentFile(fs(), "C:\\MAIL", folder,
-                                           t.Path("HOME/gone.pdf").string(), "gone.pdf");
+                                           t.Path("HOME/gone.pdf").string(), "gone.pdf", bounds);
             }),
             53);
+  EXPECT_EQ(std::distance(fs::directory_iterator(t.Path("MAIL/PARTS/ATT00001")), {}), 2);
+  // Nor does one larger than the bounds: nothing of it is left in the folder.
+  const mailstore::AddedFile large = mailstore::AddAttachmentFile(
+      fs(), "C:\\MAIL", folder, source, "report 2026.pdf", {.most = 10, .keepGoing = {}});
+  EXPECT_FALSE(large.attachment);
+  EXPECT_EQ(large.end, host::CopyEnd::TooLarge);
   EXPECT_EQ(std::distance(fs::directory_iterator(t.Path("MAIL/PARTS/ATT00001")), {}), 2);
 }
 

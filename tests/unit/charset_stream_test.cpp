@@ -80,15 +80,16 @@ TEST(ViewCopy, ATextGoesToTheViewerInTheUsersCharsetAndTheKeptFileStays) {
         "e ";  // more than one block
   t.WriteBytes("KEPT.TXT", latin1);
   const std::string view = t.Path("view").string();
+  const host::CopyNamer name = [](int, std::size_t) { return std::string("attachment.txt"); };
   const std::string copy =
-      host::MakeViewCopy(view, t.Path("KEPT.TXT").string(), "TXT", "iso-8859-1", "UTF-8");
+      host::MakeViewCopy(view, t.Path("KEPT.TXT").string(), name, "iso-8859-1", "UTF-8");
   EXPECT_EQ(copy, view + "/attachment.txt");
   std::string utf8;
   for (int i = 0; i < 20000; ++i) utf8 += "Grüße ";
   EXPECT_EQ(t.ReadBytes("view/attachment.txt"), utf8);
   EXPECT_EQ(t.ReadBytes("KEPT.TXT"), latin1);
   // A charset iconv does not know: the bytes as they are.
-  host::MakeViewCopy(view, t.Path("KEPT.TXT").string(), "TXT", "x-no-such-charset", "UTF-8");
+  host::MakeViewCopy(view, t.Path("KEPT.TXT").string(), name, "x-no-such-charset", "UTF-8");
   EXPECT_EQ(t.ReadBytes("view/attachment.txt"), latin1);
 }
 

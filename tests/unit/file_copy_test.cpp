@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "host/file_type.h"
 #include "support/fs_helpers.h"
 #include "support/support.h"
@@ -59,6 +62,98 @@ TEST(FileCopy, WhatIsNoRegularFileOrIsThereAlreadyIsRefusedAndLeavesNothing) {
 }
 
 // The mode needs a user it applies to; as root the case runs as "nobody".
+constexpr long long kMb = 1024 * 1024;
+
+long long SizeOf(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
+// A sparse file whose size says 3 GB is counted while it is copied: refused as soon as it
+// holds more than the limit, with never more than the limit written, and nothing left.
+TEST(BoundedCopy, ASparseFileOfThreeGigabytesIsRefusedWithAtMostTheLimitWritten) {
+  TestHost t;
+  const std::string from = t.Path("HUGE.IMG").string(), to = t.Path("COPY.IMG").string();
+  t.WriteBytes("HUGE.IMG", "x");
+  std::filesystem::resize_file(from, 3LL * 1024 * kMb);
+  long long mostSeen = 0;
+  int asked = 0;
+  const host::CopyOutcome outcome =
+      host::CopyRegularFileBounded(from, to, {.most = 20 * kMb, .keepGoing = [&] {
+                                                ++asked;
+                                                mostSeen = std::max(mostSeen, SizeOf(to));
+                                                return true;
+                                              }});
+  EXPECT_EQ(outcome.end, host::CopyEnd::TooLarge);
+  EXPECT_GT(asked, 0);
+  EXPECT_LE(mostSeen, 20 * kMb);
+  EXPECT_FALSE(t.Exists("COPY.IMG"));
+}
+
+// A file that grows while it is copied is counted as it is read, not as its size said.
+TEST(BoundedCopy, AFileThatGrowsWhileItIsCopiedIsCountedAsItIsRead) {
+  struct Case {
+    long long most;
+    host::CopyEnd end;
+  } cases[] = {{8 * kMb, host::CopyEnd::TooLarge}, {64 * kMb, host::CopyEnd::Whole}};
+  for (const Case& c : cases) {
+    TestHost t;
+    const std::string from = t.Path("LOG.TXT").string(), to = t.Path("COPY.TXT").string();
+    t.WriteBytes("LOG.TXT", std::string(5 * kMb, 'a'));  // under the limit when it starts
+    int grown = 0;
+    const host::CopyOutcome outcome = host::CopyRegularFileBounded(
+        from, to, {.most = c.most, .keepGoing = [&] {
+                     if (grown++ < 2) {
+                       std::ofstream(from, std::ios::app) << std::string(4 * kMb, 'b');
+                     }
+                     return true;
+                   }});
+    EXPECT_EQ(outcome.end, c.end) << c.most;
+    if (c.end == host::CopyEnd::Whole) {
+      EXPECT_EQ(outcome.bytes, 13 * kMb);
+      EXPECT_EQ(SizeOf(to), 13 * kMb);
+    } else {
+      EXPECT_FALSE(t.Exists("COPY.TXT"));
+    }
+  }
+}
+
+TEST(BoundedCopy, StoppedByTheCallerLeavesNothing) {
+  TestHost t;
+  t.WriteBytes("BIG.BIN", std::string(9 * kMb, 'z'));
+  const host::CopyOutcome outcome =
+      host::CopyRegularFileBounded(t.Path("BIG.BIN").string(), t.Path("COPY.BIN").string(),
+                                   {.most = 20 * kMb, .keepGoing = [] { return false; }});
+  EXPECT_EQ(outcome.end, host::CopyEnd::Stopped);
+  EXPECT_FALSE(t.Exists("COPY.BIN"));
+}
+
+// The kernel's files are refused at once, whatever path leads to them; /proc/self/pagemap is
+// a regular file of size 0 that reads on without end.
+TEST(BoundedCopy, FilesOfTheSystemAreRefusedAtOnce) {
+  TestHost t;
+  std::filesystem::create_symlink("/proc/self/pagemap", t.Path("LINK"));
+  for (const std::string& path :
+       {std::string("/proc/self/pagemap"), std::string("/proc/self/status"),
+        std::string("/sys/kernel/mm/transparent_hugepage/enabled"), std::string("/dev/zero"),
+        std::string("/dev/null"), t.Path("LINK").string()}) {
+    SCOPED_TRACE(path);
+    if (host::KindOfPath(path) == host::PathKind::Missing) continue;  // not on this kernel
+    EXPECT_EQ(host::KindOfPath(path), host::PathKind::SystemFile);
+    bool asked = false;
+    EXPECT_EQ(DosCodeOf([&] {
+                host::CopyRegularFileBounded(path, t.Path("COPY").string(),
+                                             {.most = 20 * kMb, .keepGoing = [&] {
+                                                asked = true;
+                                                return true;
+                                              }});
+              }),
+              75);
+    EXPECT_FALSE(asked) << "refused before anything is copied";
+    EXPECT_FALSE(t.Exists("COPY"));
+  }
+}
+
 TEST(FileCopy, AFileThatCannotBeReadIs70) {
   TestHost t;
   t.WriteBytes("SECRET.TXT", "secret");

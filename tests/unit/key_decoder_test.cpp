@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "host/console.h"
+
 // Last: curses.h defines macros with common names.
 #include <curses.h>
 
@@ -179,8 +181,12 @@ TEST(KeyDecoder, PlainCharacters) {
       {"e acute", {Ch(0xE9)}, {"\x82"}},
       {"pound sign", {Ch(0xA3)}, {"\x9C"}},
       {"box corner", {Ch(0x2554)}, {"\xC9"}},
-      {"euro sign has no byte", {Ch(0x20AC)}, {}},
-      {"C1 control has no byte", {Ch(0x9B)}, {}},
+      {"euro sign has no byte", {Ch(0x20AC)}, {kUntypableKey}},
+      {"a CJK character has no byte", {Ch(0x65E5)}, {kUntypableKey}},
+      {"C1 control has no byte", {Ch(0x9B)}, {kUntypableKey}},
+      // Decomposed text: the letter is typed, the accent that has no byte of its own is
+      // refused (terminals send precomposed letters; no key waits for a mark that may follow).
+      {"e then a combining acute", {Ch('e'), Ch(0x0301)}, {"e", kUntypableKey}},
       {"a timeout alone", {kTimeout}, {}},
   });
 }
@@ -260,6 +266,30 @@ TEST(KeyDecoder, CutShortSequencesAreTypedAsTheyCame) {
       {"Esc [ [ then nothing", Then(Bytes("\x1b[["), {kTimeout}), {"\x1b", "[", "["}},
       {"Esc [ then a key code", Then(Bytes("\x1b["), {Code(KEY_UP)}), {"\x1b", "[", Ext(72)}},
       {"Esc [ then Esc s", Bytes("\x1b[\x1bs"), {"\x1b", "[", Ext(31)}},
+  });
+}
+
+// Text pasted between the bracketed-paste marks is characters only: its control characters
+// are each refused instead of acting as Tab, Enter, Backspace, Esc or Ctrl-C.
+TEST(KeyDecoder, PastedTextIsCharactersOnly) {
+  const std::string kStart = "\x1b[200~", kEnd = "\x1b[201~";
+  const std::string no = kUntypableKey;
+  Check({
+      {"plain line", Bytes(kStart + "Ab" + kEnd), {"A", "b"}},
+      {"accented letters",
+       Then(Bytes(kStart), Then({Ch(0xFC), Ch(0xDF)}, Bytes(kEnd))),
+       {"\x81", "\xE1"}},
+      {"tab, line ends, backspace and control-C",
+       Bytes(kStart + "a\tb\r\nc\x7f\x08\x03" + "d" + kEnd),
+       {"a", no, "b", no, no, "c", no, no, no, "d"}},
+      {"an Esc inside", Bytes(kStart + "a\x1bxb" + kEnd), {"a", no, "x", "b"}},
+      {"a euro sign inside", Then(Bytes(kStart), Then({Ch(0x20AC)}, Bytes(kEnd))), {no}},
+      {"keys after the paste act again", Bytes(kStart + "a" + kEnd + "\t\r"), {"a", "\t", "\r"}},
+      {"marks alone", Bytes(kStart + kEnd), {}},
+      {"an end mark alone is no key", Bytes(kEnd + "\t"), {"\t"}},
+      {"a decoded key ends a paste whose end mark was lost",
+       Then(Bytes(kStart + "a"), Then({Code(KEY_F(10))}, Bytes("\r"))),
+       {"a", F(10), "\r"}},
   });
 }
 

@@ -1,14 +1,13 @@
 #include "boxer/messages/attachment_actions.h"
 
 #include <optional>
-#include <set>
 
 #include "host/cp437.h"
 #include "host/file_copy.h"
 #include "host/file_type.h"
 #include "host/view_copy.h"
 #include "kit/errors.h"
-#include "mailstore/safe_names.h"
+#include "mailstore/copy_names.h"
 #include "mailstore/viewing.h"
 
 namespace boxer {
@@ -81,11 +80,14 @@ Outcome ViewAttachment(BoxerState& state, const mailstore::Attachment& attachmen
         "the file.");
   std::string copy;
   try {
-    const std::string extension = mailstore::ExtensionForType(viewing.type);
+    const host::CopyNamer name = [&](int number, std::size_t longest) {
+      return mailstore::ViewerCopyName(attachment.name, "attachment", viewing.type, number,
+                                       longest);
+    };
     copy = ConvertedForViewer(attachment, viewing.type)
-               ? host::MakeViewCopy(host.settings.viewDirectory, kept, extension,
-                                    attachment.charset, host.settings.userCharset)
-               : host::MakeViewCopy(host.settings.viewDirectory, kept, extension);
+               ? host::MakeViewCopy(host.settings.viewDirectory, kept, name, attachment.charset,
+                                    host.settings.userCharset)
+               : host::MakeViewCopy(host.settings.viewDirectory, kept, name);
   } catch (const host::DosError& e) {
     return Failed("No copy could be made for the viewer: " + kit::FailureWords(e.code) + ".");
   }
@@ -125,22 +127,18 @@ Outcome CopyAttachment(BoxerState& state, const mailstore::Attachment& attachmen
   }
   if (host::KindOfPath(kept) != host::PathKind::RegularFile)
     return Failed("The file of this attachment is missing: " + attachment.file + ".");
-  std::set<std::string> taken;
-  const std::string name = NameOf(attachment.file);
-  for (int tries = 0; tries < 100; ++tries) {
-    const std::string free = mailstore::SafeFileName(name, "FILE", taken);
-    const std::string to = target + (target.ends_with("/") ? "" : "/") + free;
-    try {
-      host::CopyRegularFile(kept, to);
-      return {"Copied to " + host::Utf8ToCp437(to) + ".", false};
-    } catch (const host::DosError& e) {
-      if (e.code != host::dos::kFileExists)
-        return Failed("It could not be copied into " + directory + ": " +
-                      kit::FailureWords(e.code) + "; nothing was left there.");
-      taken.insert(free);
-    }
+  try {
+    const std::string to =
+        host::CopyUnderFreeName(kept, target, [&](int number, std::size_t longest) {
+          return mailstore::CopyName(attachment.name, NameOf(attachment.file), number, longest);
+        });
+    return {"Copied to " + host::Utf8ToCp437(to) + ".", false};
+  } catch (const host::DosError& e) {
+    if (e.code == host::dos::kFileExists)
+      return Failed("It could not be copied into " + directory + ": every name is taken.");
+    return Failed("It could not be copied into " + directory + ": " + kit::FailureWords(e.code) +
+                  "; nothing was left there.");
   }
-  return Failed("It could not be copied into " + directory + ": every name is taken.");
 }
 
 }  // namespace boxer

@@ -95,7 +95,7 @@ std::optional<std::string> AskDirectory(BoxerState& state, std::string& lastDire
   host.display.SetColour(kit::kBlack, kit::kWhite);
   std::string text = lastDirectory;
   const kit::FieldExit exit = kit::EditField(host, kit::Program::Boxer, kPromptRow, kDirectoryCol,
-                                             kDirectoryLength, false, text, true);
+                                             kDirectoryLength, false, text);
   kit::WBLANK(host, kPromptRow, 1, kPromptRow, 80);
   host.display.SetColour(kit::kBrightWhite, kit::kBlack);
   host.display.ShowCursor(false);

@@ -9,6 +9,11 @@
 // are F1..F10 (for terminals that keep F1 or F10 for themselves), Esc then nothing is Esc.
 // Escape sequences the terminal library did not turn into a key code are parsed here; those
 // that name no key of the PC keyboard are dropped whole, so they never arrive as stray characters.
+//
+// A character the PC character set lacks becomes kUntypableKey, which every screen refuses
+// with its beep. Text pasted in bracketed-paste mode (between Esc [ 200 ~ and Esc [ 201 ~) is
+// taken as characters only: its tabs, line ends and other control characters are each
+// kUntypableKey too, never keys that move between fields or end a form.
 #pragma once
 
 #include <functional>
@@ -54,7 +59,8 @@ class KeyDecoder {
 
   NameOfCode nameOf_;
   State state_ = State::Idle;
-  std::string seq_;  // the bytes after Esc of a sequence in progress
+  std::string seq_;       // the bytes after Esc of a sequence in progress
+  bool inPaste_ = false;  // between the terminal's marks of the start and end of pasted text
 };
 
 // Terminal sequences for the suite's keys that terminal descriptions often lack: xterm and

@@ -1,10 +1,13 @@
 #include "outside/compose/attach_form.h"
 
+#include <algorithm>
+
 #include "host/cp437.h"
 #include "host/file_copy.h"
 #include "host/view_copy.h"
 #include "kit/errors.h"
 #include "kit/fields.h"
+#include "kit/keys.h"
 #include "kit/program.h"
 #include "kit/screen.h"
 #include "mailstore/attachment_files.h"
@@ -83,6 +86,13 @@ long long SizeOf(host::Host& host, const std::string& dataPath, const mailstore:
   }
 }
 
+// A message none of whose files was taken keeps no folder: the next file makes one again.
+void ForgetEmptyFolder(host::Host& host, const std::string& dataPath, Attached& attached) {
+  if (!attached.files.empty()) return;
+  mailstore::RemoveEmptyPartsFolder(host.fs, dataPath, attached.folder);
+  attached.folder.clear();
+}
+
 // Checks and copies the file named; the sentence that says how it went, and whether it failed.
 std::pair<std::string, bool> Attach(host::Host& host, const std::string& dataPath,
                                     Attached& attached, const std::string& typed) {
@@ -99,6 +109,8 @@ std::pair<std::string, bool> Attach(host::Host& host, const std::string& dataPat
       return {"There is no file " + typed + ".", true};
     case host::PathKind::Directory:
       return {typed + " is a directory: name a file in it.", true};
+    case host::PathKind::SystemFile:
+      return {typed + " is a file of the system (/proc, /sys, /dev), not one to send.", true};
     case host::PathKind::Other:
       return {typed + " is not a plain file.", true};
     case host::PathKind::RegularFile:
@@ -106,24 +118,42 @@ std::pair<std::string, bool> Attach(host::Host& host, const std::string& dataPat
   }
   long long used = 0;
   for (const auto& a : attached.files) used += SizeOf(host, dataPath, a);
-  mailstore::Attachment added;
+  Say(host, "Copying " + typed + "... F10 stops.", false);
+  // The copy asks now and then whether to go on: F10 stops it, other keys are not taken.
+  const host::CopyBounds bounds{.most = std::max(0LL, mailstore::kLargestAttachments - used),
+                                .keepGoing = [&host] {
+                                  for (std::string key = host.keyboard.PollKey(); !key.empty();
+                                       key = host.keyboard.PollKey()) {
+                                    if (kit::IsFunctionKey(key, 10)) return false;
+                                    host.Beep();
+                                  }
+                                  return true;
+                                }};
+  mailstore::AddedFile added;
   try {
+    if (!attached.folder.empty() &&
+        !host.fs.IsDirectory(mailstore::PartsPath(dataPath) + "\\" + attached.folder))
+      attached.folder.clear();  // gone meanwhile: the next file gets a folder of its own
     if (attached.folder.empty()) attached.folder = mailstore::NewPartsFolder(host.fs, dataPath);
-    added =
-        mailstore::AddAttachmentFile(host.fs, dataPath, attached.folder, source, NameOf(source));
+    added = mailstore::AddAttachmentFile(host.fs, dataPath, attached.folder, source, NameOf(source),
+                                         bounds);
   } catch (const host::DosError& e) {
+    ForgetEmptyFolder(host, dataPath, attached);
     if (e.code == host::dos::kPermissionDenied || e.code == host::dos::kPathFileAccess)
       return {typed + " cannot be read: permission denied.", true};
     return {typed + " could not be attached: " + kit::FailureWords(e.code) + ".", true};
   }
-  if (used + SizeOf(host, dataPath, added) > mailstore::kLargestAttachments) {
-    mailstore::DeleteAttachmentFiles(host.fs, dataPath, {added});
-    return {typed + " is too large: the files of one message may hold " +
-                std::to_string(mailstore::kLargestAttachments / (1024 * 1024)) + " MB together.",
+  if (!added.attachment) {
+    ForgetEmptyFolder(host, dataPath, attached);
+    if (added.end == host::CopyEnd::Stopped) return {"Stopped: nothing was attached.", true};
+    return {"Too large: one message's files may hold " +
+                std::to_string(mailstore::kLargestAttachments / (1024 * 1024)) +
+                " MB in all. Nothing was added.",
             true};
   }
-  attached.files.push_back(added);
-  return {"Attached " + NameOf(added.file) + " (" + added.type + ").", false};
+  attached.files.push_back(*added.attachment);
+  return {"Attached " + NameOf(added.attachment->file) + " (" + added.attachment->type + ").",
+          false};
 }
 
 }  // namespace
@@ -133,7 +163,7 @@ void AttachFilesForm(host::Host& host, const std::string& dataPath, Attached& at
   std::string text;
   for (;;) {
     const kit::FieldExit exit = kit::EditField(host, kit::Program::Wirepost, kFieldRow, kFieldCol,
-                                               kFieldLength, false, text, true);
+                                               kFieldLength, false, text);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     if (exit == kit::FieldExit::kF2 || exit == kit::FieldExit::kF10) return;
     if (exit == kit::FieldExit::kF3) {
@@ -169,6 +199,7 @@ void AttachFilesForm(host::Host& host, const std::string& dataPath, Attached& at
 
 void DropAttached(host::Host& host, const std::string& dataPath, Attached& attached) {
   mailstore::DeleteAttachmentFiles(host.fs, dataPath, attached.files);
+  mailstore::RemoveEmptyPartsFolder(host.fs, dataPath, attached.folder);
   attached = Attached{};
 }
 

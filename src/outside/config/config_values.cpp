@@ -4,6 +4,7 @@
 
 #include "host/dos_names.h"
 #include "kit/server_password.h"
+#include "mailnet/own_address.h"
 #include "mailnet/server_url.h"
 #include "outside/common/command_words.h"
 #include "outside/common/mail_program.h"
@@ -72,13 +73,13 @@ bool MaildirFits(const std::string& value) {
   return dir.empty() || dir.front() == '/' || dir == "~" || dir.starts_with("~/");
 }
 
-bool AddressFits(const std::string& value) {
-  const std::string address = Trimmed(value);
-  if (address.empty()) return true;
-  const size_t at = address.find('@');
-  return at != std::string::npos && at > 0 && at + 1 < address.size() &&
-         address.find('@', at + 1) == std::string::npos &&
-         address.find_first_of(" \t<>,;:\"()[]\\") == std::string::npos;
+// A bare address or one with a name, as the communications program sends it as From.
+std::optional<std::string> AddressProblem(const std::string& value, std::string_view what) {
+  const mailnet::OwnAddress own = mailnet::ParseOwnAddress(value);
+  if (own.error.empty()) return std::nullopt;
+  if (own.error == mailnet::kNameNeedsQuotes)
+    return "A NAME WITH A COMMA OR SUCH GOES IN QUOTES: \"Lee, Ann\" <you@example.org>.";
+  return std::string(what);
 }
 
 // The communications program's own reading of a server URL, so that what is saved here is
@@ -185,7 +186,7 @@ std::optional<std::string> ProblemOf(const kit::ParamLine& line, const ConfigVal
     case kit::ParamCheck::Maildir:
       return unless(MaildirFits(value));
     case kit::ParamCheck::MailAddress:
-      return unless(AddressFits(value));
+      return AddressProblem(value, line.problem);
     case kit::ParamCheck::OutgoingServer:
       return ServerUrlProblem(value, true, line.problem);
     case kit::ParamCheck::IncomingServer:

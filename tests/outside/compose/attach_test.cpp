@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "mailstore/attachment_record.h"
 #include "outside/compose/compose.h"
 #include "outside/outside_support.h"
@@ -162,10 +164,11 @@ TEST_F(ComposeAttach, TooMuchIsRefusedAndF3TakesTheLastFileAway) {
   t.keys.Type("ALICE").Key(F(3)).Type(Doc("one.txt")).Key(kEnter);
   t.keys.Type(Doc("big.bin")).Key(kEnter);
   Run(SignedOnRecord());
-  EXPECT_TRUE(t.Shows(22, 1, Doc("big.bin").substr(0, 60)));
-  EXPECT_NE((t.Row(22) + t.Row(23)).find("the files of one message may hold 20 MB together."),
-            std::string::npos)
+  // One row says it, whatever the length of the path.
+  EXPECT_TRUE(
+      t.Shows(22, 1, "Too large: one message's files may hold 20 MB in all. Nothing was added."))
       << t.Dump();
+  EXPECT_TRUE(t.Shows(23, 1, std::string(80, ' ')));
   EXPECT_EQ(Parts(), std::vector<std::string>{"ONE.TXT"});
 
   t.keys.Type("ALICE").Key(F(3)).Type(Doc("one.txt")).Key(kEnter).Key(F(3));
@@ -174,6 +177,50 @@ TEST_F(ComposeAttach, TooMuchIsRefusedAndF3TakesTheLastFileAway) {
   EXPECT_TRUE(t.Shows(22, 1, "Removed ONE.TXT."));
   EXPECT_TRUE(t.Shows(7, 3, std::string(76, ' ')));
   EXPECT_FALSE(t.Exists("MAIL/PARTS/ATT00001"));
+}
+
+// A first file refused, for its size or at once for being a file of the system, leaves the
+// form as it was: the next file is taken, into a folder that is there.
+TEST_F(ComposeAttach, AfterARefusedFirstFileTheNextOneIsTaken) {
+  const std::string huge = Doc("huge.img");
+  {
+    std::ofstream(huge).put('x');
+    fs::resize_file(huge, 3LL * 1024 * 1024 * 1024);  // sparse: 3 GB that take no room
+  }
+  const std::string tooLarge = "Too large: one message's files may hold 20 MB in all.";
+  struct Case {
+    std::string first;
+    std::string said;
+  } cases[] = {
+      {huge, tooLarge},
+      {"/proc/self/pagemap", "/proc/self/pagemap is a file of the system (/proc, /sys, /dev)"},
+      {"/dev/zero", "/dev/zero is a file of the system (/proc, /sys, /dev), not one to send."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    fs::remove_all(t.Path("MAIL/PARTS"));
+    t.keys.Type("ALICE").Key(F(3)).Type(c.first).Key(kEnter);
+    Run(SignedOnRecord());
+    EXPECT_TRUE(t.Shows(22, 1, c.said)) << t.Dump();
+    EXPECT_FALSE(t.Exists("MAIL/PARTS/ATT00001")) << "nothing is left behind";
+
+    t.keys.Type("ALICE").Key(F(3)).Type(c.first).Key(kEnter);
+    // Typed once the copy is over: a key typed during it is not taken (F10 stops it).
+    t.keys.KeyWhenAsked(host::keys::kDel).Type(Doc("report 2026.pdf")).Key(kEnter);
+    Run(SignedOnRecord());
+    EXPECT_TRUE(t.Shows(22, 1, "Attached REPORT_2.PDF (application/pdf).")) << t.Dump();
+    EXPECT_EQ(Parts(), std::vector<std::string>{"REPORT_2.PDF"});
+  }
+}
+
+// F10 during a long copy stops it; nothing of the file is kept and the form goes on.
+TEST_F(ComposeAttach, F10StopsALongCopy) {
+  t.WriteBytes("DOCS/long.bin", std::string(12 * 1024 * 1024, 'x'));
+  t.keys.Type("ALICE").Key(F(3)).Type(Doc("long.bin")).Key(kEnter).Key(F(10));
+  Run(SignedOnRecord());
+  EXPECT_TRUE(t.Shows(22, 1, "Stopped: nothing was attached.")) << t.Dump();
+  EXPECT_FALSE(t.Exists("MAIL/PARTS/ATT00001"));
+  EXPECT_TRUE(t.Shows(4, 3, "Type the path of a file")) << "still the attach form";
 }
 
 TEST_F(ComposeAttach, AMessageGivenUpTakesItsCopiesAlong) {

@@ -77,6 +77,23 @@ TEST_F(Compose, TheFormHandsTheEnvelopeAndTheRecordToQuill) {
   EXPECT_TRUE(OutBox().empty()) << "nothing is filed before the text is written";
 }
 
+// Every character of the PC set is written as typed; a key the PC keyboard cannot give (a
+// character the set lacks, a control character in pasted text) beeps and is not stored.
+TEST_F(Compose, PcCharactersAreWrittenAsTypedAndUntypableKeysRefused) {
+  using testing_support::PcText;
+  t.keys.Type(PcText("Jürgen Müller <carol@example.test>")).Key(host::kUntypableKey).Key(kTab);
+  t.keys.Type(PcText("ñ ç")).Key(kTab);
+  t.keys.Type(PcText("Größenänderung: Überprüfung é")).Key(host::kUntypableKey);
+  t.keys.Key(host::kUntypableKey).Key(F(2));
+  Ended ended = Run(SignedOnRecord());
+  ASSERT_TRUE(ended.start) << t.Dump();
+  EXPECT_EQ(t.ReadLines("MAIL/COMPOSE.ENV"),
+            (std::vector<std::string>{
+                "From:   BOB", PcText("To:     Jürgen Müller <carol@example.test>"),
+                PcText("CC:     ñ ç"), PcText("Subj:   Größenänderung: Überprüfung é"), "Text: "}));
+  EXPECT_EQ(t.screen.beeps, 3);
+}
+
 TEST_F(Compose, TheFormLooksLikeTheForwardForm) {
   Ended ended = Run(SignedOnRecord());
   EXPECT_TRUE(ended.scriptRanOut);

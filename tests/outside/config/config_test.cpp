@@ -202,6 +202,23 @@ TEST_F(Config, TheMailServerLinesAreTypedOnTheSecondPageAndComeBackThere) {
   EXPECT_EQ(t.ReadLines("MAIL/WPOST.PAR"), after) << "saved again untouched, nothing changes";
 }
 
+// The PC set's letters are saved as typed, and the own address may carry a name (quoted when
+// it holds a comma); a key the PC keyboard cannot give beeps and is not stored.
+TEST_F(Config, PcLettersAndANamedOwnAddressAreSavedAsTyped) {
+  using testing_support::PcText;
+  WriteParameters(t);
+  t.keys.Key(kEnter).Key(kEnter).Key(kEnter).Key(kDel).Type(PcText("Jürgen"));
+  t.keys.Key(host::kUntypableKey).Key(kEnter);
+  for (int i = 0; i < 5; ++i) t.keys.Key(kEnter);  // to the own address
+  t.keys.Key(kDel).Type(PcText("\"Müller, Jürgen\" <j@example.test>")).Key(F(2));
+  ASSERT_TRUE(Run(SignedOnRecord()).start) << t.Dump();
+  auto lines = t.ReadLines("MAIL/WPOST.PAR");
+  ASSERT_EQ(lines.size(), 46u);
+  EXPECT_EQ(lines[kit::param::kUserName - 1], PcText("Jürgen"));
+  EXPECT_EQ(lines[kit::param::kOwnAddress - 1], PcText("\"Müller, Jürgen\" <j@example.test>"));
+  EXPECT_EQ(t.screen.beeps, 1);
+}
+
 // From the first field of page 2 to the servers' password: past the URLs, login, CA and POP3.
 void ToServerPassword(host::ScriptKeyboard& keys) {
   keys.Key(F(3));

@@ -41,6 +41,16 @@ TEST(ConfigValues, GoodValuesPass) {
   EXPECT_FALSE(CheckValues(v, false, 64, Found)) << "the optional lines may be empty";
 }
 
+TEST(ConfigValues, TheOwnAddressMayCarryAName) {
+  for (const char* address :
+       {"alice@example.test", "Alice Example <alice@example.test>",
+        "\"Example, Alice\" <alice@example.test>", "J\x81rgen M\x81ller <j@example.test>"}) {
+    ConfigValues v = Good();
+    v.ownAddress = address;
+    EXPECT_FALSE(CheckValues(v, false, 64, Found)) << address;
+  }
+}
+
 TEST(ConfigValues, EveryFormOfAServerLineThatWpostTakesPasses) {
   struct Case {
     const char* name;
@@ -112,9 +122,13 @@ TEST(ConfigValues, EachBadValueNamesItsFieldAndWhy) {
        Field::IncomingMaildir,
        "THE MAILDIR IS A FULL PATH (/home/you/Maildir or ~/Maildir), OR EMPTY."},
       {"address without domain", [](ConfigValues& v) { v.ownAddress = "bob"; }, Field::OwnAddress,
-       "THE MAIL ADDRESS MUST LOOK LIKE you@example.org, OR BE EMPTY."},
+       "THE ADDRESS MUST BE you@example.org OR Ann Lee <you@example.org>, OR EMPTY."},
       {"address with a blank", [](ConfigValues& v) { v.ownAddress = "bob smith@example.org"; },
-       Field::OwnAddress, "THE MAIL ADDRESS MUST LOOK LIKE you@example.org, OR BE EMPTY."},
+       Field::OwnAddress,
+       "THE ADDRESS MUST BE you@example.org OR Ann Lee <you@example.org>, OR EMPTY."},
+      {"name with a comma unquoted",
+       [](ConfigValues& v) { v.ownAddress = "Lee, Ann <ann@example.org>"; }, Field::OwnAddress,
+       "A NAME WITH A COMMA OR SUCH GOES IN QUOTES: \"Lee, Ann\" <you@example.org>."},
       {"other-system open quote", [](ConfigValues& v) { v.otherSystem = "ssh \"host"; },
        Field::OtherSystem, "OTHER-SYSTEM COMMAND: A QUOTE IS NOT CLOSED."},
       {"outgoing URL of a receiving scheme",

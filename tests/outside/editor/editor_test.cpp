@@ -255,6 +255,18 @@ TEST_F(Editor, FromTheMainMenuADocumentIsWrittenInTheDataDirectory) {
   EXPECT_EQ(t.ReadLines("MAIL/OUT.BOX/OUT.007"), kReply);
 }
 
+// DOS takes the PC set's letters above 127 in a name; a key the PC keyboard cannot give beeps.
+TEST_F(Editor, ADocumentNameMayHoldPcLetters) {
+  UserEditor("printf 'Gr\\303\\274\\303\\237e\\n' >> \"$1\"");
+  t.keys.Type(testing_support::PcText("müller")).Key(host::kUntypableKey).Type(".txt").Key("\r");
+  Ended ended = Run(SignedOnRecord());
+  ASSERT_TRUE(ended.start) << t.Dump();
+  EXPECT_EQ(t.screen.beeps, 1);
+  EXPECT_EQ(t.ReadBytes("MAIL/M\x81LLER.TXT"),
+            "Gr\x81\xE1"
+            "e\r\n");
+}
+
 TEST_F(Editor, TheDocumentScreenRefusesBadNamesAndF10LeavesWithoutEditing) {
   UserEditor("echo text >> \"$1\"");
   std::filesystem::create_directories(t.Path("MAIL/NOTES"));

@@ -3,6 +3,8 @@
 #include <gmime/gmime.h>
 #include <gtest/gtest.h>
 
+#include "host/cp437.h"
+#include "mailnet/own_address.h"
 #include "outside/wpost/format/gobject_ptr.h"
 #include "outside/wpost/format/mime_library.h"
 #include "outside/wpost/transport/net_replies.h"
@@ -93,6 +95,30 @@ TEST(BuildRfc5322, HeadersComeFromTheEnvelopeAndTheOwnAddress) {
   EXPECT_NE(built.bytes.find("\nMIME-Version: 1.0\n"), std::string::npos);
   EXPECT_EQ(built.recipients, (std::vector<std::string>{"jane@example.com", "bob@example.com",
                                                         "carol@example.com", "dave"}));
+}
+
+// Line 6 as the configuration form takes it is the From of the mail, name and address
+// alike: the form's check and the mail library read it the same way.
+TEST(BuildRfc5322, EveryOwnAddressTheConfigurationTakesIsTheFrom) {
+  for (const char* line :
+       {"alice@example.test", "Alice Example <alice@example.test>",
+        "\"Example, Alice\" <alice@example.test>", "J\x81rgen M\x81ller <j@example.test>",
+        "\"Al \\\"The Pal\\\" Ex\" <al@example.test>", "J. R. Smith <jr@example.test>"}) {
+    const mailnet::OwnAddress own = mailnet::ParseOwnAddress(line);
+    ASSERT_EQ(own.error, "") << line;
+    BuiltMail built = BuildRfc5322(Message(), line, kDate, "id1@x");
+    ASSERT_EQ(built.error, "") << line;
+    auto mail = Parse(built.bytes);
+    ASSERT_TRUE(mail) << line;
+    InternetAddressList* from = g_mime_message_get_from(mail.get());
+    ASSERT_EQ(internet_address_list_length(from), 1) << line;
+    InternetAddress* address = internet_address_list_get_address(from, 0);
+    const char* name = internet_address_get_name(address);
+    EXPECT_EQ(name ? name : "", host::Cp437ToUtf8(own.name)) << line;
+    EXPECT_STREQ(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address)),
+                 own.address.c_str())
+        << line;
+  }
 }
 
 TEST(BuildRfc5322, TheBodyIsUtf8TextPlainConvertedFromThePcCharacterSet) {

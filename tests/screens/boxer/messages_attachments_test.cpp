@@ -96,17 +96,19 @@ TEST_F(Attachments, F10AndEscGoBackToTheMessageAndOtherKeysBeep) {
 
 // Whatever the sender named the file and called its type, the viewer gets the type the bytes
 // show and a copy named by the suite; no name from the mail reaches its command line.
-TEST_F(Attachments, TheViewerGetsACopyUnderTheSuitesNameWithTheTypeOfItsBytes) {
+// The viewer's copy has the sender's name without what a shell or a command line reads, and
+// the extension of the type its bytes show: no viewer picks a program by the sender's name.
+TEST_F(Attachments, TheViewerGetsACopyUnderTheSendersNameMadeSafeWithTheTypeOfItsBytes) {
   Mailcap();
   Attach({Part("EVIL_RM.SH", kPdf, "application/x-sh", "evil;rm -rf ~.sh")});
   Open({kEnter});
   ASSERT_EQ(t.programs.shellCommands.size(), 1u) << t.Dump();
-  const std::string copy = ViewCopy("attachment.pdf");
+  const std::string copy = ViewCopy("evil_rm -rf _.sh.pdf");
   EXPECT_EQ(t.programs.shellCommands[0],
             (std::vector<std::string>{"/usr/bin/run-mailcap", "--action=view",
                                       "application/pdf:" + copy}));
   for (const std::string& argument : t.programs.shellCommands[0])
-    EXPECT_EQ(argument.find("EVIL"), std::string::npos) << argument;
+    EXPECT_EQ(argument.find_first_of(";~"), std::string::npos) << argument;
   std::ifstream in(copy, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
@@ -121,7 +123,7 @@ TEST_F(Attachments, AScriptIsShownAsTextAndAProgramNeverReachesAViewer) {
           Part("INVOICE.PDF", ProgramBytes(), "application/pdf", "invoice.pdf")});
   Open({F(2), kDown, F(2)});
   ASSERT_EQ(t.programs.shellCommands.size(), 1u) << t.Dump();
-  EXPECT_EQ(t.programs.shellCommands[0].back(), "text/plain:" + ViewCopy("attachment.txt"));
+  EXPECT_EQ(t.programs.shellCommands[0].back(), "text/plain:" + ViewCopy("invoice.pdf.txt"));
   EXPECT_TRUE(t.Shows(20, 1, "This attachment is a program, and programs are never run."));
   EXPECT_FALSE(fs::exists(ViewCopy("attachment.bin")));
 }
@@ -183,6 +185,8 @@ TEST_F(Attachments, ATextIsShownInTheUsersCharacterSetFromItsOwn) {
       {3, "UTF-8", latin1, latin1},  // no charset recorded: the bytes as they are
   };
   const std::string files[] = {"GRUSS.TXT", "UTF8TEXT.TXT", "WRONG.TXT", "PLAIN.TXT"};
+  // The viewer's copy has the name the file came with, the kept UTF-8 text (no name) a plain one.
+  const std::string copies[] = {"gruss.txt", "attachment.txt", "wrong.txt", "plain.txt"};
   for (const Case& c : cases) {
     t.settings.userCharset = c.userCharset;
     t.programs.shellCommands.clear();
@@ -191,8 +195,9 @@ TEST_F(Attachments, ATextIsShownInTheUsersCharacterSetFromItsOwn) {
     Open(keys);
     const std::string& file = files[c.downs];
     ASSERT_EQ(t.programs.shellCommands.size(), 1u) << file << t.Dump();
-    EXPECT_EQ(t.programs.shellCommands[0].back(), "text/plain:" + ViewCopy("attachment.txt"));
-    EXPECT_EQ(t.ReadBytes("view/attachment.txt"), c.shown) << file << " in " << c.userCharset;
+    const std::string& copy = copies[c.downs];
+    EXPECT_EQ(t.programs.shellCommands[0].back(), "text/plain:" + ViewCopy(copy));
+    EXPECT_EQ(t.ReadBytes("view/" + copy), c.shown) << file << " in " << c.userCharset;
     EXPECT_EQ(t.ReadBytes("MAIL/PARTS/IN041526.001/" + file), c.keptBytes) << file;
   }
 }
@@ -230,19 +235,60 @@ TEST_F(Attachments, ALongListScrollsWithTheChoice) {
 TEST_F(Attachments, F3CopiesIntoTheDirectoryNamedAndNeverReplacesAFile) {
   Attach({Part("REPORT.PDF", kPdf, "application/pdf", "report.pdf")});
   fs::create_directories(t.Path("SAVED"));
-  t.WriteBytes("SAVED/REPORT.PDF", "mine");
+  t.WriteBytes("SAVED/report.pdf", "mine");
   Open({F(3)});
   EXPECT_TRUE(t.Shows(23, 1, "Copy to directory: "));
   t.keys.Type("C:\\SAVED").Key(kEnter);
   Open({F(3), "C", ":", "\\", "S", "A", "V", "E", "D", kEnter});
-  EXPECT_EQ(t.ReadBytes("SAVED/REPORT.PDF"), "mine");
-  EXPECT_EQ(t.ReadBytes("SAVED/REPORT~2.PDF"), kPdf);
-  EXPECT_TRUE(ScreenHolds("Copied to " + t.Path("SAVED").string() + "/REPORT~2.PDF.")) << t.Dump();
+  EXPECT_EQ(t.ReadBytes("SAVED/report.pdf"), "mine");
+  EXPECT_EQ(t.ReadBytes("SAVED/report (2).pdf"), kPdf);
+  EXPECT_TRUE(ScreenHolds("Copied to " + t.Path("SAVED").string() + "/report (2).pdf."))
+      << t.Dump();
   // A host path is taken as it is.
   const std::string host = t.Path("SAVED").string();
   t.keys.Key("a").Key(F(3)).Type(host).Key(kEnter);
   Read(1);
-  EXPECT_EQ(t.ReadBytes("SAVED/REPORT~3.PDF"), kPdf);
+  EXPECT_EQ(t.ReadBytes("SAVED/report (3).pdf"), kPdf);
+}
+
+// F3 copies under the name the file came with, made safe for the host; the 8.3 name stays on
+// the drive.
+TEST_F(Attachments, F3CopiesUnderTheNameTheFileCameWith) {
+  std::string longName;
+  while (longName.size() < 10000) longName += "Long name ";
+  longName += ".pdf";
+  struct Case {
+    std::string kept, name, copied;
+  } cases[] = {
+      {"R_SUM_T.PDF", "r\u00e9sum\u00e9 \u00e9t\u00e9.pdf", "r\u00e9sum\u00e9 \u00e9t\u00e9.pdf"},
+      {"QUARTERL.DOC", "Quarterly Report 2026 final.docx", "Quarterly Report 2026 final.docx"},
+      {"ARCHIVE.GZ", "archive.tar.gz", "archive.tar.gz"},
+      {"FIX.PAT", "fix.patch", "fix.patch"},
+      {"LONG_NAM.PDF", longName, longName.substr(0, 251) + ".pdf"},
+      {"PART3.BIN", "....", "PART3.BIN"},
+      // The record keeps control characters as blanks; the copy has no slash.
+      {"PASSWD.TXT", "../../etc/pass\x07wd\t1.txt", "pass wd 1.txt"},
+      {"TAKEN.TXT", "taken.txt", "taken (2).txt"},
+  };
+  fs::create_directories(t.Path("SAVED"));
+  t.WriteBytes("SAVED/taken.txt", "mine");
+  std::vector<Attachment> list;
+  for (const Case& c : cases)
+    list.push_back(Part(c.kept, "bytes of " + c.kept, "text/plain", c.name));
+  Attach(list);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::vector<std::string> keys(i, kDown);
+    keys.push_back(F(3));
+    t.keys.Key("a");
+    for (const auto& key : keys) t.keys.Key(key);
+    t.keys.Type(t.Path("SAVED").string()).Key(kEnter);
+    Read(1);
+    EXPECT_EQ(t.ReadBytes("SAVED/" + cases[i].copied), "bytes of " + cases[i].kept)
+        << cases[i].name.substr(0, 80) << t.Dump();
+  }
+  EXPECT_EQ(t.ReadBytes("SAVED/taken.txt"), "mine");
+  EXPECT_EQ(std::distance(fs::directory_iterator(t.Path("SAVED")), {}),
+            static_cast<long>(std::size(cases)) + 1);
 }
 
 TEST_F(Attachments, F3IntoWhatIsNoDirectoryCopiesNothingAndSaysWhy) {

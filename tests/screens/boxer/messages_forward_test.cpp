@@ -94,6 +94,28 @@ TEST_F(Forwarding, UpOnTheFirstToLineGoesToSubjAndOnTheFirstCopyLineToTheSixthTo
             (Lines{"From:   ME", "To:     A", "Z", "CC:     ", "Subj:   new", "Text: "}));
 }
 
+// The PC set's letters are written as typed; keys the PC keyboard cannot give beep.
+TEST_F(Forwarding, PcCharactersAreWrittenAsTypedAndUntypableKeysRefused) {
+  std::vector<std::string> keys;
+  auto type = [&](const std::string& glyphs) {
+    for (char c : testing_support::PcText(glyphs)) keys.push_back(std::string(1, c));
+  };
+  type("Jürgen Müller <j@example.test>");
+  keys.push_back(host::kUntypableKey);
+  keys.push_back(kTab);
+  type("ñ ç");
+  keys.push_back(kTab);
+  type("Größe é ß");
+  keys.push_back(host::kUntypableKey);
+  keys.push_back(F(2));
+  Forward(keys);
+  EXPECT_EQ(Envelope(),
+            (Lines{"From:   ME", testing_support::PcText("To:     Jürgen Müller <j@example.test>"),
+                   testing_support::PcText("CC:     ñ ç"),
+                   testing_support::PcText("Subj:   Größe é ß"), "Text: "}));
+  EXPECT_EQ(t.screen.beeps, kReaderBeep + 2);
+}
+
 TEST_F(Forwarding, TabAfterSubjGoesBackToTheFirstToLine) {
   Forward({"A", kTab, kTab, "s", kTab, "B", F(2)});
   EXPECT_EQ(Envelope(), (Lines{"From:   ME", "To:     AB", "CC:     ", "Subj:   s", "Text: "}));

@@ -89,25 +89,38 @@ TEST(EditField, FilingProgramTrimsTrailingBlanksButKeepsALoneBlank) {
   }
 }
 
-TEST(EditField, BackspaceOnEmptyAndControlCharactersBeep) {
+TEST(EditField, BackspaceOnEmptyControlCharactersAndUntypableKeysBeep) {
   TestHost t;
   std::string text;
-  t.keys.Key(keys::kBackspace).Key("\x01").Key("\x80").Type("x").Key(keys::kEnter);
+  t.keys.Key(keys::kBackspace).Key("\x01").Key(host::kUntypableKey).Type("x").Key(keys::kEnter);
   kit::EditField(*t.host, kit::Program::Wirepost, 3, 10, 4, false, text);
   EXPECT_EQ(t.screen.beeps, 3);
   EXPECT_EQ(text, "x");
+  EXPECT_TRUE(t.Shows(3, 10, "x   "));
 }
 
-// A path field of the attachments takes the PC characters above 127 too (é is 130).
-TEST(EditField, PcCharactersAreTakenOnlyWhenAsked) {
-  for (bool pc : {false, true}) {
+// Every character of the PC set from the blank up is typed as typed, in both programs'
+// editors; a masked field (a password) takes ASCII only.
+TEST(EditField, PcCharactersAreTypedAsTypedExceptInAMaskedField) {
+  const std::string letters = testing_support::PcText("éüßñçÇ╔⌂");
+  struct Case {
+    kit::Program program;
+    bool masked;
+    std::string text;
+    int beeps;
+  } cases[] = {
+      {kit::Program::Wirepost, false, "R" + letters, 0},
+      {kit::Program::Boxer, false, "R" + letters, 0},
+      {kit::Program::Boxer, true, "R" + letters, 0},  // no masking in the filing program
+      {kit::Program::Wirepost, true, "R\x7f", 7},     // 127 is the last ASCII character
+  };
+  for (const Case& c : cases) {
     TestHost t;
     std::string text;
-    t.keys.Type("R").Key("\x82").Key("\x01").Key(keys::kEnter);
-    kit::EditField(*t.host, kit::Program::Wirepost, 3, 10, 8, false, text, pc);
-    EXPECT_EQ(text, pc ? "R\x82" : "R") << pc;
-    EXPECT_EQ(t.screen.beeps, pc ? 1 : 2) << pc;
-    EXPECT_EQ(t.Text(3, 10, 2), pc ? "Ré" : "R ") << pc;
+    t.keys.Type("R" + letters).Key(keys::kEnter);
+    kit::EditField(*t.host, c.program, 3, 10, 20, c.masked, text);
+    EXPECT_EQ(text, c.text) << c.masked;
+    EXPECT_EQ(t.screen.beeps, c.beeps) << c.masked;
   }
 }
 
