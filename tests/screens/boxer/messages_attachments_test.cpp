@@ -94,6 +94,24 @@ TEST_F(Attachments, F10AndEscGoBackToTheMessageAndOtherKeysBeep) {
   }
 }
 
+// With the action pop-up shown "A" is a letter like any other: ignored, the pop-up stays;
+// once the pop-up is closed it opens the list.
+TEST_F(Attachments, AIsIgnoredWhileTheActionPopUpIsShown) {
+  Attach({Part("REPORT.PDF", kPdf, "application/pdf", "")});
+  for (const char* letter : {"a", "A"}) {
+    t.display.SetColour(kit::kBrightWhite, kit::kBlack);
+    t.keys.Key(F(1)).Key(letter);
+    Ended ended = Read(1);
+    EXPECT_TRUE(ended.scriptRanOut) << letter;
+    EXPECT_TRUE(state.reader.popupShown) << letter;
+    EXPECT_TRUE(t.Shows(3, 39, "ACTION COMMANDS")) << letter;
+    EXPECT_FALSE(t.Shows(1, 1, "ATTACHMENTS OF")) << letter;
+  }
+  t.keys.Key(F(1)).Key(F(10)).Key("A");
+  Read(1);
+  EXPECT_TRUE(t.Shows(1, 1, "ATTACHMENTS OF IN041526.001"));
+}
+
 // Whatever the sender named the file and called its type, the viewer gets the type the bytes
 // show and a copy named by the suite; no name from the mail reaches its command line.
 TEST_F(Attachments, TheViewerGetsACopyUnderTheSuitesNameWithTheTypeOfItsBytes) {
