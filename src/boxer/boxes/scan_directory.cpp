@@ -82,8 +82,11 @@ void ReportCriticalError(BoxerState& state, int critical) {
 }
 
 // "350 of 404 shown" at the right of row 1 when the box holds more than the table; the rows
-// go on where the cursor was.
+// go on where the cursor was. Only a list on the screen says it: a scan without a title
+// (the message-number prompts, Print all Messages) keeps row 1 empty, and a printed table
+// says it on paper.
 void ShowEntriesLeftOut(BoxerState& state, const mailstore::DirListing& listing) {
+  if (Printing(state) || state.scan.ScanTitle.empty()) return;
   const std::string shown = EntriesShown(listing.records.size(), listing.matching);
   if (shown.empty()) return;
   auto& d = state.host.display;

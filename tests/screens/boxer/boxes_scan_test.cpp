@@ -111,7 +111,7 @@ TEST_F(ScanTest, ABoxOf2000FilesKeepsTheFirst350AndTheFilingListTheFirst120) {
 TEST_F(ScanTest, ABoxFullerThanItsTableSaysHowManyItShowsOnTheScreenAndOnPaper) {
   Messages("BIG.BOX", 404);
   // Each table of the box: the normal and the filename scan (waiting at their first page
-  // prompt), and the message-number prompt of Read Message(s).
+  // prompt).
   for (const char* keys : {"1", "2"}) {
     SCOPED_TRACE(keys);
     t.keys.Key(F(3)).Type(keys);
@@ -120,11 +120,18 @@ TEST_F(ScanTest, ABoxFullerThanItsTableSaysHowManyItShowsOnTheScreenAndOnPaper) 
     EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 64, 16, kit::kYellow, kit::kBlack));
     EXPECT_TRUE(t.Shows(5, 1, " 1 ")) << "the rows start where they do";
   }
-  t.keys.Key(F(2));
-  EXPECT_TRUE(InBox("BIG.BOX").scriptRanOut);
-  EXPECT_TRUE(t.Shows(1, 64, "350 of 404 shown"));
-  EXPECT_TRUE(t.Shows(25, 1, "Enter starting message number: "));
+  // The message-number prompts are no tables: their row 1 stays empty.
+  for (const auto& [key, prompt] :
+       {std::pair{F(2), "Enter starting message number: "},
+        std::pair{F(5), "Enter the message number you wish to Print: "}}) {
+    SCOPED_TRACE(prompt);
+    t.keys.Key(key);
+    EXPECT_TRUE(InBox("BIG.BOX").scriptRanOut);
+    EXPECT_EQ(t.Row(1), std::string(80, ' ')) << t.Dump();
+    EXPECT_TRUE(t.Shows(25, 1, prompt));
+  }
 
+  // Printed, the table says it on paper.
   t.keys.Key(F(4)).Type("1");
   InBox("BIG.BOX");
   std::vector<std::string> printed = Printed();
