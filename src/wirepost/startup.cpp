@@ -59,6 +59,18 @@ bool ParametersConfigured(WirepostState& state) {
   return configured;
 }
 
+// F10 ends the program without clearing the screen; the terminal is given back over it all
+// the same, so what the check wrote is printed again, line by line, on the normal screen.
+void KeepCheckOnExit(host::Host& host) {
+  int last = host::kRows;
+  while (last > 0 && host.display.RowText(last).find_first_not_of(' ') == std::string::npos) --last;
+  for (int row = 1; row <= last; ++row) {
+    std::string line = host.display.RowText(row);
+    line.erase(line.find_last_not_of(' ') + 1);
+    host.screen.PrintOnExit(line);
+  }
+}
+
 // The main program is of no use until the configuration program has written what is missing.
 Screen ConfigurationChoice(WirepostState& state) {
   auto& d = state.host.display;
@@ -68,7 +80,10 @@ Screen ConfigurationChoice(WirepostState& state) {
   for (;;) {
     std::string key = state.host.ReadKey();
     if (kit::IsChar(key, '\r')) return Screen::ConfigLaunch;
-    if (kit::IsFunctionKey(key, 10)) throw kit::EndProgram{0};
+    if (kit::IsFunctionKey(key, 10)) {
+      KeepCheckOnExit(state.host);
+      throw kit::EndProgram{0};
+    }
   }
 }
 
