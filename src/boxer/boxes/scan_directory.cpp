@@ -28,6 +28,7 @@ void ShowTitle(BoxerState& state) {
   d.Locate(1, 1);
   if (Printing(state)) {
     d.Print("PRINTING SCAN TABLE ", true);
+    state.host.screen.Present(d);  // the table goes to the printer before any key is read
     return;
   }
   d.Print(state.scan.ScanTitle, true);

@@ -131,9 +131,21 @@ TEST_F(ScanTest, ABoxFullerThanItsTableSaysHowManyItShowsOnTheScreenAndOnPaper) 
     EXPECT_TRUE(t.Shows(25, 1, prompt));
   }
 
-  // Printed, the table says it on paper.
+  // Printed, the table says it on paper; the screen, shown before the printer gets a line,
+  // says only that it prints.
+  std::vector<std::string> shownWhilePrinting;  // each such screen, whole
+  t.screen.onPresent = [&](const host::Display&) {
+    std::string screen;
+    for (int row = 1; row <= 25; ++row) screen += t.Row(row);
+    if (screen.starts_with("PRINTING SCAN TABLE ")) shownWhilePrinting.push_back(screen);
+  };
   t.keys.Key(F(4)).Type("1");
   InBox("BIG.BOX");
+  t.screen.onPresent = nullptr;
+  ASSERT_EQ(shownWhilePrinting.size(), 1u);
+  std::string only = "PRINTING SCAN TABLE ";
+  only.resize(25 * 80, ' ');
+  EXPECT_EQ(shownWhilePrinting[0], only);
   std::vector<std::string> printed = Printed();
   ASSERT_GE(printed.size(), 3u);
   EXPECT_EQ(printed[printed.size() - 2], " 350 of 404 shown (the table holds no more)");
