@@ -38,6 +38,22 @@ std::string BareAddress(std::string_view entry) {
   return Small(Trimmed(entry));
 }
 
+std::string EntryName(std::string_view entry) {
+  const std::size_t open = entry.rfind('<');
+  if (open == std::string_view::npos) return "";
+  std::string name;
+  for (char c : entry.substr(0, open))
+    if (c != '"') name += c;
+  return Small(Trimmed(name));
+}
+
+bool IsOwnEntry(std::string_view entry, const std::vector<std::string>& own) {
+  const std::string address = BareAddress(entry), name = EntryName(entry);
+  for (const std::string& a : own)
+    if (a == address || a == name) return true;
+  return false;
+}
+
 std::vector<std::string> LineEntries(std::string_view line) {
   std::vector<std::string> entries;
   std::string entry;
@@ -64,9 +80,10 @@ std::vector<std::string> LineEntries(std::string_view line) {
 std::vector<std::string> WithoutEntries(const std::vector<std::string>& lines,
                                         const std::function<bool(std::string_view)>& drop) {
   std::vector<std::string> kept;
-  bool dropped = false;
+  bool lastGone = false;  // whether the line last kept was followed by lines that went
   for (const std::string& line : lines) {
     std::string rebuilt;
+    bool dropped = false;
     for (const std::string& entry : LineEntries(line)) {
       if (drop(entry)) {
         dropped = true;
@@ -74,13 +91,19 @@ std::vector<std::string> WithoutEntries(const std::vector<std::string>& lines,
       }
       rebuilt += (rebuilt.empty() ? "" : ", ") + entry;
     }
-    if (!rebuilt.empty()) kept.push_back(std::move(rebuilt));
+    if (!dropped) {
+      kept.push_back(line);
+      lastGone = false;
+    } else if (!rebuilt.empty()) {
+      const std::string indent = line.substr(0, line.find_first_not_of(" \t"));
+      const bool comma = Trimmed(line).ends_with(',');
+      kept.push_back(indent + rebuilt + (comma ? "," : ""));
+      lastGone = false;
+    } else {
+      lastGone = true;
+    }
   }
-  if (!dropped) return lines;
-  for (std::size_t i = 0; i < kept.size(); ++i) {
-    kept[i] = WithoutEndingComma(kept[i]);
-    if (i + 1 < kept.size()) kept[i] += ",";
-  }
+  if (lastGone && !kept.empty()) kept.back() = WithoutEndingComma(kept.back());
   return kept;
 }
 

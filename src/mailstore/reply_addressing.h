@@ -23,13 +23,22 @@ std::vector<std::string> OwnAddresses(std::string_view ownAddress, std::string_v
 // in small letters.
 std::string BareAddress(std::string_view entry);
 
+// The name of an "Name <address>" entry, without its quotes, trimmed, in small letters; empty
+// for an entry without "<".
+std::string EntryName(std::string_view entry);
+
+// Whether the entry is one of the user's own: its address, or its name, is one of `own`
+// ("ME", "<me>", "Me <me@example.org>" and "ME <anything>" for the user name "me").
+bool IsOwnEntry(std::string_view entry, const std::vector<std::string>& own);
+
 // The entries of a recipient line, split at the commas outside quotes and angle brackets,
 // trimmed; empty ones left out.
 std::vector<std::string> LineEntries(std::string_view line);
 
 // The lines of one field (each without its label) with the entries `drop` names taken out:
-// emptied lines go, and every line but the last ends with ",". Lines are returned as they
-// came when no entry is dropped.
+// a line that loses some of its entries is written again from the others (its indentation
+// and its closing comma kept), a line that loses all of them goes, and every other line
+// stays as it came, except that a line left last loses the comma that led to lines now gone.
 std::vector<std::string> WithoutEntries(const std::vector<std::string>& lines,
                                         const std::function<bool(std::string_view)>& drop);
 

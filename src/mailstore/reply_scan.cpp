@@ -96,10 +96,10 @@ std::vector<std::string> ReplyEnvelope(const ReplyScan& scan, std::string_view o
     std::vector<std::string> replyTo;
     for (const auto& entry : LineEntries(addressing.replyTo)) replyTo.push_back(BareAddress(entry));
     auto drop = [&](std::string_view entry) {
+      if (IsOwnEntry(entry, addressing.own)) return true;
       const std::string address = BareAddress(entry);
-      for (const std::vector<std::string>* list : {&addressing.own, &std::as_const(replyTo)})
-        for (const std::string& a : *list)
-          if (a == address) return true;
+      for (const std::string& a : replyTo)
+        if (a == address) return true;
       return false;
     };
     std::vector<std::string> recipients;

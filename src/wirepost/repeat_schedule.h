@@ -1,5 +1,5 @@
 // The repeating check for mail: the moments of the receives that follow a scheduled
-// connection, and the note the hand-off record carries across each session so that the main
+// connection, and the note kept across each session (repeat_file.h) so that the main
 // program, started again by WPOST, goes back to waiting instead of to its main menu.
 #pragma once
 
@@ -29,8 +29,8 @@ Moment NextRepeat(const Moment& base, int minutes, const Moment& now);
 // followed by receives.
 std::string RepeatKind(std::string_view chosen);
 
-// The note in Spare10 while a session of the repeating wait runs: the kind of session and
-// the moment it was due, "REPEAT AUTO2 01-15-2026 10:00:00".
+// The note kept while a session of the repeating wait runs: the kind of session and the
+// moment it was due, "REPEAT AUTO2 01-15-2026 10:00:00".
 struct RepeatNote {
   std::string kind;  // "AUTO2" or "AUTO3"
   Moment due;

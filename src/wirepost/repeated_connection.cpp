@@ -1,5 +1,6 @@
 // Back from a session of the repeating check for mail: the wait for the next receive.
 #include "kit/params.h"
+#include "wirepost/repeat_file.h"
 #include "wirepost/repeat_schedule.h"
 #include "wirepost/screens.h"
 #include "wirepost/unattended_wait.h"
@@ -8,11 +9,12 @@ namespace wirepost {
 
 Screen RepeatedConnection(WirepostState& state) {
   auto& record = state.record;
-  const std::optional<RepeatNote> note = ParseNote(record.Spare10);
-  // The note served its one hand-back: nothing started from here on carries it.
-  record.Spare10.clear();
+  const std::optional<RepeatNote> note = ReadRepeat(state);
   const int minutes = kit::RepeatMinutes(state.params);
-  if (!note || minutes <= 0) return Screen::MainMenuSignedOn;
+  if (!note || minutes <= 0) {
+    EndRepeat(state);
+    return Screen::MainMenuSignedOn;
+  }
   const Moment now{state.host.clock.Date(), state.host.clock.Time()};
   const Moment next = NextRepeat(note->due, minutes, now);
   record.EntryAction = note->kind;

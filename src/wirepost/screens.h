@@ -9,8 +9,8 @@ Screen MainMenu(WirepostState& state);
 Screen ConnectMenu(WirepostState& state);
 Screen NowOrLater(WirepostState& state);
 Screen ScheduledConnection(WirepostState& state);
-// The wait for the next receive of the repeating check for mail, as the note in Spare10 asks;
-// the main menu when the note or the setting is gone.
+// The wait for the next receive of the repeating check for mail, as its file asks; the main
+// menu (and the repeat's end) when the note or the setting is gone.
 Screen RepeatedConnection(WirepostState& state);
 Screen LogMenu(WirepostState& state);
 Screen UtilityLaunch(WirepostState& state);

@@ -5,17 +5,20 @@
 #include "kit/program.h"
 #include "kit/screen.h"
 #include "wirepost/error_handler.h"
-#include "wirepost/repeat_schedule.h"
+#include "wirepost/repeat_file.h"
 
 namespace wirepost {
 
 namespace {
 
-// A failed or short COMMON.PAR is a start without a hand-off: what was read stays.
-void ReceiveHandoffFile(WirepostState& state) {
+// A failed or short COMMON.PAR is a start without a hand-off: what was read stays. True when
+// COMMON.PAR was read whole (a program outside the suite handed back).
+bool ReceiveHandoffFile(WirepostState& state) {
   try {
     kit::ReadHandoffFile(state.host, state.record);
+    return true;
   } catch (const host::DosError&) {
+    return false;
   }
 }
 
@@ -56,6 +59,18 @@ bool ParametersConfigured(WirepostState& state) {
   return configured;
 }
 
+// F10 ends the program without clearing the screen; the terminal is given back over it all
+// the same, so what the check wrote is printed again, line by line, on the normal screen.
+void KeepCheckOnExit(host::Host& host) {
+  int last = host::kRows;
+  while (last > 0 && host.display.RowText(last).find_first_not_of(' ') == std::string::npos) --last;
+  for (int row = 1; row <= last; ++row) {
+    std::string line = host.display.RowText(row);
+    line.erase(line.find_last_not_of(' ') + 1);
+    host.screen.PrintOnExit(line);
+  }
+}
+
 // The main program is of no use until the configuration program has written what is missing.
 Screen ConfigurationChoice(WirepostState& state) {
   auto& d = state.host.display;
@@ -65,7 +80,10 @@ Screen ConfigurationChoice(WirepostState& state) {
   for (;;) {
     std::string key = state.host.ReadKey();
     if (kit::IsChar(key, '\r')) return Screen::ConfigLaunch;
-    if (kit::IsFunctionKey(key, 10)) throw kit::EndProgram{0};
+    if (kit::IsFunctionKey(key, 10)) {
+      KeepCheckOnExit(state.host);
+      throw kit::EndProgram{0};
+    }
   }
 }
 
@@ -86,15 +104,16 @@ Screen StartUp(WirepostState& state) {
   auto& record = state.record;
   if (record.SystemPath.empty()) record.SystemPath = state.commandLine;
   record.SystemPath = WithTrailingBackslash(record.SystemPath);
-  ReceiveHandoffFile(state);
+  const bool handedBack = ReceiveHandoffFile(state);
   ReadParameters(state);
   state.host.display.Clear();
   if (!ParametersConfigured(state)) return ConfigurationChoice(state);
   record.DataPath = DataPathOf(state);
-  // WPOST hands back a session of the repeating check for mail with its note in Spare10.
-  if (LooksLikeNote(record.Spare10)) {
-    if (!record.EntryAction.empty()) return Screen::RepeatedConnection;
-    record.Spare10.clear();
+  // WPOST hands back each session of the repeating check for mail, whose file says what
+  // follows; any other start ends a repeat left behind.
+  if (RepeatNoted(state)) {
+    if (handedBack && !record.EntryAction.empty()) return Screen::RepeatedConnection;
+    EndRepeat(state);
   }
   if (!record.EntryAction.empty()) return Screen::MainMenuSignedOn;
   state.decodedPassword = kit::DecodePassword(state.params.Line(kit::param::kPassword),

@@ -4,6 +4,7 @@
 #include "kit/keys.h"
 #include "kit/screen.h"
 #include "wirepost/error_handler.h"
+#include "wirepost/repeat_file.h"
 #include "wirepost/repeat_schedule.h"
 #include "wirepost/screens.h"
 
@@ -75,8 +76,7 @@ void WaitUnattended(WirepostState& state, const WaitFor& wait) {
       state.record.CallerMode = "AUTO";
       // The main program, started again after the session, finds the note and waits again.
       if (wait.repeatMinutes > 0)
-        state.record.Spare10 =
-            NoteText({RepeatKind(state.record.EntryAction), {wait.date, wait.time}});
+        KeepRepeat(state, {RepeatKind(state.record.EntryAction), {wait.date, wait.time}});
       host.display.SetColour(kit::kBrightWhite, kit::kBlack);
       host.display.SetBorder(kit::kBlack);
       HandOverToWpost(state);

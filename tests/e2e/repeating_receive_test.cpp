@@ -1,6 +1,7 @@
 // The repeating check for mail with the real programs: the main program, started as WPOST
-// starts it after a session of the repeating wait, waits for the next receive, hands over to
-// wpost when it is due, and waits again when wpost hands back, until F10.
+// starts it after a session of the repeating wait (the repeat noted in REPEAT.DAT beside
+// WPOST.PAR), waits for the next receive, hands over to wpost when it is due, and waits again
+// when wpost hands back, until F10.
 #include <time.h>
 #include <unistd.h>
 
@@ -59,9 +60,9 @@ TEST_F(RepeatingReceive, TheNextReceiveComesWpostHandsBackAndTheWaitGoesOnUntilF
   const time_t now = time(nullptr);
   const auto [date, clock] = LocalMoment(now + 3 - 15 * 60);
   const auto [nextDate, nextClock] = LocalMoment(now + 3);
-  const std::string note = "REPEAT AUTO2 " + date + " " + clock;
+  WriteFile(drive / "REPEAT.DAT", CrLf({"REPEAT AUTO2 " + date + " " + clock}));
   WriteFile(drive / "COMMON.PAR",
-            CrLf({"ON", "C", "C:\\MAIL", "", "AUTO", "", "", "", "", note, "", "1", "C:\\"}));
+            CrLf({"ON", "C", "C:\\MAIL", "", "AUTO", "", "", "", "", "", "", "1", "C:\\"}));
   Options options = SuiteOnDrive(programs, drive);
   options.env["ASAN_OPTIONS"] = "detect_leaks=0";
   Terminal term(options);
@@ -83,10 +84,14 @@ TEST_F(RepeatingReceive, TheNextReceiveComesWpostHandsBackAndTheWaitGoesOnUntilF
   EXPECT_NE(ReadFile(drive / "MAIL/IN.BOX" / in[0]).find("Found by the repeat."),
             std::string::npos);
   EXPECT_FALSE(fs::exists(drive / "COMMON.PAR"));
+  EXPECT_EQ(ReadFile(drive / "REPEAT.DAT"), CrLf({"REPEAT AUTO2 " + nextDate + " " + nextClock}))
+      << "the session that came back is noted beside WPOST.PAR";
 
-  // F10: the machine may have been left alone, so the password is asked again.
+  // F10: the machine may have been left alone, so the password is asked again, and the
+  // repeat is over.
   term.Send(keys::F(10));
   ASSERT_TRUE(term.WaitForText("Enter your Password")) << term.Dump();
+  EXPECT_FALSE(fs::exists(drive / "REPEAT.DAT"));
 }
 
 }  // namespace

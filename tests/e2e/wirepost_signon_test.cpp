@@ -72,6 +72,12 @@ TEST_F(Wirepost, FirstRunWithoutParameterFileAsksForConfiguration) {
   ASSERT_TRUE(status);
   EXPECT_EQ(status->code, 0);
   EXPECT_TRUE(term.Restored());
+  // F10 ends the program without clearing what the check wrote: it stays on the normal
+  // screen the terminal comes back to.
+  EXPECT_FALSE(term.AltScreen());
+  EXPECT_TRUE(term.Shows("Parameters have not been Configured.")) << term.Dump();
+  EXPECT_TRUE(term.Shows("Or Invalid System Drive Specified."));
+  EXPECT_TRUE(term.Shows("Press [RETURN] To Return To Configuration or [F10] to Exit."));
 }
 
 TEST_F(Wirepost, WrongPasswordTwiceEndsTheProgram) {

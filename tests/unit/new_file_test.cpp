@@ -108,7 +108,7 @@ TEST(DirectoryLock, ASecondProcessIsKeptOutUntilTheFirstEnds) {
   ASSERT_EQ(pipe(fromChild), 0);
   pid_t pid = fork();
   if (pid == 0) {
-    host::DirectoryLock lock(dir);
+    host::DirectoryLock lock(dir, host::DirectoryLock::Holder::MailSession);
     char c = lock.state() == host::DirectoryLock::State::Held ? 'y' : 'n';
     (void)!write(fromChild[1], &c, 1);
     (void)!read(toChild[0], &c, 1);  // until the parent has tried
@@ -118,15 +118,45 @@ TEST(DirectoryLock, ASecondProcessIsKeptOutUntilTheFirstEnds) {
   ASSERT_EQ(read(fromChild[0], &held, 1), 1);
   EXPECT_EQ(held, 'y');
   {
-    host::DirectoryLock second(dir);
+    host::DirectoryLock second(dir, host::DirectoryLock::Holder::FilingProgram);
     EXPECT_TRUE(second.TakenByAnother());
+    EXPECT_EQ(second.holder(), host::DirectoryLock::Holder::MailSession);
   }
   (void)!write(toChild[1], "x", 1);
   int status = 0;
   waitpid(pid, &status, 0);
-  host::DirectoryLock after(dir);
+  host::DirectoryLock after(dir, host::DirectoryLock::Holder::FilingProgram);
   EXPECT_EQ(after.state(), host::DirectoryLock::State::Held);
   for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
+}
+
+// A program kept out learns what holds the directory, and once it is free again nothing
+// of the last holder's word is left on it.
+TEST(DirectoryLock, TheOneKeptOutIsToldWhatHoldsIt) {
+  using Holder = host::DirectoryLock::Holder;
+  testing_support::TestHost t;
+  const std::string dir = t.root.string();
+  for (Holder as : {Holder::FilingProgram, Holder::MailSession}) {
+    SCOPED_TRACE(static_cast<int>(as));
+    {
+      host::DirectoryLock first(dir, as);
+      ASSERT_EQ(first.state(), host::DirectoryLock::State::Held);
+      EXPECT_EQ(first.holder(), Holder::Unknown) << "only a program kept out is told";
+      for (Holder other : {Holder::FilingProgram, Holder::MailSession}) {
+        host::DirectoryLock second(dir, other);
+        EXPECT_TRUE(second.TakenByAnother());
+        EXPECT_EQ(second.holder(), as);
+      }
+    }
+    host::DirectoryLock after(dir, Holder::FilingProgram);
+    EXPECT_EQ(after.state(), host::DirectoryLock::State::Held);
+  }
+  // One that says nothing is held all the same, and named by nothing.
+  host::DirectoryLock silent(dir, Holder::Unknown);
+  ASSERT_EQ(silent.state(), host::DirectoryLock::State::Held);
+  host::DirectoryLock kept(dir, Holder::MailSession);
+  EXPECT_TRUE(kept.TakenByAnother());
+  EXPECT_EQ(kept.holder(), Holder::Unknown);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ void ShowTitle(BoxerState& state) {
   d.Locate(1, 1);
   if (Printing(state)) {
     d.Print("PRINTING SCAN TABLE ", true);
+    state.host.screen.Present(d);  // the table goes to the printer before any key is read
     return;
   }
   d.Print(state.scan.ScanTitle, true);
@@ -82,8 +83,11 @@ void ReportCriticalError(BoxerState& state, int critical) {
 }
 
 // "350 of 404 shown" at the right of row 1 when the box holds more than the table; the rows
-// go on where the cursor was.
+// go on where the cursor was. Only a list on the screen says it: a scan without a title
+// (the message-number prompts, Print all Messages) keeps row 1 empty, and a printed table
+// says it on paper.
 void ShowEntriesLeftOut(BoxerState& state, const mailstore::DirListing& listing) {
+  if (Printing(state) || state.scan.ScanTitle.empty()) return;
   const std::string shown = EntriesShown(listing.records.size(), listing.matching);
   if (shown.empty()) return;
   auto& d = state.host.display;

@@ -14,8 +14,9 @@ namespace boxer {
 
 namespace {
 
+// Laid out as the scan tables: the title and the heading in yellow, each over a double line.
 constexpr int kHeadingRow = 3;
-constexpr int kFirstRow = 4;
+constexpr int kFirstRow = 5;
 constexpr int kRowsShown = 14;
 constexpr int kMessageRow = 20;  // and 21
 constexpr int kPromptRow = 23;
@@ -69,10 +70,12 @@ void DrawScreen(BoxerState& state, const View& view, const std::string& name) {
   d.SetColour(kit::kBrightWhite, kit::kBlack);
   d.Clear();
   d.ShowCursor(false);
-  kit::PrintAt(host, 1, 1, "ATTACHMENTS OF " + name, kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 1, 1, "ATTACHMENTS OF " + name, kit::kYellow, kit::kBlack);
+  kit::PrintAt(host, 2, 1, kit::DoubleRule(79), kit::kYellow, kit::kBlack);
   kit::PrintAt(host, kHeadingRow, 1,
-               LeftIn("No.  File                Bytes  Type                     Name", 80),
-               kit::kBlack, kit::kWhite);
+               "No.  File                Bytes  Type                     Name", kit::kYellow,
+               kit::kBlack);
+  kit::PrintAt(host, kHeadingRow + 1, 1, kit::DoubleRule(79), kit::kYellow, kit::kBlack);
   DrawList(state, view);
   kit::PrintAt(
       host, 25, 1,

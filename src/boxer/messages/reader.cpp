@@ -121,8 +121,10 @@ Screen ReadMessage(BoxerState& state, int n) {
         ShowLastPage(state);
         break;
       default:
-        // "A" (attachments) is no key of the action commands.
-        if (kit::IsChar(key, 'A') || kit::IsChar(key, 'a')) return AttachmentsScreen(state);
+        // "A" (attachments) is no key of the action commands: with the pop-up shown it is
+        // ignored like every other letter.
+        if (!reader.popupShown && (kit::IsChar(key, 'A') || kit::IsChar(key, 'a')))
+          return AttachmentsScreen(state);
         break;  // every other key is ignored
     }
   }

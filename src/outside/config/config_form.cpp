@@ -98,9 +98,10 @@ void DrawPage(host::Host& host, const ConfigValues& values, const FormRules& rul
                  "The servers take the command's password, else this one, else page 1's.",
                  kit::kLightCyan, kit::kBlack);
   if (page == 2) {
-    kit::PrintAt(host, 9, 3, "A connection set for later (F9 after Auto Receive) then checks",
+    kit::PrintAt(host, 9, 3,
+                 "A connection set for later (connect menu F3 to F5, then F9) is followed by",
                  kit::kLightCyan, kit::kBlack);
-    kit::PrintAt(host, 10, 3, "for mail this often, until F10 on its waiting screen.",
+    kit::PrintAt(host, 10, 3, "a check for mail this often, until F10 on its waiting screen.",
                  kit::kLightCyan, kit::kBlack);
     kit::PrintAt(host, 12, 3, "A purged message is kept this long: F6 of the disk utilities",
                  kit::kLightCyan, kit::kBlack);

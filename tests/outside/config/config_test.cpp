@@ -295,6 +295,10 @@ TEST_F(Config, TheRepeatAndThePurgedMailLinesAreTypedOnTheThirdPage) {
   EXPECT_TRUE(t.Shows(3, 3, "RECEIVING AND PURGING"));
   EXPECT_TRUE(t.Shows(4, 3, "Receive again every (minutes):"));
   EXPECT_TRUE(t.Shows(6, 3, "Keep purged mail (days):"));
+  // The repeat follows every automatic connection set for later, not one kind alone.
+  EXPECT_TRUE(
+      t.Shows(9, 3, "A connection set for later (connect menu F3 to F5, then F9) is followed by"));
+  EXPECT_TRUE(t.Shows(10, 3, "a check for mail this often, until F10 on its waiting screen."));
   EXPECT_TRUE(t.Shows(25, 13, "[F3] PAGE 1"));
 
   t.keys.Key(F(3)).Key(F(3)).Type("15").Key(kEnter).Type("60").Key(F(2));

@@ -65,7 +65,7 @@ TEST_F(OneSessionTest, ASecondSessionSaysSoAndChangesNothing) {
   PutMail(inbox, "1.mail", "From: a@b.c\nSubject: new\n\nbody\n");
   const std::map<std::string, std::string> before = Snapshot();
 
-  host::DirectoryLock first(t.Path("MAIL").string());  // a session, or the filing program
+  host::DirectoryLock first(t.Path("MAIL").string(), host::DirectoryLock::Holder::MailSession);
   ASSERT_EQ(first.state(), host::DirectoryLock::State::Held);
   EXPECT_TRUE(RunSession());
   EXPECT_TRUE(t.Shows(1, 1,

@@ -95,8 +95,8 @@ TEST_F(SessionTest, AutoSendSendsAndHandsBackToTheMainMenu) {
   EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 5, 11, kit::kBlack, kit::kWhite));
   EXPECT_TRUE(t.Shows(4, 5, "Outgoing:  '" + t.root.string()));
   EXPECT_TRUE(t.Shows(6, 5, "Address:   jsmith@example.org"));
-  EXPECT_TRUE(t.Shows(15, 5, "Sending message 1 of 1"));
-  EXPECT_TRUE(t.Shows(16, 5, "OUT.001 sent to jane@example.com."));
+  EXPECT_TRUE(t.Shows(20, 5, "Sending message 1 of 1"));
+  EXPECT_TRUE(t.Shows(15, 5, "OUT.001 sent to jane@example.com."));
   EXPECT_TRUE(t.Shows(24, 1, "Session complete. The main menu follows."));
 }
 
@@ -118,7 +118,24 @@ TEST_F(SessionTest, AMessageSentToOneselfComesBackOnAutoSendAndReceive) {
   EXPECT_EQ(Activities(), (std::vector<std::string>{"CONNECT AUTO BOTH", "SENT 1 OF 1",
                                                     "RECEIVED 1 OF 1", "DISCONNECT"}));
   EXPECT_EQ(StatusLog().size(), 2u);
-  EXPECT_TRUE(t.Shows(15, 5, "Receiving message 1 of 1"));
+  EXPECT_TRUE(t.Shows(20, 5, "Receiving message 1 of 1"));
+}
+
+// A send and receive reads from the top down in the order it happened: what was sent, what
+// came, then the last step under them; the summary stands under the window's frame.
+TEST_F(SessionTest, TheScreenReadsInTheOrderThingsHappenedAndTheSummaryLeavesTheFrame) {
+  WriteParameters("", "", "");  // the local mail service: the message comes back
+  WriteCommonPar("AUTO3", "AUTO");
+  PutOutMessage("OUT.001", {"JSMITH"}, "Note to self", {"Remember the milk."});
+  EXPECT_EQ(Run().program, "WIREPOST");
+  const std::vector<std::string> in = Files("MAIL/IN.BOX");
+  ASSERT_EQ(in.size(), 1u);
+  EXPECT_TRUE(t.Shows(15, 5, "OUT.001 sent to JSMITH.")) << t.Dump();
+  EXPECT_TRUE(t.Shows(16, 5, in[0] + " received from JSMITH."));
+  EXPECT_EQ(t.Text(17, 5, 74), std::string(74, ' '));
+  EXPECT_TRUE(t.Shows(20, 5, "Receiving message 1 of 1"));
+  EXPECT_EQ(t.Text(21, 2, 78), "╚" + testing_support::Repeat(76, "═") + "╝");
+  EXPECT_TRUE(t.Shows(22, 1, "Sent 1 of 1. Received 1 of 1."));
 }
 
 TEST_F(SessionTest, AutoReceiveShowsProgressForEveryMessage) {
@@ -130,8 +147,8 @@ TEST_F(SessionTest, AutoReceiveShowsProgressForEveryMessage) {
   EXPECT_EQ(Run().program, "WIREPOST");
   EXPECT_EQ(Files("MAIL/IN.BOX").size(), 3u);
   EXPECT_TRUE(t.Shows(2, 5, " AUTO RECEIVE "));
-  EXPECT_TRUE(t.Shows(15, 5, "Receiving message 3 of 3"));
-  EXPECT_TRUE(t.Shows(18, 5, "IN011588.003 received from a@b.c."));
+  EXPECT_TRUE(t.Shows(20, 5, "Receiving message 3 of 3"));
+  EXPECT_TRUE(t.Shows(17, 5, "IN011588.003 received from a@b.c."));
   EXPECT_EQ(Activities(),
             (std::vector<std::string>{"CONNECT AUTO RECEIVE", "RECEIVED 3 OF 3", "DISCONNECT"}));
 }
@@ -175,10 +192,10 @@ TEST_F(SessionTest, AFailureIsShownOnTheScreenAndTheMessageStays) {
   WriteCommonPar("AUTO1", "AUTO");
   PutOutMessage("OUT.001", {"jane@example.com"}, "Hello", {"text"});
   EXPECT_EQ(Run().program, "WIREPOST");
-  EXPECT_TRUE(t.Shows(16, 5, "OUT.001 not sent: the outgoing mail command"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 16, 5, 10, kit::kRed, kit::kCyan));
+  EXPECT_TRUE(t.Shows(15, 5, "OUT.001 not sent: the outgoing mail command"));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 15, 5, 10, kit::kRed, kit::kCyan));
   std::string shown;
-  for (int row = 16; row <= 20; ++row) {
+  for (int row = 15; row <= 19; ++row) {
     std::string text = t.Text(row, 5, 73);
     shown += text.substr(0, text.find_last_not_of(' ') + 1) + " ";
   }

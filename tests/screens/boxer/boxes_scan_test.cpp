@@ -111,7 +111,7 @@ TEST_F(ScanTest, ABoxOf2000FilesKeepsTheFirst350AndTheFilingListTheFirst120) {
 TEST_F(ScanTest, ABoxFullerThanItsTableSaysHowManyItShowsOnTheScreenAndOnPaper) {
   Messages("BIG.BOX", 404);
   // Each table of the box: the normal and the filename scan (waiting at their first page
-  // prompt), and the message-number prompt of Read Message(s).
+  // prompt).
   for (const char* keys : {"1", "2"}) {
     SCOPED_TRACE(keys);
     t.keys.Key(F(3)).Type(keys);
@@ -120,13 +120,32 @@ TEST_F(ScanTest, ABoxFullerThanItsTableSaysHowManyItShowsOnTheScreenAndOnPaper) 
     EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 64, 16, kit::kYellow, kit::kBlack));
     EXPECT_TRUE(t.Shows(5, 1, " 1 ")) << "the rows start where they do";
   }
-  t.keys.Key(F(2));
-  EXPECT_TRUE(InBox("BIG.BOX").scriptRanOut);
-  EXPECT_TRUE(t.Shows(1, 64, "350 of 404 shown"));
-  EXPECT_TRUE(t.Shows(25, 1, "Enter starting message number: "));
+  // The message-number prompts are no tables: their row 1 stays empty.
+  for (const auto& [key, prompt] :
+       {std::pair{F(2), "Enter starting message number: "},
+        std::pair{F(5), "Enter the message number you wish to Print: "}}) {
+    SCOPED_TRACE(prompt);
+    t.keys.Key(key);
+    EXPECT_TRUE(InBox("BIG.BOX").scriptRanOut);
+    EXPECT_EQ(t.Row(1), std::string(80, ' ')) << t.Dump();
+    EXPECT_TRUE(t.Shows(25, 1, prompt));
+  }
 
+  // Printed, the table says it on paper; the screen, shown before the printer gets a line,
+  // says only that it prints.
+  std::vector<std::string> shownWhilePrinting;  // each such screen, whole
+  t.screen.onPresent = [&](const host::Display&) {
+    std::string screen;
+    for (int row = 1; row <= 25; ++row) screen += t.Row(row);
+    if (screen.starts_with("PRINTING SCAN TABLE ")) shownWhilePrinting.push_back(screen);
+  };
   t.keys.Key(F(4)).Type("1");
   InBox("BIG.BOX");
+  t.screen.onPresent = nullptr;
+  ASSERT_EQ(shownWhilePrinting.size(), 1u);
+  std::string only = "PRINTING SCAN TABLE ";
+  only.resize(25 * 80, ' ');
+  EXPECT_EQ(shownWhilePrinting[0], only);
   std::vector<std::string> printed = Printed();
   ASSERT_GE(printed.size(), 3u);
   EXPECT_EQ(printed[printed.size() - 2], " 350 of 404 shown (the table holds no more)");

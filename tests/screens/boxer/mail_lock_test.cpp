@@ -3,6 +3,8 @@
 // main menu F10 goes back instead).
 #include "boxer/mail_lock.h"
 
+#include <functional>
+
 #include "boxer/startup.h"
 #include "boxes_fixture.h"
 #include "host/directory_lock.h"
@@ -30,19 +32,76 @@ class SessionEnds : public host::Keyboard {
   int at_;
 };
 
-TEST_F(BoxerTest, FromTheMainMenuASessionRunningIsSaidAndF10GoesBack) {
-  host::DirectoryLock session(Path("").string());
-  ASSERT_EQ(session.state(), host::DirectoryLock::State::Held);
-  t.keys.Key(F(10));
-  EXPECT_EQ(boxer::StartUp(state), Screen::ReturnToMain);
-  EXPECT_TRUE(t.Shows(1, 1,
-                      "A mail session is using C:\\MAIL; the boxes open when it ends. F10: main "
-                      "menu"));
-  EXPECT_EQ(state.mailLock, nullptr);
+// The screen names what holds the boxes: a mail session, or another filing program.
+// A keyboard with no keys whose waits for the clock's next second run the steps in turn, each
+// giving the key read.
+class Steps : public host::Keyboard {
+ public:
+  explicit Steps(std::vector<std::function<std::string()>> steps) : steps_(std::move(steps)) {}
+  std::string ReadKey() override { throw host::ScriptExhausted{}; }
+  std::string ReadKeyOrTick() override {
+    if (next_ == steps_.size()) throw host::ScriptExhausted{};
+    return steps_[next_++]();
+  }
+
+ private:
+  std::vector<std::function<std::string()>> steps_;
+  size_t next_ = 0;
+};
+
+TEST_F(BoxerTest, FromTheMainMenuWhatHoldsTheBoxesIsSaidAndF10GoesBack) {
+  using Holder = host::DirectoryLock::Holder;
+  const struct {
+    Holder holder;
+    std::string text;
+  } cases[] = {
+      {Holder::MailSession,
+       "A mail session is using C:\\MAIL; the boxes open when it ends. F10: main menu"},
+      {Holder::FilingProgram,
+       "A filing program is using C:\\MAIL; the boxes open when it ends. F10: main menu"},
+      {Holder::Unknown, "C:\\MAIL is in use; the boxes open when it is free. F10: main menu"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    host::DirectoryLock other(Path("").string(), c.holder);
+    ASSERT_EQ(other.state(), host::DirectoryLock::State::Held);
+    t.keys.Key(F(10));
+    EXPECT_EQ(boxer::StartUp(state), Screen::ReturnToMain);
+    EXPECT_EQ(t.Row(1), c.text + std::string(80 - c.text.size(), ' '));
+    EXPECT_EQ(state.mailLock, nullptr);
+  }
+}
+
+// While it waits, a session that ends and a filing program that takes the boxes next are told
+// apart: the screen is drawn again for the new holder.
+TEST_F(BoxerTest, WhileItWaitsTheScreenFollowsWhatHoldsTheBoxes) {
+  using Holder = host::DirectoryLock::Holder;
+  auto holder = std::make_unique<host::DirectoryLock>(Path("").string(), Holder::MailSession);
+  ASSERT_EQ(holder->state(), host::DirectoryLock::State::Held);
+  std::vector<std::string> rows;
+  Steps keys({[&] {
+                rows.push_back(t.Row(1));
+                holder.reset();
+                holder =
+                    std::make_unique<host::DirectoryLock>(Path("").string(), Holder::FilingProgram);
+                return std::string();
+              },
+              [&] {
+                rows.push_back(t.Row(1));
+                return F(10);
+              }});
+  host::Host host{t.display, t.screen, keys, t.clock, *t.dosfs, t.programs, t.settings};
+  boxer::BoxerState waiting(host);
+  waiting.record = state.record;
+  EXPECT_EQ(boxer::StartUp(waiting), Screen::ReturnToMain);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].rfind("A mail session is using C:\\MAIL", 0), 0u) << rows[0];
+  EXPECT_EQ(rows[1].rfind("A filing program is using C:\\MAIL", 0), 0u) << rows[1];
 }
 
 TEST_F(BoxerTest, BackFromTheEditorItWaitsForTheSessionAndThenGoesOn) {
-  auto session = std::make_unique<host::DirectoryLock>(Path("").string());
+  auto session = std::make_unique<host::DirectoryLock>(Path("").string(),
+                                                       host::DirectoryLock::Holder::MailSession);
   ASSERT_EQ(session->state(), host::DirectoryLock::State::Held);
   SessionEnds keys(session, 3);
   host::Host host{t.display, t.screen, keys, t.clock, *t.dosfs, t.programs, t.settings};
@@ -53,8 +112,10 @@ TEST_F(BoxerTest, BackFromTheEditorItWaitsForTheSessionAndThenGoesOn) {
   EXPECT_EQ(keys.reads, 3) << "it went on while the session held the boxes";
   ASSERT_NE(waiting.mailLock, nullptr);
   EXPECT_EQ(waiting.mailLock->state(), host::DirectoryLock::State::Held);
-  // Now the boxes are the filing program's: a session is kept out.
-  EXPECT_TRUE(host::DirectoryLock(Path("").string()).TakenByAnother());
+  // Now the boxes are the filing program's: a session is kept out, and told so.
+  host::DirectoryLock kept(Path("").string(), host::DirectoryLock::Holder::MailSession);
+  EXPECT_TRUE(kept.TakenByAnother());
+  EXPECT_EQ(kept.holder(), host::DirectoryLock::Holder::FilingProgram);
 }
 
 TEST_F(BoxerTest, WithTheBoxesFreeItTakesThemAtOnce) {

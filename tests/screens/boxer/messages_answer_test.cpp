@@ -144,6 +144,33 @@ TEST_F(Answering, AnswerAllCopiesRecipientsAndCopiesWithTheirContinuations) {
                                  "CC:     SUE, ", "TOM,", "UNA", "Subj:   RE: plan", "Text: "}));
 }
 
+// The user (line 12 "ME", line 6 me@example.org) is left out in whatever form an entry names
+// them; a line from which nothing was taken is written as it came, indentation and all.
+TEST_F(Answering, AnswerAllLeavesTheUserOutInEveryFormAndTheOtherLinesAsTheyCame) {
+  Lines params = ParamLines(" 7");
+  params[5] = "me@example.org";
+  params[11] = "ME";
+  t.WriteLines("WPOST.PAR", params);
+  LoadParams();
+  ASSERT_TRUE(Answer(
+                  {
+                      "From:   BOB",
+                      "To:     ANN, ME,",
+                      "        MARY,",
+                      "ME <me@elsewhere.org>,",
+                      "        CAROL, me@example.org,",
+                      "        DAVE",
+                      "CC:     \"Me\" <ME@EXAMPLE.ORG>, SUE,",
+                      "        TOM",
+                      "Subj:   plan",
+                  },
+                  true)
+                  .started);
+  EXPECT_EQ(ReplyLines(),
+            (Lines{"From:   ME", "To:     BOB,", "ANN,", "        MARY,", "        CAROL,",
+                   "        DAVE", "CC:     SUE,", "TOM", "Subj:   RE: plan", "Text: "}));
+}
+
 TEST_F(Answering, AnswerAllWithAPlainToLineAndNoCopyLine) {
   Answer({"From:   BOB", "To:     ANN", "Subj:   plan"}, true);
   EXPECT_EQ(ReplyLines(),

@@ -17,6 +17,7 @@ using boxer::Screen;
 using host::keys::kDown;
 using host::keys::kUp;
 using mailstore::Attachment;
+using testing_support::Repeat;
 
 const std::string kPdf = "%PDF-1.4\n1 0 obj\n<<>>\nendobj\ntrailer\n<<>>\n%%EOF\n";
 const std::string kScript = "#!/bin/sh\nrm -rf \"$HOME\"\n";
@@ -59,16 +60,24 @@ TEST_F(Attachments, TheListShowsEachFileWithItsSizeTypeAndNameAndTheFirstChosen)
   Attach({Part("REPORT.PDF", kPdf, "application/pdf", "R\xC3\xA9sum\xC3\xA9 2026.pdf"),
           Part("PART2.HTM", "<p>hi</p>", "text/html", "")});
   Open({});
+  // As the scan tables: title and heading in yellow, each over a double line; only the chosen
+  // row is black on white.
   EXPECT_TRUE(t.Shows(1, 1, "ATTACHMENTS OF IN041526.001"));
-  EXPECT_TRUE(t.Shows(3, 1, "No.  File"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 3, 1, 80, kit::kBlack, kit::kWhite));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 27, kit::kYellow, kit::kBlack));
+  EXPECT_EQ(t.Row(2), Repeat(79, "═") + " ");
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 1, 79, kit::kYellow, kit::kBlack));
+  EXPECT_EQ(t.Row(3),
+            "No.  File                Bytes  Type                     Name" + std::string(19, ' '));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 3, 1, 61, kit::kYellow, kit::kBlack));
+  EXPECT_EQ(t.Row(4), Repeat(79, "═") + " ");
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 1, 79, kit::kYellow, kit::kBlack));
   const std::string size = std::to_string(kPdf.size());
-  EXPECT_EQ(t.Text(4, 1, 71), "  1  REPORT.PDF   " + std::string(11 - size.size(), ' ') + size +
+  EXPECT_EQ(t.Text(5, 1, 71), "  1  REPORT.PDF   " + std::string(11 - size.size(), ' ') + size +
                                   "  application/pdf          Résumé 2026.pdf");
   EXPECT_TRUE(
-      testing_support::ColoursAre(t.display, 4, 1, 80, kit::kBlack, kit::kWhite));  // chosen
-  EXPECT_TRUE(t.Shows(5, 1, "  2  PART2.HTM"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 1, 80, kit::kBrightWhite, kit::kBlack));
+      testing_support::ColoursAre(t.display, 5, 1, 80, kit::kBlack, kit::kWhite));  // chosen
+  EXPECT_TRUE(t.Shows(6, 1, "  2  PART2.HTM"));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 6, 1, 80, kit::kBrightWhite, kit::kBlack));
   EXPECT_TRUE(t.Shows(25, 1, "[ENTER/F2] OPEN  [F3] COPY TO A DIRECTORY  [UP/DOWN] CHOOSE"));
   EXPECT_TRUE(t.Shows(25, 63, "[F10] BACK"));
 }
@@ -92,6 +101,24 @@ TEST_F(Attachments, F10AndEscGoBackToTheMessageAndOtherKeysBeep) {
     EXPECT_EQ(t.screen.beeps - beeps, 1 + 2);  // the short message's end, then the two keys
     EXPECT_TRUE(t.programs.shellCommands.empty());
   }
+}
+
+// With the action pop-up shown "A" is a letter like any other: ignored, the pop-up stays;
+// once the pop-up is closed it opens the list.
+TEST_F(Attachments, AIsIgnoredWhileTheActionPopUpIsShown) {
+  Attach({Part("REPORT.PDF", kPdf, "application/pdf", "")});
+  for (const char* letter : {"a", "A"}) {
+    t.display.SetColour(kit::kBrightWhite, kit::kBlack);
+    t.keys.Key(F(1)).Key(letter);
+    Ended ended = Read(1);
+    EXPECT_TRUE(ended.scriptRanOut) << letter;
+    EXPECT_TRUE(state.reader.popupShown) << letter;
+    EXPECT_TRUE(t.Shows(3, 39, "ACTION COMMANDS")) << letter;
+    EXPECT_FALSE(t.Shows(1, 1, "ATTACHMENTS OF")) << letter;
+  }
+  t.keys.Key(F(1)).Key(F(10)).Key("A");
+  Read(1);
+  EXPECT_TRUE(t.Shows(1, 1, "ATTACHMENTS OF IN041526.001"));
 }
 
 // Whatever the sender named the file and called its type, the viewer gets the type the bytes
@@ -150,7 +177,7 @@ TEST_F(Attachments, AViewerThatFailsOrAFileThatIsGoneIsSaid) {
   t.programs.onShell = [](const std::vector<std::string>&) { return 3; };
   Open({kEnter});
   EXPECT_TRUE(t.Shows(20, 1, "The viewer ended with status 3 (application/pdf)."));
-  EXPECT_TRUE(t.Shows(5, 1, "  2  GONE.PDF         missing"));
+  EXPECT_TRUE(t.Shows(6, 1, "  2  GONE.PDF         missing"));
   Open({kDown, kEnter});
   EXPECT_TRUE(t.Shows(20, 1, "The file of this attachment is missing: PARTS\\IN041526.001\\GONE"));
 }
@@ -210,9 +237,9 @@ TEST_F(Attachments, UpAndDownChooseTheOneOpenedAndStopAtTheEnds) {
   Open({kUp, kDown, kDown, kDown, kUp, kEnter});
   EXPECT_EQ(t.screen.beeps - beeps, 1 + 2);  // the message's end, Up on the first, Down on the last
   ASSERT_EQ(t.programs.shellCommands.size(), 1u);
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 1, 80, kit::kBlack, kit::kWhite))
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 6, 1, 80, kit::kBlack, kit::kWhite))
       << t.Dump();
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 6, 1, 80, kit::kBrightWhite, kit::kBlack));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 7, 1, 80, kit::kBrightWhite, kit::kBlack));
   std::ifstream in(ViewCopy("attachment.txt"));
   std::string shown;
   std::getline(in, shown);
@@ -226,10 +253,10 @@ TEST_F(Attachments, ALongListScrollsWithTheChoice) {
   Attach(list);
   std::vector<std::string> keys(15, kDown);
   Open(keys);
-  EXPECT_TRUE(t.Shows(4, 1, "  3  F3.TXT"));
-  EXPECT_TRUE(t.Shows(17, 1, " 16  F16.TXT"));
-  EXPECT_TRUE(t.Shows(18, 1, "  ... more below"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 17, 1, 80, kit::kBlack, kit::kWhite));
+  EXPECT_TRUE(t.Shows(5, 1, "  3  F3.TXT"));
+  EXPECT_TRUE(t.Shows(18, 1, " 16  F16.TXT"));
+  EXPECT_TRUE(t.Shows(19, 1, "  ... more below"));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 18, 1, 80, kit::kBlack, kit::kWhite));
 }
 
 TEST_F(Attachments, F3CopiesIntoTheDirectoryNamedAndNeverReplacesAFile) {

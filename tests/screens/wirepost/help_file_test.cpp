@@ -8,8 +8,10 @@
 
 namespace {
 
-const std::filesystem::path kHelpFile =
-    std::filesystem::path(__FILE__).parent_path() / "../../../data/HELP.FIL";
+// Made absolute before any test host moves into its own directory: a compiler cache may have
+// made __FILE__ relative to the build directory.
+const std::filesystem::path kHelpFile = std::filesystem::absolute(
+    std::filesystem::path(__FILE__).parent_path() / "../../../data/HELP.FIL");
 
 struct Topic {
   std::string key;
@@ -58,6 +60,29 @@ TEST(HelpFile, EveryKeyShowsItsOwnTopic) {
       expected.resize(80, ' ');
       EXPECT_EQ(t.Row(4 + static_cast<int>(i)), expected);
     }
+  }
+}
+
+// A purge keeps the messages for a time and the disk utilities bring them back: the two topics
+// that speak of purging messages say so alike, and neither says the messages are deleted.
+TEST(HelpFile, TheBoxTopicsSayAPurgedMessageIsKeptAndWhereItComesBack) {
+  testing_support::TestHost t;
+  std::filesystem::copy_file(kHelpFile, t.Path("HELP.FIL"));
+  std::map<std::string, std::string> text;  // each topic's lines joined, blanks run together
+  for (const auto& topic : TopicsOf(t.ReadLines("HELP.FIL"))) {
+    std::string joined;
+    for (const auto& line : topic.lines)
+      for (char c : " " + line)
+        if (c != ' ' || (!joined.empty() && joined.back() != ' ')) joined += c;
+    text[topic.key] = joined;
+  }
+  for (const std::string key : {"6", "7"}) {
+    SCOPED_TRACE(key);
+    EXPECT_NE(text[key].find("kept for 30 days unless configured otherwise"), std::string::npos)
+        << text[key];
+    EXPECT_NE(text[key].find("F8 of the main menu"), std::string::npos) << text[key];
+    EXPECT_NE(text[key].find("then F6, brings it back"), std::string::npos) << text[key];
+    EXPECT_EQ(text[key].find("delete"), std::string::npos) << text[key];
   }
 }
 

@@ -150,10 +150,14 @@ TEST_F(MainMenu, AltSRunsTheShellOnAClearedScreenThenDrawsTheMenuAgain) {
   EXPECT_EQ(state.record.EntryAction, "ON");
 }
 
+// Made absolute before any test host moves into its own directory: a compiler cache may have
+// made __FILE__ relative to the build directory.
+const std::filesystem::path kHelpFile = std::filesystem::absolute(
+    std::filesystem::path(__FILE__).parent_path() / "../../../data/HELP.FIL");
+
 TEST_F(MainMenu, F1ShowsHelpTopicOneThenTheMenu) {
   SignedOn();
-  std::filesystem::copy_file(
-      std::filesystem::path(__FILE__).parent_path() / "../../../data/HELP.FIL", t.Path("HELP.FIL"));
+  std::filesystem::copy_file(kHelpFile, t.Path("HELP.FIL"));
   t.keys.Key(F(1));
   WatchFor(4, 1, " The main menu is where every part of Wirepost starts.");
   t.keys.Key("x").Key(" ");

@@ -46,6 +46,36 @@ TEST_F(StartUp, FirstRunCreatesAnEmptyParameterFileAndAsksForConfiguration) {
   EXPECT_EQ(t.screen.beeps, 0) << "other keys are ignored without a beep";
 }
 
+// F10 leaves the screen as it is: what the check wrote is printed again on the normal screen
+// the terminal comes back to, the empty line between included.
+TEST_F(StartUp, F10OnTheCheckLeavesItsLinesOnTheNormalScreen) {
+  const struct {
+    std::vector<std::string> params;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {{}, {"Parameters have not been Configured.", "Or Invalid System Drive Specified."}},
+      {{"C", "MAIL", "1"},
+       {"You did not define your WIREPOST USER NAME", "You did not define your WIREPOST PASSWORD"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines[0]);
+    t.WriteLines("WPOST.PAR", c.params);
+    t.screen.exitLines.clear();
+    t.keys.Key(F(10));
+    ASSERT_EQ(Run().kind, Outcome::Ended);
+    std::vector<std::string> expected = c.lines;
+    expected.push_back("");
+    expected.push_back("Press [RETURN] To Return To Configuration or [F10] to Exit.");
+    expected.push_back(std::string(59, '\xCD'));
+    EXPECT_EQ(t.screen.exitLines, expected);
+  }
+  // ENTER goes on to the configuration: nothing is kept for an end that did not come there.
+  t.screen.exitLines.clear();
+  t.keys.Key(kEnter).Key(F(10));
+  Run();
+  EXPECT_TRUE(t.screen.exitLines.empty());
+}
+
 TEST_F(StartUp, MissingUserNameAndPasswordEachGetALine) {
   t.WriteLines("WPOST.PAR", {"C", "MAIL", "1"});
   t.keys.Key(F(10));

@@ -155,7 +155,8 @@ const char* ConnectActivity(SessionKind kind) {
 std::unique_ptr<host::DirectoryLock> LockMailDirectory(host::Host& host,
                                                        const std::string& dataPath) {
   try {
-    return std::make_unique<host::DirectoryLock>(host.fs.HostDirectory(dataPath));
+    return std::make_unique<host::DirectoryLock>(host.fs.HostDirectory(dataPath),
+                                                 host::DirectoryLock::Holder::MailSession);
   } catch (const host::DosError&) {
     return nullptr;
   }

@@ -19,9 +19,11 @@ struct ConnectionText {
 
 class SessionScreen : public Progress {
  public:
-  // Rows of the window; the progress line and the results inside it.
-  static constexpr int kTop = 3, kBottom = 21, kLeft = 3, kRight = 78;
-  static constexpr int kProgressRow = 15, kFirstResultRow = 16, kResultRows = 5;
+  // Rows of the window (its frame one row outside them); inside it the results, newest last,
+  // and under them the progress line, so that the screen reads in the order things happen.
+  static constexpr int kTop = 3, kBottom = 20, kLeft = 3, kRight = 78;
+  static constexpr int kFirstResultRow = 15, kResultRows = 5, kProgressRow = 20;
+  // Under the window's bottom frame (row 21).
   static constexpr int kSummaryRow = 22, kSummaryRows = 2;
   static constexpr int kPromptRow = 24;
 
