@@ -19,6 +19,7 @@ inline constexpr size_t kLargestMail = 64u * 1024 * 1024;  // bytes taken of one
 struct IncomingMail {
   std::string key;     // the Maildir file name; IMAP: the UID; POP3: the UIDL
   long long size = 0;  // as listed; 0 when the listing gives none
+  int number = 0;      // POP3: its number in the listing, which tells apart two of one UIDL
 };
 
 // A failure that ends the step before any message.

@@ -100,6 +100,39 @@ std::optional<unsigned long> ParseUidValidity(const std::vector<std::string>& li
   return std::nullopt;
 }
 
+std::optional<unsigned long> ParseImapExists(const std::vector<std::string>& lines) {
+  std::optional<unsigned long> exists;
+  for (const std::string& line : lines) {
+    std::vector<std::string_view> words = Words(line);
+    if (words.size() == 3 && words[0] == "*" && Upper(words[2], "EXISTS"))
+      if (auto n = Number(words[1])) exists = n;
+  }
+  return exists;
+}
+
+ImapFetchAnswer ParseImapFetchAnswer(const std::vector<std::string>& lines) {
+  ImapFetchAnswer answer;
+  for (const std::string& line : lines) {
+    std::vector<std::string_view> words = Words(line);
+    if (words.size() < 3 || words[0] != "*" || !Upper(words[2], "FETCH")) continue;
+    answer = {};
+    for (size_t i = 3; i < words.size(); ++i) {
+      std::string_view word = words[i];
+      if (!word.empty() && word.front() == '(') word.remove_prefix(1);
+      if (Upper(word, "UID") && i + 1 < words.size()) {
+        std::string_view value = words[i + 1];
+        while (!value.empty() && value.back() == ')') value.remove_suffix(1);
+        answer.uid = Number(value);
+      }
+    }
+    // The literal ends the line: "{1234}".
+    std::string_view last = words.back();
+    if (last.size() > 2 && last.front() == '{' && last.back() == '}')
+      if (auto n = Number(last.substr(1, last.size() - 2))) answer.literalSize = *n;
+  }
+  return answer;
+}
+
 std::vector<Pop3Item> ParsePop3Listing(std::string_view body) {
   std::vector<Pop3Item> items;
   for (std::string_view line : Lines(body)) {
