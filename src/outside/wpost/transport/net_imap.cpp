@@ -65,9 +65,9 @@ NetFailure ImapSource::Fetch(unsigned long uid, std::string& bytes, size_t limit
 
 NetFailure ImapSource::Fetch(unsigned long uid, host::SpoolFile& spool, size_t limit) {
   spool.Clear();
-  NetFailure failure = session_.Perform(
-      Request::Message(std::string(kInbox) + ";UID=" + std::to_string(uid), limit), nullptr,
-      &spool);
+  NetFailure failure =
+      session_.Perform(Request::Message(std::string(kInbox) + ";UID=" + std::to_string(uid), limit),
+                       nullptr, &spool);
   if (!failure.Failed()) failure = CheckAnswer(uid, session_.Received());
   if (failure.Failed()) spool.Clear();
   return failure;

@@ -84,8 +84,7 @@ NetFailure Pop3Source::Renumber(Pop3Message& message) {
   const std::string name = session_.Access().url.HostPort();
   if (found == 0) return {NetProblem::Gone, "the message is no longer on " + name, "gone"};
   if (found > 1)
-    return {NetProblem::Other, name + " gives its UIDL to more than one message now",
-            "same UIDL"};
+    return {NetProblem::Other, name + " gives its UIDL to more than one message now", "same UIDL"};
   return {};
 }
 
@@ -102,8 +101,8 @@ NetFailure Pop3Source::FetchInto(Pop3Message& message, std::string* bytes, host:
       if (NetFailure failure = Renumber(message); failure.Failed()) return failure;
     }
     const int before = connection_;
-    NetFailure failure = Run(Request::Message("/" + std::to_string(message.number), limit),
-                             bytes, spool);
+    NetFailure failure =
+        Run(Request::Message("/" + std::to_string(message.number), limit), bytes, spool);
     if (connection_ != before) continue;  // a new connection: the number is checked again
     if (failure.Failed()) {
       clear();

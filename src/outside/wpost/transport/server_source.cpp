@@ -139,8 +139,8 @@ class Pop3Box : public RemoteBox {
     for (const Pop3Message& m : listed) {
       listed_[m.number] = m;
       // A UIDL given to two messages says nothing of either: both are fetched, by number.
-      if (!shared_.count(m.uid) && (memory_.Has(kPop3Fetched, account_, m.uid) ||
-                                    memory_.Has(kRefused, account_, m.uid)))
+      if (!shared_.count(m.uid) &&
+          (memory_.Has(kPop3Fetched, account_, m.uid) || memory_.Has(kRefused, account_, m.uid)))
         continue;
       mails.push_back({m.uid, m.size, m.number});
     }
@@ -198,9 +198,9 @@ class Pop3Box : public RemoteBox {
   NetMemory& memory_;
   std::string account_;
   bool deleteFetched_;
-  std::map<int, Pop3Message> listed_;  // by the number it was listed under
-  std::set<std::string> shared_;       // UIDLs listed for more than one message
-  std::map<int, int> fetchedIn_;       // listed number -> the connection that fetched it
+  std::map<int, Pop3Message> listed_;     // by the number it was listed under
+  std::set<std::string> shared_;          // UIDLs listed for more than one message
+  std::map<int, int> fetchedIn_;          // listed number -> the connection that fetched it
   std::set<std::pair<int, int>> stored_;  // shared UIDLs in IN.BOX: number, connection
 };
 
@@ -242,6 +242,16 @@ SourceProblem ServerSource::Prepare() {
   } catch (const host::DosError& e) {
     FailureText f = DescribeFailure(e);
     return {true, cannotUse + f.sentence + ".", f.words};
+  }
+  try {
+    ids_ = std::make_unique<ReceivedIds>(fs_, dataPath_, server_.access.login);
+    ids_->Load();
+  } catch (const host::DosError& e) {
+    FailureText f = DescribeFailure(e);
+    return {true,
+            std::string("Nothing received: wpost's record of the mail received (") +
+                kReceivedIdsFile + ") cannot be read: " + f.sentence + ".",
+            f.words};
   }
   box_->WatchBytes(watch_);
   box_->StopWhen(stop_);
@@ -312,6 +322,37 @@ MarkResult ServerSource::MarkReceived(const IncomingMail& mail) {
   return {MarkResult::Kind::MarkedLate,
           "could not be flagged as seen on the server: " + failure.sentence + ".", "",
           failure.EndsStep()};
+}
+
+bool ServerSource::ReceivedBefore(std::string_view messageId) const {
+  return ids_ && ids_->Has(messageId);
+}
+
+namespace {
+
+std::string CannotKeepIds(const host::DosError& e) {
+  return std::string("The Message-IDs received cannot be written into ") + kReceivedIdsFile + ": " +
+         DescribeFailure(e).sentence + "; after a change of WPOST.PAR line 9 they may come again.";
+}
+
+}  // namespace
+
+std::string ServerSource::NoteReceived(std::string_view messageId) {
+  try {
+    if (ids_) ids_->Add(messageId);
+  } catch (const host::DosError& e) {
+    return CannotKeepIds(e);
+  }
+  return "";
+}
+
+std::string ServerSource::EndStep() {
+  try {
+    if (ids_) ids_->Save();
+  } catch (const host::DosError& e) {
+    return CannotKeepIds(e);
+  }
+  return "";
 }
 
 FinishResult ServerSource::Finish() {
