@@ -110,25 +110,38 @@ std::optional<unsigned long> ParseImapExists(const std::vector<std::string>& lin
   return exists;
 }
 
+namespace {
+
+// "UID 7" among the words from `from` on.
+std::optional<unsigned long> UidAmong(const std::vector<std::string_view>& words, size_t from) {
+  for (size_t i = from; i + 1 < words.size(); ++i) {
+    std::string_view word = words[i];
+    while (!word.empty() && word.front() == '(') word.remove_prefix(1);
+    if (!Upper(word, "UID")) continue;
+    std::string_view value = words[i + 1];
+    while (!value.empty() && value.back() == ')') value.remove_suffix(1);
+    return Number(value);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 ImapFetchAnswer ParseImapFetchAnswer(const std::vector<std::string>& lines) {
   ImapFetchAnswer answer;
+  bool continues = false;  // the line after a literal holds the answer's further items
   for (const std::string& line : lines) {
     std::vector<std::string_view> words = Words(line);
+    if (continues && !answer.uid) answer.uid = UidAmong(words, 0);
+    continues = false;
     if (words.size() < 3 || words[0] != "*" || !Upper(words[2], "FETCH")) continue;
     answer = {};
-    for (size_t i = 3; i < words.size(); ++i) {
-      std::string_view word = words[i];
-      if (!word.empty() && word.front() == '(') word.remove_prefix(1);
-      if (Upper(word, "UID") && i + 1 < words.size()) {
-        std::string_view value = words[i + 1];
-        while (!value.empty() && value.back() == ')') value.remove_suffix(1);
-        answer.uid = Number(value);
-      }
-    }
+    answer.uid = UidAmong(words, 3);
     // The literal ends the line: "{1234}".
     std::string_view last = words.back();
     if (last.size() > 2 && last.front() == '{' && last.back() == '}')
       if (auto n = Number(last.substr(1, last.size() - 2))) answer.literalSize = *n;
+    continues = answer.literalSize.has_value();
   }
   return answer;
 }
