@@ -233,39 +233,7 @@ bool ReceiveOne(Transfer& t, MailSource& source, const IncomingMail& mail, int n
   return false;
 }
 
-}  // namespace
-
-StepCount ReceiveMail(Transfer& t) {
-  return ReceiveFrom(t, *IncomingSource(t));
-}
-
-namespace {
-
-StepCount ReceiveListed(Transfer& t, MailSource& source, long long& listedSize);
-
-}  // namespace
-
-StepCount ReceiveFrom(Transfer& t, MailSource& source) {
-  long long listedSize = 0;  // of the message coming now
-  // POP3 announces no size as a message comes, but its listing gave one.
-  source.WatchBytes([&](long long done, long long total) {
-    t.progress.Bytes(done, total > 0 ? total : listedSize);
-  });
-  source.StopWhen([&t] { return t.Stopped(); });
-  if (SourceProblem problem = source.Prepare(); problem.failed) {
-    ReportStepFailure(t, problem);
-    StepCount count;
-    count.stopped = true;
-    return count;
-  }
-  StepCount count = ReceiveListed(t, source, listedSize);
-  if (count.stopped) ReportRemaining(t, source, count);
-  if (std::string problem = source.EndStep(); !problem.empty()) t.progress.Result(problem, true);
-  return count;
-}
-
-namespace {
-
+// Lists the source's mail and receives each one.
 StepCount ReceiveListed(Transfer& t, MailSource& source, long long& listedSize) {
   StepCount count;
   count.stopped = true;  // until the listing has come
@@ -322,5 +290,28 @@ StepCount ReceiveListed(Transfer& t, MailSource& source, long long& listedSize) 
 }
 
 }  // namespace
+
+StepCount ReceiveMail(Transfer& t) {
+  return ReceiveFrom(t, *IncomingSource(t));
+}
+
+StepCount ReceiveFrom(Transfer& t, MailSource& source) {
+  long long listedSize = 0;  // of the message coming now
+  // POP3 announces no size as a message comes, but its listing gave one.
+  source.WatchBytes([&](long long done, long long total) {
+    t.progress.Bytes(done, total > 0 ? total : listedSize);
+  });
+  source.StopWhen([&t] { return t.Stopped(); });
+  if (SourceProblem problem = source.Prepare(); problem.failed) {
+    ReportStepFailure(t, problem);
+    StepCount count;
+    count.stopped = true;
+    return count;
+  }
+  StepCount count = ReceiveListed(t, source, listedSize);
+  if (count.stopped) ReportRemaining(t, source, count);
+  if (std::string problem = source.EndStep(); !problem.empty()) t.progress.Result(problem, true);
+  return count;
+}
 
 }  // namespace wpost
