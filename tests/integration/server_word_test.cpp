@@ -9,6 +9,7 @@
 #include "integration/integration_support.h"
 #include "integration/scripted_server.h"
 #include "integration/test_certificates.h"
+#include "outside/wpost/transport/net_imap.h"
 
 namespace integration {
 namespace {
@@ -176,6 +177,31 @@ TEST_F(ServerWord, ImapSearchAnswerOfMoreUidsThanAskedForIsNotTakenForTheList) {
     EXPECT_THAT(end.results, HasSubstr(c.said)) << c.uids;
     EXPECT_THAT(end.screen, Not(HasSubstr("Received"))) << c.uids;
   }
+}
+
+// A mailbox of 100,000 unseen mails is listed whole: two hundred searches of 500 message
+// numbers each, every answer short enough for libcurl to pass on whole.
+TEST_F(ServerWord, ImapMailboxOfAHundredThousandUnseenIsListedWhole) {
+  std::vector<ScriptedMail> mails(100000);
+  for (size_t i = 0; i < mails.size(); ++i) mails[i].uid = 1000000000ul + 3 * i;  // ten digits
+  ScriptedServer server(Protocol::Imaps, tls, mails);
+  wpost::Secret password("secret");
+  wpost::ServerAccess access{wpost::ParseServerUrl(Url("imaps", server.Port()), false).url, "alice",
+                             &password, tls.caFile, 20};
+  wpost::ImapSource source(access);
+  std::vector<unsigned long> uids;
+  unsigned long validity = 0;
+  ASSERT_FALSE(source.Unseen(uids, validity).Failed());
+  EXPECT_EQ(validity, 7ul);
+  ASSERT_EQ(uids.size(), mails.size());
+  for (size_t i = 0; i < mails.size(); ++i) ASSERT_EQ(uids[i], mails[i].uid) << i;
+  const std::string commands = server.Commands();
+  size_t searches = 0;
+  for (size_t at = commands.find("UID SEARCH"); at != std::string::npos;
+       at = commands.find("UID SEARCH", at + 1))
+    ++searches;
+  EXPECT_EQ(searches, mails.size() / wpost::kSearchWindow);
+  EXPECT_THAT(commands, HasSubstr("UID SEARCH UNSEEN 99501:100000\n"));
 }
 
 }  // namespace
