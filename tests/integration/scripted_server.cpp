@@ -236,7 +236,7 @@ bool ScriptedServer::TalkPop3(void* handle, const std::string& command, std::set
     const std::string& text = mails_[n - 1].text;
     ++fetches_;
     if (static_cast<int>(n) == faults_.cutRetr) {
-      Send(ssl, "+OK 300 octets\r\nFrom: x\r\n");
+      Send(ssl, "+OK 300 octets\r\n" + faults_.cutText);
       return false;
     }
     if (fetches_ == faults_.closeInFetch) {

@@ -23,7 +23,8 @@ struct ScriptedMail {
 };
 
 struct ServerFaults {
-  int cutRetr = 0;                  // POP3: RETR of this number sends a line of it and closes
+  int cutRetr = 0;  // POP3: RETR of this number sends "+OK 300 octets", `cutText` and closes
+  std::string cutText = "From: x\r\n";
   unsigned long wrongUidFor = 0;    // IMAP: a fetch of this UID is answered with the next mail
   int closeInFetch = 0;             // this fetch (1 for the first) stops half-way and closes
   unsigned long searchAnswers = 0;  // IMAP: every search is answered with UIDs 1 to this

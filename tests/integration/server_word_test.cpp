@@ -98,20 +98,25 @@ TEST_F(ServerWord, Pop3SharedUidlIsNotDeletedWhenOnlyOneOfItsMailsCameIn) {
   EXPECT_THAT(second.results, HasSubstr("in IN.BOX already"));  // the first, by its Message-ID
 }
 
+// Cut in the middle of a line, after one, or after the empty line that ends the header (which
+// libcurl passes on as a message that ends with its line end, the empty line lost).
 TEST_F(ServerWord, Pop3MessageWithoutItsFinalLineIsNotReceived) {
-  ServerFaults faults;
-  faults.cutRetr = 1;  // "+OK 300 octets", "From: x", and the connection closed
-  ScriptedServer server(Protocol::Pop3s, tls, Mailbox(2), faults);
-  SessionEnd end = Receive(server, Protocol::Pop3s);
-  EXPECT_THAT(drives.Box('C', "IN.BOX"), IsEmpty()) << end.results;
-  EXPECT_THAT(server.Deleted(), IsEmpty());
-  EXPECT_THAT(FileText(drives.MailFolder('C') + "/WPOSTNET.UID"), Not(HasSubstr("uidl-0")));
-  EXPECT_THAT(end.results,
-              HasSubstr("Mail 1 not received: the connection to 127.0.0.1:" +
-                        std::to_string(server.Port()) + " broke off before the message's end"));
-  EXPECT_THAT(end.results, HasSubstr("2 mails not received stay on the server"));
-  EXPECT_TRUE(LogHas(drives.StatusLog('C'), "2 stay on the server"));
-  EXPECT_THAT(drives.StatusLog('C'), Not(::testing::Contains(HasSubstr(" received "))));
+  for (const char* cut : {"From: x", "From: x\r\n", "From: x\r\n\r\n"}) {
+    ServerFaults faults;
+    faults.cutRetr = 1;  // "+OK 300 octets", the cut text, and the connection closed
+    faults.cutText = cut;
+    ScriptedServer server(Protocol::Pop3s, tls, Mailbox(2), faults);
+    SessionEnd end = Receive(server, Protocol::Pop3s);
+    EXPECT_THAT(drives.Box('C', "IN.BOX"), IsEmpty()) << end.results;
+    EXPECT_THAT(server.Deleted(), IsEmpty());
+    EXPECT_THAT(FileText(drives.MailFolder('C') + "/WPOSTNET.UID"), Not(HasSubstr("uidl-0")));
+    EXPECT_THAT(end.results,
+                HasSubstr("Mail 1 not received: the connection to 127.0.0.1:" +
+                          std::to_string(server.Port()) + " broke off before the message's end"));
+    EXPECT_THAT(end.results, HasSubstr("2 mails not received stay on the server"));
+    EXPECT_TRUE(LogHas(drives.StatusLog('C'), "2 stay on the server"));
+    EXPECT_THAT(drives.StatusLog('C'), Not(::testing::Contains(HasSubstr(" received "))));
+  }
 }
 
 TEST_F(ServerWord, ImapAnswerForAnotherUidIsRefusedAndTheMailLeftUnseen) {
