@@ -51,6 +51,11 @@ TEST(ImapReplies, FetchAnswerGivesItsUidAndLiteralSize) {
        std::nullopt,
        5ull},  // none: not the one asked for
       {{"* SEARCH 7", "A5 OK UID 7 {5}"}, std::nullopt, std::nullopt},
+      // A change of flags told after the message does not stand for it.
+      {{"* 3 FETCH (UID 8 BODY[] {5}", ")", "* 3 FETCH (FLAGS (\\Seen) UID 8)", "A5 OK"},
+       8ul,
+       5ull},
+      {{"* 3 FETCH (FLAGS (\\Seen) UID 8)"}, 8ul, std::nullopt},
   };
   for (const Case& c : cases) {
     ImapFetchAnswer answer = ParseImapFetchAnswer(c.lines);

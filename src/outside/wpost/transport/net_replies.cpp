@@ -128,22 +128,24 @@ std::optional<unsigned long> UidAmong(const std::vector<std::string_view>& words
 }  // namespace
 
 ImapFetchAnswer ParseImapFetchAnswer(const std::vector<std::string>& lines) {
-  ImapFetchAnswer answer;
-  bool continues = false;  // the line after a literal holds the answer's further items
+  ImapFetchAnswer answer;   // of the last FETCH line with a literal
+  ImapFetchAnswer without;  // of a FETCH line without one (a flag's change), when none has one
+  bool continues = false;   // the line after a literal holds the answer's further items
   for (const std::string& line : lines) {
     std::vector<std::string_view> words = Words(line);
     if (continues && !answer.uid) answer.uid = UidAmong(words, 0);
     continues = false;
     if (words.size() < 3 || words[0] != "*" || !Upper(words[2], "FETCH")) continue;
-    answer = {};
-    answer.uid = UidAmong(words, 3);
+    ImapFetchAnswer found;
+    found.uid = UidAmong(words, 3);
     // The literal ends the line: "{1234}".
     std::string_view last = words.back();
     if (last.size() > 2 && last.front() == '{' && last.back() == '}')
-      if (auto n = Number(last.substr(1, last.size() - 2))) answer.literalSize = *n;
-    continues = answer.literalSize.has_value();
+      if (auto n = Number(last.substr(1, last.size() - 2))) found.literalSize = *n;
+    continues = found.literalSize.has_value();
+    (continues ? answer : without) = found;
   }
-  return answer;
+  return answer.literalSize ? answer : without;
 }
 
 std::vector<Pop3Item> ParsePop3Listing(std::string_view body) {

@@ -24,7 +24,8 @@ struct ImapFetchAnswer {
   std::optional<unsigned long> uid;
   std::optional<unsigned long long> literalSize;
 };
-// The last such line among the reply lines; both empty when there is none.
+// The last such line among the reply lines (a FETCH line of flags alone counts only when no
+// line has a literal); both empty when there is none.
 ImapFetchAnswer ParseImapFetchAnswer(const std::vector<std::string>& lines);
 
 // One line of a POP3 listing: "3 1234" of LIST (the size) or "3 000a8c2e" of UIDL.
