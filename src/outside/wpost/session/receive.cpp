@@ -107,12 +107,12 @@ void EndedByUser(Transfer& t, MailSource& source, StepCount& count, int left) {
 }
 
 // A step that stopped before the end of the listing says how many mails were not received and
-// wait at the source for the next session, on the screen (unless the user's stop said it) and
-// in the status log.
-void ReportRemaining(Transfer& t, MailSource& source, const StepCount& count) {
+// wait at the source for the next session, on the screen (unless it has just said so) and in
+// the status log.
+void ReportRemaining(Transfer& t, MailSource& source, const StepCount& count, bool said) {
   if (count.kept <= 0) return;
   const std::string stay = (count.kept == 1 ? " stays " : " stay ") + source.Where();
-  if (!count.ended)
+  if (!said)
     t.progress.Result("Receiving stopped early: " + Mails(count.kept) + " not received" + stay +
                           " for the next session.",
                       true);
@@ -264,11 +264,14 @@ StepCount ReceiveListed(Transfer& t, MailSource& source, long long& listedSize) 
                         true);
       count.kept = count.total;
       count.stopped = true;
+      ReportRemaining(t, source, count, true);
       return count;
     }
+    bool said = false;  // the user's stop between two mails says what stays
     for (size_t i = 0; i < mails.size() && !count.stopped; ++i) {
       if (t.Stopped()) {
         EndedByUser(t, source, count, static_cast<int>(mails.size() - i));
+        said = count.kept == static_cast<int>(mails.size() - i);
         break;
       }
       t.progress.Working("Receiving", static_cast<int>(i) + 1, count.total);
@@ -277,7 +280,10 @@ StepCount ReceiveListed(Transfer& t, MailSource& source, long long& listedSize) 
       if (count.stopped && t.Stopped()) count.ended = true;
     }
     NoteFullBox(t, box->Entries());
-    if (count.stopped) return count;  // the source is not to be asked again now
+    if (count.stopped) {
+      ReportRemaining(t, source, count, said);
+      return count;  // the source is not to be asked again now
+    }
   }
 
   FinishResult finish = source.Finish();
@@ -309,7 +315,6 @@ StepCount ReceiveFrom(Transfer& t, MailSource& source) {
     return count;
   }
   StepCount count = ReceiveListed(t, source, listedSize);
-  if (count.stopped) ReportRemaining(t, source, count);
   if (std::string problem = source.EndStep(); !problem.empty()) t.progress.Result(problem, true);
   return count;
 }
