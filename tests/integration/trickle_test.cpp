@@ -88,6 +88,9 @@ TEST_P(Trickle, F10EndsTheTransferAtOnceAndTheMainProgramFollows) {
   ASSERT_TRUE(server.Trickling()) << end.results;
   EXPECT_THAT(end.results, HasSubstr("Mail 1 not received: the session was ended by the user; "
                                      "it stays on the server."));
+  EXPECT_THAT(end.results, HasSubstr("Receiving stopped early: 1 mail not received stays on the "
+                                     "server for the next session."));
+  EXPECT_TRUE(LogHas(drives.StatusLog('C'), "1 stays on the server"));
   EXPECT_LT(took, std::chrono::seconds(20)) << "ended by the deadline, not by F10";
   EXPECT_THAT(drives.Box('C', "IN.BOX"), IsEmpty());
   EXPECT_EQ(end.started, "WIREPOST");

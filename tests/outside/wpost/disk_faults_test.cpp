@@ -116,9 +116,10 @@ TEST_F(DiskFaultTest, ReadOnlyInBoxLeavesTheMailInTheMaildir) {
   EXPECT_EQ(Count(maildir / "new"), 2u);
   EXPECT_EQ(Count(maildir / "cur"), 0u);
   std::vector<std::string> status = StatusLog();
-  ASSERT_EQ(status.size(), 1u);
+  ASSERT_EQ(status.size(), 2u);
   EXPECT_EQ(status[0].substr(28, 26), "Lunch on Friday" + std::string(11, ' '));
   EXPECT_EQ(status[0].substr(55), "not received: read-only  ");
+  EXPECT_EQ(status[1].substr(55), "2 stay in the Maildir    ");
 }
 
 TEST_F(DiskFaultTest, FullDiskKeepsWhatDidNotFitInTheMaildir) {
@@ -138,9 +139,10 @@ TEST_F(DiskFaultTest, FullDiskKeepsWhatDidNotFitInTheMaildir) {
   EXPECT_EQ(Files("home/Maildir/cur"), (std::vector<std::string>{"1.a:2,S"}));
   EXPECT_EQ(Files("home/Maildir/new"), (std::vector<std::string>{"2.b", "3.c"}));
   std::vector<std::string> status = StatusLog();
-  ASSERT_EQ(status.size(), 2u);
+  ASSERT_EQ(status.size(), 3u);
   EXPECT_EQ(status[1].substr(28, 4), "Big ");
   EXPECT_EQ(status[1].substr(55), "not received: disk full  ");
+  EXPECT_EQ(status[2].substr(55), "2 stay in the Maildir    ");
 }
 
 TEST_F(DiskFaultTest, FullDiskOfTheLocalServiceKeepsTheMessageInOutBox) {

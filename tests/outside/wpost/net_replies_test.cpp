@@ -19,6 +19,51 @@ TEST(ImapReplies, SearchGivesTheUidsOfItsLinesOnly) {
   EXPECT_THAT(ParseImapSearch("* 1 FETCH (UID 3)\r\n"), IsEmpty());
 }
 
+TEST(ImapReplies, ASearchAnswerOfAHundredThousandUidsIsReadWhole) {
+  std::string answer = "* SEARCH";
+  for (unsigned long uid = 1; uid <= 100000; ++uid) answer += " " + std::to_string(uid * 7);
+  std::vector<unsigned long> uids = ParseImapSearch(answer + "\r\n");
+  ASSERT_EQ(uids.size(), 100000u);
+  EXPECT_EQ(uids.front(), 7u);
+  EXPECT_EQ(uids.back(), 700000u);
+}
+
+TEST(ImapReplies, ExistsIsTheLastCountGiven) {
+  EXPECT_EQ(ParseImapExists({"* 5000 EXISTS", "* OK [UIDVALIDITY 3] x", "* 5002 exists"}), 5002ul);
+  EXPECT_EQ(ParseImapExists({"* 0 EXISTS"}), 0ul);
+  EXPECT_EQ(ParseImapExists({"* 12 RECENT", "A003 OK 5 EXISTS"}), std::nullopt);
+}
+
+TEST(ImapReplies, FetchAnswerGivesItsUidAndLiteralSize) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::optional<unsigned long> uid;
+    std::optional<unsigned long long> size;
+  };
+  const Case cases[] = {
+      {{"* 2 FETCH (UID 7 BODY[] {1234}"}, 7ul, 1234ull},
+      {{"* 2 FETCH (BODY[] {12} UID 9)"}, 9ul, std::nullopt},  // no literal at the line's end
+      {{"* 2 FETCH (FLAGS (\\Seen) UID 7)", "* 3 FETCH (UID 8 BODY[] {5}", ")", "A5 OK"},
+       8ul,
+       5ull},
+      {{"* 2 FETCH (BODY[] {5}", " UID 7)", "A5 OK"}, 7ul, 5ull},  // the UID after the literal
+      {{"* 2 FETCH (BODY[] {5}", ")", "A5 OK UID 7"},
+       std::nullopt,
+       5ull},  // none: not the one asked for
+      {{"* SEARCH 7", "A5 OK UID 7 {5}"}, std::nullopt, std::nullopt},
+      // A change of flags told after the message does not stand for it.
+      {{"* 3 FETCH (UID 8 BODY[] {5}", ")", "* 3 FETCH (FLAGS (\\Seen) UID 8)", "A5 OK"},
+       8ul,
+       5ull},
+      {{"* 3 FETCH (FLAGS (\\Seen) UID 8)"}, 8ul, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    ImapFetchAnswer answer = ParseImapFetchAnswer(c.lines);
+    EXPECT_EQ(answer.uid, c.uid) << c.lines[0];
+    EXPECT_EQ(answer.literalSize, c.size) << c.lines[0];
+  }
+}
+
 TEST(ImapReplies, UidValidityFromTheSelectAnswer) {
   EXPECT_EQ(ParseUidValidity({"* 1 EXISTS", "* OK [UIDVALIDITY 1797949186] UIDs valid",
                               "A003 OK [READ-WRITE] Select completed"}),

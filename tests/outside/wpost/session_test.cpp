@@ -273,6 +273,11 @@ TEST(SessionSummary, SaysWhatWasSentReceivedAndKept) {
     c.total = total, c.done = done, c.kept = kept, c.stopped = stopped;
     return c;
   };
+  auto already = [](int total, int done, int before, int kept) {
+    wpost::StepCount c;
+    c.total = total, c.done = done, c.already = before, c.kept = kept;
+    return c;
+  };
   struct Case {
     std::vector<wpost::StepCount> sending, receiving;
     const char* summary;
@@ -284,6 +289,9 @@ TEST(SessionSummary, SaysWhatWasSentReceivedAndKept) {
        {count(4, 3, 1, true)},
        "Nothing to send. Received 3 of 4, 1 not received."},
       {{count(1, 1, 0, false), count(2, 0, 2, true)}, {}, "Sent 1 of 3, 2 kept in OUT.BOX."},
+      {{},
+       {already(21, 2, 19, 0), already(2, 0, 1, 1)},
+       "Received 2 of 23, 20 in IN.BOX already, 1 not received."},
       {{}, {}, ""},
   };
   for (const auto& c : cases) {

@@ -93,13 +93,50 @@ bool SetAside(Transfer& t, MailSource& source, const IncomingMail& mail, const s
   return true;
 }
 
+std::string Mails(int n) {
+  return std::to_string(n) + (n == 1 ? " mail" : " mails");
+}
+
 // The user ended the session before these mails: they stay where they are.
 void EndedByUser(Transfer& t, MailSource& source, StepCount& count, int left) {
   count.kept += left;
   count.stopped = count.ended = true;
-  t.progress.Result("Session ended: " + std::to_string(left) +
-                        (left == 1 ? " mail stays " : " mails stay ") + source.Where() + ".",
-                    true);
+  t.progress.Result(
+      "Session ended: " + Mails(left) + (left == 1 ? " stays " : " stay ") + source.Where() + ".",
+      true);
+}
+
+// A step that stopped before the end of the listing says how many mails were not received and
+// wait at the source for the next session, on the screen (unless it has just said so) and in
+// the status log.
+void ReportRemaining(Transfer& t, MailSource& source, const StepCount& count, bool said) {
+  if (count.kept <= 0) return;
+  const std::string stay = (count.kept == 1 ? " stays " : " stay ") + source.Where();
+  if (!said)
+    t.progress.Result("Receiving stopped early: " + Mails(count.kept) + " not received" + stay +
+                          " for the next session.",
+                      true);
+  t.logs.Status("receiving stopped early", std::to_string(count.kept) + stay);
+}
+
+// A mail whose Message-ID came before (over another protocol, host or port of the account) is
+// in IN.BOX already: it is marked received at the source, not taken again.
+bool AlreadyReceived(Transfer& t, MailSource& source, const IncomingMail& mail,
+                     const std::string& which, const MailLinks& links, StepCount& count) {
+  MarkResult marked = source.MarkReceived(mail);
+  if (marked.kind == MarkResult::Kind::NotMarked) {
+    ++count.kept;
+    t.progress.Result(which + " is in IN.BOX already, but " + marked.text, true);
+    return false;
+  }
+  ++count.already;
+  t.logs.Status("", "in IN.BOX already");
+  t.progress.Result(
+      which + " is in IN.BOX already (Message-ID " + links.messageId + "); it is not taken again.",
+      false);
+  if (marked.kind == MarkResult::Kind::MarkedLate)
+    t.progress.Result(which + " " + marked.text, true);
+  return !marked.endsStep;
 }
 
 // The screen line and status record of a message received.
@@ -154,6 +191,11 @@ bool ReceiveOne(Transfer& t, MailSource& source, const IncomingMail& mail, int n
   }
 
   const MailLinks links = ReadMailLinks(HeaderBlock(*bytes));
+  if (source.ReceivedBefore(links.messageId)) {
+    if (AlreadyReceived(t, source, mail, which, links, count)) return true;
+    count.kept += left - 1;
+    return false;
+  }
   ReceivingBox::Received received;
   try {
     received = box.Receive(*bytes, [&] { t.progress.Reached(Step::WroteTemporary); });
@@ -172,11 +214,14 @@ bool ReceiveOne(Transfer& t, MailSource& source, const IncomingMail& mail, int n
   const ImportedMessage& message = received.message;
   const std::string& filed = received.name;
   KeepLinks(t, mailstore::BoxPath(t.dataPath, mailstore::kInBox) + "\\" + filed, links);
+  if (std::string problem = source.NoteReceived(links.messageId); !problem.empty())
+    t.progress.Result(filed + ": " + problem, true);
 
   MarkResult marked = source.MarkReceived(mail);
   if (marked.kind == MarkResult::Kind::NotMarked) {
     t.logs.Status(message.subject, filed + " " + marked.words);
     t.progress.Result(filed + " received, but " + marked.text, true);
+    count.kept += left - 1;  // those after it were not tried
     return false;
   }
   t.progress.Reached(Step::MarkedSeen);
@@ -188,26 +233,11 @@ bool ReceiveOne(Transfer& t, MailSource& source, const IncomingMail& mail, int n
   return false;
 }
 
-}  // namespace
-
-StepCount ReceiveMail(Transfer& t) {
-  return ReceiveFrom(t, *IncomingSource(t));
-}
-
-StepCount ReceiveFrom(Transfer& t, MailSource& source) {
+// Lists the source's mail and receives each one.
+StepCount ReceiveListed(Transfer& t, MailSource& source, long long& listedSize) {
   StepCount count;
-  count.stopped = true;      // until the listing has come
-  long long listedSize = 0;  // of the message coming now
-  // POP3 announces no size as a message comes, but its listing gave one.
-  source.WatchBytes([&](long long done, long long total) {
-    t.progress.Bytes(done, total > 0 ? total : listedSize);
-  });
-  source.StopWhen([&t] { return t.Stopped(); });
+  count.stopped = true;  // until the listing has come
   std::vector<IncomingMail> mails;
-  if (SourceProblem problem = source.Prepare(); problem.failed) {
-    ReportStepFailure(t, problem);
-    return count;
-  }
   if (std::string connecting = source.Connecting(); !connecting.empty())
     t.progress.Working(connecting, 0, 0);
   if (SourceProblem problem = source.List(mails); problem.failed) {
@@ -234,11 +264,14 @@ StepCount ReceiveFrom(Transfer& t, MailSource& source) {
                         true);
       count.kept = count.total;
       count.stopped = true;
+      ReportRemaining(t, source, count, true);
       return count;
     }
+    bool said = false;  // the user's stop between two mails says what stays
     for (size_t i = 0; i < mails.size() && !count.stopped; ++i) {
       if (t.Stopped()) {
         EndedByUser(t, source, count, static_cast<int>(mails.size() - i));
+        said = count.kept == static_cast<int>(mails.size() - i);
         break;
       }
       t.progress.Working("Receiving", static_cast<int>(i) + 1, count.total);
@@ -247,7 +280,10 @@ StepCount ReceiveFrom(Transfer& t, MailSource& source) {
       if (count.stopped && t.Stopped()) count.ended = true;
     }
     NoteFullBox(t, box->Entries());
-    if (count.stopped) return count;  // the source is not to be asked again now
+    if (count.stopped) {
+      ReportRemaining(t, source, count, said);
+      return count;  // the source is not to be asked again now
+    }
   }
 
   FinishResult finish = source.Finish();
@@ -256,6 +292,30 @@ StepCount ReceiveFrom(Transfer& t, MailSource& source) {
     t.logs.Status("", finish.problemWords);
     t.progress.Result(finish.problem, true);
   }
+  return count;
+}
+
+}  // namespace
+
+StepCount ReceiveMail(Transfer& t) {
+  return ReceiveFrom(t, *IncomingSource(t));
+}
+
+StepCount ReceiveFrom(Transfer& t, MailSource& source) {
+  long long listedSize = 0;  // of the message coming now
+  // POP3 announces no size as a message comes, but its listing gave one.
+  source.WatchBytes([&](long long done, long long total) {
+    t.progress.Bytes(done, total > 0 ? total : listedSize);
+  });
+  source.StopWhen([&t] { return t.Stopped(); });
+  if (SourceProblem problem = source.Prepare(); problem.failed) {
+    ReportStepFailure(t, problem);
+    StepCount count;
+    count.stopped = true;
+    return count;
+  }
+  StepCount count = ReceiveListed(t, source, listedSize);
+  if (std::string problem = source.EndStep(); !problem.empty()) t.progress.Result(problem, true);
   return count;
 }
 

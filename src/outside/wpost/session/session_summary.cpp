@@ -8,12 +8,14 @@ void Add(StepCount& sum, const StepCount& c) {
   sum.total += c.total;
   sum.done += c.done;
   sum.kept += c.kept;
+  sum.already += c.already;
   sum.stopped = sum.stopped || c.stopped;
 }
 
 std::string Of(const char* did, const StepCount& c, const char* keptWhere) {
   std::string text =
       std::string(did) + " " + std::to_string(c.done) + " of " + std::to_string(c.total);
+  if (c.already > 0) text += ", " + std::to_string(c.already) + " in IN.BOX already";
   if (c.kept > 0) text += ", " + std::to_string(c.kept) + " " + keptWhere;
   return text + ".";
 }

@@ -33,6 +33,7 @@ struct StepCount {
   int total = 0;         // messages there were to handle
   int done = 0;          // sent, or received into IN.BOX
   int kept = 0;          // left where they were (OUT.BOX, the source)
+  int already = 0;       // received: in IN.BOX already, from another server of the account
   bool stopped = false;  // a failure that would hit every further message ended the step
   bool ended = false;    // the user ended the session
 };

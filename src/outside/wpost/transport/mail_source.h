@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/random_reader.h"
@@ -19,6 +20,7 @@ inline constexpr size_t kLargestMail = 64u * 1024 * 1024;  // bytes taken of one
 struct IncomingMail {
   std::string key;     // the Maildir file name; IMAP: the UID; POP3: the UIDL
   long long size = 0;  // as listed; 0 when the listing gives none
+  int number = 0;      // POP3: its number in the listing, which tells apart two of one UIDL
 };
 
 // A failure that ends the step before any message.
@@ -88,6 +90,15 @@ class MailSource {
   virtual MarkResult MarkReceived(const IncomingMail& mail) = 0;
   // At the end of a step that was not stopped.
   virtual FinishResult Finish() { return {}; }
+
+  // Whether a mail of this Message-ID came before from the same account, whatever the way it
+  // came: such a mail is not taken again, only marked received. Never for an empty id.
+  virtual bool ReceivedBefore(std::string_view /*messageId*/) const { return false; }
+  // The mail of this Message-ID is in IN.BOX. Returns a sentence for the screen when that
+  // cannot be written down (it then comes again after a change of server), else "".
+  virtual std::string NoteReceived(std::string_view /*messageId*/) { return ""; }
+  // At the end of every step that was prepared: the same sentence, or "".
+  virtual std::string EndStep() { return ""; }
 
   // Bytes of a message as they come; a source that does not know them never calls it.
   virtual void WatchBytes(ByteWatch) {}

@@ -76,6 +76,8 @@ class CurlSession {
 
   // The server's reply lines of the last request (the last ones when there were many).
   const std::vector<std::string>& Replies() const { return replies_; }
+  // Bytes of the body of the last request (into *body or the spool).
+  long long Received() const { return received_; }
   // Whether the last request had to connect anew (its session state, such as POP3's message
   // numbers, is not the earlier one's).
   bool Connected() const;

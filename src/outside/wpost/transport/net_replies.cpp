@@ -100,6 +100,54 @@ std::optional<unsigned long> ParseUidValidity(const std::vector<std::string>& li
   return std::nullopt;
 }
 
+std::optional<unsigned long> ParseImapExists(const std::vector<std::string>& lines) {
+  std::optional<unsigned long> exists;
+  for (const std::string& line : lines) {
+    std::vector<std::string_view> words = Words(line);
+    if (words.size() == 3 && words[0] == "*" && Upper(words[2], "EXISTS"))
+      if (auto n = Number(words[1])) exists = n;
+  }
+  return exists;
+}
+
+namespace {
+
+// "UID 7" among the words from `from` on.
+std::optional<unsigned long> UidAmong(const std::vector<std::string_view>& words, size_t from) {
+  for (size_t i = from; i + 1 < words.size(); ++i) {
+    std::string_view word = words[i];
+    while (!word.empty() && word.front() == '(') word.remove_prefix(1);
+    if (!Upper(word, "UID")) continue;
+    std::string_view value = words[i + 1];
+    while (!value.empty() && value.back() == ')') value.remove_suffix(1);
+    return Number(value);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ImapFetchAnswer ParseImapFetchAnswer(const std::vector<std::string>& lines) {
+  ImapFetchAnswer answer;   // of the last FETCH line with a literal
+  ImapFetchAnswer without;  // of a FETCH line without one (a flag's change), when none has one
+  bool continues = false;   // the line after a literal holds the answer's further items
+  for (const std::string& line : lines) {
+    std::vector<std::string_view> words = Words(line);
+    if (continues && !answer.uid) answer.uid = UidAmong(words, 0);
+    continues = false;
+    if (words.size() < 3 || words[0] != "*" || !Upper(words[2], "FETCH")) continue;
+    ImapFetchAnswer found;
+    found.uid = UidAmong(words, 3);
+    // The literal ends the line: "{1234}".
+    std::string_view last = words.back();
+    if (last.size() > 2 && last.front() == '{' && last.back() == '}')
+      if (auto n = Number(last.substr(1, last.size() - 2))) found.literalSize = *n;
+    continues = found.literalSize.has_value();
+    (continues ? answer : without) = found;
+  }
+  return answer.literalSize ? answer : without;
+}
+
 std::vector<Pop3Item> ParsePop3Listing(std::string_view body) {
   std::vector<Pop3Item> items;
   for (std::string_view line : Lines(body)) {

@@ -15,6 +15,18 @@ namespace wpost {
 std::vector<unsigned long> ParseImapSearch(std::string_view body);
 // The UIDVALIDITY among IMAP reply lines ("* OK [UIDVALIDITY 1234] ...").
 std::optional<unsigned long> ParseUidValidity(const std::vector<std::string>& lines);
+// How many messages the mailbox holds: the last "* 5000 EXISTS" among the reply lines.
+std::optional<unsigned long> ParseImapExists(const std::vector<std::string>& lines);
+
+// What the server said of the message it sends in answer to a fetch: the line
+// "* 2 FETCH (UID 7 BODY[] {1234}" gives UID 7 and a literal of 1234 bytes.
+struct ImapFetchAnswer {
+  std::optional<unsigned long> uid;
+  std::optional<unsigned long long> literalSize;
+};
+// The last such line among the reply lines (a FETCH line of flags alone counts only when no
+// line has a literal); both empty when there is none.
+ImapFetchAnswer ParseImapFetchAnswer(const std::vector<std::string>& lines);
 
 // One line of a POP3 listing: "3 1234" of LIST (the size) or "3 000a8c2e" of UIDL.
 struct Pop3Item {

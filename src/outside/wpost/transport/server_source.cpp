@@ -1,6 +1,7 @@
 #include "outside/wpost/transport/server_source.h"
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -69,6 +70,11 @@ class ImapBox : public RemoteBox {
     memory_.Add(kImapOwed, account_, Owed(mail));
     NetFailure failure = source_.Fetch(Uid(mail), spool, kLargestMail);
     if (failure.problem == NetProblem::Gone) memory_.Remove(kImapOwed, account_, Owed(mail));
+    // An answer that is not the message whole leaves it unseen, as it was, when the server
+    // can still be told so.
+    if ((failure.problem == NetProblem::Other || failure.problem == NetProblem::Broken) &&
+        !source_.SetSeen(Uid(mail), false).Failed())
+      memory_.Remove(kImapOwed, account_, Owed(mail));
     return failure;
   }
 
@@ -112,40 +118,70 @@ class Pop3Box : public RemoteBox {
         deleteFetched_(deleteFetched) {}
 
   NetFailure Waiting(std::vector<IncomingMail>& mails) override {
-    NetFailure failure = source_.List(listed_);
+    std::vector<Pop3Message> listed;
+    NetFailure failure = source_.List(listed);
     if (failure.Failed()) return failure;
     std::set<std::string> onServer;
-    for (const Pop3Message& m : listed_) onServer.insert(m.uid);
+    std::map<std::string, int> uses;
+    for (const Pop3Message& m : listed) {
+      onServer.insert(m.uid);
+      ++uses[m.uid];
+    }
     // What has gone from the server need not be remembered any more.
     memory_.KeepOnly(kPop3Fetched, account_, onServer);
     memory_.KeepOnly(kRefused, account_, onServer);
     setAsideEarlier = static_cast<int>(memory_.Keys(kRefused, account_).size());
     mails.clear();
-    for (const Pop3Message& m : listed_)
-      if (!memory_.Has(kPop3Fetched, account_, m.uid) && !memory_.Has(kRefused, account_, m.uid))
-        mails.push_back({m.uid, m.size});
+    listed_.clear();
+    shared_.clear();
+    for (const auto& [uid, count] : uses)
+      if (count > 1) shared_.insert(uid);
+    for (const Pop3Message& m : listed) {
+      listed_[m.number] = m;
+      // A UIDL given to two messages says nothing of either: both are fetched, by number.
+      if (!shared_.count(m.uid) &&
+          (memory_.Has(kPop3Fetched, account_, m.uid) || memory_.Has(kRefused, account_, m.uid)))
+        continue;
+      mails.push_back({m.uid, m.size, m.number});
+    }
     return {};
   }
 
   NetFailure Fetch(const IncomingMail& mail, host::SpoolFile& spool) override {
-    for (Pop3Message& m : listed_)
-      if (m.uid == mail.key) return source_.Fetch(m, spool, kLargestMail);
-    return {NetProblem::Gone, "the message is no longer listed", "gone"};
+    auto it = listed_.find(mail.number);
+    if (it == listed_.end() || it->second.uid != mail.key)
+      return {NetProblem::Gone, "the message is no longer listed", "gone"};
+    NetFailure failure = source_.Fetch(it->second, spool, kLargestMail);
+    fetchedIn_[mail.number] = source_.Connection();
+    return failure;
   }
 
-  void SetAside(const IncomingMail& mail) override { memory_.Add(kRefused, account_, mail.key); }
+  void SetAside(const IncomingMail& mail) override {
+    if (!Shared(mail)) memory_.Add(kRefused, account_, mail.key);
+  }
 
   NetFailure Stored(const IncomingMail& mail) override {
-    memory_.Add(kPop3Fetched, account_, mail.key);
+    const Pop3Message& m = listed_[mail.number];
+    // A shared UIDL would stand for the other message too: such a message is deleted, when
+    // asked, by its number on the connection that fetched it, and otherwise comes again.
+    if (Shared(mail))
+      stored_.insert({m.number, fetchedIn_[mail.number]});
+    else
+      memory_.Add(kPop3Fetched, account_, mail.key);
     return {};
   }
 
   NetFailure Finish(std::string& note) override {
     if (!deleteFetched_) return {};
-    std::set<std::string> fetched = memory_.Keys(kPop3Fetched, account_);
-    if (fetched.empty()) return {};
+    const std::set<std::string> fetched = memory_.Keys(kPop3Fetched, account_);
+    if (fetched.empty() && stored_.empty()) return {};
     int deleted = 0;
-    NetFailure failure = source_.Delete(fetched, deleted);
+    NetFailure failure = source_.Delete(
+        [&](const Pop3Message& now, bool own) {
+          if (own) return fetched.count(now.uid) > 0;
+          return stored_.count({now.number, source_.Connection()}) > 0;
+        },
+        deleted);
     if (deleted > 0)
       note = std::to_string(deleted) + " message" + (deleted == 1 ? "" : "s") +
              " already in IN.BOX deleted on the server (WPOST.PAR line 14).";
@@ -156,11 +192,16 @@ class Pop3Box : public RemoteBox {
   void StopWhen(std::function<bool()> stop) override { source_.StopWhen(std::move(stop)); }
 
  private:
+  bool Shared(const IncomingMail& mail) const { return shared_.count(mail.key) > 0; }
+
   Pop3Source source_;
   NetMemory& memory_;
   std::string account_;
   bool deleteFetched_;
-  std::vector<Pop3Message> listed_;
+  std::map<int, Pop3Message> listed_;     // by the number it was listed under
+  std::set<std::string> shared_;          // UIDLs listed for more than one message
+  std::map<int, int> fetchedIn_;          // listed number -> the connection that fetched it
+  std::set<std::pair<int, int>> stored_;  // shared UIDLs in IN.BOX: number, connection
 };
 
 std::string CannotNote(const host::DosError& e) {
@@ -201,6 +242,16 @@ SourceProblem ServerSource::Prepare() {
   } catch (const host::DosError& e) {
     FailureText f = DescribeFailure(e);
     return {true, cannotUse + f.sentence + ".", f.words};
+  }
+  try {
+    ids_ = std::make_unique<ReceivedIds>(fs_, dataPath_, server_.access.login);
+    ids_->Load();
+  } catch (const host::DosError& e) {
+    FailureText f = DescribeFailure(e);
+    return {true,
+            std::string("Nothing received: wpost's record of the mail received (") +
+                kReceivedIdsFile + ") cannot be read: " + f.sentence + ".",
+            f.words};
   }
   box_->WatchBytes(watch_);
   box_->StopWhen(stop_);
@@ -271,6 +322,37 @@ MarkResult ServerSource::MarkReceived(const IncomingMail& mail) {
   return {MarkResult::Kind::MarkedLate,
           "could not be flagged as seen on the server: " + failure.sentence + ".", "",
           failure.EndsStep()};
+}
+
+bool ServerSource::ReceivedBefore(std::string_view messageId) const {
+  return ids_ && ids_->Has(messageId);
+}
+
+namespace {
+
+std::string CannotKeepIds(const host::DosError& e) {
+  return std::string("The Message-IDs received cannot be written into ") + kReceivedIdsFile + ": " +
+         DescribeFailure(e).sentence + "; after a change of WPOST.PAR line 9 they may come again.";
+}
+
+}  // namespace
+
+std::string ServerSource::NoteReceived(std::string_view messageId) {
+  try {
+    if (ids_) ids_->Add(messageId);
+  } catch (const host::DosError& e) {
+    return CannotKeepIds(e);
+  }
+  return "";
+}
+
+std::string ServerSource::EndStep() {
+  try {
+    if (ids_) ids_->Save();
+  } catch (const host::DosError& e) {
+    return CannotKeepIds(e);
+  }
+  return "";
 }
 
 FinishResult ServerSource::Finish() {

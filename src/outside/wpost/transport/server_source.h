@@ -2,7 +2,9 @@
 // file and, once it is in IN.BOX with every part it keeps, flagged \Seen on an IMAP server or
 // remembered by its UIDL for POP3, in DataPath\WPOSTNET.UID. Nothing is expunged; POP3 deletes
 // what is in IN.BOX only when asked. A message the server refuses, or one too large, stays
-// unseen on the server and is remembered as set aside, so that it is not fetched again.
+// unseen on the server and is remembered as set aside, so that it is not fetched again. The
+// Message-IDs received for the login are kept besides (RECEIVED.IDS), so that a mail is not
+// taken twice across a change of protocol, host or port.
 #pragma once
 
 #include <memory>
@@ -13,6 +15,7 @@
 #include "outside/wpost/transport/mail_source.h"
 #include "outside/wpost/transport/net_memory.h"
 #include "outside/wpost/transport/prepared_server.h"
+#include "outside/wpost/transport/received_ids.h"
 
 namespace wpost {
 
@@ -35,6 +38,9 @@ class ServerSource : public MailSource {
   void NotStored(const IncomingMail& mail) override;
   MarkResult MarkReceived(const IncomingMail& mail) override;
   FinishResult Finish() override;
+  bool ReceivedBefore(std::string_view messageId) const override;
+  std::string NoteReceived(std::string_view messageId) override;
+  std::string EndStep() override;
   void WatchBytes(ByteWatch watch) override { watch_ = std::move(watch); }
   void StopWhen(std::function<bool()> stop) override { stop_ = std::move(stop); }
 
@@ -45,6 +51,7 @@ class ServerSource : public MailSource {
   std::string dataPath_;
   PreparedServer server_;
   NetMemory memory_;
+  std::unique_ptr<ReceivedIds> ids_;
   bool pop3Delete_;
   std::string name_;  // "mail.example.com:993"
   ByteWatch watch_;
