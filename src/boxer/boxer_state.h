@@ -63,6 +63,11 @@ struct ScanState {
   std::array<std::string, kMaxFilingBoxes + 1> FilingBoxNames;
   int LinesShown = 0;
 
+  // The name of entry n; empty for a number the table does not hold.
+  const std::string& NameAt(int n) const {
+    static const std::string none;
+    return n >= 1 && n < static_cast<int>(EntryNames.size()) ? EntryNames[n] : none;
+  }
   // Empties the table (EntryCount 0), keeping its room for the next scan.
   void ClearEntries() {
     EntryCount = 0;
@@ -116,7 +121,7 @@ struct BoxerState {
     return mailstore::FilesPattern(mailstore::BoxPath(record.DataPath, record.BoxName));
   }
   std::string MessagePathOf(int n) const {
-    return mailstore::MessagePath(record.DataPath, record.BoxName, scan.EntryNames[n]);
+    return mailstore::MessagePath(record.DataPath, record.BoxName, scan.NameAt(n));
   }
 };
 

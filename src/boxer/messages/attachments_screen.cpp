@@ -121,7 +121,7 @@ Screen Notice(BoxerState& state, const std::string& sentence) {
 Screen AttachmentsScreen(BoxerState& state) {
   auto& host = state.host;
   CloseMessageChannel(state);
-  const std::string name = state.scan.EntryNames[state.reader.n];
+  const std::string name = state.scan.NameAt(state.reader.n);
   View view;
   try {
     view.attachments =
