@@ -2,13 +2,15 @@
 // their rows: each is shown with its longest values, and read back whole from the screen. A
 // notice that ran on past column 80 would break a word across two rows; one cut at the row's
 // end would lose its last words.
+#include <sys/stat.h>
+
 #include <functional>
 
 #include "boxer/boxes/scan_table.h"
 #include "boxer/mail_lock.h"
-#include "boxes_fixture.h"
 #include "host/directory_lock.h"
 #include "kit/errors.h"
+#include "messages_fixture.h"
 
 namespace boxer_tests {
 namespace {
@@ -55,8 +57,8 @@ TEST_F(BoxerTest, TheNoticesOfTheAdditionsFitTheirRows) {
     cases.push_back({"forward, " + std::to_string(code),
                      [&t = t, forwarded] { kit::OneLineMessageScreen(*t.host, forwarded); },
                      forwarded});
-    const std::string written = "COMMON.PAR cannot be written: " + kit::FailureWords(code) +
-                                " (" + kLongDataPath + ").";
+    const std::string written =
+        "COMMON.PAR cannot be written: " + kit::FailureWords(code) + " (" + kLongDataPath + ").";
     cases.push_back({"hand-off, " + std::to_string(code),
                      [&t = t, written] { kit::OneLineMessageScreen(*t.host, written); }, written});
   }
@@ -85,6 +87,28 @@ TEST_F(BoxerTest, TheScansCountOfAFullerBoxFitsBesideItsTitle) {
   EXPECT_EQ(shown, "9,999 of 4,294,967,295 shown");
   const std::size_t title = std::string("NORMAL SCAN OF ABCDEFGH XYZ").size();
   EXPECT_LT(title + 1 + shown.size(), 80u);
+}
+
+// "A" in the reader on a message whose record of attachments cannot be read (something that is
+// not a file stands where it would be): the notice names the message and why, and the space
+// bar's prompt follows it on a row of its own.
+TEST_F(MessagesTest, AnAttachmentRecordThatCannotBeReadIsSaidWithinItsRows) {
+  Box("IN.BOX", {{"IN041526.001", {"From:   BOB", "Subj:   files", "Text: "}}});
+  fs::create_directories(Path("ATTACHMENTS/IN.BOX"));
+  ASSERT_EQ(mkfifo(Path("ATTACHMENTS/IN.BOX/IN041526.001").c_str(), 0600), 0);
+  t.keys.Key("a");
+  EXPECT_TRUE(Read(1).scriptRanOut);
+  const std::string text = ScreenText(t);
+  const std::string start = "The attachments of IN041526.001 cannot be read: ";
+  const std::size_t at = text.find(start);
+  ASSERT_NE(at, std::string::npos) << t.Dump();
+  const std::size_t end = text.find(". PRESS SPACE BAR TO CONTINUE.", at);
+  ASSERT_NE(end, std::string::npos) << t.Dump();
+  const std::string words = text.substr(at + start.size(), end - at - start.size());
+  bool known = false;
+  for (int code = 0; code < 256; ++code) known |= words == kit::FailureWords(code);
+  EXPECT_TRUE(known) << words;
+  EXPECT_TRUE(t.Shows(t.display.CursorRow(), 1, "PRESS SPACE BAR TO CONTINUE."));
 }
 
 }  // namespace
