@@ -18,8 +18,8 @@ constexpr int kPages = 10000;
 void RunReader(const TimedKeys::Next& key) {
   BenchHost& drive = Drive();
   boxer::BoxerState state = drive.NewState("READ.BOX");
-  state.scan.EntryCount = 1;
-  state.scan.EntryNames[1] = "BIG";
+  state.scan.ClearEntries();
+  state.scan.KeepEntry("BIG");
   drive.keys.Play(key);
   try {
     boxer::ReadMessage(state, 1);

@@ -288,11 +288,17 @@ bool ScanMemory(Scratch& scratch) {
     Settle(t);
     return StatusKb(t.Pid(), "VmHWM");
   };
-  const long table = peakAtFirstPage({});
+  // Past the table (9,999 entries) memory stays flat: a box of 50,000 against the box the
+  // table holds whole; the box of 350 beside it shows what a full table costs.
+  const long small = peakAtFirstPage({});
+  const long table = peakAtFirstPage(scratch.FullTableDrive());
   const long large = peakAtFirstPage(scratch.LargeBoxDrive());
-  return Report(AtMost("Memory: scan of a box of 50,000 against one of 350",
-                       "peak <= 1.1x (the table holds 350)",
-                       Format("%ld kB (350 messages: %ld kB)", large, table),
+  Report(Info("Memory: scan of a box of 9,999 (a full table) against one of 350",
+              Format("%ld kB (350 messages: %ld kB)", table, small),
+              static_cast<double>(table) / static_cast<double>(small)));
+  return Report(AtMost("Memory: scan of a box of 50,000 against one of 9,999",
+                       "peak <= 1.1x (the table holds 9,999)",
+                       Format("%ld kB (9,999 messages: %ld kB)", large, table),
                        static_cast<double>(large) / static_cast<double>(table), 1.1));
 }
 

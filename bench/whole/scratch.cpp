@@ -130,15 +130,33 @@ fs::path Scratch::WorkDir(bool signedOn) {
   return dir;
 }
 
+namespace {
+
+void WriteShortMessages(const fs::path& drive, int messages) {
+  for (int n = 1; n <= messages; ++n)
+    WriteMessage(drive / "MAIL" / "IN.BOX" / ("M" + std::to_string(n)), n, 2);
+}
+
+}  // namespace
+
 const fs::path& Scratch::LargeBoxDrive() {
   if (largeDrive_.empty()) {
     const fs::path drive = root_ / "large-box-drive";
     MakeDrive(drive);
-    for (int n = 1; n <= kLargeBoxMessages; ++n)
-      WriteMessage(drive / "MAIL" / "IN.BOX" / ("M" + std::to_string(n)), n, 2);
+    WriteShortMessages(drive, kLargeBoxMessages);
     largeDrive_ = drive;
   }
   return largeDrive_;
+}
+
+const fs::path& Scratch::FullTableDrive() {
+  if (fullDrive_.empty()) {
+    const fs::path drive = root_ / "full-table-drive";
+    MakeDrive(drive);
+    WriteShortMessages(drive, kFullTableMessages);
+    fullDrive_ = drive;
+  }
+  return fullDrive_;
 }
 
 const fs::path& Scratch::SecondDrive() {

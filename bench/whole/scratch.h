@@ -17,8 +17,10 @@ namespace bench {
 namespace fs = std::filesystem;
 
 inline constexpr int kInMessages = 350;
-// The messages of IN.BOX on the drive with a large box.
+// The messages of IN.BOX on the drive with a large box, and on the drive whose IN.BOX the scan
+// table holds whole, full.
 inline constexpr int kLargeBoxMessages = 50000;
+inline constexpr int kFullTableMessages = 9999;
 inline constexpr int kFirstMessageLines = 1000;
 inline constexpr long long kBigMessageBytes = 50LL * 1024 * 1024;
 inline constexpr int kPasswordOffset = 64;
@@ -59,6 +61,8 @@ class Scratch {
   // A second drive like the scratch drive whose IN.BOX holds kLargeBoxMessages short
   // messages; made at the first call.
   const fs::path& LargeBoxDrive();
+  // The same with kFullTableMessages, made at the first call.
+  const fs::path& FullTableDrive();
   // Another drive of 40 short messages in IN.BOX, made at the first call: for a filing
   // program that waits at its screens while another holds the scratch drive's boxes (each
   // keeps the boxes of its drive to itself while it runs).
@@ -69,7 +73,8 @@ class Scratch {
 
  private:
   testing_support::ScratchDir dir_{"wirepost-bench"};
-  fs::path root_ = dir_.Path(), drive_, suiteOnly_, firstText_, bigText_, largeDrive_, secondDrive_;
+  fs::path root_ = dir_.Path(), drive_, suiteOnly_, firstText_, bigText_, largeDrive_, fullDrive_,
+      secondDrive_;
   int workDirs_ = 0;
   int bigLines_ = 0;
 };

@@ -5,6 +5,8 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/directory_lock.h"
 #include "host/host.h"
@@ -15,8 +17,12 @@
 
 namespace boxer {
 
-inline constexpr int kMaxEntries = 350;
+// A box's scan keeps as many messages as a four-character message number holds (its newest,
+// when the box holds more); the filing list keeps 120 boxes.
+inline constexpr int kMaxEntries = 9999;
 inline constexpr int kMaxFilingBoxes = 120;
+static_assert(static_cast<std::size_t>(kMaxEntries) <= kit::kMessageListLimit,
+              "a chain carries the whole table");
 
 // The screens a flow can jump to. Each screen routine returns the next one; a jump out of a
 // deep call throws GoTo with it, and the dispatcher loop catches it.
@@ -45,14 +51,37 @@ struct ScanState {
   std::string ScanPattern;
   ScanKind ScanMode = ScanKind::kNormal;
   std::string ScanTitle;
-  bool PrintingOn = false;  // the filename-scan heading and rows go to the printer
-  bool filingList = false;  // names go to FilingBoxNames instead of EntryNames
+  bool PrintingOn = false;    // the filename-scan heading and rows go to the printer
+  bool filingList = false;    // names go to FilingBoxNames instead of EntryNames
+  bool listingBoxes = false;  // the boxes are listed: the first are kept, not the newest
   int EntryCount = 0;
   std::size_t EntryTotal = 0;  // entries the box holds, also those past the table's capacity
-  std::array<std::string, kMaxEntries + 1> EntryNames;                // 1-based
-  std::array<mailstore::EntryBytes, kMaxEntries + 1> EntryRecords{};  // 1-based
+  // 1-based (index 0 stands empty), as long as the entries kept: a box of ten messages holds
+  // ten rows, not the table's capacity.
+  std::vector<std::string> EntryNames = std::vector<std::string>(1);
+  std::vector<mailstore::EntryBytes> EntryRecords = std::vector<mailstore::EntryBytes>(1);
   std::array<std::string, kMaxFilingBoxes + 1> FilingBoxNames;
   int LinesShown = 0;
+
+  // The name of entry n; empty for a number the table does not hold.
+  const std::string& NameAt(int n) const {
+    static const std::string none;
+    return n >= 1 && n < static_cast<int>(EntryNames.size()) ? EntryNames[n] : none;
+  }
+  // Empties the table (EntryCount 0), keeping its room for the next scan.
+  void ClearEntries() {
+    EntryCount = 0;
+    EntryNames.resize(1);
+    EntryRecords.resize(1);
+  }
+  // Keeps one more entry, as number EntryCount + 1.
+  void KeepEntry(std::string_view name, const mailstore::EntryBytes& record = {}) {
+    ++EntryCount;
+    EntryNames.resize(static_cast<std::size_t>(EntryCount) + 1);
+    EntryRecords.resize(static_cast<std::size_t>(EntryCount) + 1);
+    EntryNames[EntryCount] = name;
+    EntryRecords[EntryCount] = record;
+  }
 };
 
 // State owned by AllocateOutName.
@@ -92,7 +121,7 @@ struct BoxerState {
     return mailstore::FilesPattern(mailstore::BoxPath(record.DataPath, record.BoxName));
   }
   std::string MessagePathOf(int n) const {
-    return mailstore::MessagePath(record.DataPath, record.BoxName, scan.EntryNames[n]);
+    return mailstore::MessagePath(record.DataPath, record.BoxName, scan.NameAt(n));
   }
 };
 

@@ -34,7 +34,7 @@ struct Candidate {
   std::string_view Name() const { return {name.data(), length}; }
 };
 
-// A type rather than a function, so that the sort and the partition compare inline.
+// A type rather than a function, so that the sort and the heap compare inline.
 struct ComesFirst {
   bool operator()(const Candidate& a, const Candidate& b) const {
     return ListedBefore(a.age, a.Name(), b.age, b.Name());
@@ -71,35 +71,46 @@ Candidate CandidateFrom(std::string_view name, const struct statx& st) {
   return c;
 }
 
-// Keeps the `limit` entries that come first. Entries are gathered until there are twice as
-// many as are kept; then only the first `limit` of them stay (a partition, not a sort). So
-// memory stays that of twice the table however many entries the directory holds, and only
-// the entries kept are sorted, once, at the end.
-class FirstEntries {
+// Keeps the `limit` entries that come first (or last) in the search's order, however many the
+// directory holds. Once `limit` are kept they form a heap whose top is the one to give up
+// first, and a later entry takes its place only when it is wanted more; so memory stays that
+// of the table, the same for a directory just past it and for one a hundred times its size.
+class KeptEntries {
  public:
-  explicit FirstEntries(size_t limit)
-      : limit_(limit), full_(limit <= SIZE_MAX / 2 ? 2 * limit : SIZE_MAX) {
-    if (full_ <= 4096) entries_.reserve(full_);
+  KeptEntries(size_t limit, SearchKeeps keeps)
+      : limit_(limit), wanted_{keeps == SearchKeeps::kLast} {
+    if (limit_ <= 4096) entries_.reserve(limit_);
   }
   void Offer(const Candidate& c) {
-    if (limit_ == 0) return;
-    entries_.push_back(c);
-    if (entries_.size() >= full_) KeepFirst();
+    if (entries_.size() < limit_) {
+      // Grown by doubling as usual, but never past the limit.
+      if (entries_.size() == entries_.capacity())
+        entries_.reserve(std::min(limit_, std::max<size_t>(16, 2 * entries_.capacity())));
+      entries_.push_back(c);
+      if (entries_.size() == limit_) std::make_heap(entries_.begin(), entries_.end(), wanted_);
+      return;
+    }
+    if (limit_ == 0 || !wanted_(c, entries_.front())) return;
+    std::pop_heap(entries_.begin(), entries_.end(), wanted_);
+    entries_.back() = c;
+    std::push_heap(entries_.begin(), entries_.end(), wanted_);
   }
   // The entries kept, first to last.
   std::vector<Candidate> Take() {
-    if (entries_.size() > limit_) KeepFirst();
     std::sort(entries_.begin(), entries_.end(), ComesFirst{});
     return std::move(entries_);
   }
 
  private:
-  void KeepFirst() {
-    std::nth_element(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(limit_),
-                     entries_.end(), ComesFirst{});
-    entries_.resize(limit_);
-  }
-  size_t limit_, full_;
+  // Whether `a` is kept rather than `b`: with the first entries kept, the one that comes first.
+  struct WantedMore {
+    bool lastOnes;
+    bool operator()(const Candidate& a, const Candidate& b) const {
+      return lastOnes ? ComesFirst{}(b, a) : ComesFirst{}(a, b);
+    }
+  };
+  size_t limit_;
+  WantedMore wanted_;
   std::vector<Candidate> entries_;
 };
 
@@ -204,7 +215,7 @@ DirRecord MakeDirRecord(std::string_view name, bool isDirectory, bool readOnly,
 }
 
 Listing ListDirectory(const std::string& directory, const std::string& pattern, bool withDots,
-                      const std::string& boundary, size_t limit) {
+                      const std::string& boundary, size_t limit, SearchKeeps keeps) {
   Listing listing;
   DIR* dir = opendir(directory.c_str());
   if (!dir) {
@@ -214,7 +225,7 @@ Listing ListDirectory(const std::string& directory, const std::string& pattern, 
   }
   const int dirFd = dirfd(dir);
   const DosPattern wanted(pattern);
-  FirstEntries first(limit);
+  KeptEntries kept(limit, keeps);
   for (;;) {
     errno = 0;
     const dirent* entry = readdir(dir);
@@ -230,7 +241,7 @@ Listing ListDirectory(const std::string& directory, const std::string& pattern, 
     struct statx st;
     if (!StatOf(dirFd, entry->d_name, st)) continue;  // gone, or a dangling link
     if (!S_ISREG(st.stx_mode) && !S_ISDIR(st.stx_mode)) continue;
-    first.Offer(CandidateFrom(name, st));
+    kept.Offer(CandidateFrom(name, st));
     ++listing.matching;
   }
   const int readError = errno;
@@ -248,9 +259,9 @@ Listing ListDirectory(const std::string& directory, const std::string& pattern, 
     }
   }
   closedir(dir);
-  const std::vector<Candidate> kept = first.Take();
-  listing.records.reserve(listing.records.size() + kept.size());
-  for (const Candidate& c : kept) AddRecord(listing.records, c, local);
+  const std::vector<Candidate> entries = kept.Take();
+  listing.records.reserve(listing.records.size() + entries.size());
+  for (const Candidate& c : entries) AddRecord(listing.records, c, local);
   if (listing.records.empty()) listing.status = 2;
   return listing;
 }

@@ -75,6 +75,10 @@ struct NamedEntry {
   unsigned long long size = 0;
 };
 
+// Which entries a search with a limit keeps when the directory holds more: the first ones of
+// the search's order (the oldest), or the last ones (the newest), listed in that order still.
+enum class SearchKeeps { kFirst, kLast };
+
 struct FindResult {
   int status = 0;      // 0: an entry is in record; 2: file not found; 18: no more files;
                        // 3: path not found (the directory is missing); 5: access refused
@@ -139,7 +143,8 @@ class DosFs {
     std::size_t matching = 0;
     std::vector<DirRecord> records;
   };
-  FoundEntries FindAll(std::string_view dosPattern, size_t limit = SIZE_MAX);
+  FoundEntries FindAll(std::string_view dosPattern, size_t limit = SIZE_MAX,
+                       SearchKeeps keeps = SearchKeeps::kFirst);
   // Every regular file and directory of a directory, names that do not fit 8.3 included
   // (those starting with "." are the temporary files and left out), sorted by name. 76 when
   // the directory is missing, 75 when it cannot be read.

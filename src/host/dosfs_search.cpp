@@ -41,7 +41,7 @@ FindResult DosFs::FindFirst(std::string_view dosPattern, size_t limit) {
   return first;
 }
 
-DosFs::FoundEntries DosFs::FindAll(std::string_view dosPattern, size_t limit) {
+DosFs::FoundEntries DosFs::FindAll(std::string_view dosPattern, size_t limit, SearchKeeps keeps) {
   FoundEntries result;
   const HostLocation loc = impl_->Locate(dosPattern);
   if (loc.driveMissing) {
@@ -58,7 +58,7 @@ DosFs::FoundEntries DosFs::FindAll(std::string_view dosPattern, size_t limit) {
                                                 : SameEntry(loc.parent, loc.driveRoot));
   const bool withDots = !atRoot;
   Listing listing =
-      ListDirectory(loc.parent, loc.name, withDots, loc.onDrive ? loc.driveRoot : "", limit);
+      ListDirectory(loc.parent, loc.name, withDots, loc.onDrive ? loc.driveRoot : "", limit, keeps);
   result.critical = listing.critical;
   if (listing.critical != 255 || listing.status != kFound) {
     result.status = listing.critical != 255 && listing.status == kFound ? 5 : listing.status;

@@ -17,7 +17,6 @@ extern char** environ;
 namespace host {
 namespace {
 
-constexpr const char* kChainVariable = "WIREPOST_CHAIN";
 constexpr const char* kMessageFileVariable = "WIREPOST_MESSAGE_FILE";
 
 bool IsRunnable(const std::string& path) {
@@ -32,9 +31,8 @@ DosError CannotStart(const std::string& path, int err) {
 // This process's environment without the chain record, for a child.
 std::vector<std::string> EnvironmentWithoutChain() {
   std::vector<std::string> env;
-  const std::string prefix = std::string(kChainVariable) + "=";
   for (char** e = environ; e && *e; ++e)
-    if (std::strncmp(*e, prefix.c_str(), prefix.size()) != 0) env.emplace_back(*e);
+    if (!IsChainRecordEntry(*e)) env.emplace_back(*e);
   return env;
 }
 
@@ -61,7 +59,7 @@ void ExecPrograms::ChainTo(std::string_view program, const std::string& chainRec
                            const std::string& messageHostPath) {
   const std::string path = ExecutablePath(program);
   if (!IsRunnable(path)) throw CannotStart(path, ENOENT);
-  setenv(kChainVariable, chainRecord.c_str(), 1);
+  PutChainRecord(chainRecord);
   if (messageHostPath.empty())
     unsetenv(kMessageFileVariable);
   else
@@ -72,7 +70,7 @@ void ExecPrograms::ChainTo(std::string_view program, const std::string& chainRec
 void ExecPrograms::RunProgram(std::string_view program, const std::vector<std::string>& arguments) {
   const std::string path = ExecutablePath(program);
   if (!IsRunnable(path)) throw CannotStart(path, ENOENT);
-  unsetenv(kChainVariable);
+  DropChainRecord();
   unsetenv(kMessageFileVariable);
   Replace(path, HostProgramName(program), arguments);
 }
@@ -87,7 +85,7 @@ void ExecPrograms::Replace(const std::string& path, const std::string& name,
   execv(path.c_str(), argv.data());
   const int err = errno;
   screen_.Resume();
-  unsetenv(kChainVariable);
+  DropChainRecord();
   throw CannotStart(path, err);
 }
 

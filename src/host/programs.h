@@ -37,6 +37,15 @@ class Programs {
 // "compose1").
 std::string HostProgramName(std::string_view dosName);
 
+// The chain record travels in the environment: in WIREPOST_CHAIN and, for a record longer than
+// one variable may be (the kernel takes at most 128 kB a string, and a whole scan table's
+// names come near that), in WIREPOST_CHAIN_2, WIREPOST_CHAIN_3 and so on after it.
+// Puts the record there for the program started next, replacing any earlier one.
+void PutChainRecord(const std::string& record);
+// Removes every piece of a chain record from the environment.
+void DropChainRecord();
+// Whether an environment entry ("NAME=value") is a piece of a chain record.
+bool IsChainRecordEntry(std::string_view entry);
 // Reads the chain record this process was started with and removes it from the environment,
 // so that nothing started later inherits it.
 std::optional<std::string> TakeChainRecord();

@@ -83,7 +83,7 @@ std::optional<std::string> ErrorMessage(Program program, int code) {
 
 void OneLineMessageScreen(host::Host& host, const std::string& message) {
   host.display.Clear();
-  PrintAt(host, 1, 1, message, kBlack, kWhite);
+  PrintWrapped(host, 1, 1, message, kBlack, kWhite);
   host.display.SetColour(kBrightWhite, kBlack);
 }
 

@@ -19,7 +19,8 @@ std::optional<std::string> ErrorMessage(Program program, int code);
 std::string FailureWords(int code);
 
 // Clears the screen in the colours it has and prints the message at row 1, column 1 in black
-// on white; the colours return to 15,0.
+// on white (a message longer than the row goes on to the next ones, broken at blanks); the
+// colours return to 15,0.
 void OneLineMessageScreen(host::Host& host, const std::string& message);
 
 // The boxed report of an unexpected error on a cleared screen. Waits for Space in the filing

@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::string_view kChainHeader = "WIREPOST-CHAIN 1";
 constexpr size_t kChainLimit = 8 * 1024 * 1024;
-constexpr size_t kMessageListLimit = 350;
 
 std::string WithoutLineBreaks(std::string_view value) {
   std::string out;

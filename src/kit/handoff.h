@@ -37,6 +37,9 @@ struct HandoffRecord {
   bool operator==(const HandoffRecord&) const = default;
 };
 
+// The most names of a message list a chain carries: a whole scan table of the filing program.
+inline constexpr std::size_t kMessageListLimit = 9999;
+
 inline constexpr const char* kHandoffFileName = "COMMON.PAR";
 
 // EntryAction for a start of the filing program in its reader at message MessageNumber of

@@ -108,6 +108,29 @@ void PrintColoured(host::Host& host, std::string_view text, Ink fg, Colour bg) {
   host.display.Print(text);
 }
 
+std::vector<std::string> WrapAtBlanks(std::string_view text, std::size_t width) {
+  std::vector<std::string> lines;
+  width = std::max<std::size_t>(width, 1);
+  do {
+    if (text.size() <= width) {
+      lines.emplace_back(text);
+      break;
+    }
+    std::size_t cut = text.rfind(' ', width);
+    if (cut == std::string_view::npos || cut == 0) cut = width;
+    lines.emplace_back(text.substr(0, cut));
+    text.remove_prefix(cut);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  } while (!text.empty());
+  return lines;
+}
+
+int PrintWrapped(host::Host& host, int row, int col, std::string_view text, Ink fg, Colour bg) {
+  const std::size_t width = static_cast<std::size_t>(host::kCols - std::clamp(col, 1, host::kCols) + 1);
+  for (const std::string& line : WrapAtBlanks(text, width)) PrintAt(host, row++, col, line, fg, bg);
+  return row;
+}
+
 void DrawKeyCap(host::Host& host, int middleRow, int col, std::string_view key,
                 std::string_view label, int gap) {
   auto& d = host.display;

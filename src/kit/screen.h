@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/host.h"
 #include "kit/program.h"
@@ -48,6 +49,12 @@ void WBLANK(host::Host& host, int top, int left, int bottom, int right);
 void PrintAt(host::Host& host, int row, int col, std::string_view text, Ink fg, Colour bg);
 // Prints at the cursor in the given colours.
 void PrintColoured(host::Host& host, std::string_view text, Ink fg, Colour bg);
+// The text broken at blanks into lines of at most `width` characters (a word longer than a
+// line is cut at the width); the blanks at a break are dropped.
+std::vector<std::string> WrapAtBlanks(std::string_view text, std::size_t width);
+// Prints the text from (row, col), broken at blanks so that no line runs past column 80, a
+// line a row. Returns the row after the last line.
+int PrintWrapped(host::Host& host, int row, int col, std::string_view text, Ink fg, Colour bg);
 
 // A function-key cap of 3 rows by 5 columns with its label after `gap` blanks on the middle
 // row, in the current colours. `key` is "F1".."F10".

@@ -25,11 +25,12 @@ bool Named(const host::DirRecord& record) {
 
 }  // namespace
 
-DirListing ListDirectory(host::DosFs& fs, std::string_view pattern, std::size_t capacity) {
+DirListing ListDirectory(host::DosFs& fs, std::string_view pattern, std::size_t capacity,
+                         host::SearchKeeps keeps) {
   DirListing listing;
   // The search itself keeps no more entries than the listing will (besides "." and ".."),
   // however many the directory holds.
-  host::DosFs::FoundEntries found = fs.FindAll(pattern, capacity);
+  host::DosFs::FoundEntries found = fs.FindAll(pattern, capacity, keeps);
   listing.matching = found.matching;
   listing.critical = found.critical;
   listing.status = found.status;

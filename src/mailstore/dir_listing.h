@@ -19,7 +19,7 @@ struct DirListing {
   // are left out.
   std::vector<host::DirRecord> records;
   // How the search ended, as the search reports it: 18 no more files, 2 nothing matched,
-  // 3 no such directory, 5 refused; 0 when it stopped because `capacity` entries were kept.
+  // 3 no such directory, 5 refused; 0 when `capacity` entries were kept.
   int status = 0;
   // The critical-error code that ended it: 255 none, 2 drive not ready, 3 to 12 a disk error.
   int critical = 255;
@@ -27,11 +27,14 @@ struct DirListing {
   std::size_t matching = 0;
 };
 
-// Searches pattern ("C:\MAIL\*.BOX") to its end, or until capacity entries are kept. The whole
-// search is taken at once, so that another search begun meanwhile cannot end it. A pattern
-// the file layer refuses outright (a zero byte in it) throws DosError.
+// Searches pattern ("C:\MAIL\*.BOX") to its end, keeping at most capacity entries: the first
+// ones of the search's order, or with host::SearchKeeps::kLast the last ones (the newest),
+// listed in that order all the same. The whole search is taken at once, so that another
+// search begun meanwhile cannot end it. A pattern the file layer refuses outright (a zero byte
+// in it) throws DosError.
 DirListing ListDirectory(host::DosFs& fs, std::string_view pattern,
-                         std::size_t capacity = kWholeDirectory);
+                         std::size_t capacity = kWholeDirectory,
+                         host::SearchKeeps keeps = host::SearchKeeps::kFirst);
 
 // Whether the search record is a directory's.
 bool IsDirectory(const host::DirRecord& record);

@@ -13,6 +13,19 @@ constexpr std::size_t kRecipientWidth = 79;
 constexpr std::size_t kSubjectWidth = 50;
 constexpr std::size_t kIndentedCopyWidth = 71;
 
+// The answer's subject: "RE: " before the subject, unless the subject already begins with
+// "Re:" as mail writes it, in any case ("Re: Files" stays "Re: Files", not "RE: Re: Files").
+// The subject is cut to 50 characters either way.
+std::string AnswerSubject(std::string_view subjectLine) {
+  const std::string subject = LabelValue(subjectLine, kSubjectWidth);
+  const std::size_t start = subject.find_first_not_of(' ');
+  const std::string_view lead =
+      start == std::string::npos ? "" : std::string_view(subject).substr(start, 3);
+  const bool marked = lead.size() == 3 && (lead[0] == 'R' || lead[0] == 'r') &&
+                      (lead[1] == 'E' || lead[1] == 'e') && lead[2] == ':';
+  return marked ? subject : std::string(kReplyMark) + subject;
+}
+
 void Keep(std::vector<std::string>& list, std::size_t capacity, std::string_view line,
           int& dropped) {
   if (list.size() < capacity)
@@ -34,7 +47,7 @@ bool ReplyScan::FeedAuthor(std::string_view line) {
     return true;
   }
   if (HasLabel(line, kSubjMark)) {
-    subject_ = std::string(kReplyMark) + LabelValue(line, kSubjectWidth);
+    subject_ = AnswerSubject(line);
     return false;
   }
   return true;
@@ -58,7 +71,7 @@ bool ReplyScan::FeedAll(std::string_view line) {
     }
   }
   if (HasLabel(line, kSubjMark)) {
-    subject_ = std::string(kReplyMark) + LabelValue(line, kSubjectWidth);
+    subject_ = AnswerSubject(line);
     return false;
   }
   if (HasLabel(line, kCcMark)) {

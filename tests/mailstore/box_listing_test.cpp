@@ -50,6 +50,31 @@ TEST_F(Listing, ItStopsAtItsCapacity) {
   EXPECT_EQ(mailstore::ListDirectory(t.host->fs, "C:\\MAIL\\IN.BOX\\M2").matching, 1u);
 }
 
+// The newest entries, in the search's order all the same, whatever order the directory offers
+// them in (made here by name, so that entries of one age sort as they were made).
+TEST_F(Listing, PastItsCapacityItCanKeepTheNewest) {
+  std::vector<std::string> made;
+  for (int n = 0; n < 300; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "M%04d", n);
+    t.WriteBytes(std::string("MAIL/IN.BOX/") + name, "x");
+    made.push_back(name);
+  }
+  for (std::size_t capacity : {1u, 7u, 299u, 300u, 1000u}) {
+    SCOPED_TRACE(capacity);
+    const mailstore::DirListing listing = mailstore::ListDirectory(
+        t.host->fs, "C:\\MAIL\\IN.BOX\\*.*", capacity, host::SearchKeeps::kLast);
+    const std::size_t kept = std::min<std::size_t>(capacity, made.size());
+    EXPECT_EQ(Names(listing),
+              std::vector<std::string>(made.end() - static_cast<long>(kept), made.end()));
+    EXPECT_EQ(listing.matching, 300u);
+    const mailstore::DirListing first =
+        mailstore::ListDirectory(t.host->fs, "C:\\MAIL\\IN.BOX\\*.*", capacity);
+    EXPECT_EQ(Names(first),
+              std::vector<std::string>(made.begin(), made.begin() + static_cast<long>(kept)));
+  }
+}
+
 TEST_F(Listing, NothingMatchedAndAMissingDirectoryAreToldApart) {
   fs::create_directories(t.Path("MAIL/IN.BOX"));
   EXPECT_EQ(mailstore::ListDirectory(t.host->fs, "C:\\MAIL\\*.BOX").records.size(), 1u);

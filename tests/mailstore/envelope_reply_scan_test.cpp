@@ -29,10 +29,20 @@ TEST(ReplySubject, GetsReInFrontOrKeepsTheOneItHas) {
   } cases[] = {
       {"Subj:   lunch", "RE: lunch"},
       {"Subj:   RE: lunch", "RE: lunch"},  // no second "RE: "
+      {"Subj:   Re: Files", "Re: Files"},  // nor before the "Re:" of mail, in any case
+      {"Subj:   re: files", "re: files"},
+      {"Subj:   rE:files", "rE:files"},
+      {"Subj:    Re: indented", " Re: indented"},
+      {"Subj:   Re", "RE: Re"},
+      {"Subj:   Rex: dogs", "RE: Rex: dogs"},
+      {"Subj:   Are: you there", "RE: Are: you there"},
+      {"Subj:   Fwd: Re: news", "RE: Fwd: Re: news"},
       {"Subj:   ", "RE: "},
       {"Subj:   "
        "0123456789012345678901234567890123456789012345678901234",
        "RE: 01234567890123456789012345678901234567890123456789"},  // cut to 50, then "RE: "
+      {"Subj:   Re: 45678901234567890123456789012345678901234567890123456789",
+       "Re: 4567890123456789012345678901234567890123456789"},  // cut to 50 all the same
   };
   for (const auto& c : cases) {
     for (bool all : {false, true}) {

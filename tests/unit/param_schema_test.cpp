@@ -52,6 +52,14 @@ TEST(ParamSchema, EveryLineOnTheFormHasAHelpLineThatFitsItsRowAndWordsForItsChec
                             entry.check == kit::ParamCheck::Password ||
                             entry.check == kit::ParamCheck::ServerPassword;
     EXPECT_EQ(entry.problem.empty(), ownReasons);
+    // The form shows a problem on row 22 from column 2, and column 80 stays free: a whole
+    // message fits in 78 characters; the words a command's or a server's reasons follow
+    // leave room for them.
+    const bool reasonsFollow = entry.check == kit::ParamCheck::Command ||
+                               entry.check == kit::ParamCheck::MailCommand ||
+                               entry.check == kit::ParamCheck::OutgoingServer ||
+                               entry.check == kit::ParamCheck::IncomingServer;
+    EXPECT_LE(entry.problem.size(), reasonsFollow ? 40u : 78u) << entry.problem;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,8 @@
 #include "host/memory_console.h"
 #include "support/fs_helpers.h"
 #include "support/scratch_dir.h"
+
+extern char** environ;
 
 namespace {
 
@@ -126,6 +129,65 @@ TEST_F(ProgramDir, AShellSettingThatCannotRunFallsBackToBinSh) {
     unsetenv("SHELL");
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(fs::exists(marker));
+}
+
+// A record longer than the kernel takes in one environment string (128 kB), as a whole scan
+// table's message list of 12-character names and a long path or two come to.
+std::string LongRecord() {
+  std::string record = "WIREPOST-CHAIN 1\n" + std::string(4000, 'P') + "\n";
+  for (int n = 0; n < 9999; ++n) record += "ABCDEFGH." + std::to_string(n % 900 + 100) + "\n";
+  return record;
+}
+
+TEST(TakeChainRecord, ALongRecordTravelsInPiecesAndComesBackWhole) {
+  const std::string record = LongRecord();
+  ASSERT_GT(record.size(), 131072u);
+  host::PutChainRecord(record);
+  for (char** e = environ; *e; ++e)
+    EXPECT_TRUE(!host::IsChainRecordEntry(*e) || std::strlen(*e) < 131072u);
+  ASSERT_NE(std::getenv("WIREPOST_CHAIN_2"), nullptr);
+  // A shorter one put over it leaves none of the longer one's pieces behind.
+  host::PutChainRecord("short");
+  EXPECT_EQ(std::getenv("WIREPOST_CHAIN_2"), nullptr);
+  EXPECT_EQ(host::TakeChainRecord(), std::optional<std::string>("short"));
+  host::PutChainRecord(record);
+  EXPECT_EQ(host::TakeChainRecord(), std::optional<std::string>(record));
+  for (char** e = environ; *e; ++e) EXPECT_FALSE(host::IsChainRecordEntry(*e)) << *e;
+}
+
+TEST(TakeChainRecord, OnlyTheRecordsOwnVariablesAreItsPieces) {
+  for (const char* entry : {"WIREPOST_CHAIN=x", "WIREPOST_CHAIN_2=", "WIREPOST_CHAIN_10=y"})
+    EXPECT_TRUE(host::IsChainRecordEntry(entry)) << entry;
+  for (const char* entry : {"WIREPOST_CHAINS=x", "WIREPOST_CHAIN_=x", "WIREPOST_CHAIN_2X=x",
+                            "WIREPOST_CHAIN_2", "WIREPOST_MESSAGE_FILE=x", "WIREPOST_CHAIN"})
+    EXPECT_FALSE(host::IsChainRecordEntry(entry)) << entry;
+}
+
+TEST_F(ProgramDir, ALongRecordReachesTheProgramChainedTo) {
+  const std::string received = (dir / "received").string();
+  std::ofstream(dir / "editor") << "#!/bin/sh\nprintf '%s' \"$WIREPOST_CHAIN\" "
+                                   "\"$WIREPOST_CHAIN_2\" \"$WIREPOST_CHAIN_3\" "
+                                   "\"$WIREPOST_CHAIN_4\" > '"
+                                << received << "'\n";
+  fs::permissions(dir / "editor", static_cast<fs::perms>(0755));
+  const std::string record = LongRecord();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    try {
+      programs.ChainTo("EDITOR", record, "");
+    } catch (...) {
+    }
+    _exit(3);  // the start failed (too long an environment string: E2BIG)
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::ifstream in(received);
+  std::stringstream got;
+  got << in.rdbuf();
+  EXPECT_EQ(got.str(), record);
 }
 
 TEST_F(ProgramDir, AProgramThatCannotStartIsFileNotFound) {

@@ -53,8 +53,10 @@ int BoxList(BoxerState& state, std::string_view prompt, int column, bool filingL
   scan.ScanPattern = mailstore::BoxesPattern(state.record.DataPath);
   scan.ScanMode = ScanKind::kNormal;
   scan.filingList = filingList;
+  scan.listingBoxes = true;
   ScanDirectory(state);
   scan.filingList = false;
+  scan.listingBoxes = false;
   ListBoxes(state, filingList);
 
   kit::PrintAt(host, 25, 1, prompt, kit::kBrightWhite, kit::kBlack);

@@ -69,9 +69,9 @@ void TakeIn(BoxerState& state, const host::DirRecord& record) {
     scan.FilingBoxNames[++scan.EntryCount] = name;
     return;
   }
-  ++scan.EntryCount;
-  scan.EntryNames[scan.EntryCount] = name;
-  mailstore::AssignEntryRecord(scan.EntryRecords[scan.EntryCount], record);
+  mailstore::EntryBytes bytes;
+  mailstore::AssignEntryRecord(bytes, record);
+  scan.KeepEntry(name, bytes);
   if (scan.ScanMode == ScanKind::kFilename) OutputFilenameRow(state, host::DecodeDirRecord(record));
 }
 
@@ -82,8 +82,8 @@ void ReportCriticalError(BoxerState& state, int critical) {
   if (critical >= 3 && critical <= 11) state.host.display.Print(" DISK ERROR ", true);
 }
 
-// "350 of 404 shown" at the right of row 1 when the box holds more than the table; the rows
-// go on where the cursor was. Only a list on the screen says it: a scan without a title
+// "9,999 of 10,050 shown" at the right of row 1 when the box holds more than the table; the
+// rows go on where the cursor was. Only a list on the screen says it: a scan without a title
 // (the message-number prompts, Print all Messages) keeps row 1 empty, and a printed table
 // says it on paper.
 void ShowEntriesLeftOut(BoxerState& state, const mailstore::DirListing& listing) {
@@ -98,10 +98,16 @@ void ShowEntriesLeftOut(BoxerState& state, const mailstore::DirListing& listing)
   d.Locate(row, col);
 }
 
+// A box's messages past the table's capacity are its oldest ones, left out so that new mail
+// can always be read; the box lists keep their first boxes (IN.BOX, OUT.BOX and SENT.BOX
+// among them).
 mailstore::DirListing Search(BoxerState& state) {
-  const std::size_t capacity = state.scan.filingList ? kMaxFilingBoxes : kMaxEntries;
+  const auto& scan = state.scan;
+  const std::size_t capacity = scan.filingList ? kMaxFilingBoxes : kMaxEntries;
+  const host::SearchKeeps keeps =
+      scan.filingList || scan.listingBoxes ? host::SearchKeeps::kFirst : host::SearchKeeps::kLast;
   try {
-    return mailstore::ListDirectory(state.host.fs, state.scan.ScanPattern, capacity);
+    return mailstore::ListDirectory(state.host.fs, scan.ScanPattern, capacity, keeps);
   } catch (const host::DosError&) {
     mailstore::DirListing failed;
     failed.critical = 3;  // an unreadable disk
@@ -125,7 +131,11 @@ void CountScreenRow(BoxerState& state) {
 
 void ScanDirectory(BoxerState& state) {
   auto& scan = state.scan;
-  scan.EntryCount = 0;
+  // The filing list leaves the message list alone: the reader goes on with it afterwards.
+  if (scan.filingList)
+    scan.EntryCount = 0;
+  else
+    scan.ClearEntries();
   scan.LinesShown = 0;
   ShowTitle(state);
   if (scan.ScanMode == ScanKind::kFilename) ShowFilenameHeading(state);
@@ -134,6 +144,10 @@ void ScanDirectory(BoxerState& state) {
   // The whole directory is searched first, then its entries are kept and listed in its order.
   const mailstore::DirListing listing = Search(state);
   scan.EntryTotal = listing.matching;
+  if (!scan.filingList) {
+    scan.EntryNames.reserve(listing.records.size() + 1);
+    scan.EntryRecords.reserve(listing.records.size() + 1);
+  }
   ShowEntriesLeftOut(state, listing);
   for (const host::DirRecord& record : listing.records) TakeIn(state, record);
   if (listing.critical != kNoCriticalError) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "boxer/boxes/boxes.h"
+#include "boxer/boxes/scan_format.h"
 #include "boxer/error_handler.h"
 #include "kit/screen.h"
 #include "mailstore/display_name.h"
@@ -34,7 +35,7 @@ void PrintPreface(BoxerState& state, std::string_view kind) {
 
 std::string EntriesShown(std::size_t kept, std::size_t total) {
   if (total <= kept) return "";
-  return std::to_string(kept) + " of " + std::to_string(total) + " shown";
+  return WithCommas(kept) + " of " + WithCommas(total) + " shown";
 }
 
 Screen EndScanTable(BoxerState& state) {

@@ -15,7 +15,8 @@ void PrintScanLine(BoxerState& state, std::string_view line);
 // The four lines and three empty lines a printed table begins with; kind is "FILENAME SCAN"
 // or "NORMAL SCAN".
 void PrintPreface(BoxerState& state, std::string_view kind);
-// "350 of 404 shown" when the box holds more entries than the scan's table keeps; else empty.
+// "9,999 of 10,050 shown" when the box holds more entries than the scan's table keeps; else
+// empty.
 std::string EntriesShown(std::size_t kept, std::size_t total);
 // A form feed to the printer, or the space bar at row 25; then PrintingOn is cleared and the
 // screen cleared. Returns the box action menu.

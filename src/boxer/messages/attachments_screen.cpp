@@ -108,12 +108,12 @@ std::optional<std::string> AskDirectory(BoxerState& state, std::string& lastDire
   return text;
 }
 
-// A sentence on a cleared screen and the space bar; then the message again.
+// A sentence on a cleared screen (broken at blanks where it is longer than a row) and the
+// space bar; then the message again.
 Screen Notice(BoxerState& state, const std::string& sentence) {
   auto& host = state.host;
   host.display.Clear();
-  kit::PrintAt(host, 1, 1, sentence, kit::kBrightWhite, kit::kBlack);
-  host.display.NewLine();
+  host.display.Locate(kit::PrintWrapped(host, 1, 1, sentence, kit::kBrightWhite, kit::kBlack), 1);
   kit::WaitForSpaceBar(host, false);
   host.display.Clear();
   return Screen::Reader;
@@ -124,7 +124,7 @@ Screen Notice(BoxerState& state, const std::string& sentence) {
 Screen AttachmentsScreen(BoxerState& state) {
   auto& host = state.host;
   CloseMessageChannel(state);
-  const std::string name = state.scan.EntryNames[state.reader.n];
+  const std::string name = state.scan.NameAt(state.reader.n);
   View view;
   try {
     view.attachments =

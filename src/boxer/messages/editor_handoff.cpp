@@ -9,20 +9,21 @@ namespace boxer {
 
 void SaveReaderPosition(BoxerState& state) {
   auto& record = state.record;
-  int count = std::clamp(state.scan.EntryCount, 0, kMaxEntries);
+  const auto& names = state.scan.EntryNames;
+  const int count = std::clamp(state.scan.EntryCount, 0, static_cast<int>(names.size()) - 1);
   record.MessageNumber = kit::NumberText(state.reader.n);
   record.MessageCount = kit::NumberText(count);
-  record.messageList.assign(state.scan.EntryNames.begin() + 1,
-                            state.scan.EntryNames.begin() + 1 + count);
+  record.messageList.assign(names.begin() + 1, names.begin() + 1 + count);
 }
 
 void RestoreReaderPosition(BoxerState& state) {
   const auto& record = state.record;
-  int carried = std::min(static_cast<int>(record.messageList.size()), kMaxEntries);
-  for (int i = 1; i <= carried; ++i) state.scan.EntryNames[i] = record.messageList[i - 1];
+  const int carried = std::min(static_cast<int>(record.messageList.size()), kMaxEntries);
   // Only names that came back can be shown.
-  state.scan.EntryCount =
+  const int count =
       static_cast<int>(std::clamp<long>(kit::LeadingNumber(record.MessageCount), 0, carried));
+  state.scan.ClearEntries();
+  for (int i = 0; i < count; ++i) state.scan.KeepEntry(record.messageList[i]);
   state.reader.n =
       static_cast<int>(std::clamp<long>(kit::LeadingNumber(record.MessageNumber), 0, kMaxEntries));
 }

@@ -71,7 +71,7 @@ void OpenPrinter(BoxerState& state) {
 
 bool PrintMessage(BoxerState& state, int n) {
   auto& host = state.host;
-  const std::string name = state.scan.EntryNames[n];
+  const std::string name = state.scan.NameAt(n);
   host.display.Clear();
   kit::PrintAt(host, 1, 1, "PRINTING " + name, kit::kBlack, kit::kWhite);
   host.display.SetColour(kit::kBrightWhite, kit::kBlack);

@@ -22,7 +22,7 @@ Screen PurgeMessage(BoxerState& state) {
   host.fs.CloseAll();
   try {
     mailstore::PurgeKeeper(host.fs, state.record.DataPath, host.clock.Date(), host.clock.Time())
-        .Keep(state.record.BoxName, state.scan.EntryNames[state.reader.n]);
+        .Keep(state.record.BoxName, state.scan.NameAt(state.reader.n));
   } catch (const host::DosError& e) {
     return ErrorHandler(state, e.code, Location::PurgeMessage);
   }

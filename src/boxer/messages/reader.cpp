@@ -17,7 +17,7 @@ constexpr int kPositionEndCol = 58;
 
 void DrawStatusLine(BoxerState& state, int n) {
   auto& host = state.host;
-  const std::string reading = "READING " + state.scan.EntryNames[n];
+  const std::string reading = "READING " + state.scan.NameAt(n);
   kit::PrintAt(host, 25, 1, "F1 = Action Commands  F10 = Exit", kit::kBrightWhite, kit::kBlack);
   kit::PrintAt(host, 25, 60, "PgDn = Down 12 Lines", kit::kBrightWhite, kit::kBlack);
   kit::PrintAt(host, 25, 35, reading, kit::kBlack, kit::kWhite);
@@ -85,7 +85,7 @@ Screen ReadMessage(BoxerState& state, int n) {
       case kit::ScanOfF(3):
         return ForwardMessage(state);
       case kit::ScanOfF(4):
-        return FileMessage(state, state.scan.EntryNames[n]);
+        return FileMessage(state, state.scan.NameAt(n));
       case kit::ScanOfF(5):
         return ModifyMessage(state);
       case kit::ScanOfF(6):

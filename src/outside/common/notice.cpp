@@ -33,7 +33,7 @@ std::vector<std::string> WrapLines(const std::vector<std::string>& lines, size_t
   return out;
 }
 
-void ShowNotice(host::Host& host, std::string_view title, const std::vector<std::string>& lines) {
+void DrawNotice(host::Host& host, std::string_view title, const std::vector<std::string>& lines) {
   auto& d = host.display;
   std::vector<std::string> text = WrapLines(lines, kNoticeWidth);
   if (text.size() > kMaxLines) text.resize(kMaxLines);
@@ -55,6 +55,10 @@ void ShowNotice(host::Host& host, std::string_view title, const std::vector<std:
   for (size_t i = 0; i < text.size(); ++i)
     kit::PrintAt(host, kTop + 1 + static_cast<int>(i), kLeft + 1, text[i], kit::kBrightWhite,
                  kit::kBlack);
+}
+
+void ShowNotice(host::Host& host, std::string_view title, const std::vector<std::string>& lines) {
+  DrawNotice(host, title, lines);
   kit::WaitForSpaceBar(host);
 }
 

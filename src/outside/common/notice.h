@@ -15,8 +15,10 @@ inline constexpr int kNoticeWidth = 66;  // characters of text per line inside t
 // width).
 std::vector<std::string> WrapLines(const std::vector<std::string>& lines, size_t width);
 
-// Clears the screen, shows the title over a yellow double frame and the lines inside it in
-// bright white, then "PRESS SPACE BAR TO CONTINUE." on row 25 until Space is pressed.
+// Clears the screen and shows the title over a yellow double frame and the lines inside it in
+// bright white.
+void DrawNotice(host::Host& host, std::string_view title, const std::vector<std::string>& lines);
+// DrawNotice, then "PRESS SPACE BAR TO CONTINUE." on row 25 until Space is pressed.
 void ShowNotice(host::Host& host, std::string_view title, const std::vector<std::string>& lines);
 
 }  // namespace outside

@@ -22,11 +22,11 @@ void DrawScreen(host::Host& host, const std::string& dataPath) {
                                  .right = 77,
                                  .bottom = 13,
                                  .heading = " BACKUP "});
-  kit::PrintAt(host, 7, 6, "The mail data in " + dataPath.substr(0, 40) + " goes into one tar file",
-               kit::kBrightWhite, kit::kBlack);
-  kit::PrintAt(host, 8, 6,
-               "in this directory (a path such as /media/usb, or C:\\BACKUP):", kit::kBrightWhite,
+  // Inside the frame: columns 6 to 76.
+  kit::PrintAt(host, 7, 6, "The mail data in " + ShortPath(dataPath, 54), kit::kBrightWhite,
                kit::kBlack);
+  kit::PrintAt(host, 8, 6, "goes into one tar file in this directory (/media/usb, C:\\BACKUP):",
+               kit::kBrightWhite, kit::kBlack);
   outside::PaintField(host, kFieldRow, kFieldCol, kFieldWidth);
   kit::PrintAt(host, 12, 6, "The file is named by today's date; no backup is ever replaced.",
                kit::kLightCyan, kit::kBlack);

@@ -4,6 +4,7 @@
 #include "kit/screen.h"
 #include "outside/common/notice.h"
 #include "outside/utility/box_survey.h"
+#include "outside/utility/list_text.h"
 #include "outside/utility/utility.h"
 
 namespace utility {
@@ -37,7 +38,8 @@ void RemoveEmptyOutBoxFiles(host::Host& host, const std::string& dataPath) {
   auto& d = host.display;
   d.SetColour(kit::kBrightWhite, kit::kBlack);
   d.Clear();
-  kit::PrintAt(host, 1, 1, "EMPTY FILES IN " + dataPath + "\\OUT.BOX:", kit::kYellow, kit::kBlack);
+  kit::PrintAt(host, 1, 1, "EMPTY FILES IN " + ShortPath(dataPath + "\\OUT.BOX", 63) + ":",
+               kit::kYellow, kit::kBlack);
   const auto lines = outside::WrapLines({NameList(names)}, 78);
   for (size_t i = 0; i < lines.size() && i < 20; ++i)
     kit::PrintAt(host, 3 + static_cast<int>(i), 1, lines[i], kit::kBrightWhite, kit::kBlack);

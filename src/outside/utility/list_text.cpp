@@ -11,6 +11,18 @@ std::string Fit(std::string_view text, size_t width, bool right) {
   return right ? fill + out : out + fill;
 }
 
+std::string ShortPath(std::string_view path, size_t width) {
+  if (path.size() <= width) return std::string(path);
+  if (width <= 3) return std::string(path.substr(path.size() - width));
+  return "..." + std::string(path.substr(path.size() - (width - 3)));
+}
+
+std::string Thousands(unsigned long long n) {
+  std::string digits = std::to_string(n);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
 std::string Count(long n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }

@@ -18,6 +18,7 @@ using mailstore::kSubjMark;
 using mailstore::kToMark;
 
 constexpr size_t kValueWidth = 30;  // what a scan shows of a name or a subject
+constexpr size_t kListed = kScanCapacity;
 
 // The value of an envelope line: from column 9 on.
 std::string_view ValueOf(std::string_view line) {
@@ -167,11 +168,14 @@ SearchResult SearchBoxes(host::DosFs& fs, std::string_view dataPath, const Searc
       continue;
     }
     const bool recipients = mailstore::ListsRecipients(box);
+    // The scan of a fuller box lists its newest entries: the oldest ones are left out.
+    const size_t leftOut = entries.size() - std::min(entries.size(), kListed);
     bool anyHit = false;
     for (size_t i = 0; i < entries.size(); ++i) {
       if (mailstore::IsDirectory(entries[i])) continue;
       const host::DirFields fields = host::DecodeDirRecord(entries[i]);
-      SearchHit hit{box, static_cast<int>(i + 1), fields.name, "", ScanDate(fields), ""};
+      const int number = i < leftOut ? 0 : static_cast<int>(i - leftOut + 1);
+      SearchHit hit{box, number, fields.name, "", ScanDate(fields), ""};
       try {
         auto file =
             fs.Open(mailstore::MessagePath(dataPath, box, fields.name), host::OpenMode::Input);
@@ -187,8 +191,8 @@ SearchResult SearchBoxes(host::DosFs& fs, std::string_view dataPath, const Searc
       anyHit = true;
     }
     if (!anyHit) continue;
-    BoxScan scan{box, {}};
-    for (size_t i = 0; i < entries.size() && i < static_cast<size_t>(kScanCapacity); ++i)
+    BoxScan scan{box, {}, entries.size()};
+    for (size_t i = leftOut; i < entries.size(); ++i)
       scan.names.push_back(host::DecodeDirRecord(entries[i]).name);
     result.scans.push_back(std::move(scan));
   }

@@ -10,8 +10,9 @@
 
 namespace utility {
 
-// The messages of a box the filing program's scan lists, and so the reader can show.
-inline constexpr int kScanCapacity = 350;
+// The messages of a box the filing program's scan lists (the newest, in a box that holds
+// more), and so the reader can show.
+inline constexpr int kScanCapacity = 9999;
 
 // Words, separated by blanks, for each part of a message; a part left empty is not looked
 // at. A message is found when every word of every part filled in occurs in that part,
@@ -26,19 +27,20 @@ struct SearchQuery {
 
 struct SearchHit {
   std::string box;     // "IN.BOX"
-  int number = 0;      // its place in the box's scan, 1 to the box's count
+  int number = 0;      // its place in the box's scan, 1 to 9,999; 0 when the scan leaves it out
   std::string name;    // its file name
   std::string person;  // who it is from, or in OUT.BOX and SENT.BOX to, as the scan shows it
   std::string date;    // the file's date as the scan shows it, "MM/DD/YY"
   std::string subject;
-  bool Readable() const { return number <= kScanCapacity; }
+  bool Readable() const { return number >= 1; }
 };
 
-// A box's message list as the filing program's scan makes it: the names of its first 350
-// entries, in the order of the directory search.
+// A box's message list as the filing program's scan makes it: the names of its newest 9,999
+// entries (every entry of a box that holds no more), in the order of the directory search.
 struct BoxScan {
   std::string box;
   std::vector<std::string> names;
+  std::size_t entries = 0;  // every entry of the box, also those the scan leaves out
 };
 
 struct SearchResult {

@@ -11,7 +11,10 @@ namespace utility {
 namespace {
 
 constexpr int kFirstRow = 4;
-constexpr size_t kMaxDigits = 4;
+
+// Room for any number a list in memory can hold, and more digits than its last number has, so
+// that a number past the end is typed whole and refused, never cut to one of its entries.
+constexpr size_t kMaxDigits = 9;
 
 int PageCount(const PickList& list) {
   return std::max(1, static_cast<int>((list.rows.size() + kPickRows - 1) / kPickRows));
@@ -76,8 +79,8 @@ int PickFromList(host::Host& host, const PickList& list, int& page) {
       continue;
     }
     if (key == "\r") {
-      const int n = typed.empty() ? 0 : std::stoi(typed);
-      if (n >= 1 && n <= static_cast<int>(list.rows.size())) return n;
+      const size_t n = typed.empty() ? 0 : std::stoul(typed);  // at most 9 digits
+      if (n >= 1 && n <= list.rows.size()) return static_cast<int>(n);
       host.Beep();
       typed.clear();
       continue;

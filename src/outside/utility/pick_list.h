@@ -21,8 +21,9 @@ struct PickList {
 inline constexpr int kPickRows = 18;  // entries on a page, rows 4 to 21
 
 // Shows page `page` (0-based, kept for the next call) and reads a number: PgDn and PgUp turn
-// the page. Returns the number typed, 1 to the count of rows, or 0 for F10. A number outside
-// the list beeps and is cleared.
+// the page. Returns the number typed, 1 to the count of rows, or 0 for F10. The field takes
+// up to 9 digits, more than any list's last number has: a number outside the list beeps and
+// is cleared, never taken for another entry.
 int PickFromList(host::Host& host, const PickList& list, int& page);
 
 }  // namespace utility

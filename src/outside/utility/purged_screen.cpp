@@ -1,8 +1,11 @@
 // F6 of the disk utilities: the messages purged in the filing program and still kept, and the
 // one picked brought back into its box.
+#include "kit/keys.h"
+#include "kit/screen.h"
 #include "mailstore/boxes.h"
 #include "mailstore/display_name.h"
 #include "mailstore/purged_mail.h"
+#include "outside/common/form_frame.h"
 #include "outside/common/notice.h"
 #include "outside/utility/list_text.h"
 #include "outside/utility/message_search.h"
@@ -27,6 +30,22 @@ std::string PurgedRow(host::Host& host, const std::string& dataPath, size_t inde
   return Fit(std::to_string(index), 4, true) + " " + m.date + "  " +
          Fit(mailstore::DisplayName(m.box), 12) + " " + Fit(m.name, 12) + "  " +
          Fit(summary.person, 18) + "  " + Fit(summary.subject, 15);
+}
+
+// Nothing is kept: why, and the keys that leave. F10 leaves as on the list, Esc and Enter as
+// elsewhere, and Space as on every notice.
+void ShowNothingKept(host::Host& host, int keepDays) {
+  outside::DrawNotice(host, kTitle,
+                      {"No purged message is kept.",
+                       "A message purged in the filing program is " + KeptFor(keepDays) +
+                           "; until then it can be brought back here."});
+  kit::PrintAt(host, 25, 1, outside::KeyLine("[SPACE] [ENTER] [ESC]", "[F10] RETURN"),
+               kit::kBrightWhite, kit::kBlack);
+  for (;;) {
+    const std::string key = kit::WaitForKey(host);
+    if (key == " " || key == "\r" || key == "\x1b" || kit::IsFunctionKey(key, 10)) return;
+    host.Beep();
+  }
 }
 
 // Brings the message back and says where it went.
@@ -68,10 +87,7 @@ void PurgedMailScreen(host::Host& host, const std::string& dataPath, int keepDay
       return;
     }
     if (kept.empty()) {
-      outside::ShowNotice(host, kTitle,
-                          {"No purged message is kept.",
-                           "A message purged in the filing program is " + KeptFor(keepDays) +
-                               "; until then it can be brought back here."});
+      ShowNothingKept(host, keepDays);
       return;
     }
     PickList list;

@@ -80,10 +80,12 @@ bool EditQuery(host::Host& host, SearchQuery& query) {
   }
 }
 
+// A hit the scan leaves out has no number there: "-".
 std::string HitRow(size_t index, const SearchHit& hit) {
+  const std::string number = hit.Readable() ? std::to_string(hit.number) : "-";
   return Fit(std::to_string(index), 4, true) + " " + Fit(mailstore::DisplayName(hit.box), 12) +
-         " " + Fit(std::to_string(hit.number), 4, true) + "  " + Fit(hit.person, 18) + "  " +
-         hit.date + "  " + Fit(hit.subject, 25);
+         " " + Fit(number, 4, true) + "  " + Fit(hit.person, 18) + "  " + hit.date + "  " +
+         Fit(hit.subject, 25);
 }
 
 // Chains to the filing program's reader at the message, with the box's message list as its
@@ -121,11 +123,13 @@ void ShowHits(host::Host& host, const kit::HandoffRecord& record, const SearchRe
     const SearchHit& hit = result.hits[static_cast<size_t>(n - 1)];
     const BoxScan* scan = result.ScanOf(hit.box);
     if (hit.Readable() && scan) ReadInFilingProgram(host, record, hit, *scan);
+    const std::size_t entries = scan ? scan->entries : 0;
     outside::ShowNotice(
         host, kTitle,
-        {"Message " + std::to_string(hit.number) + " of " + mailstore::DisplayName(hit.box) + " (" +
-             hit.name + ") lies beyond the " + std::to_string(kScanCapacity) +
-             " messages the filing program lists in a box.",
+        {hit.name + " of " + mailstore::DisplayName(hit.box) + " is among the oldest " +
+             Thousands(entries - std::min<std::size_t>(entries, kScanCapacity)) + " of its " +
+             Thousands(entries) + " messages: the filing program lists the newest " +
+             Thousands(kScanCapacity) + " of a box.",
          "File or purge some of that box's messages first; then it can be read."});
   }
 }

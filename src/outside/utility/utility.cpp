@@ -7,6 +7,7 @@
 #include "outside/common/chain_on.h"
 #include "outside/common/handoff_check.h"
 #include "outside/common/notice.h"
+#include "outside/utility/list_text.h"
 
 namespace utility {
 
@@ -34,7 +35,7 @@ void DrawMenu(host::Host& host, const std::string& dataPath) {
   kit::DrawKeyCap(host, 14, 21, "F5", "Search All Boxes");
   kit::DrawKeyCap(host, 17, 21, "F6", "Purged Messages");
   kit::DrawKeyCap(host, 17, 48, "F10", "Return to Main Menu");
-  kit::PrintAt(host, 19, 22, "Mail data: " + dataPath.substr(0, 38), kit::kLightCyan, kit::kBlack);
+  kit::PrintAt(host, 19, 22, "Mail data: " + ShortPath(dataPath, 38), kit::kLightCyan, kit::kBlack);
   d.SetColour(kit::kBrightWhite, kit::kBlack);
   d.ShowCursor(false);
 }

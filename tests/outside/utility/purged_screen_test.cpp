@@ -34,11 +34,24 @@ class PurgedScreen : public ::testing::Test {
   testing_support::TestHost t;
 };
 
-TEST_F(PurgedScreen, NothingKeptIsSaid) {
+TEST_F(PurgedScreen, NothingKeptIsSaidWithTheKeysThatLeave) {
   t.keys.Key(F(6));
   EXPECT_TRUE(Run().scriptRanOut);
   EXPECT_TRUE(NoticeSays(t, "No purged message is kept.")) << t.Dump();
   EXPECT_TRUE(NoticeSays(t, "kept 30 days after their purge"));
+  EXPECT_TRUE(t.Shows(25, 1, "[SPACE] [ENTER] [ESC]"));
+  EXPECT_TRUE(t.Shows(25, 68, "[F10] RETURN"));
+  // Each of them leaves for the utilities' menu, where F10 goes back to the main menu; any
+  // other key beeps.
+  for (const std::string& leave : {F(10), host::keys::kEsc, kEnter, std::string(" ")}) {
+    SCOPED_TRACE(testing::PrintToString(leave));
+    t.screen.beeps = 0;
+    t.keys.Key(F(6)).Key("x").Key(leave).Key(F(10));
+    const Ended ended = Run();
+    ASSERT_TRUE(ended.start) << t.Dump();
+    EXPECT_EQ(ended.start->program, "WIREPOST");
+    EXPECT_EQ(t.screen.beeps, 1);
+  }
 }
 
 TEST_F(PurgedScreen, TheKeptMessagesAreListedNewestFirst) {

@@ -120,7 +120,7 @@ TEST_F(SearchScreen, NoHitIsSaidAndTheFormComesBack) {
   EXPECT_TRUE(t.Shows(3, 3, "WORDS TO FIND"));
 }
 
-TEST_F(SearchScreen, ManyHitsArePagedAndAHitBeyondTheScanIsExplained) {
+TEST_F(SearchScreen, ManyHitsArePagedAndAnyOfThemReadUpToTheTablesCapacity) {
   for (int i = 1; i <= 360; ++i)
     t.WriteLines("MAIL/BIG.BOX/M" + std::to_string(i),
                  {"From:   CROWD", "Subj:   one of many", "Text: "});
@@ -135,10 +135,35 @@ TEST_F(SearchScreen, ManyHitsArePagedAndAHitBeyondTheScanIsExplained) {
   EXPECT_TRUE(t.Shows(22, 1, "PAGE 2 OF 20"));
   EXPECT_TRUE(t.Shows(4, 1, "  19 BIG BOX"));
 
-  t.keys.Key(F(5)).Type("crowd").Key(F(2)).Type("355").Key(kEnter);
+  // Past the end of the list a number is refused whole; the last one is read.
+  t.keys.Key(F(5)).Type("crowd").Key(F(2)).Type("3600").Key(kEnter).Type("360").Key(kEnter);
+  Ended ended = Run();
+  ASSERT_TRUE(ended.start) << t.Dump();
+  EXPECT_EQ(ended.start->program, "BOXER");
+  const auto record = kit::DecodeChainRecord(ended.start->chainRecord);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->BoxName, "BIG.BOX");
+  EXPECT_EQ(record->MessageCount, " 360");
+  EXPECT_EQ(record->MessageNumber, " 360");
+  EXPECT_EQ(record->messageList.size(), 360u);
+}
+
+// In a box fuller than the scan's table its oldest messages are found but cannot be read.
+TEST_F(SearchScreen, AHitAmongTheOldestOfAFullerBoxIsExplained) {
+  t.WriteLines("MAIL/BIG.BOX/OLDEST", {"From:   CROWD", "Subj:   first of all", "Text: "});
+  testing_support::WaitUntilNewerThan(t.Path("MAIL/BIG.BOX").string(),
+                                      t.Path("MAIL/BIG.BOX/OLDEST").string());
+  for (int i = 1; i <= 9999; ++i)
+    t.WriteLines("MAIL/BIG.BOX/M" + std::to_string(i), {"From:   X", "Subj:   any", "Text: "});
+  t.keys.Key(F(5)).Type("crowd").Key(F(2));
+  Run();
+  EXPECT_TRUE(t.Shows(4, 1, "   1 BIG BOX         -  CROWD")) << t.Dump();
+  t.keys.Key(F(5)).Type("crowd").Key(F(2)).Type("1").Key(kEnter);
   Ended ended = Run();
   EXPECT_FALSE(ended.start);
-  EXPECT_TRUE(NoticeSays(t, "lies beyond the 350 messages the filing program lists in a box"))
+  EXPECT_TRUE(NoticeSays(t,
+                         "OLDEST of BIG BOX is among the oldest 1 of its 10,000 messages: the "
+                         "filing program lists the newest 9,999 of a box."))
       << t.Dump();
 }
 

@@ -100,39 +100,45 @@ TEST_F(Search, AHitShowsWhatTheScanShowsAndItsPlaceInTheScan) {
   EXPECT_FALSE(result.ScanOf("WORK.BOX")) << "only the boxes with hits";
 }
 
-TEST_F(Search, NumbersCountEveryEntryTheScanListsAndStopBeingReadableAfter350) {
+// A box of 10,005 entries: the scan lists the newest 9,999 and leaves the oldest 6 out.
+TEST_F(Search, NumbersAreTheScansAndTheOldestOfAFullerBoxAreNotReadable) {
   fs::create_directories(t.Path("MAIL/BIG.BOX/SUB"));  // an entry of the scan too
-  for (int i = 1; i <= 360; ++i) {
+  for (int i = 1; i <= 10004; ++i) {
     const std::string name = "M" + std::to_string(i);
-    const bool marked = i == 8 || i == 356;
+    const bool marked = i == 3 || i == 5000 || i == 10004;
     t.WriteLines(
         "MAIL/BIG.BOX/" + name,
         {"From:   X", "Subj:   number " + std::to_string(i) + (marked ? " marked" : ""), "Text: "});
   }
   // The scan's order is the directory search's: made first, listed first, then by name.
-  std::vector<std::string> scan;
+  std::vector<std::string> order;
   for (auto found = t.dosfs->FindFirst("C:\\MAIL\\BIG.BOX\\*.*"); found.status == 0;
        found = t.dosfs->FindNext())
-    if (found.record[30] != '.') scan.push_back(host::DecodeDirRecord(found.record).name);
-  ASSERT_EQ(scan.size(), 361u);
-  auto placeOf = [&](const std::string& name) {
-    return static_cast<int>(std::find(scan.begin(), scan.end(), name) - scan.begin()) + 1;
+    if (found.record[30] != '.') order.push_back(host::DecodeDirRecord(found.record).name);
+  ASSERT_EQ(order.size(), 10005u);
+  auto numberOf = [&](const std::string& name) {
+    return static_cast<int>(std::find(order.begin(), order.end(), name) - order.begin()) + 1 - 6;
   };
-  ASSERT_LE(placeOf("M8"), 350);
-  ASSERT_GT(placeOf("M356"), 350);
+  ASSERT_LE(numberOf("M3"), 0);
+  ASSERT_GE(numberOf("M5000"), 1);
 
   auto result = utility::SearchBoxes(*t.dosfs, "C:\\MAIL", Q("", "", "marked"));
-  ASSERT_EQ(result.hits.size(), 2u);
-  EXPECT_EQ(result.hits[0].name, "M8");
-  EXPECT_EQ(result.hits[0].number, placeOf("M8"));
-  EXPECT_TRUE(result.hits[0].Readable());
-  EXPECT_EQ(result.hits[1].name, "M356");
-  EXPECT_EQ(result.hits[1].number, placeOf("M356"));
-  EXPECT_FALSE(result.hits[1].Readable());
+  ASSERT_EQ(result.hits.size(), 3u);
+  EXPECT_EQ(result.hits[0].name, "M3");
+  EXPECT_EQ(result.hits[0].number, 0);
+  EXPECT_FALSE(result.hits[0].Readable());
+  for (const int hit : {1, 2}) {
+    SCOPED_TRACE(hit);
+    EXPECT_EQ(result.hits[hit].number, numberOf(result.hits[hit].name));
+    EXPECT_TRUE(result.hits[hit].Readable());
+  }
+  EXPECT_EQ(result.hits[2].name, "M10004");
+  EXPECT_EQ(result.hits[2].number, 9999);
   ASSERT_TRUE(result.ScanOf("BIG.BOX"));
   EXPECT_EQ(result.ScanOf("BIG.BOX")->names,
-            std::vector<std::string>(scan.begin(), scan.begin() + 350))
-      << "the first 350 entries, the directory SUB among them";
+            std::vector<std::string>(order.begin() + 6, order.end()))
+      << "the newest 9,999 entries";
+  EXPECT_EQ(result.ScanOf("BIG.BOX")->entries, 10005u);
 }
 
 TEST_F(Search, AMessageThatCannotBeReadIsNamedAndTheSearchGoesOn) {

@@ -320,23 +320,21 @@ TEST_F(ReceiveTest, PartsAreKeptBeforeTheMailIsMarkedSeen) {
                         "C:\\MAIL\\PARTS\\IN011588.001."));
 }
 
-// The filing program lists a box's first 350 entries: a fuller IN.BOX is said so.
+// The filing program lists a box's newest 9,999 entries: a fuller IN.BOX is said so.
 TEST_F(ReceiveTest, ABoxPastTheFilingProgramsListIsSaidSo) {
-  for (int i = 1; i <= 402; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "OLD.%03d", i % 1000);
-    t.WriteLines("MAIL/IN.BOX/" + std::string(i <= 999 ? name : "X"), {"From:   old"});
-  }
+  for (int i = 1; i <= 9998; ++i)
+    t.WriteLines("MAIL/IN.BOX/OLD" + std::to_string(i), {"From:   old"});
   PutMail(maildir, "1.a", fx::PlainAscii());
   PutMail(maildir, "2.b", fx::PlainAscii());
+  PutMail(maildir, "3.c", fx::PlainAscii());
   wpost::Transfer transfer = MakeTransfer();
-  ASSERT_EQ(wpost::ReceiveMail(transfer).done, 2);
+  ASSERT_EQ(wpost::ReceiveMail(transfer).done, 3);
   EXPECT_THAT(
       progress.Text(),
-      HasSubstr("! IN.BOX now holds 404 messages; the filing program shows the first 350."));
+      HasSubstr("! IN.BOX now holds 10,001 messages; the filing program shows the newest 9,999."));
   std::vector<std::string> status = StatusLog();
-  ASSERT_EQ(status.size(), 3u);
-  EXPECT_EQ(status[2].substr(28), "IN.BOX holds 404 messages  filing shows first 350   ");
+  ASSERT_EQ(status.size(), 4u);
+  EXPECT_EQ(status[3].substr(28), "IN.BOX: 10,001 messages    filing shows newest 9,999");
 }
 
 }  // namespace

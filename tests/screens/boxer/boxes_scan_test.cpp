@@ -15,11 +15,12 @@ class ScanTest : public BoxerTest {
     printerFile = t.root / "printer.out";
     t.settings.printers[1] = printerFile.string();
   }
-  // Messages MSG01.. in the box, each with a sender and a subject of its own.
-  void Messages(const std::string& box, int count) {
+  // Messages MSG01.. in the box (numbered in `digits` digits, so that their names sort as
+  // they were made), each with a sender and a subject of its own.
+  void Messages(const std::string& box, int count, int digits = 2) {
     for (int n = 1; n <= count; ++n) {
       char name[16];
-      std::snprintf(name, sizeof name, "MSG%02d", n);
+      std::snprintf(name, sizeof name, "MSG%0*d", digits, n);
       Message(box, name,
               {"From:   sender " + std::to_string(n), "To:     me",
                "Subj:   subject " + std::to_string(n), "Text: ", "body"});
@@ -84,11 +85,12 @@ TEST_F(ScanTest, HostNamesThatDoNotFit83ArePassedOver) {
   EXPECT_EQ(state.scan.EntryNames[1], "OK.TXT");
 }
 
-// The table keeps the entries that come first in the search's order (the oldest, those of
-// one age by name), as if the whole directory had been sorted.
-TEST_F(ScanTest, ABoxOf2000FilesKeepsTheFirst350AndTheFilingListTheFirst120) {
+// Past its capacity the table keeps the newest entries, in the search's order (the oldest
+// first, those of one age by name), as if the whole directory had been sorted; the lists of
+// boxes keep the first ones.
+TEST_F(ScanTest, ABoxOf10050FilesKeepsTheNewest9999AndTheBoxListsTheFirst) {
   std::vector<std::pair<host::EntryAge, std::string>> made;
-  for (int n = 0; n < 2000; ++n) {
+  for (int n = 0; n < 10050; ++n) {
     const std::string name = "F" + std::to_string(n);
     t.WriteBytes("MAIL/BIG.BOX/" + name, "x");
     host::EntryAge age;
@@ -99,26 +101,37 @@ TEST_F(ScanTest, ABoxOf2000FilesKeepsTheFirst350AndTheFilingListTheFirst120) {
     return host::ListedBefore(a.first, a.second, b.first, b.second);
   });
   Scan("C:\\MAIL\\BIG.BOX\\*.*");
-  ASSERT_EQ(state.scan.EntryCount, 350);
-  for (int n = 1; n <= 350; ++n) ASSERT_EQ(state.scan.EntryNames[n], made[n - 1].second) << n;
+  ASSERT_EQ(state.scan.EntryCount, 9999);
+  EXPECT_EQ(state.scan.EntryTotal, 10050u);
+  for (int n = 1; n <= 9999; ++n)
+    ASSERT_EQ(state.scan.EntryNames[n], made[static_cast<size_t>(n) + 50].second) << n;
+
+  state.scan.listingBoxes = true;
+  Scan("C:\\MAIL\\BIG.BOX\\*.*");
+  ASSERT_EQ(state.scan.EntryCount, 9999);
+  for (int n = 1; n <= 9999; ++n) ASSERT_EQ(state.scan.EntryNames[n], made[n - 1].second) << n;
 
   state.scan.filingList = true;
   Scan("C:\\MAIL\\BIG.BOX\\*.*");
   ASSERT_EQ(state.scan.EntryCount, 120);
   for (int n = 1; n <= 120; ++n) ASSERT_EQ(state.scan.FilingBoxNames[n], made[n - 1].second) << n;
+  EXPECT_EQ(state.scan.EntryNames[9999], made[9998].second) << "the filing list leaves it alone";
 }
 
-TEST_F(ScanTest, ABoxFullerThanItsTableSaysHowManyItShowsOnTheScreenAndOnPaper) {
-  Messages("BIG.BOX", 404);
+TEST_F(ScanTest, ABoxFullerThanItsTableSaysHowManyItShowsAndItsNewestMessageOpens) {
+  Messages("BIG.BOX", 10050, 5);
   // Each table of the box: the normal and the filename scan (waiting at their first page
   // prompt).
-  for (const char* keys : {"1", "2"}) {
+  for (const std::string keys : {"1", "2"}) {
     SCOPED_TRACE(keys);
     t.keys.Key(F(3)).Type(keys);
     EXPECT_TRUE(InBox("BIG.BOX").scriptRanOut);
-    EXPECT_TRUE(t.Shows(1, 64, "350 of 404 shown"));
-    EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 64, 16, kit::kYellow, kit::kBlack));
+    EXPECT_TRUE(t.Shows(1, 59, "9,999 of 10,050 shown"));
+    EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 59, 21, kit::kYellow, kit::kBlack));
     EXPECT_TRUE(t.Shows(5, 1, " 1 ")) << "the rows start where they do";
+    // The oldest 51 are left out.
+    EXPECT_TRUE(t.Row(5).find(keys == "1" ? "sender 52 " : "MSG00052") != std::string::npos)
+        << t.Dump();
   }
   // The message-number prompts are no tables: their row 1 stays empty.
   for (const auto& [key, prompt] :
@@ -130,6 +143,15 @@ TEST_F(ScanTest, ABoxFullerThanItsTableSaysHowManyItShowsOnTheScreenAndOnPaper) 
     EXPECT_EQ(t.Row(1), std::string(80, ' ')) << t.Dump();
     EXPECT_TRUE(t.Shows(25, 1, prompt));
   }
+
+  // The newest message opens by its number in the table.
+  t.keys.Key(F(2)).Type("9999").Key(kEnter);
+  EXPECT_TRUE(InBox("BIG.BOX").scriptRanOut);
+  EXPECT_TRUE(t.Shows(25, 35, "READING MSG10050")) << t.Dump();
+  EXPECT_TRUE(t.Shows(1, 1, "From:   sender 10050"));
+  t.keys.Key(F(2)).Type("1").Key(kEnter);
+  InBox("BIG.BOX");
+  EXPECT_TRUE(t.Shows(25, 35, "READING MSG00052")) << t.Dump();
 
   // Printed, the table says it on paper; the screen, shown before the printer gets a line,
   // says only that it prints.
@@ -148,8 +170,34 @@ TEST_F(ScanTest, ABoxFullerThanItsTableSaysHowManyItShowsOnTheScreenAndOnPaper) 
   EXPECT_EQ(shownWhilePrinting[0], only);
   std::vector<std::string> printed = Printed();
   ASSERT_GE(printed.size(), 3u);
-  EXPECT_EQ(printed[printed.size() - 2], " 350 of 404 shown (the table holds no more)");
+  EXPECT_EQ(printed[printed.size() - 2], " 9,999 of 10,050 shown (the table holds no more)");
+  EXPECT_EQ(printed[printed.size() - 4].substr(0, 22), " 9999   sender 10050  ");
   EXPECT_EQ(printed.back(), "\f");
+}
+
+// Every message of a box past the old table of 350 is listed, read, printed and filed.
+TEST_F(ScanTest, TheFourHundredthMessageOfABoxIsListedReadPrintedAndFiled) {
+  Messages("IN.BOX", 400, 3);
+  fs::create_directories(Path("WORK.BOX"));
+  t.keys.Key(F(3)).Type("1");
+  for (int page = 1; page <= 21; ++page) t.keys.Key(" ");  // to the last page: row 400 alone
+  InBox("IN.BOX");
+  EXPECT_TRUE(t.Shows(5, 1, " 400    sender 400")) << t.Dump();
+  EXPECT_FALSE(ScreenHolds("shown"));
+
+  t.keys.Key(F(5)).Type("400").Key(kEnter);
+  InBox("IN.BOX");
+  const std::vector<std::string> printed = Printed();
+  ASSERT_GE(printed.size(), 9u);
+  EXPECT_EQ(printed[1], " MSG400");
+  EXPECT_EQ(printed[8], "From:   sender 400");
+
+  // Read it, then F4: WORK BOX is the fourth box of the filing list.
+  t.keys.Key(F(2)).Type("400").Key(kEnter).Key(F(4)).Type("4").Key(kEnter);
+  InBox("IN.BOX");
+  EXPECT_TRUE(ScreenHolds("No more messages.")) << "the last message was filed" << t.Dump();
+  EXPECT_TRUE(t.Exists("MAIL/WORK.BOX/MSG400"));
+  EXPECT_FALSE(t.Exists("MAIL/IN.BOX/MSG400"));
 }
 
 TEST_F(ScanTest, ABoxTheTableHoldsWholeSaysNothingOfIt) {

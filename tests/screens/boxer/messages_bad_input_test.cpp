@@ -61,8 +61,8 @@ TEST_F(MessagesTest, AFiftyMegabyteMessageIsReadPageByPage) {
   }
   ASSERT_GT(fs::file_size(file), 50'000'000u);
   state.record.BoxName = "IN.BOX";
-  state.scan.EntryCount = 1;
-  state.scan.EntryNames[1] = "HUGE";
+  state.scan.ClearEntries();
+  state.scan.KeepEntry("HUGE");
 
   t.keys.Key(host::keys::kPgDn);
   Read(1);

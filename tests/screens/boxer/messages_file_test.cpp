@@ -136,8 +136,8 @@ TEST_F(Filing, ATargetBoxRemovedBeforeTheRenameIsReportedAndTheMessageStays) {
   other.params = state.params;
   Message("IN.BOX", "MSG1", {"one"});
   other.record.BoxName = "IN.BOX";
-  other.scan.EntryCount = 1;
-  other.scan.EntryNames[1] = "MSG1";
+  other.scan.ClearEntries();
+  other.scan.KeepEntry("MSG1");
   keyboard.hookKey = kEnter;  // the Enter that closes the box prompt
   keyboard.hook = [&] { fs::remove_all(Path("ZZZ.BOX")); };
   t.keys.Key(F(4)).Key("4").Key(kEnter);

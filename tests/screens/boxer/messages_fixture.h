@@ -29,10 +29,10 @@ class MessagesTest : public BoxerTest {
   void Box(const std::string& box, const std::vector<std::pair<std::string, Lines>>& messages) {
     fs::create_directories(Path(box));
     state.record.BoxName = box;
-    state.scan.EntryCount = 0;
+    state.scan.ClearEntries();
     for (const auto& [name, lines] : messages) {
       Message(box, name, lines);
-      state.scan.EntryNames[++state.scan.EntryCount] = name;
+      state.scan.KeepEntry(name);
     }
   }
 

@@ -83,6 +83,20 @@ TEST(ChainRecord, CarriesEveryValueAndTheMessageListExactly) {
   EXPECT_EQ(kit::EncodeChainRecord(r).find('\0'), std::string::npos);
 }
 
+// A whole scan table of 9,999 names travels; a longer list keeps its first 9,999.
+TEST(ChainRecord, CarriesAWholeScanTable) {
+  kit::HandoffRecord r = SampleRecord();
+  for (int n = 1; n <= 9999; ++n) r.messageList.push_back("IN0103" + std::to_string(n));
+  auto decoded = kit::DecodeChainRecord(kit::EncodeChainRecord(r));
+  ASSERT_TRUE(decoded.has_value());
+  EXPECT_EQ(*decoded, r);
+  r.messageList.push_back("ONE.MORE");
+  decoded = kit::DecodeChainRecord(kit::EncodeChainRecord(r));
+  ASSERT_TRUE(decoded.has_value());
+  ASSERT_EQ(decoded->messageList.size(), 9999u);
+  EXPECT_EQ(decoded->messageList.back(), "IN01039999");
+}
+
 TEST(ChainRecord, AnythingButAWholeRecordDecodesToNothing) {
   std::string good = kit::EncodeChainRecord(SampleRecord());
   std::vector<std::string> bad = {

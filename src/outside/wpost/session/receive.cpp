@@ -154,14 +154,21 @@ void ReportReceived(Transfer& t, const std::string& filed, const ImportedMessage
   t.progress.Result(text + ".", !message.notes.empty());
 }
 
-// The filing program lists a box's first entries only: a fuller box is said so.
+// "10,050": a count with a comma between groups of three digits.
+std::string Thousands(size_t n) {
+  std::string digits = std::to_string(n);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+// The filing program lists a box's newest entries only: a fuller box is said so.
 void NoteFullBox(Transfer& t, size_t entries) {
   if (entries <= kEntriesListed) return;
-  const std::string count = std::to_string(entries), listed = std::to_string(kEntriesListed);
-  t.progress.Result(
-      "IN.BOX now holds " + count + " messages; the filing program shows the first " + listed + ".",
-      true);
-  t.logs.Status("IN.BOX holds " + count + " messages", "filing shows first " + listed);
+  const std::string count = Thousands(entries), listed = Thousands(kEntriesListed);
+  t.progress.Result("IN.BOX now holds " + count +
+                        " messages; the filing program shows the newest " + listed + ".",
+                    true);
+  t.logs.Status("IN.BOX: " + count + " messages", "filing shows newest " + listed);
 }
 
 // Fetches one message, writes it into IN.BOX with the parts it keeps and has the source mark

@@ -38,8 +38,9 @@ struct StepCount {
   bool ended = false;    // the user ended the session
 };
 
-// The filing program lists this many entries of a box; a box that holds more is said so.
-inline constexpr size_t kEntriesListed = 350;
+// The filing program lists this many entries of a box (its newest); a box that holds more is
+// said so.
+inline constexpr size_t kEntriesListed = 9999;
 
 // Hands every message of OUT.BOX that is not empty to the sink: the outgoing server (WPOST.PAR
 // line 8), else the outgoing command (line 4), else the local service; moves each one the sink
