@@ -34,6 +34,14 @@ class Keyboard {
   // As ReadKey, but gives up with "" by the clock's next second at the latest: for the screens
   // that show the time or wait out seconds. The others must not wake the program each second.
   virtual std::string ReadKeyOrTick() { return ReadKey(); }
+  // As ReadKey, but gives up with "" once the clock's seconds have changed `seconds` times:
+  // for the waits that end at their time without a key. A backend that can only wait for the
+  // next second waits for it that many times.
+  virtual std::string ReadKeyWithin(int seconds) {
+    std::string key;
+    for (int i = 0; i < seconds && key.empty(); ++i) key = ReadKeyOrTick();
+    return key;
+  }
   // As ReadKey, but never waits: "" at once when no key is there. For loops that work between
   // polls (printing a log while watching for F10). A backend that cannot tell falls back to
   // ReadKey.
