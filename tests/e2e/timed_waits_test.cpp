@@ -2,7 +2,10 @@
 // screens that wait out seconds (reading a key with a deadline, or only watching the clock)
 // move on alone, however long nobody types. A program left at such a screen with a read that
 // waits for a key without end would stay there, and the test would see it stay.
+#include <time.h>
+
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -80,6 +83,53 @@ TEST(TimedWaits, AnAutomaticSessionWithAProblemHandsBackWithNoKeyPressed) {
   term.Send(keys::F(5));
   EXPECT_TRUE(term.WaitForText("IN BOX"));
   EXPECT_FALSE(term.Shows("A mail session is using")) << term.Dump();
+}
+
+// The local time of a moment as the schedule's fields take it: HH:MM and MM-DD-YYYY.
+struct Moment {
+  std::string time, date;
+};
+Moment LocalMoment(std::chrono::system_clock::time_point when) {
+  const time_t t = std::chrono::system_clock::to_time_t(when);
+  struct tm local;
+  localtime_r(&t, &local);
+  char time[8], date[16];
+  std::strftime(time, sizeof time, "%H:%M", &local);
+  std::strftime(date, sizeof date, "%m-%d-%Y", &local);
+  return {time, date};
+}
+
+// A connection scheduled for a minute soon starts at that minute with nobody there: the
+// unattended wait hands over to the communications program, whose session runs and gives the
+// main menu back.
+TEST(TimedWaits, AScheduledConnectionStartsAtItsMinuteWithNoKeyPressed) {
+  SuiteDrive suite({"wirepost", "boxer", "wpost"});
+  suite.SignedOn();
+  Terminal term(OnDrive(suite));
+  ASSERT_TRUE(term.WaitUntil([&] { return MainMenuShown(term); }, "the main menu"));
+  term.Send(keys::F(2));
+  ASSERT_TRUE(term.WaitForText("Auto Send & Receive"));
+  term.Send(keys::F(3));
+  ASSERT_TRUE(term.WaitForText("ESTABLISH CONNECTION NOW OR LATER"));
+  term.Send(keys::F(9));
+  ASSERT_TRUE(term.WaitForText("Enter Time to Start Transmission:"));
+  // The next full minute, or the one after when the next comes too soon to be typed in time
+  // (the wait looks for the minute's first second).
+  using std::chrono::system_clock;
+  const auto now = system_clock::now();
+  const auto minute = std::chrono::floor<std::chrono::minutes>(now);
+  const auto due = minute + std::chrono::minutes(now - minute < Seconds(45) ? 1 : 2);
+  const Moment at = LocalMoment(due);
+  term.Send(keys::kDel);
+  term.Send(at.time + keys::kEnter);
+  ASSERT_TRUE(term.WaitForText("Enter Date to Start Transmission:"));
+  term.Send(keys::kDel);
+  term.Send(at.date + keys::kEnter);
+  ASSERT_TRUE(term.WaitForText("THIS MACHINE IS IN THE UNATTENDED TRANSMISSION MODE"));
+  ASSERT_TRUE(term.WaitForText(
+      "AUTO SEND", std::chrono::duration_cast<Ms>(due - system_clock::now() + kMargin)));
+  EXPECT_GE(system_clock::now(), due - Seconds(1)) << "the connection started early";
+  EXPECT_TRUE(term.WaitUntil([&] { return MainMenuShown(term); }, "the main menu"));
 }
 
 // The other waits of a few seconds, each from a fresh drive: where the screen is reached, what
