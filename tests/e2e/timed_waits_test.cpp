@@ -85,18 +85,54 @@ TEST(TimedWaits, AnAutomaticSessionWithAProblemHandsBackWithNoKeyPressed) {
   EXPECT_FALSE(term.Shows("A mail session is using")) << term.Dump();
 }
 
-// The local time of a moment as the schedule's fields take it: HH:MM and MM-DD-YYYY.
+// The local time of a moment as the schedule's fields take it (HH:MM and MM-DD-YYYY) and as
+// the clock shows it (HH:MM:SS).
 struct Moment {
-  std::string time, date;
+  std::string time, date, clock;
 };
 Moment LocalMoment(std::chrono::system_clock::time_point when) {
   const time_t t = std::chrono::system_clock::to_time_t(when);
   struct tm local;
   localtime_r(&t, &local);
-  char time[8], date[16];
+  char time[8], date[16], clock[16];
   std::strftime(time, sizeof time, "%H:%M", &local);
   std::strftime(date, sizeof date, "%m-%d-%Y", &local);
-  return {time, date};
+  std::strftime(clock, sizeof clock, "%H:%M:%S", &local);
+  return {time, date, clock};
+}
+
+// The repeating check for mail goes on after a receive with a problem: the session hands back
+// at the end of its wait and the main program waits for the next receive.
+TEST(TimedWaits, ARepeatingReceiveWithAProblemGoesOnWaitingForTheNext) {
+  SuiteDrive suite({"wirepost", "boxer", "wpost"});
+  std::vector<std::string> params = ParametersForMe();
+  params[4] = (suite.root / "no-such-maildir").string();
+  params[14] = "15";  // a receive every 15 minutes
+  WriteParameters(suite, params);
+  // As wpost hands back the session that was due 14 minutes and 57 seconds ago: the next
+  // receive is due in three seconds.
+  using std::chrono::system_clock;
+  const auto next = std::chrono::floor<Seconds>(system_clock::now()) + Seconds(3);
+  const Moment last = LocalMoment(next - std::chrono::minutes(15)), due = LocalMoment(next);
+  const std::string note = "REPEAT AUTO2 " + last.date + " " + last.clock;
+  WriteFile(suite.drive / "COMMON.PAR",
+            CrLf({"ON", "C", "C:\\MAIL", "", "AUTO", "", "", "", "", note, "", "1", "C:\\MAIL\\"}));
+  Terminal term(OnDrive(suite));
+  ASSERT_TRUE(term.WaitForText("A RECEIVE EVERY 15 MINUTES UNTIL [F10]"));
+  ASSERT_TRUE(term.WaitForText("AUTO RECEIVE", Seconds(20)));
+  ASSERT_TRUE(term.WaitForText("Session complete with problems. Press a key for the main menu",
+                               Seconds(30)));
+  const std::string lastConnection = "LAST CONNECTION: " + due.clock + " ON " + due.date;
+  constexpr Seconds kWait{30};
+  ASSERT_TRUE(MovesOnAlone(
+      term,
+      [&] {
+        return term.Shows("THIS MACHINE IS IN THE UNATTENDED TRANSMISSION MODE") &&
+               term.Shows(lastConnection);
+      },
+      kWait - Seconds(10), kWait + kMargin));
+  term.Send(keys::F(10));
+  EXPECT_TRUE(term.WaitForText("Enter your Password"));
 }
 
 // A connection scheduled for a minute soon starts at that minute with nobody there: the
