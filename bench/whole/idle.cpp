@@ -87,6 +87,14 @@ bool Idle(Scratch& scratch, Peaks& peaks) {
        [](e2e::Terminal& t) {
          Must(t.WaitUntil([&] { return DiskSwapPromptDrawn(t); }, "the disk-swap prompt"));
        }},
+      // A timed wait: it wakes at its end, 30 s on, not each second (last, so that the
+      // screens reached after it do not use up its time).
+      {"session's wait after problems",
+       scratch.Wirepost(scratch.WorkDir(true), 0, {}, scratch.ProblemDrive()),
+       [&](e2e::Terminal& t) {
+         mainMenu(t);
+         ReceiveWithAProblem(t);
+       }},
   };
 
   std::vector<Session> sessions;

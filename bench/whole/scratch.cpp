@@ -62,14 +62,15 @@ int WriteBigMessage(const fs::path& path, const fs::path& text, long long bytes)
   return lines;
 }
 
-// WPOST.PAR at the root of a drive, and its three boxes.
-void MakeDrive(const fs::path& drive) {
+// WPOST.PAR at the root of a drive, with the incoming Maildir of line 5, and its three boxes.
+void MakeDrive(const fs::path& drive, const std::string& incomingMaildir = "") {
   for (const char* box : {"IN.BOX", "OUT.BOX", "SENT.BOX"})
     fs::create_directories(drive / "MAIL" / box);
   std::vector<std::string> params(46);
   params[0] = "C";
   params[1] = "MAIL";
   params[2] = "1";
+  params[4] = incomingMaildir;
   params[11] = "JSMITH";
   params[12] = Scrambled("SECRET");
   WriteLines(drive / "WPOST.PAR", params);
@@ -168,6 +169,15 @@ const fs::path& Scratch::SecondDrive() {
     secondDrive_ = drive;
   }
   return secondDrive_;
+}
+
+const fs::path& Scratch::ProblemDrive() {
+  if (problemDrive_.empty()) {
+    const fs::path drive = root_ / "problem-drive";
+    MakeDrive(drive, (root_ / "missing-maildir").string());
+    problemDrive_ = drive;
+  }
+  return problemDrive_;
 }
 
 e2e::Options Scratch::Wirepost(const fs::path& cwd, int animationMs, const fs::path& programs,

@@ -67,6 +67,10 @@ class Scratch {
   // program that waits at its screens while another holds the scratch drive's boxes (each
   // keeps the boxes of its drive to itself while it runs).
   const fs::path& SecondDrive();
+  // A drive like the scratch drive, no mail in its boxes, whose WPOST.PAR names an incoming
+  // Maildir that is not there: an automatic receive on it has a problem to report. Made at
+  // the first call.
+  const fs::path& ProblemDrive();
   // A program directory with the three programs of the suite and no outside program, so
   // that every launcher of an outside program asks for its disk.
   const fs::path& SuiteOnly() const { return suiteOnly_; }
@@ -74,7 +78,7 @@ class Scratch {
  private:
   testing_support::ScratchDir dir_{"wirepost-bench"};
   fs::path root_ = dir_.Path(), drive_, suiteOnly_, firstText_, bigText_, largeDrive_, fullDrive_,
-      secondDrive_;
+           secondDrive_, problemDrive_;
   int workDirs_ = 0;
   int bigLines_ = 0;
 };

@@ -96,6 +96,16 @@ void ScheduleConnection(Terminal& t) {
   Must(t.WaitForTextAtCell(11, 16, " THIS MACHINE IS IN THE UNATTENDED TRANSMISSION MODE"));
 }
 
+void ReceiveWithAProblem(Terminal& t) {
+  t.Send(keys::F(2));
+  Must(t.WaitForText("Auto Receive"));
+  t.Send(keys::F(4));
+  Must(t.WaitForText("ESTABLISH CONNECTION NOW OR LATER"));
+  t.Send(keys::F(2));
+  Must(t.WaitForText("Session complete with problems. Press a key for the main menu",
+                     e2e::Ms(60000)));
+}
+
 void AskForUtilityDisk(Terminal& t) {
   t.Send(keys::F(8));
   Must(t.WaitUntil([&] { return DiskSwapPromptDrawn(t); }, "the disk-swap prompt"));

@@ -31,6 +31,9 @@ void ReadFirstMessage(e2e::Terminal& t, int boxKey);
 void ScanAndLeave(e2e::Terminal& t);
 // From the main menu: an automatic session later today, and the unattended wait.
 void ScheduleConnection(e2e::Terminal& t);
+// From the main menu: an automatic receive now, on a drive whose incoming Maildir is missing,
+// to the session's wait for a key after its problems (the main menu follows in 30 seconds).
+void ReceiveWithAProblem(e2e::Terminal& t);
 // From the main menu: F8 with the utility program missing, and its disk-swap prompt.
 void AskForUtilityDisk(e2e::Terminal& t);
 

@@ -32,8 +32,18 @@ class Keyboard {
   // (the terminal waits for the key; the memory keyboard returns "" while its script waits).
   virtual std::string ReadKey() = 0;
   // As ReadKey, but gives up with "" by the clock's next second at the latest: for the screens
-  // that show the time or wait out seconds. The others must not wake the program each second.
+  // that show the time or look again each second. The others must not wake the program each
+  // second.
   virtual std::string ReadKeyOrTick() { return ReadKey(); }
+  // As ReadKey, but gives up with "" once the clock's seconds have changed `seconds` times
+  // (none: as PollKey): for the waits that end at their time without a key. A backend that
+  // can only wait for the next second waits for it that many times.
+  virtual std::string ReadKeyWithin(int seconds) {
+    if (seconds <= 0) return PollKey();
+    std::string key;
+    for (int i = 0; i < seconds && key.empty(); ++i) key = ReadKeyOrTick();
+    return key;
+  }
   // As ReadKey, but never waits: "" at once when no key is there. For loops that work between
   // polls (printing a log while watching for F10). A backend that cannot tell falls back to
   // ReadKey.

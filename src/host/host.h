@@ -23,6 +23,7 @@ struct Host {
 
   std::string ReadKey() { return keyboard.ReadKey(); }
   std::string ReadKeyOrTick() { return keyboard.ReadKeyOrTick(); }
+  std::string ReadKeyWithin(int seconds) { return keyboard.ReadKeyWithin(seconds); }
   void Beep() {
     if (settings.beep) screen.Beep();
   }

@@ -67,6 +67,12 @@ ScriptKeyboard& ScriptKeyboard::Wait(int seconds) {
 }
 
 std::string ScriptKeyboard::ReadKey() {
+  // A terminal's read would wait for good: no key is coming.
+  if (script_.empty()) throw ScriptExhausted();
+  return Idle();
+}
+
+std::string ScriptKeyboard::Idle() {
   ++polls;
   if (!script_.empty()) {
     Entry& head = script_.front();
@@ -87,7 +93,7 @@ std::string ScriptKeyboard::ReadKey() {
 
 std::string ScriptKeyboard::ReadKeyOrTick() {
   ++tickPolls;
-  return ReadKey();
+  return Idle();
 }
 
 std::string ScriptKeyboard::PollKey() {

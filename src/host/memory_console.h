@@ -68,8 +68,10 @@ extern const std::string kUp, kDown, kLeft, kRight, kPgDn, kPgUp, kHome, kEnd, k
 }  // namespace keys
 
 // Plays a script of keys. A Wait(n) entry makes the next n polls find no key, each moving the
-// clock one second. After the script has run out, polls find no key and move the clock; past
-// a limit of idle polls in a row ScriptExhausted is thrown.
+// clock one second. After the script has run out, ReadKey throws ScriptExhausted at once (a
+// terminal's read would wait for good, so a wait that is to end at its time cannot use it);
+// the reads with a time limit find no key and move the clock, and past a limit of idle polls
+// in a row throw ScriptExhausted too.
 class ScriptKeyboard : public Keyboard {
  public:
   explicit ScriptKeyboard(FakeClock& clock, int idleLimit = 400);
@@ -77,7 +79,8 @@ class ScriptKeyboard : public Keyboard {
   // The next key when one is at the head of the script; a Wait entry counts one poll down
   // without moving the clock; an empty script gives "" without counting as idle.
   std::string PollKey() override;
-  // As ReadKey; counted in tickPolls.
+  // One poll that moves the clock a second when no key is there (also after the script has
+  // run out); counted in tickPolls. ReadKeyWithin(n) is n of them.
   std::string ReadKeyOrTick() override;
   ScriptKeyboard& Key(const std::string& key);
   // A key typed once the program waits for one (ReadKey), not while it works: a poll does not
@@ -90,6 +93,8 @@ class ScriptKeyboard : public Keyboard {
   int tickPolls = 0;  // the polls that asked to be woken by the clock's next second
 
  private:
+  // One poll: the head key, or a second of waiting.
+  std::string Idle();
   struct Entry {
     std::string key;
     int wait = 0;

@@ -284,6 +284,11 @@ std::string TerminalConsole::ReadKeyOrTick() {
   return ReadKeyBy(NowMs() + MillisecondsToNextSecond());
 }
 
+std::string TerminalConsole::ReadKeyWithin(int seconds) {
+  if (seconds <= 0) return PollKey();
+  return ReadKeyBy(NowMs() + MillisecondsToNextSecond() + (seconds - 1) * 1000LL);
+}
+
 std::string TerminalConsole::PollKey() {
   return ReadKeyBy(NowMs());
 }

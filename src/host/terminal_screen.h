@@ -51,6 +51,9 @@ class TerminalConsole : public Screen, public Keyboard {
   std::string ReadKey() override;
   // As ReadKey, but waits only until the wall clock's next second: "" when no key came.
   std::string ReadKeyOrTick() override;
+  // As ReadKey, but waits only until the wall clock's seconds have changed `seconds` times:
+  // one read with that deadline, so the wait wakes the program once, at its end.
+  std::string ReadKeyWithin(int seconds) override;
   // As ReadKey, but returns at once when no key is waiting.
   std::string PollKey() override;
   void InterruptAsKey(bool asKey) override { interruptAsKey_ = asKey; }

@@ -298,6 +298,40 @@ TEST(TerminalScreen, WaitForTickLastsUntilTheTimeChanges) {
   }
 }
 
+// Seconds from one "hh:mm:ss" to a later one (across midnight too).
+int SecondsBetween(const std::string& from, const std::string& to) {
+  auto seconds = [](const std::string& t) {
+    return std::stoi(t.substr(0, 2)) * 3600 + std::stoi(t.substr(3, 2)) * 60 +
+           std::stoi(t.substr(6, 2));
+  };
+  return (seconds(to) - seconds(from) + 86400) % 86400;
+}
+
+// A read with a time limit ends at its time when no key comes (three changes of the clock's
+// seconds, a moment more when the machine is slow to wake it) and at once when one does.
+TEST(TerminalScreen, ReadKeyWithinEndsAtItsTimeOrWithTheKey) {
+  START(term, Demo());
+  // "WITHIN n hh:mm:ss hh:mm:ss RESULT"
+  auto result = [&](int n) {
+    const std::string prefix = "WITHIN " + std::to_string(n) + " ";
+    return term.WaitUntil([&] { return term.Text(21, 1, prefix.size()) == prefix; },
+                          "the end of wait " + std::to_string(n), Ms(3000) + kTimeout);
+  };
+  term.Send("t");
+  ASSERT_TRUE(result(1));
+  const std::string row = term.Text(21, 1, 40);
+  EXPECT_EQ(row.substr(27, 9), "TIMED OUT") << row;
+  const int waited = SecondsBetween(row.substr(9, 8), row.substr(18, 8));
+  EXPECT_GE(waited, 3) << row;
+  EXPECT_LE(waited, 8) << row;
+
+  term.Send("t");
+  ASSERT_TRUE(term.WaitForTextAtCell(21, 1, "WAITING 2"));
+  term.Send("x");
+  ASSERT_TRUE(result(2));
+  EXPECT_EQ(term.Text(21, 28, 8), "CHAR 120") << term.Text(21, 1, 40);
+}
+
 // A poll returns at once when no key is there: 5000 polls that each waited for the clock's
 // next second would outlast the harness's time-out by far.
 TEST(TerminalScreen, PollKeyNeverWaits) {

@@ -8,9 +8,10 @@
 // Keys: q quits (status 0), b beeps, ! runs a child shell command with the terminal handed
 // over, c shows or hides the cursor (at row 20, column 10), w waits for the clock's next
 // second (row 23 shows the time before and after), p polls 5000 times without waiting (row
-// 22 counts the polls), r shows a storm of random changes, each drawn (row 22 says when it is
-// over), E fails with an exception, X aborts. --print
-// prints TEXT and ends before the terminal is taken over.
+// 22 counts the polls), t waits for a key at most 3 seconds of the clock (row 21: "WITHIN n
+// hh:mm:ss hh:mm:ss" and the key's name, or "TIMED OUT"), r shows a storm of random changes, each
+// drawn (row 22 says when it is over), E fails with an exception, X aborts. --print prints TEXT and
+// ends before the terminal is taken over.
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -134,6 +135,16 @@ int main(int argc, char** argv) {
           host.screen.Present(display);
         }
         Put(display, 22, 1, "STORM OVER", kBrightWhite, kBlack);
+      }
+      if (key == "t") {
+        std::string before = host.clock.Time();
+        Put(display, 21, 1, "WAITING " + std::to_string(count) + std::string(40, ' '), kBrightWhite,
+            kBlack);
+        std::string within = host.ReadKeyWithin(3);
+        Put(display, 21, 1,
+            "WITHIN " + std::to_string(count) + " " + before + " " + host.clock.Time() + " " +
+                (within.empty() ? "TIMED OUT" : KeyName(within)),
+            kBrightWhite, kBlack);
       }
       if (key == "w") {
         std::string before = host.clock.Time();

@@ -74,6 +74,7 @@ TEST_F(Scheduled, DateChecks) {
                {"01-01-1980", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.date);
+    t.clock.Set("01-15-1988", "00:29:50");  // the time offered stays 00:29
     Later();
     EnterTime("00:30");
     EnterDate(c.date);

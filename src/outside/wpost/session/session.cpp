@@ -60,16 +60,6 @@ bool ShowSummary(SessionScreen& screen, const SessionTally& tally) {
   return failed;
 }
 
-// Whether a key was pressed within the seconds (the key is taken).
-bool KeyWithin(host::Host& host, int seconds) {
-  for (int i = 0; i < seconds; ++i) {
-    std::string start = host.clock.Time();
-    if (!host.ReadKey().empty()) return true;
-    while (host.clock.Time() == start) host.WaitForTick();
-  }
-  return false;
-}
-
 void ReportLogFailure(Transfer& t, bool& reported) {
   if (t.logs.Failed() && !reported) {
     t.progress.Result("The logs WPOST.LOG and STATUS.LOG could not be written.", true);
@@ -118,7 +108,7 @@ void Automatic(host::Host& host, Transfer& t, SessionScreen& screen, SessionKind
   // Nobody may be there to read it (a scheduled session): the main menu follows all the same.
   screen.Prompt("Session complete with problems. Press a key for the main menu (it follows in " +
                 std::to_string(options.problemPause) + " seconds).");
-  KeyWithin(host, options.problemPause);
+  host.ReadKeyWithin(options.problemPause);  // any key, or none, leads on
 }
 
 const char* ConnectActivity(SessionKind kind) {
