@@ -7,6 +7,7 @@ namespace mailstore {
 namespace {
 
 constexpr char kSeparator = '\t';
+constexpr std::string_view kLinksField = "LINKS";
 constexpr std::string_view kUnknownType = "application/octet-stream";
 
 // The directory part of a path ("C:\MAIL\IN.BOX" of "C:\MAIL\IN.BOX\MSG1") and the name.
@@ -86,6 +87,35 @@ void RemoveEmptyDirectories(host::DosFs& fs, std::string_view dataPath, std::str
   }
 }
 
+// The record's lines as they stand, none when it is missing.
+std::vector<std::string> ReadRecordLines(host::DosFs& fs, std::string_view recordPath) {
+  std::vector<std::string> lines;
+  if (!fs.Exists(recordPath)) return lines;
+  auto file = fs.Open(recordPath, host::OpenMode::Input);
+  std::string line;
+  while (file->ReadLine(line)) lines.push_back(line);
+  file->Close();
+  return lines;
+}
+
+// A record of a key alone, without the flushes of an atomic rewrite (every received message
+// has one, and a flush per message would double the cost of receiving). Cut short by a crash
+// it holds a key that finds nothing; one that cannot be written is not left behind.
+void WriteKeyAlone(host::DosFs& fs, const std::string& path,
+                   const std::vector<std::string>& lines) {
+  try {
+    auto file = fs.Open(path, host::OpenMode::Output);
+    for (const std::string& line : lines) file->WriteLine(line);
+    file->Close();
+  } catch (const host::DosError&) {  // the file is closed, its object gone
+    try {
+      RemoveIfThere(fs, path);
+    } catch (const host::DosError&) {
+    }
+    throw;
+  }
+}
+
 }  // namespace
 
 std::string AttachmentRecordPath(std::string_view dataPath, std::string_view messagePath) {
@@ -108,8 +138,11 @@ bool IsPartsPlace(std::string_view file) {
          IsPlainName(file.substr(second + 1));
 }
 
-std::vector<std::string> RecordLines(const std::vector<Attachment>& attachments) {
+std::vector<std::string> RecordLines(const std::vector<Attachment>& attachments,
+                                     std::string_view linksKey) {
   std::vector<std::string> lines;
+  if (!linksKey.empty())
+    lines.push_back(std::string(kLinksField) + kSeparator + CleanName(linksKey));
   for (const Attachment& a : attachments)
     lines.push_back(a.file + kSeparator + CleanType(a.type) + kSeparator + CleanName(a.name));
   return lines;
@@ -132,26 +165,28 @@ std::vector<Attachment> ParseRecord(const std::vector<std::string>& lines) {
   return attachments;
 }
 
+std::string LinksKeyOf(const std::vector<std::string>& lines) {
+  const std::string prefix = std::string(kLinksField) + kSeparator;
+  for (const std::string& line : lines)
+    if (line.starts_with(prefix)) return line.substr(prefix.size());
+  return "";
+}
+
 std::vector<Attachment> ReadRecordFile(host::DosFs& fs, std::string_view recordPath) {
-  if (!fs.Exists(recordPath)) return {};
-  auto file = fs.Open(recordPath, host::OpenMode::Input);
-  std::vector<std::string> lines;
-  std::string line;
-  while (file->ReadLine(line)) lines.push_back(line);
-  file->Close();
-  return ParseRecord(lines);
+  return ParseRecord(ReadRecordLines(fs, recordPath));
 }
 
 void WriteRecordFile(host::DosFs& fs, std::string_view recordPath,
-                     const std::vector<Attachment>& attachments) {
+                     const std::vector<Attachment>& attachments, std::string_view linksKey) {
   const std::string path(recordPath);
-  if (attachments.empty()) {
+  if (attachments.empty() && linksKey.empty()) {
     RemoveIfThere(fs, path);
     return;
   }
   MakeDirectories(fs, SplitPath(path).first);
+  if (attachments.empty()) return WriteKeyAlone(fs, path, RecordLines({}, linksKey));
   std::string text;
-  for (const std::string& line : RecordLines(attachments)) text += line + "\r\n";
+  for (const std::string& line : RecordLines(attachments, linksKey)) text += line + "\r\n";
   fs.WriteFileAtomically(path, text, 0600);
 }
 
@@ -170,7 +205,9 @@ void MoveRecordFile(host::DosFs& fs, std::string_view dataPath, std::string_view
     fs.Rename(fromRecord, toRecord);
   } catch (const host::DosError& e) {
     if (e.code != host::dos::kRenameAcrossDisks) throw;
-    WriteRecordFile(fs, toRecord, ReadRecordFile(fs, fromRecord));
+    std::string text;  // every line, the key's among them
+    for (const std::string& line : ReadRecordLines(fs, fromRecord)) text += line + "\r\n";
+    fs.WriteFileAtomically(toRecord, text, 0600);
     fs.Kill(fromRecord);
   }
   RemoveEmptyDirectories(fs, dataPath, SplitPath(fromRecord).first);
@@ -183,13 +220,18 @@ std::vector<Attachment> ReadAttachments(host::DosFs& fs, std::string_view dataPa
 }
 
 void WriteAttachments(host::DosFs& fs, std::string_view dataPath, std::string_view messagePath,
-                      const std::vector<Attachment>& attachments) {
-  if (attachments.empty()) return ForgetAttachments(fs, dataPath, messagePath);
+                      const std::vector<Attachment>& attachments, std::string_view linksKey) {
+  if (attachments.empty() && linksKey.empty()) return ForgetAttachments(fs, dataPath, messagePath);
   const std::string record = AttachmentRecordPath(dataPath, messagePath);
   if (record.empty())
     throw host::DosError(host::dos::kBadFileName,
                          std::string(messagePath) + ": no message of the data directory");
-  WriteRecordFile(fs, record, attachments);
+  WriteRecordFile(fs, record, attachments, linksKey);
+}
+
+std::string ReadLinksKey(host::DosFs& fs, std::string_view dataPath, std::string_view messagePath) {
+  const std::string record = AttachmentRecordPath(dataPath, messagePath);
+  return record.empty() ? "" : LinksKeyOf(ReadRecordLines(fs, record));
 }
 
 void MoveAttachments(host::DosFs& fs, std::string_view dataPath, std::string_view from,

@@ -109,6 +109,39 @@ TEST_F(Store, TheRecordIsSeenByNoScanAndTheMessageFileStaysAsItWas) {
   EXPECT_TRUE(mailstore::ReadAttachments(fs(), "C:\\MAIL", message).empty());
 }
 
+// A received message's key rides in its record: read by no attachment list, kept with or
+// without attachments, and gone when the record is written again without it (a forward's).
+TEST_F(Store, TheRecordCarriesAReceivedMessagesKeyWithOrWithoutAttachments) {
+  const std::string message = Message("IN.BOX", "MSG1");
+  const Attachments list = {Part("IN041526.001", "A.PDF")};
+  const auto lines = mailstore::RecordLines(list, "Rkey1");
+  EXPECT_EQ(lines.front(), "LINKS\tRkey1");
+  EXPECT_EQ(mailstore::ParseRecord(lines), list);
+  EXPECT_EQ(mailstore::LinksKeyOf(lines), "Rkey1");
+  EXPECT_EQ(mailstore::LinksKeyOf(mailstore::RecordLines(list)), "");
+
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", message, {}, "Rkey2");
+  EXPECT_EQ(t.ReadLines("MAIL/ATTACHMENTS/IN.BOX/MSG1"), std::vector<std::string>{"LINKS\tRkey2"});
+  EXPECT_TRUE(mailstore::ReadAttachments(fs(), "C:\\MAIL", message).empty());
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), "C:\\MAIL", message), "Rkey2");
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", message, list, "Rkey3");
+  EXPECT_EQ(mailstore::ReadAttachments(fs(), "C:\\MAIL", message), list);
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), "C:\\MAIL", message), "Rkey3");
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", message, list);
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), "C:\\MAIL", message), "");
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), "C:\\MAIL", Message("IN.BOX", "NONE")), "");
+
+  // A key alone goes with the message and with its deletion.
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", message, {}, "Rkey4");
+  int retries = 0;
+  ASSERT_TRUE(mailstore::FileInto(fs(), "C:\\MAIL", message, "C:\\MAIL\\WORK.BOX\\", "MSG1",
+                                  retries, nullptr)
+                  .filed);
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), "C:\\MAIL", Message("WORK.BOX", "MSG1")), "Rkey4");
+  mailstore::DeleteMessage(fs(), "C:\\MAIL", Message("WORK.BOX", "MSG1"));
+  EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/WORK.BOX"));
+}
+
 TEST_F(Store, FilingTakesTheRecordAlongUnderTheNameTheMessageGets) {
   t.WriteLines("MAIL/IN.BOX/MSG.001", {"moving"});
   t.WriteLines("MAIL/WORK.BOX/MSG.001", {"already here"});

@@ -196,9 +196,7 @@ TEST_F(ReceiveTest, TheThreadAndReplyToOfAMailAreKeptBesideTheBoxes) {
   ASSERT_EQ(wpost::ReceiveMail(transfer).done, 2);
   // Found as the filing program finds it, from the message file.
   auto links = [&](const std::string& name) {
-    auto file = t.dosfs->Open("C:\\MAIL\\IN.BOX\\" + name, host::OpenMode::Input);
-    return mailstore::FindReceivedLinks(*t.dosfs, "C:\\MAIL",
-                                        mailstore::MessageKey(mailstore::KeyLines(*file)));
+    return mailstore::FindLinksOfMessage(*t.dosfs, "C:\\MAIL", "C:\\MAIL\\IN.BOX\\" + name);
   };
   EXPECT_EQ(links("IN011588.001"), (mailstore::ReceivedLinks{"<3@x.org>", "<1@x.org> <2@x.org>",
                                                              "The List <list@x.org>"}));

@@ -7,6 +7,7 @@
 #include "host/new_file.h"
 #include "mailstore/attachment_record.h"
 #include "mailstore/boxes.h"
+#include "mailstore/thread_links.h"
 #include "outside/wpost/format/box_files.h"
 #include "outside/wpost/format/part_names.h"
 
@@ -142,12 +143,13 @@ ReceivingBox::Received ReceivingBox::Receive(const host::RandomReader& mail,
       MessageFiles files(fs_, dataPath_, inBoxHost_, partsHost_, name);
       ImportMail(mail, files, attempted_);
       ++inBoxEntries_;  // this message, or the one that took its name meanwhile
-      // The record of its parts is there before the message has its name, so that it is never
-      // seen without it (and replaces one a former message of the name left).
+      // The record of its parts and its key is there before the message has its name, so that
+      // it is never seen without it (and replaces one a former message of the name left).
       const std::string message = mailstore::MessagePath(dataPath_, mailstore::kInBox, name);
-      mailstore::WriteAttachments(fs_, dataPath_, message,
-                                  PartsRecord(dataPath_, attempted_.saved));
-      if (files.Name(flushed)) return {name, attempted_};
+      std::string key = mailstore::NewReceivedKey();
+      mailstore::WriteAttachments(fs_, dataPath_, message, PartsRecord(dataPath_, attempted_.saved),
+                                  key);
+      if (files.Name(flushed)) return {name, std::move(key), attempted_};
       mailstore::ForgetAttachments(fs_, dataPath_, message);
     } catch (const NameTaken&) {
       // Its parts folder is there already: the next name.

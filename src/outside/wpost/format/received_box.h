@@ -25,11 +25,13 @@ class ReceivingBox {
   ReceivingBox(host::DosFs& fs, const std::string& dataPath, std::string_view date);
 
   struct Received {
-    std::string name;  // in IN.BOX
+    std::string name;      // in IN.BOX
+    std::string linksKey;  // the message's own key, in its record (mailstore/thread_links.h)
     ImportedMessage message;
   };
-  // Imports the mail under the next free name. `flushed` is called once the box file and all
-  // parts are on the disk, before the box file has its name. Throws DosError.
+  // Imports the mail under the next free name, its record holding a new key. `flushed` is
+  // called once the box file and all parts are on the disk, before the box file has its name.
+  // Throws DosError.
   Received Receive(const host::RandomReader& mail, const std::function<void()>& flushed = {});
 
   // How many entries IN.BOX has (what the filing program lists).
