@@ -160,6 +160,7 @@ BuiltMail BuildRfc5322(const mailstore::MessageParts& message, std::string_view 
     built.error = "own address is not a mail address";
     return built;
   }
+  built.sender = own->address;
   GObjectPtr<GMimeMessage> mail(g_mime_message_new(TRUE));
   g_mime_message_add_mailbox(mail.get(), GMIME_ADDRESS_TYPE_FROM, own->name.c_str(),
                              own->address.c_str());

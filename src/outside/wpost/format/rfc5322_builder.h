@@ -16,6 +16,7 @@ namespace wpost {
 struct BuiltMail {
   std::string bytes;                    // the message, lines ended by LF (as sendmail -t reads)
   std::vector<std::string> recipients;  // the addresses of To and CC, without names
+  std::string sender;                   // the envelope's: the From address, without its name
   std::string error;  // why the message cannot be sent ("no recipient", ...); bytes then empty
 };
 
