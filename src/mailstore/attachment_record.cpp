@@ -1,6 +1,7 @@
 #include "mailstore/attachment_record.h"
 
 #include "host/dos_names.h"
+#include "host/host_files.h"
 
 namespace mailstore {
 
@@ -98,24 +99,6 @@ std::vector<std::string> ReadRecordLines(host::DosFs& fs, std::string_view recor
   return lines;
 }
 
-// A record of a key alone, without the flushes of an atomic rewrite (every received message
-// has one, and a flush per message would double the cost of receiving). Cut short by a crash
-// it holds a key that finds nothing; one that cannot be written is not left behind.
-void WriteKeyAlone(host::DosFs& fs, const std::string& path,
-                   const std::vector<std::string>& lines) {
-  try {
-    auto file = fs.Open(path, host::OpenMode::Output);
-    for (const std::string& line : lines) file->WriteLine(line);
-    file->Close();
-  } catch (const host::DosError&) {  // the file is closed, its object gone
-    try {
-      RemoveIfThere(fs, path);
-    } catch (const host::DosError&) {
-    }
-    throw;
-  }
-}
-
 }  // namespace
 
 std::string AttachmentRecordPath(std::string_view dataPath, std::string_view messagePath) {
@@ -184,7 +167,6 @@ void WriteRecordFile(host::DosFs& fs, std::string_view recordPath,
     return;
   }
   MakeDirectories(fs, SplitPath(path).first);
-  if (attachments.empty()) return WriteKeyAlone(fs, path, RecordLines({}, linksKey));
   std::string text;
   for (const std::string& line : RecordLines(attachments, linksKey)) text += line + "\r\n";
   fs.WriteFileAtomically(path, text, 0600);
@@ -246,6 +228,44 @@ void ForgetAttachments(host::DosFs& fs, std::string_view dataPath, std::string_v
   const std::string record = AttachmentRecordPath(dataPath, messagePath);
   if (!record.empty() && RemoveIfThere(fs, record))
     RemoveEmptyDirectories(fs, dataPath, SplitPath(record).first);
+}
+
+}  // namespace mailstore
+
+namespace mailstore {
+
+BoxRecords::BoxRecords(host::DosFs& fs, std::string dataPath, std::string boxPath)
+    : fs_(fs), dataPath_(std::move(dataPath)), boxPath_(std::move(boxPath)) {}
+
+void BoxRecords::Write(const std::string& name, const std::vector<Attachment>& attachments,
+                       std::string_view linksKey) {
+  const std::string message = boxPath_ + "\\" + name;
+  if (!attachments.empty() || linksKey.empty())
+    return WriteAttachments(fs_, dataPath_, message, attachments, linksKey);
+  if (hostDirectory_.empty()) {
+    const std::string directory = AttachmentRecordPath(dataPath_, boxPath_);
+    MakeDirectories(fs_, directory);
+    hostDirectory_ = fs_.HostDirectory(directory);
+  }
+  std::string text;
+  for (const std::string& line : RecordLines({}, linksKey)) text += line + "\r\n";
+  try {
+    host::WriteNewFileBytes(hostDirectory_ + "/" + name, text);
+    return;
+  } catch (const host::DosError&) {
+    hostDirectory_.clear();  // found again next time: it may have gone with a record forgotten
+  }
+  // A record a former message of the name left, or a directory gone: the careful way, which
+  // replaces what is there and makes what is missing; a record cut short is not left behind.
+  try {
+    WriteAttachments(fs_, dataPath_, message, attachments, linksKey);
+  } catch (const host::DosError&) {
+    try {
+      ForgetAttachments(fs_, dataPath_, message);
+    } catch (const host::DosError&) {
+    }
+    throw;
+  }
 }
 
 }  // namespace mailstore

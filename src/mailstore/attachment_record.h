@@ -64,7 +64,7 @@ std::string LinksKeyOf(const std::vector<std::string>& lines);
 // file): none when it is missing. Throws DosError when it cannot be read or written.
 std::vector<Attachment> ReadRecordFile(host::DosFs& fs, std::string_view recordPath);
 // Writes the record whole (making the directories it lies in); an empty list without a key
-// removes it. See WriteAttachments for when it is on the disk.
+// removes it.
 void WriteRecordFile(host::DosFs& fs, std::string_view recordPath,
                      const std::vector<Attachment>& attachments, std::string_view linksKey = {});
 // Moves a record file to another path (making the directories it goes into): a record there is
@@ -77,13 +77,29 @@ void MoveRecordFile(host::DosFs& fs, std::string_view dataPath, std::string_view
 std::vector<Attachment> ReadAttachments(host::DosFs& fs, std::string_view dataPath,
                                         std::string_view messagePath);
 // Writes the message's record whole, replacing the one there (and its key: only the arrival
-// of a message gives one); an empty list without a key removes it. A record of attachments is
-// on the disk when this returns; one holding a key alone is written without waiting for the
-// disk, as a key lost in a crash only leaves a reply out of its thread. Throws DosError.
+// of a message gives one); an empty list without a key removes it. Throws DosError.
 void WriteAttachments(host::DosFs& fs, std::string_view dataPath, std::string_view messagePath,
                       const std::vector<Attachment>& attachments, std::string_view linksKey = {});
 // The key of the message's record; empty when it has none or no record. Throws DosError.
 std::string ReadLinksKey(host::DosFs& fs, std::string_view dataPath, std::string_view messagePath);
+
+// The records of the messages arriving in one box, one after another, as WriteAttachments
+// writes them. A record of a key alone, which most received messages have, is written straight
+// into the record directory found once, without a search of it for each name (which would
+// make each message of a full box slower than the last) and without waiting for the disk (a
+// key lost in a crash only leaves replies to its message out of the thread).
+class BoxRecords {
+ public:
+  BoxRecords(host::DosFs& fs, std::string dataPath, std::string boxPath);
+  // The record of the box's message `name`. Throws DosError.
+  void Write(const std::string& name, const std::vector<Attachment>& attachments,
+             std::string_view linksKey);
+
+ private:
+  host::DosFs& fs_;
+  std::string dataPath_, boxPath_;
+  std::string hostDirectory_;  // found with the first record of a key alone
+};
 // After the message at `from` has been moved to `to`: its record goes with it. A record at
 // `to` can only be one a message of that name left behind, so it is replaced, and removed
 // when the message moved has none. Throws DosError.

@@ -5,7 +5,8 @@
 // the reply. Both files are appended to, one line per record, fields separated by tabs; the
 // last record for a message counts.
 //
-// A received message's record is found by a key given at its arrival, which its attachment
+// A received message's record is found by a key given at its arrival (to a mail with a
+// Message-ID or a Reply-To: one with neither has nothing to find), which its attachment
 // record (attachment_record.h) holds and which goes with it through filing, purging and
 // restoring. Nothing a sender wrote is in the key, so no other mail, however like it, can
 // take its Reply-To or its thread.

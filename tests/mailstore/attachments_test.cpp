@@ -142,6 +142,32 @@ TEST_F(Store, TheRecordCarriesAReceivedMessagesKeyWithOrWithoutAttachments) {
   EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/WORK.BOX"));
 }
 
+// Records of arriving messages, one after another: a key alone goes straight into the record
+// directory, over nothing a former message of the name left (that is replaced), and into the
+// directory made again when the last record's going took it away.
+TEST_F(Store, BoxRecordsOfArrivingMessagesReplaceWhatAFormerMessageLeft) {
+  mailstore::BoxRecords records(fs(), "C:\\MAIL", "C:\\MAIL\\IN.BOX");
+  const Attachments former = {Part("ATT00001", "OLD.PDF")};
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG2"), former, "Rold");
+  records.Write("MSG1", {}, "Rk1");
+  records.Write("MSG2", {}, "Rk2");
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1")), "Rk1");
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), "C:\\MAIL", Message("IN.BOX", "MSG2")), "Rk2");
+  EXPECT_TRUE(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG2")).empty());
+
+  mailstore::ForgetAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1"));
+  mailstore::ForgetAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG2"));
+  ASSERT_FALSE(t.Exists("MAIL/ATTACHMENTS/IN.BOX"));
+  records.Write("MSG3", {}, "Rk3");
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), "C:\\MAIL", Message("IN.BOX", "MSG3")), "Rk3");
+  const Attachments parts = {Part("IN011588.004", "A.PDF")};
+  records.Write("MSG4", parts, "Rk4");
+  EXPECT_EQ(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG4")), parts);
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), "C:\\MAIL", Message("IN.BOX", "MSG4")), "Rk4");
+  records.Write("MSG5", {}, "");
+  EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/IN.BOX/MSG5"));
+}
+
 TEST_F(Store, FilingTakesTheRecordAlongUnderTheNameTheMessageGets) {
   t.WriteLines("MAIL/IN.BOX/MSG.001", {"moving"});
   t.WriteLines("MAIL/WORK.BOX/MSG.001", {"already here"});

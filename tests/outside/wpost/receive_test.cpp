@@ -202,6 +202,9 @@ TEST_F(ReceiveTest, TheThreadAndReplyToOfAMailAreKeptBesideTheBoxes) {
                                                              "The List <list@x.org>"}));
   EXPECT_FALSE(links("IN011588.002"));
   EXPECT_EQ(t.ReadLines("MAIL/MAILIDS.DAT").size(), 1u);
+  // The key is in the record of the first; the second has no record at all.
+  EXPECT_TRUE(t.Exists("MAIL/ATTACHMENTS/IN.BOX/IN011588.001"));
+  EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/IN.BOX/IN011588.002"));
 }
 
 TEST_F(ReceiveTest, AMissingMaildirIsReportedAndNothingChanges) {

@@ -3,6 +3,7 @@
 // wherever the two are filed, purged and restored.
 #include <algorithm>
 
+#include "mailstore/attachment_record.h"
 #include "mailstore/filing_names.h"
 #include "mailstore/purged_mail.h"
 #include "mailstore/reply_addressing.h"
@@ -126,20 +127,29 @@ TEST_F(ReceivedLinksTest, EachOfTwoMailsAlikeIsAnsweredAndThreadedAsItselfWherev
   EXPECT_EQ(AnswerTo("C:\\MAIL\\KEEP.BOX\\IN011588.002").to, "To:     CAROL");
 }
 
-TEST_F(ReceivedLinksTest, AMailWithoutLinksTakesNoneOfAnEarlierMailAlikeInAnOldRecord) {
-  // A record written before messages had keys, under the digest of the very lines the new
-  // mail's file will have.
-  PutMail(maildir, "1.a", kHead + "\nPay here.\n");
+// A message received before messages had keys is found by the digest of its lines, as then;
+// a later mail alike in every line comes with a key of its own and takes nothing from it.
+TEST_F(ReceivedLinksTest, AMessageOfBeforeKeysKeepsItsOldRecordAgainstALaterMailAlike) {
+  PutMail(maildir, "1.a", kGenuine);
   wpost::Transfer transfer = MakeTransfer();
   ASSERT_EQ(wpost::ReceiveMail(transfer).done, 1) << progress.Text();
-  auto file = t.dosfs->Open("C:\\MAIL\\IN.BOX\\IN011588.001", host::OpenMode::Input);
+  // Made into a message of before: no key in a record, its links under its digest.
+  const std::string old = "C:\\MAIL\\IN.BOX\\IN011588.001";
+  mailstore::ForgetAttachments(*t.dosfs, dataPath, old);
+  fs::remove(t.Path("MAIL/MAILIDS.DAT"));
+  auto file = t.dosfs->Open(old, host::OpenMode::Input);
   const std::string digest = mailstore::MessageKey(mailstore::KeyLines(*file));
   file->Close();
   mailstore::AppendReceivedLinks(*t.dosfs, dataPath, digest,
-                                 {"<old@evil.example>", "", "mallory@evil.example"});
-  const Answer answer = AnswerTo("C:\\MAIL\\IN.BOX\\IN011588.001");
-  EXPECT_EQ(answer.to, "To:     Alice <alice@example.com>");
-  EXPECT_EQ(answer.inReplyTo, "");
+                                 {"<genuine@example.com>", "", "alice@example.com"});
+  ExpectOwnAnswer(old, "alice@example.com", "<genuine@example.com>");
+
+  PutMail(maildir, "2.b", kForged);
+  wpost::Transfer again = MakeTransfer();
+  ASSERT_EQ(wpost::ReceiveMail(again).done, 1) << progress.Text();
+  ExpectOwnAnswer(old, "alice@example.com", "<genuine@example.com>");
+  ExpectOwnAnswer("C:\\MAIL\\IN.BOX\\IN011588.002", "mallory@evil.example",
+                  "<forged@evil.example>");
 }
 
 }  // namespace

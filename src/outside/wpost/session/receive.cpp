@@ -56,7 +56,7 @@ void KeepLinks(Transfer& t, const std::string& filePath, const std::string& key,
     t.host.fs.SetFileTime(filePath, FileTimeOf(links, std::time(nullptr)));
   } catch (const host::DosError&) {
   }
-  if (links.messageId.empty() && links.replyTo.empty()) return;
+  if (key.empty()) return;
   try {
     // Under the message's own key, which its record holds.
     mailstore::AppendReceivedLinks(t.host.fs, t.dataPath, key,
@@ -152,9 +152,13 @@ bool ReceiveOne(Transfer& t, MailSource& source, const IncomingMail& mail, int n
   }
 
   const MailLinks links = ReadMailLinks(HeaderBlock(*bytes));
+  // A mail with a thread or a Reply-To to keep gets a key of its own for their record.
+  const std::string key =
+      links.messageId.empty() && links.replyTo.empty() ? "" : mailstore::NewReceivedKey();
   ReceivingBox::Received received;
   try {
-    received = box.Receive(*bytes, [&] { t.progress.Reached(Step::WroteTemporary); });
+    received = box.Receive(
+        *bytes, [&] { t.progress.Reached(Step::WroteTemporary); }, key);
   } catch (const host::DosError& e) {
     FailureText f = DescribeFailure(e);
     source.NotStored(mail);
@@ -169,8 +173,7 @@ bool ReceiveOne(Transfer& t, MailSource& source, const IncomingMail& mail, int n
   ++count.done;
   const ImportedMessage& message = received.message;
   const std::string& filed = received.name;
-  KeepLinks(t, mailstore::BoxPath(t.dataPath, mailstore::kInBox) + "\\" + filed, received.linksKey,
-            links);
+  KeepLinks(t, mailstore::BoxPath(t.dataPath, mailstore::kInBox) + "\\" + filed, key, links);
 
   MarkResult marked = source.MarkReceived(mail);
   if (marked.kind == MarkResult::Kind::NotMarked) {
