@@ -1,12 +1,14 @@
 #include "mailstore/attachment_record.h"
 
 #include "host/dos_names.h"
+#include "host/host_files.h"
 
 namespace mailstore {
 
 namespace {
 
 constexpr char kSeparator = '\t';
+constexpr std::string_view kLinksField = "LINKS";
 constexpr std::string_view kUnknownType = "application/octet-stream";
 // The characters a MIME token may not hold, besides controls and blanks.
 constexpr std::string_view kTokenSpecials = "()<>@,;:\\\"/[]?= \t";
@@ -98,6 +100,17 @@ void RemoveEmptyDirectories(host::DosFs& fs, std::string_view dataPath, std::str
   }
 }
 
+// The record's lines as they stand, none when it is missing.
+std::vector<std::string> ReadRecordLines(host::DosFs& fs, std::string_view recordPath) {
+  std::vector<std::string> lines;
+  if (!fs.Exists(recordPath)) return lines;
+  auto file = fs.Open(recordPath, host::OpenMode::Input);
+  std::string line;
+  while (file->ReadLine(line)) lines.push_back(line);
+  file->Close();
+  return lines;
+}
+
 }  // namespace
 
 std::string AttachmentRecordPath(std::string_view dataPath, std::string_view messagePath) {
@@ -120,8 +133,11 @@ bool IsPartsPlace(std::string_view file) {
          IsPlainName(file.substr(second + 1));
 }
 
-std::vector<std::string> RecordLines(const std::vector<Attachment>& attachments) {
+std::vector<std::string> RecordLines(const std::vector<Attachment>& attachments,
+                                     std::string_view linksKey) {
   std::vector<std::string> lines;
+  if (!linksKey.empty())
+    lines.push_back(std::string(kLinksField) + kSeparator + CleanName(linksKey));
   for (const Attachment& a : attachments) {
     std::string line = a.file + kSeparator + CleanType(a.type) + kSeparator + CleanName(a.name);
     if (const std::string charset = CleanCharset(a.charset); !charset.empty())
@@ -153,26 +169,27 @@ std::vector<Attachment> ParseRecord(const std::vector<std::string>& lines) {
   return attachments;
 }
 
+std::string LinksKeyOf(const std::vector<std::string>& lines) {
+  const std::string prefix = std::string(kLinksField) + kSeparator;
+  for (const std::string& line : lines)
+    if (line.starts_with(prefix)) return line.substr(prefix.size());
+  return "";
+}
+
 std::vector<Attachment> ReadRecordFile(host::DosFs& fs, std::string_view recordPath) {
-  if (!fs.Exists(recordPath)) return {};
-  auto file = fs.Open(recordPath, host::OpenMode::Input);
-  std::vector<std::string> lines;
-  std::string line;
-  while (file->ReadLine(line)) lines.push_back(line);
-  file->Close();
-  return ParseRecord(lines);
+  return ParseRecord(ReadRecordLines(fs, recordPath));
 }
 
 void WriteRecordFile(host::DosFs& fs, std::string_view recordPath,
-                     const std::vector<Attachment>& attachments) {
+                     const std::vector<Attachment>& attachments, std::string_view linksKey) {
   const std::string path(recordPath);
-  if (attachments.empty()) {
+  if (attachments.empty() && linksKey.empty()) {
     RemoveIfThere(fs, path);
     return;
   }
   MakeDirectories(fs, SplitPath(path).first);
   std::string text;
-  for (const std::string& line : RecordLines(attachments)) text += line + "\r\n";
+  for (const std::string& line : RecordLines(attachments, linksKey)) text += line + "\r\n";
   fs.WriteFileAtomically(path, text, 0600);
 }
 
@@ -191,7 +208,9 @@ void MoveRecordFile(host::DosFs& fs, std::string_view dataPath, std::string_view
     fs.Rename(fromRecord, toRecord);
   } catch (const host::DosError& e) {
     if (e.code != host::dos::kRenameAcrossDisks) throw;
-    WriteRecordFile(fs, toRecord, ReadRecordFile(fs, fromRecord));
+    std::string text;  // every line, the key's among them
+    for (const std::string& line : ReadRecordLines(fs, fromRecord)) text += line + "\r\n";
+    fs.WriteFileAtomically(toRecord, text, 0600);
     fs.Kill(fromRecord);
   }
   RemoveEmptyDirectories(fs, dataPath, SplitPath(fromRecord).first);
@@ -204,13 +223,18 @@ std::vector<Attachment> ReadAttachments(host::DosFs& fs, std::string_view dataPa
 }
 
 void WriteAttachments(host::DosFs& fs, std::string_view dataPath, std::string_view messagePath,
-                      const std::vector<Attachment>& attachments) {
-  if (attachments.empty()) return ForgetAttachments(fs, dataPath, messagePath);
+                      const std::vector<Attachment>& attachments, std::string_view linksKey) {
+  if (attachments.empty() && linksKey.empty()) return ForgetAttachments(fs, dataPath, messagePath);
   const std::string record = AttachmentRecordPath(dataPath, messagePath);
   if (record.empty())
     throw host::DosError(host::dos::kBadFileName,
                          std::string(messagePath) + ": no message of the data directory");
-  WriteRecordFile(fs, record, attachments);
+  WriteRecordFile(fs, record, attachments, linksKey);
+}
+
+std::string ReadLinksKey(host::DosFs& fs, std::string_view dataPath, std::string_view messagePath) {
+  const std::string record = AttachmentRecordPath(dataPath, messagePath);
+  return record.empty() ? "" : LinksKeyOf(ReadRecordLines(fs, record));
 }
 
 void MoveAttachments(host::DosFs& fs, std::string_view dataPath, std::string_view from,
@@ -225,6 +249,44 @@ void ForgetAttachments(host::DosFs& fs, std::string_view dataPath, std::string_v
   const std::string record = AttachmentRecordPath(dataPath, messagePath);
   if (!record.empty() && RemoveIfThere(fs, record))
     RemoveEmptyDirectories(fs, dataPath, SplitPath(record).first);
+}
+
+}  // namespace mailstore
+
+namespace mailstore {
+
+BoxRecords::BoxRecords(host::DosFs& fs, std::string dataPath, std::string boxPath)
+    : fs_(fs), dataPath_(std::move(dataPath)), boxPath_(std::move(boxPath)) {}
+
+void BoxRecords::Write(const std::string& name, const std::vector<Attachment>& attachments,
+                       std::string_view linksKey) {
+  const std::string message = boxPath_ + "\\" + name;
+  if (!attachments.empty() || linksKey.empty())
+    return WriteAttachments(fs_, dataPath_, message, attachments, linksKey);
+  if (hostDirectory_.empty()) {
+    const std::string directory = AttachmentRecordPath(dataPath_, boxPath_);
+    MakeDirectories(fs_, directory);
+    hostDirectory_ = fs_.HostDirectory(directory);
+  }
+  std::string text;
+  for (const std::string& line : RecordLines({}, linksKey)) text += line + "\r\n";
+  try {
+    host::WriteNewFileBytes(hostDirectory_ + "/" + name, text);
+    return;
+  } catch (const host::DosError&) {
+    hostDirectory_.clear();  // found again next time: it may have gone with a record forgotten
+  }
+  // A record a former message of the name left, or a directory gone: the careful way, which
+  // replaces what is there and makes what is missing; a record cut short is not left behind.
+  try {
+    WriteAttachments(fs_, dataPath_, message, attachments, linksKey);
+  } catch (const host::DosError&) {
+    try {
+      ForgetAttachments(fs_, dataPath_, message);
+    } catch (const host::DosError&) {
+    }
+    throw;
+  }
 }
 
 }  // namespace mailstore

@@ -8,9 +8,11 @@
 // The record is a text file, one line per attachment: the file's place under the data
 // directory, a TAB, its content type, a TAB, and the name it came with (UTF-8, may be empty);
 // for a text whose charset is known, a TAB and the charset after the name (a record without
-// it reads as before).
-// Whoever moves a message moves its record with it (MoveAttachments); whoever makes a new
-// message under a name that may have had one before forgets the old record first.
+// it reads as before). A received message's record also holds, on a line of its own ("LINKS",
+// a TAB, the key), the key its links are kept under (thread_links.h): given at arrival, it
+// stays with the message because the record does. Whoever moves a message moves its record
+// with it (MoveAttachments); whoever makes a new message under a name that may have had one
+// before forgets the old record first.
 #pragma once
 
 #include <string>
@@ -53,16 +55,21 @@ bool IsPartsPlace(std::string_view file);
 
 // The record's lines and back. Lines that name no place under PARTS are left out; a type that
 // is no "type/subtype" reads as application/octet-stream; control characters in a name become
-// blanks; a charset of other characters than a MIME token's is left out.
-std::vector<std::string> RecordLines(const std::vector<Attachment>& attachments);
+// blanks; a charset of other characters than a MIME token's is left out. The key's line, when
+// there is a key, comes first.
+std::vector<std::string> RecordLines(const std::vector<Attachment>& attachments,
+                                     std::string_view linksKey = {});
 std::vector<Attachment> ParseRecord(const std::vector<std::string>& lines);
+// The key of the record's "LINKS" line; empty when it has none.
+std::string LinksKeyOf(const std::vector<std::string>& lines);
 
 // A record file by its own path (COMPOSE keeps the one of a message being written as a work
 // file): none when it is missing. Throws DosError when it cannot be read or written.
 std::vector<Attachment> ReadRecordFile(host::DosFs& fs, std::string_view recordPath);
-// Writes the record whole (making the directories it lies in); an empty list removes it.
+// Writes the record whole (making the directories it lies in); an empty list without a key
+// removes it.
 void WriteRecordFile(host::DosFs& fs, std::string_view recordPath,
-                     const std::vector<Attachment>& attachments);
+                     const std::vector<Attachment>& attachments, std::string_view linksKey = {});
 // Moves a record file to another path (making the directories it goes into): a record there is
 // replaced, and removed when there is nothing at `from`. Directories of ATTACHMENTS left empty
 // go. Throws DosError.
@@ -72,10 +79,30 @@ void MoveRecordFile(host::DosFs& fs, std::string_view dataPath, std::string_view
 // The attachments of a message: none when it has no record. Throws DosError.
 std::vector<Attachment> ReadAttachments(host::DosFs& fs, std::string_view dataPath,
                                         std::string_view messagePath);
-// Writes the message's record whole, replacing the one there; an empty list removes it.
-// Throws DosError.
+// Writes the message's record whole, replacing the one there (and its key: only the arrival
+// of a message gives one); an empty list without a key removes it. Throws DosError.
 void WriteAttachments(host::DosFs& fs, std::string_view dataPath, std::string_view messagePath,
-                      const std::vector<Attachment>& attachments);
+                      const std::vector<Attachment>& attachments, std::string_view linksKey = {});
+// The key of the message's record; empty when it has none or no record. Throws DosError.
+std::string ReadLinksKey(host::DosFs& fs, std::string_view dataPath, std::string_view messagePath);
+
+// The records of the messages arriving in one box, one after another, as WriteAttachments
+// writes them. A record of a key alone, which most received messages have, is written straight
+// into the record directory found once, without a search of it for each name (which would
+// make each message of a full box slower than the last) and without waiting for the disk (a
+// key lost in a crash only leaves replies to its message out of the thread).
+class BoxRecords {
+ public:
+  BoxRecords(host::DosFs& fs, std::string dataPath, std::string boxPath);
+  // The record of the box's message `name`. Throws DosError.
+  void Write(const std::string& name, const std::vector<Attachment>& attachments,
+             std::string_view linksKey);
+
+ private:
+  host::DosFs& fs_;
+  std::string dataPath_, boxPath_;
+  std::string hostDirectory_;  // found with the first record of a key alone
+};
 // After the message at `from` has been moved to `to`: its record goes with it. A record at
 // `to` can only be one a message of that name left behind, so it is replaced, and removed
 // when the message moved has none. Throws DosError.

@@ -1,6 +1,9 @@
 #include "mailstore/thread_links.h"
 
 #include <cstdint>
+#include <random>
+
+#include "mailstore/attachment_record.h"
 
 namespace mailstore {
 
@@ -82,6 +85,15 @@ std::vector<std::string> Ids(std::string_view text) {
 
 }  // namespace
 
+std::string NewReceivedKey() {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::random_device random;
+  std::string key = "R";
+  for (int word = 0; word < 4; ++word)
+    for (std::uint32_t bits = random(), i = 0; i < 8; ++i, bits >>= 4) key += kDigits[bits & 15];
+  return key;
+}
+
 std::string MessageKey(const std::vector<std::string>& lines) {
   // FNV-1a over the lines up to "Text: " and the one after it, each ended by a line feed.
   std::uint64_t hash = 14695981039346656037ull;
@@ -124,6 +136,22 @@ std::optional<ReceivedLinks> FindReceivedLinks(host::DosFs& fs, const std::strin
   auto record = LastRecord(fs, LinksPath(dataPath, kReceivedLinksFile), {key}, 4);
   if (!record) return std::nullopt;
   return ReceivedLinks{(*record)[1], (*record)[2], (*record)[3]};
+}
+
+std::optional<ReceivedLinks> FindLinksOfMessage(host::DosFs& fs, const std::string& dataPath,
+                                                const std::string& messagePath) {
+  std::string key;
+  try {
+    key = ReadLinksKey(fs, dataPath, messagePath);
+    if (key.empty()) {
+      auto file = fs.Open(messagePath, host::OpenMode::Input);
+      key = MessageKey(KeyLines(*file));
+      file->Close();
+    }
+  } catch (const host::DosError&) {
+    return std::nullopt;  // an unreadable record is not taken for one without a key
+  }
+  return FindReceivedLinks(fs, dataPath, key);
 }
 
 std::optional<ReplyLinks> LinksOfReplyTo(const ReceivedLinks& answered) {

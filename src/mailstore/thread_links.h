@@ -4,6 +4,12 @@
 // writes one for the reply (its In-Reply-To and References), which wpost reads when it sends
 // the reply. Both files are appended to, one line per record, fields separated by tabs; the
 // last record for a message counts.
+//
+// A received message's record is found by a key given at its arrival (to a mail with a
+// Message-ID or a Reply-To: one with neither has nothing to find), which its attachment
+// record (attachment_record.h) holds and which goes with it through filing, purging and
+// restoring. Nothing a sender wrote is in the key, so no other mail, however like it, can
+// take its Reply-To or its thread.
 #pragma once
 
 #include <optional>
@@ -31,12 +37,21 @@ struct ReplyLinks {
   bool operator==(const ReplyLinks&) const = default;
 };
 
-// A received message is known by its key: a digest of its envelope and the first line of its
-// text (the mail's date), which filing and renaming never change. `lines` are the file's
-// lines from its first; those past the key's are not looked at.
+// A new received message's key: "R" and 32 hexadecimal digits drawn at random.
+std::string NewReceivedKey();
+
+// The key of a message received before messages were given keys: a digest of its envelope
+// and the first line of its text (the mail's date). `lines` are the file's lines from its
+// first; those past the key's are not looked at.
 std::string MessageKey(const std::vector<std::string>& lines);
-// The lines of a message file the key is made of. Throws DosError.
+// The lines of a message file the digest is made of. Throws DosError.
 std::vector<std::string> KeyLines(host::DosFile& file);
+
+// The record of the message at messagePath: by the key its attachment record holds, else (a
+// message received before there were keys) by the digest of its lines. Nothing when there is
+// none or it cannot be read: the reply is then only not threaded.
+std::optional<ReceivedLinks> FindLinksOfMessage(host::DosFs& fs, const std::string& dataPath,
+                                                const std::string& messagePath);
 
 // Appends the record. Throws DosError.
 void AppendReceivedLinks(host::DosFs& fs, const std::string& dataPath, const std::string& key,

@@ -48,6 +48,8 @@ TEST(RoundTrip, OutOverSmtpBackOverImapAndPop3EachExactlyOnce) {
   std::string delivered = FileText(servers.Messages()[0].string());
   EXPECT_THAT(delivered, HasSubstr("Subject: Round trip"));
   EXPECT_THAT(delivered, HasSubstr("To: alice@example.test"));
+  // The envelope's sender (MAIL FROM) is the address of line 6, where bounces go.
+  EXPECT_THAT(delivered, HasSubstr("Return-Path: <alice@example.test>")) << delivered;
 
   // Receive over IMAP, twice: the second time there is nothing new.
   SessionEnd imap = drives.Run('C', "AUTO2");

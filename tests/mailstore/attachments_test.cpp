@@ -139,6 +139,65 @@ TEST_F(Store, TheRecordIsSeenByNoScanAndTheMessageFileStaysAsItWas) {
   EXPECT_TRUE(mailstore::ReadAttachments(fs(), "C:\\MAIL", message).empty());
 }
 
+// A received message's key rides in its record: read by no attachment list, kept with or
+// without attachments, and gone when the record is written again without it (a forward's).
+TEST_F(Store, TheRecordCarriesAReceivedMessagesKeyWithOrWithoutAttachments) {
+  const std::string message = Message("IN.BOX", "MSG1");
+  const Attachments list = {Part("IN041526.001", "A.PDF")};
+  const auto lines = mailstore::RecordLines(list, "Rkey1");
+  EXPECT_EQ(lines.front(), "LINKS\tRkey1");
+  EXPECT_EQ(mailstore::ParseRecord(lines), list);
+  EXPECT_EQ(mailstore::LinksKeyOf(lines), "Rkey1");
+  EXPECT_EQ(mailstore::LinksKeyOf(mailstore::RecordLines(list)), "");
+
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", message, {}, "Rkey2");
+  EXPECT_EQ(t.ReadLines("MAIL/ATTACHMENTS/IN.BOX/MSG1"), std::vector<std::string>{"LINKS\tRkey2"});
+  EXPECT_TRUE(mailstore::ReadAttachments(fs(), "C:\\MAIL", message).empty());
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), "C:\\MAIL", message), "Rkey2");
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", message, list, "Rkey3");
+  EXPECT_EQ(mailstore::ReadAttachments(fs(), "C:\\MAIL", message), list);
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), "C:\\MAIL", message), "Rkey3");
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", message, list);
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), "C:\\MAIL", message), "");
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), "C:\\MAIL", Message("IN.BOX", "NONE")), "");
+
+  // A key alone goes with the message and with its deletion.
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", message, {}, "Rkey4");
+  int retries = 0;
+  ASSERT_TRUE(mailstore::FileInto(fs(), "C:\\MAIL", message, "C:\\MAIL\\WORK.BOX\\", "MSG1",
+                                  retries, nullptr)
+                  .filed);
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), "C:\\MAIL", Message("WORK.BOX", "MSG1")), "Rkey4");
+  mailstore::DeleteMessage(fs(), "C:\\MAIL", Message("WORK.BOX", "MSG1"));
+  EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/WORK.BOX"));
+}
+
+// Records of arriving messages, one after another: a key alone goes straight into the record
+// directory, over nothing a former message of the name left (that is replaced), and into the
+// directory made again when the last record's going took it away.
+TEST_F(Store, BoxRecordsOfArrivingMessagesReplaceWhatAFormerMessageLeft) {
+  mailstore::BoxRecords records(fs(), "C:\\MAIL", "C:\\MAIL\\IN.BOX");
+  const Attachments former = {Part("ATT00001", "OLD.PDF")};
+  mailstore::WriteAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG2"), former, "Rold");
+  records.Write("MSG1", {}, "Rk1");
+  records.Write("MSG2", {}, "Rk2");
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1")), "Rk1");
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), "C:\\MAIL", Message("IN.BOX", "MSG2")), "Rk2");
+  EXPECT_TRUE(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG2")).empty());
+
+  mailstore::ForgetAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1"));
+  mailstore::ForgetAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG2"));
+  ASSERT_FALSE(t.Exists("MAIL/ATTACHMENTS/IN.BOX"));
+  records.Write("MSG3", {}, "Rk3");
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), "C:\\MAIL", Message("IN.BOX", "MSG3")), "Rk3");
+  const Attachments parts = {Part("IN011588.004", "A.PDF")};
+  records.Write("MSG4", parts, "Rk4");
+  EXPECT_EQ(mailstore::ReadAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG4")), parts);
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), "C:\\MAIL", Message("IN.BOX", "MSG4")), "Rk4");
+  records.Write("MSG5", {}, "");
+  EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/IN.BOX/MSG5"));
+}
+
 TEST_F(Store, FilingTakesTheRecordAlongUnderTheNameTheMessageGets) {
   t.WriteLines("MAIL/IN.BOX/MSG.001", {"moving"});
   t.WriteLines("MAIL/WORK.BOX/MSG.001", {"already here"});

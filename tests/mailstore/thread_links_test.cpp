@@ -1,10 +1,13 @@
-// The records kept beside the boxes for replies: a received message known by its envelope and
-// date line wherever it is filed, the last record counting, and a reply's links found by its
-// out-box name and subject.
+// The records kept beside the boxes for replies: a received message known by the key its
+// record holds (or, received before there were keys, by its envelope and date line), the last
+// record counting, and a reply's links found by its out-box name and subject.
 #include "mailstore/thread_links.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "mailstore/attachment_record.h"
 #include "support/support.h"
 
 namespace {
@@ -36,6 +39,43 @@ TEST(MessageKey, TheKeyLinesOfAFileAreThoseItIsMadeOf) {
   t.WriteLines("MSG", kMessage);
   auto file = t.dosfs->Open("C:\\MSG", host::OpenMode::Input);
   EXPECT_EQ(mailstore::KeyLines(*file), Lines(kMessage.begin(), kMessage.begin() + 6));
+}
+
+TEST(ReceivedKey, EachIsNewAndNoDigestOfAnOlderMessage) {
+  std::set<std::string> keys;
+  for (int i = 0; i < 1000; ++i) {
+    const std::string key = mailstore::NewReceivedKey();
+    ASSERT_EQ(key.size(), 33u);
+    EXPECT_EQ(key[0], 'R');
+    EXPECT_EQ(key.find_first_not_of("0123456789abcdef", 1), std::string::npos) << key;
+    keys.insert(key);
+  }
+  EXPECT_EQ(keys.size(), 1000u);
+}
+
+// A message found by its record's key; one received before keys by its digest, as before; one
+// whose record has a key never by its digest, even when a record matches it; one whose record
+// cannot be read by neither.
+TEST(ThreadLinks, AMessageIsFoundByItsKeyAndOnlyAnOldOneByItsDigest) {
+  testing_support::TestHost t;
+  auto& fs = *t.dosfs;
+  t.WriteLines("MAIL/IN.BOX/NEW", kMessage);
+  t.WriteLines("MAIL/IN.BOX/OLD", kMessage);
+  mailstore::AppendReceivedLinks(fs, "C:\\MAIL", mailstore::MessageKey(kMessage),
+                                 {"<old@x>", "", "old@x"});
+  mailstore::WriteAttachments(fs, "C:\\MAIL", "C:\\MAIL\\IN.BOX\\NEW", {}, "Rnew");
+  EXPECT_FALSE(mailstore::FindLinksOfMessage(fs, "C:\\MAIL", "C:\\MAIL\\IN.BOX\\NEW"))
+      << "its own record is not there (a mail without links)";
+  mailstore::AppendReceivedLinks(fs, "C:\\MAIL", "Rnew", {"<new@x>", "", "new@x"});
+  EXPECT_EQ(mailstore::FindLinksOfMessage(fs, "C:\\MAIL", "C:\\MAIL\\IN.BOX\\NEW"),
+            (mailstore::ReceivedLinks{"<new@x>", "", "new@x"}));
+  EXPECT_EQ(mailstore::FindLinksOfMessage(fs, "C:\\MAIL", "C:\\MAIL\\IN.BOX\\OLD"),
+            (mailstore::ReceivedLinks{"<old@x>", "", "old@x"}));
+  EXPECT_FALSE(mailstore::FindLinksOfMessage(fs, "C:\\MAIL", "C:\\MAIL\\IN.BOX\\GONE"));
+
+  std::filesystem::remove(t.Path("MAIL/ATTACHMENTS/IN.BOX/NEW"));
+  std::filesystem::create_directories(t.Path("MAIL/ATTACHMENTS/IN.BOX/NEW"));  // unreadable
+  EXPECT_FALSE(mailstore::FindLinksOfMessage(fs, "C:\\MAIL", "C:\\MAIL\\IN.BOX\\NEW"));
 }
 
 TEST(ThreadLinks, TheLastRecordOfAMessageCountsAndTabsCannotBreakOne) {

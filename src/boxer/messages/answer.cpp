@@ -53,15 +53,11 @@ Screen Answer(BoxerState& state, bool answerAll) {
   const std::string replyPath = state.out.OutFilePath;
 
   mailstore::ReplyScan scan(answerAll);
-  std::vector<std::string> keyLines;
   try {
     auto source = host.fs.Open(state.reader.messagePath, host::OpenMode::Input);
     std::string line;
     while (source->ReadLine(line) && scan.Feed(line)) {
     }
-    source->Close();
-    source = host.fs.Open(state.reader.messagePath, host::OpenMode::Input);
-    keyLines = mailstore::KeyLines(*source);
     source->Close();
   } catch (const host::DosError& e) {
     return ErrorHandler(state, e.code, Location::AnswerOpenSource);
@@ -70,8 +66,7 @@ Screen Answer(BoxerState& state, bool answerAll) {
 
   // What wpost kept of the mail when it came: where replies go, and the thread.
   const std::string& dataPath = state.record.DataPath;
-  const auto received =
-      mailstore::FindReceivedLinks(host.fs, dataPath, mailstore::MessageKey(keyLines));
+  const auto received = mailstore::FindLinksOfMessage(host.fs, dataPath, state.reader.messagePath);
   const auto& params = state.params;
   mailstore::ReplyAddressing addressing{
       received ? received->replyTo : "",

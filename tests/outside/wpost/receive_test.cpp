@@ -196,14 +196,15 @@ TEST_F(ReceiveTest, TheThreadAndReplyToOfAMailAreKeptBesideTheBoxes) {
   ASSERT_EQ(wpost::ReceiveMail(transfer).done, 2);
   // Found as the filing program finds it, from the message file.
   auto links = [&](const std::string& name) {
-    auto file = t.dosfs->Open("C:\\MAIL\\IN.BOX\\" + name, host::OpenMode::Input);
-    return mailstore::FindReceivedLinks(*t.dosfs, "C:\\MAIL",
-                                        mailstore::MessageKey(mailstore::KeyLines(*file)));
+    return mailstore::FindLinksOfMessage(*t.dosfs, "C:\\MAIL", "C:\\MAIL\\IN.BOX\\" + name);
   };
   EXPECT_EQ(links("IN011588.001"), (mailstore::ReceivedLinks{"<3@x.org>", "<1@x.org> <2@x.org>",
                                                              "The List <list@x.org>"}));
   EXPECT_FALSE(links("IN011588.002"));
   EXPECT_EQ(t.ReadLines("MAIL/MAILIDS.DAT").size(), 1u);
+  // The key is in the record of the first; the second has no record at all.
+  EXPECT_TRUE(t.Exists("MAIL/ATTACHMENTS/IN.BOX/IN011588.001"));
+  EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/IN.BOX/IN011588.002"));
 }
 
 TEST_F(ReceiveTest, AMissingMaildirIsReportedAndNothingChanges) {

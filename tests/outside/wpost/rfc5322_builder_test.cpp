@@ -255,5 +255,104 @@ TEST(BuildRfc5322, AttachmentsFollowTheTextInAMultipartMixedWithTheirTypesAndNam
   EXPECT_NE(built.bytes.find("filename=notes.txt"), std::string::npos);
 }
 
+// The mail parsed back as a receiving program reads it from the wire, with what GMime's
+// parser found wrong in it.
+struct ParsedWithWarnings {
+  GObjectPtr<GMimeMessage> mail;
+  std::vector<int> warnings;
+};
+ParsedWithWarnings ParseWire(const std::string& wire) {
+  InitMimeLibraries();
+  ParsedWithWarnings parsed;
+  ParserOptionsPtr options(g_mime_parser_options_new());
+  g_mime_parser_options_set_warning_callback(
+      options.get(),
+      [](gint64, GMimeParserWarning code, const gchar*, gpointer found) {
+        static_cast<std::vector<int>*>(found)->push_back(code);
+      },
+      &parsed.warnings);
+  GObjectPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(wire.data(), wire.size()));
+  GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
+  parsed.mail.reset(g_mime_parser_construct_message(parser.get(), options.get()));
+  return parsed;
+}
+
+// A CR that does not end a line with the LF after it.
+bool HasStrayCr(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) return true;
+  return false;
+}
+
+// A mail forwarded as an attachment goes as a mail, never in base64 (MIME forbids it for
+// message/rfc822): in 7bit or 8bit, its line ends those of the rest of the mail whatever it
+// was kept with. One that cannot go so goes as a file, byte for byte.
+TEST(BuildRfc5322, AnAttachedMailGoesAsItIsIn7bitOr8bitWithTheLineEndsOfTheRest) {
+  const std::string longLine(1200, 'x');
+  const struct Case {
+    const char* name;
+    std::string type, inner;
+    const char* encoding;       // of the part, nullptr: goes as a file
+    const char* innerSubject;   // read back
+    std::string innerBodyLine;  // a line of its text, read back
+  } cases[] = {
+      {"kept from a server with CR LF", "message/rfc822",
+       "From: Ann <ann@example.com>\r\nTo: me@example.org\r\nSubject: Minutes\r\n"
+       "Message-ID: <m@example.com>\r\n\r\nFirst line.\r\nSecond line.\r\n",
+       "7bit", "Minutes", "Second line."},
+      {"8-bit text, LF, no final line end", "Message/RFC822",
+       "From: ann@example.com\nSubject: Gruss\nContent-Type: text/plain; charset=utf-8\n"
+       "Content-Transfer-Encoding: 8bit\n\nGr\xC3\xBC\xC3\x9F"
+       "e\nBye",
+       "8bit", "Gruss",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e"},
+      {"a lone CR", "message/rfc822", "From: a@b.c\rSubject: Odd\r\n\r\nText.\r\n", "7bit", "Odd",
+       "Text."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<MailFile> files = {{c.inner, c.type, "MAIL.EML"}};
+    BuiltMail built = BuildRfc5322(Message(), "jsmith@example.org", kDate, "id4@x", {}, files);
+    ASSERT_EQ(built.error, "");
+    EXPECT_EQ(built.bytes.find('\r'), std::string::npos) << "lines end by LF alone";
+    const std::string wire = WithCrLf(built.bytes);
+    ParsedWithWarnings parsed = ParseWire(wire);
+    ASSERT_TRUE(parsed.mail);
+    EXPECT_TRUE(parsed.warnings.empty()) << parsed.warnings.front();
+    GMimeObject* top = g_mime_message_get_mime_part(parsed.mail.get());
+    ASSERT_TRUE(GMIME_IS_MULTIPART(top));
+    GMimeObject* part = g_mime_multipart_get_part(GMIME_MULTIPART(top), 1);
+    ASSERT_TRUE(GMIME_IS_MESSAGE_PART(part)) << wire;
+    EXPECT_STREQ(g_mime_object_get_header(part, "Content-Transfer-Encoding"), c.encoding);
+    EXPECT_STREQ(g_mime_object_get_disposition(part), "attachment");
+    GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(part));
+    ASSERT_TRUE(inner);
+    EXPECT_STREQ(g_mime_message_get_subject(inner), c.innerSubject);
+    GMimeObject* innerBody = g_mime_message_get_mime_part(inner);
+    ASSERT_TRUE(GMIME_IS_PART(innerBody));
+    EXPECT_NE(PartBytes(innerBody).find(c.innerBodyLine), std::string::npos);
+    EXPECT_FALSE(HasStrayCr(wire));
+    EXPECT_FALSE(HasStrayCr(PartBytes(innerBody)));
+  }
+
+  // No 7bit or 8bit can carry a line past 998 octets or a NUL: such a mail goes as a file.
+  for (const std::string& inner :
+       {"Subject: long\n\n" + longLine + "\n", std::string("Subject: nul\n\nA\0B\n", 17)}) {
+    const std::vector<MailFile> files = {{inner, "message/rfc822", "MAIL.EML"}};
+    BuiltMail built = BuildRfc5322(Message(), "jsmith@example.org", kDate, "id5@x", {}, files);
+    ParsedWithWarnings parsed = ParseWire(WithCrLf(built.bytes));
+    ASSERT_TRUE(parsed.mail);
+    GMimeObject* part = g_mime_multipart_get_part(
+        GMIME_MULTIPART(g_mime_message_get_mime_part(parsed.mail.get())), 1);
+    ASSERT_TRUE(GMIME_IS_PART(part));
+    EXPECT_TRUE(g_mime_content_type_is_type(g_mime_object_get_content_type(part), "application",
+                                            "octet-stream"));
+    EXPECT_EQ(g_mime_part_get_content_encoding(GMIME_PART(part)), GMIME_CONTENT_ENCODING_BASE64);
+    EXPECT_STREQ(g_mime_part_get_filename(GMIME_PART(part)), "MAIL.EML");
+    EXPECT_EQ(PartBytes(part), inner);
+  }
+}
+
 }  // namespace
 }  // namespace wpost

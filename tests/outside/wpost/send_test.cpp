@@ -9,6 +9,7 @@
 #include "mailstore/attachment_record.h"
 #include "mailstore/thread_links.h"
 #include "outside/wpost/session/transfer.h"
+#include "outside/wpost/transport/command_sink.h"
 #include "outside/wpost/transport/local_service.h"
 #include "wpost_fixture.h"
 
@@ -89,6 +90,58 @@ TEST_F(SendTest, TheCommandGetsItsArgumentsWithoutAShell) {
     std::ifstream in(entry.path());
     std::string args((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(args, "-t\n-i\n$HOME; echo x\n*\n");
+  }
+}
+
+// A sendmail is given the user's address of line 6 as the envelope sender (where bounces go),
+// as two words of its own; a sender the command line gives stays the only one.
+TEST_F(SendTest, ASendmailGetsTheOwnAddressAsItsEnvelopeSender) {
+  const fs::path into = t.root / "sent-mail";
+  fs::create_directories(into);
+  const std::string sendmail = Script("sendmail", "printf '%s\\n' \"$@\" > \"" + into.string() +
+                                                      "/args\"\n"
+                                                      "cat > \"" +
+                                                      into.string() + "/mail\"\n");
+  const struct {
+    std::string arguments, ownAddress, expected;
+  } cases[] = {
+      {" -t -i", "John Smith <jsmith@example.org>", "-f\njsmith@example.org\n-t\n-i\n"},
+      {" -t -i", "JSMITH", "-f\nJSMITH\n-t\n-i\n"},  // a local user
+      {" -t -i -f other@example.org", "jsmith@example.org", "-t\n-i\n-f\nother@example.org\n"},
+      {" -t -i -rother@example.org", "jsmith@example.org", "-t\n-i\n-rother@example.org\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments + " / " + c.ownAddress);
+    mail.outgoingCommand = "'" + sendmail + "'" + c.arguments;
+    mail.ownAddress = c.ownAddress;
+    PutOutMessage("OUT.001", {"jane@example.com"}, "S", {"t"});
+    wpost::Transfer transfer = MakeTransfer();
+    ASSERT_EQ(wpost::SendOutBox(transfer).done, 1) << progress.Text();
+    EXPECT_EQ(t.ReadBytes(fs::relative(into / "args", t.root).string()), c.expected);
+    fs::remove(t.Path("MAIL/SENT.BOX/OUT.001"));
+  }
+}
+
+TEST(EnvelopeSender, OnlyASendmailWithoutASenderOfItsOwnIsGivenOne) {
+  using Words = std::vector<std::string>;
+  const struct {
+    Words command;
+    std::string sender;
+    Words expected;
+  } cases[] = {
+      {{"sendmail", "-t", "-i"}, "me@x.org", {"sendmail", "-f", "me@x.org", "-t", "-i"}},
+      {{"/usr/sbin/sendmail", "-t"}, "me@x.org", {"/usr/sbin/sendmail", "-f", "me@x.org", "-t"}},
+      {{"sendmail.postfix", "-t"}, "me@x.org", {"sendmail.postfix", "-f", "me@x.org", "-t"}},
+      {{"msmtp", "-t"}, "me@x.org", {"msmtp", "-t"}},
+      {{"/opt/sendmail-wrapper", "-t"}, "me@x.org", {"/opt/sendmail-wrapper", "-t"}},
+      {{"/usr/sbin/sendmail/x", "-t"}, "me@x.org", {"/usr/sbin/sendmail/x", "-t"}},
+      {{"sendmail", "-t", "-fboss@x.org"}, "me@x.org", {"sendmail", "-t", "-fboss@x.org"}},
+      {{"sendmail", "-t"}, "", {"sendmail", "-t"}},
+      {{"sendmail", "-t"}, "-oQ/tmp", {"sendmail", "-t"}},  // never an option
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command[0] + " " + c.sender);
+    EXPECT_EQ(wpost::WithEnvelopeSender(c.command, c.sender), c.expected);
   }
 }
 

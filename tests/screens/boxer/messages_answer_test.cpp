@@ -1,5 +1,6 @@
 // F6 in the reader: the answer menu, the reply envelope written into a new out-box file, and
 // EDITOR started with the reply.
+#include "mailstore/attachment_record.h"
 #include "mailstore/thread_links.h"
 #include "messages_fixture.h"
 
@@ -61,7 +62,8 @@ TEST_F(Answering, AnswerAuthorWritesTheEnvelopeAndChainsToEditor) {
   EXPECT_EQ(Counter(), " 7");  // reserved; the return from EDITOR moves it on
 }
 
-// A mail as wpost files it, and the record it keeps beside the boxes.
+// A mail as wpost files it, and the record it keeps beside the boxes (here under the digest
+// of its lines, as it was before messages were given keys).
 const Lines kListMail = {"From:   Poster <poster@example.com>",
                          "To:     The List <list@lists.example.org>, Me <me@example.org>",
                          "CC:     carol@example.com, ME",
@@ -89,6 +91,33 @@ TEST_F(Answering, TheReplyGoesToTheReplyToAndCarriesTheThread) {
   Answer(kListMail, true);
   EXPECT_EQ(ReplyLines(), (Lines{"From:   ME", "To:     The List <list@lists.example.org>",
                                  "CC:     carol@example.com", "Subj:   RE: news", "Text: "}));
+}
+
+// Two messages alike line for line, each with the key wpost gave it at arrival: each answer
+// goes to its own Reply-To and threads to its own Message-ID.
+TEST_F(Answering, EachOfTwoMessagesAlikeIsAnsweredByItsOwnRecord) {
+  Box("IN.BOX", {{"MSG1", kListMail}, {"MSG2", kListMail}});
+  const struct {
+    const char* name;
+    const char* key;
+    mailstore::ReceivedLinks links;
+  } received[] = {{"MSG1", "Rgenuine", {"<genuine@example.com>", "", "alice@example.com"}},
+                  {"MSG2", "Rforged", {"<forged@evil.example>", "", "mallory@evil.example"}}};
+  for (const auto& r : received) {
+    mailstore::WriteAttachments(*t.dosfs, "C:\\MAIL", std::string("C:\\MAIL\\IN.BOX\\") + r.name,
+                                {}, r.key);
+    mailstore::AppendReceivedLinks(*t.dosfs, "C:\\MAIL", r.key, r.links);
+  }
+  for (int n : {2, 1}) {
+    SCOPED_TRACE(n);
+    const auto& r = received[n - 1];
+    fs::remove(Path("OUT.BOX/OUT.007"));
+    t.keys.Key(F(6)).Key(F(3));
+    ASSERT_TRUE(Read(n).started) << t.Dump();
+    EXPECT_EQ(ReplyLines().at(1), "To:     " + r.links.replyTo);
+    EXPECT_EQ(mailstore::FindReplyLinks(*t.dosfs, "C:\\MAIL", "OUT.007", "RE: news"),
+              (mailstore::ReplyLinks{r.links.messageId, r.links.messageId}));
+  }
 }
 
 TEST_F(Answering, AMessageWpostKeptNothingOfIsAnsweredAsItSays) {

@@ -121,7 +121,10 @@ std::vector<mailstore::Attachment> PartsRecord(const std::string& dataPath,
 }  // namespace
 
 ReceivingBox::ReceivingBox(host::DosFs& fs, const std::string& dataPath, std::string_view date)
-    : fs_(fs), dataPath_(dataPath), names_(date) {
+    : fs_(fs),
+      dataPath_(dataPath),
+      names_(date),
+      records_(fs, dataPath, mailstore::BoxPath(dataPath, mailstore::kInBox)) {
   const std::string inBox = mailstore::BoxPath(dataPath, mailstore::kInBox);
   EnsureBox(fs, inBox);
   inBoxHost_ = fs.HostDirectory(inBox);
@@ -135,18 +138,18 @@ ReceivingBox::ReceivingBox(host::DosFs& fs, const std::string& dataPath, std::st
 }
 
 ReceivingBox::Received ReceivingBox::Receive(const host::RandomReader& mail,
-                                             const std::function<void()>& flushed) {
+                                             const std::function<void()>& flushed,
+                                             std::string_view linksKey) {
   for (int tried = 0; tried < kNamesTried; ++tried) {
     std::string name = names_.Next(taken_);
     try {
       MessageFiles files(fs_, dataPath_, inBoxHost_, partsHost_, name);
       ImportMail(mail, files, attempted_);
       ++inBoxEntries_;  // this message, or the one that took its name meanwhile
-      // The record of its parts is there before the message has its name, so that it is never
-      // seen without it (and replaces one a former message of the name left).
+      // The record of its parts and its key is there before the message has its name, so that
+      // it is never seen without it (and replaces one a former message of the name left).
       const std::string message = mailstore::MessagePath(dataPath_, mailstore::kInBox, name);
-      mailstore::WriteAttachments(fs_, dataPath_, message,
-                                  PartsRecord(dataPath_, attempted_.saved));
+      records_.Write(name, PartsRecord(dataPath_, attempted_.saved), linksKey);
       if (files.Name(flushed)) return {name, attempted_};
       mailstore::ForgetAttachments(fs_, dataPath_, message);
     } catch (const NameTaken&) {

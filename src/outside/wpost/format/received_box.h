@@ -11,6 +11,7 @@
 
 #include "host/host.h"
 #include "host/random_reader.h"
+#include "mailstore/attachment_record.h"
 #include "outside/wpost/format/mail_import.h"
 #include "outside/wpost/format/received_names.h"
 
@@ -28,9 +29,11 @@ class ReceivingBox {
     std::string name;  // in IN.BOX
     ImportedMessage message;
   };
-  // Imports the mail under the next free name. `flushed` is called once the box file and all
-  // parts are on the disk, before the box file has its name. Throws DosError.
-  Received Receive(const host::RandomReader& mail, const std::function<void()>& flushed = {});
+  // Imports the mail under the next free name, its record holding linksKey when it is not
+  // empty (mailstore/thread_links.h). `flushed` is called once the box file and all parts are
+  // on the disk, before the box file has its name. Throws DosError.
+  Received Receive(const host::RandomReader& mail, const std::function<void()>& flushed = {},
+                   std::string_view linksKey = {});
 
   // How many entries IN.BOX has (what the filing program lists).
   size_t Entries() const { return inBoxEntries_; }
@@ -43,7 +46,8 @@ class ReceivingBox {
   std::string inBoxHost_;
   std::string partsHost_;  // made when the first part is kept
   ReceivedNames names_;
-  std::set<std::string> taken_;  // in IN.BOX and in PARTS
+  mailstore::BoxRecords records_;  // of IN.BOX's messages
+  std::set<std::string> taken_;    // in IN.BOX and in PARTS
   size_t inBoxEntries_ = 0;
   ImportedMessage attempted_;
 };

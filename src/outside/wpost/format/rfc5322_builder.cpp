@@ -2,6 +2,8 @@
 
 #include <gmime/gmime.h>
 
+#include <optional>
+
 #include "outside/wpost/format/address.h"
 #include "outside/wpost/format/charset.h"
 #include "outside/wpost/format/gobject_ptr.h"
@@ -67,20 +69,80 @@ std::string OneLine(std::string text) {
   return text;
 }
 
-// A file as a part of its own: its type, "attachment" with its name, the bytes in base64.
-GObjectPtr<GMimePart> FilePart(const MailFile& file) {
-  const size_t slash = file.type.find('/');
-  const std::string type = slash == std::string::npos ? "application" : file.type.substr(0, slash);
-  const std::string subtype =
-      slash == std::string::npos ? "octet-stream" : file.type.substr(slash + 1);
-  GObjectPtr<GMimePart> part(g_mime_part_new_with_type(type.c_str(), subtype.c_str()));
+// A mail's lines ended by LF alone, as the rest of the built mail: the sinks end every line
+// with CR LF on the wire, so a mail kept with CR LF (as servers give it) would otherwise
+// carry a CR of its own at each line's end. A lone CR is a line end too (none may go out).
+std::string WithLineFeeds(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r') {
+      text += bytes[i];
+    } else if (i + 1 == bytes.size() || bytes[i + 1] != '\n') {
+      text += '\n';
+    }
+  }
+  return text;
+}
+
+GObjectPtr<GMimePart> PartOf(std::string_view type, std::string_view subtype,
+                             std::string_view bytes) {
+  GObjectPtr<GMimePart> part(
+      g_mime_part_new_with_type(std::string(type).c_str(), std::string(subtype).c_str()));
   GObjectPtr<GMimeStream> content(g_mime_stream_mem_new());
-  g_mime_stream_write(content.get(), file.bytes.data(), file.bytes.size());
+  g_mime_stream_write(content.get(), bytes.data(), bytes.size());
   g_mime_stream_reset(content.get());
   GObjectPtr<GMimeDataWrapper> wrapper(
       g_mime_data_wrapper_new_with_stream(content.get(), GMIME_CONTENT_ENCODING_DEFAULT));
   g_mime_part_set_content(part.get(), wrapper.get());
-  g_mime_part_set_content_encoding(part.get(), GMIME_CONTENT_ENCODING_BASE64);
+  return part;
+}
+
+// How LF-ended text can go without a transfer encoding: 7bit (ASCII), 8bit, or not at all
+// (a NUL byte, or a line longer than the 998 octets mail allows). GMime's judgement of the
+// best encoding cannot be used here: it asks for quoted-printable where a line begins with
+// "From ", which a mail's text may do.
+std::optional<GMimeContentEncoding> UnencodedAs(std::string_view text) {
+  constexpr size_t kLongestLine = 998;
+  bool eightBit = false;
+  size_t line = 0;
+  for (char c : text) {
+    if (c == '\0') return std::nullopt;
+    eightBit = eightBit || static_cast<unsigned char>(c) >= 128;
+    line = c == '\n' ? 0 : line + 1;
+    if (line > kLongestLine) return std::nullopt;
+  }
+  return eightBit ? GMIME_CONTENT_ENCODING_8BIT : GMIME_CONTENT_ENCODING_7BIT;
+}
+
+// A mail attached (message/rfc822) goes as it is, which MIME allows only in 7bit or 8bit:
+// nothing when it cannot, to go as a file.
+GObjectPtr<GMimePart> AttachedMailPart(const MailFile& file) {
+  const std::string text = WithLineFeeds(file.bytes);
+  const auto encoding = UnencodedAs(text);
+  if (!encoding) return nullptr;
+  GObjectPtr<GMimePart> part = PartOf("message", "rfc822", text);
+  g_mime_part_set_content_encoding(part.get(), *encoding);
+  return part;
+}
+
+// A file as a part of its own: its type, "attachment" with its name, the bytes in base64
+// (an attached mail as it is, when it can be).
+GObjectPtr<GMimePart> FilePart(const MailFile& file) {
+  const size_t slash = file.type.find('/');
+  std::string type = slash == std::string::npos ? "application" : file.type.substr(0, slash);
+  std::string subtype = slash == std::string::npos ? "octet-stream" : file.type.substr(slash + 1);
+  GObjectPtr<GMimePart> part(nullptr);
+  if (g_ascii_strcasecmp(type.c_str(), "message") == 0 &&
+      g_ascii_strcasecmp(subtype.c_str(), "rfc822") == 0) {
+    part = AttachedMailPart(file);
+    type = "application";  // a mail that cannot go as it is goes as a file
+    subtype = "octet-stream";
+  }
+  if (!part) {
+    part = PartOf(type, subtype, file.bytes);
+    g_mime_part_set_content_encoding(part.get(), GMIME_CONTENT_ENCODING_BASE64);
+  }
   g_mime_object_set_disposition(GMIME_OBJECT(part.get()), GMIME_DISPOSITION_ATTACHMENT);
   if (!file.name.empty()) g_mime_part_set_filename(part.get(), file.name.c_str());
   return part;
@@ -98,6 +160,7 @@ BuiltMail BuildRfc5322(const mailstore::MessageParts& message, std::string_view 
     built.error = "own address is not a mail address";
     return built;
   }
+  built.sender = own->address;
   GObjectPtr<GMimeMessage> mail(g_mime_message_new(TRUE));
   g_mime_message_add_mailbox(mail.get(), GMIME_ADDRESS_TYPE_FROM, own->name.c_str(),
                              own->address.c_str());

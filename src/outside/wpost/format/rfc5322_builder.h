@@ -16,6 +16,7 @@ namespace wpost {
 struct BuiltMail {
   std::string bytes;                    // the message, lines ended by LF (as sendmail -t reads)
   std::vector<std::string> recipients;  // the addresses of To and CC, without names
+  std::string sender;                   // the envelope's: the From address, without its name
   std::string error;  // why the message cannot be sent ("no recipient", ...); bytes then empty
 };
 
@@ -35,7 +36,9 @@ struct MailFile {
 // ownAddress is WPOST.PAR's line 6 ("Name <user@host>" or "user@host"); like everything of
 // the message it is in the PC character set. Recipient lines are split at "," and ";" outside
 // quotes and angle brackets; a name without "@" is a local user's address. A reply carries
-// In-Reply-To and References from `thread`; `files` are attached.
+// In-Reply-To and References from `thread`; `files` are attached, each in base64 but a mail
+// (message/rfc822), which goes as it is in 7bit or 8bit with its lines ended by LF like the
+// rest (as a file in base64 when it cannot: a NUL byte, a line longer than 998 octets).
 BuiltMail BuildRfc5322(const mailstore::MessageParts& message, std::string_view ownAddress,
                        std::time_t date, std::string_view messageId, const MailThread& thread = {},
                        const std::vector<MailFile>& files = {});

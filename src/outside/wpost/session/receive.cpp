@@ -50,17 +50,15 @@ std::unique_ptr<MailSource> IncomingSource(Transfer& t) {
 // What the filing program needs of the mail beyond the message file: its date as the file's
 // time (the scan's date column), and its thread and Reply-To in the record beside the boxes.
 // Neither is worth a message's staying at its source: a failure leaves the file as it is.
-void KeepLinks(Transfer& t, const std::string& filePath, const MailLinks& links) {
+void KeepLinks(Transfer& t, const std::string& filePath, const std::string& key,
+               const MailLinks& links) {
   try {
     t.host.fs.SetFileTime(filePath, FileTimeOf(links, std::time(nullptr)));
   } catch (const host::DosError&) {
   }
-  if (links.messageId.empty() && links.replyTo.empty()) return;
+  if (key.empty()) return;
   try {
-    // Keyed by the file's lines as the filing program reads them.
-    auto file = t.host.fs.Open(filePath, host::OpenMode::Input);
-    const std::string key = mailstore::MessageKey(mailstore::KeyLines(*file));
-    file->Close();
+    // Under the message's own key, which its record holds.
     mailstore::AppendReceivedLinks(t.host.fs, t.dataPath, key,
                                    {links.messageId, links.references, links.replyTo});
   } catch (const host::DosError&) {
@@ -203,9 +201,13 @@ bool ReceiveOne(Transfer& t, MailSource& source, const IncomingMail& mail, int n
     count.kept += left - 1;
     return false;
   }
+  // A mail with a thread or a Reply-To to keep gets a key of its own for their record.
+  const std::string key =
+      links.messageId.empty() && links.replyTo.empty() ? "" : mailstore::NewReceivedKey();
   ReceivingBox::Received received;
   try {
-    received = box.Receive(*bytes, [&] { t.progress.Reached(Step::WroteTemporary); });
+    received = box.Receive(
+        *bytes, [&] { t.progress.Reached(Step::WroteTemporary); }, key);
   } catch (const host::DosError& e) {
     FailureText f = DescribeFailure(e);
     source.NotStored(mail);
@@ -220,7 +222,7 @@ bool ReceiveOne(Transfer& t, MailSource& source, const IncomingMail& mail, int n
   ++count.done;
   const ImportedMessage& message = received.message;
   const std::string& filed = received.name;
-  KeepLinks(t, mailstore::BoxPath(t.dataPath, mailstore::kInBox) + "\\" + filed, links);
+  KeepLinks(t, mailstore::BoxPath(t.dataPath, mailstore::kInBox) + "\\" + filed, key, links);
   if (std::string problem = source.NoteReceived(links.messageId); !problem.empty())
     t.progress.Result(filed + ": " + problem, true);
 

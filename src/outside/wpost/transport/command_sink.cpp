@@ -18,11 +18,26 @@ std::string FirstLine(const std::string& output) {
 
 }  // namespace
 
+bool IsSendmail(std::string_view program) {
+  const std::string_view name = program.substr(program.rfind('/') + 1);
+  return name == "sendmail" || name.starts_with("sendmail.");
+}
+
+std::vector<std::string> WithEnvelopeSender(std::vector<std::string> argv,
+                                            std::string_view sender) {
+  if (argv.empty() || !IsSendmail(argv[0]) || sender.empty() || sender.front() == '-') return argv;
+  for (size_t i = 1; i < argv.size(); ++i)
+    if (argv[i].starts_with("-f") || argv[i].starts_with("-r")) return argv;  // one of its own
+  argv.insert(argv.begin() + 1, {"-f", std::string(sender)});
+  return argv;
+}
+
 Handover CommandSink::Send(const BuiltMail& mail) {
   SplitCommand command = SplitCommandLine(commandLine_);
   if (!command.error.empty())
     return {false, true, "the outgoing mail command cannot be read: " + command.error,
             "bad command"};
+  command.argv = WithEnvelopeSender(std::move(command.argv), mail.sender);
   const std::string program = "\"" + PrintableText(command.argv[0]) + "\"";
   // sendmail is in /usr/sbin, which an ordinary user's PATH lacks.
   if (auto found = outside::FindMailProgram(command.argv[0])) command.argv[0] = *found;
