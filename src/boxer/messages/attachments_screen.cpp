@@ -86,8 +86,11 @@ void DrawScreen(BoxerState& state, const View& view, const std::string& name) {
 void Say(BoxerState& state, const Outcome& outcome) {
   auto& host = state.host;
   kit::WBLANK(host, kMessageRow, 1, kMessageRow + 1, 80);
-  kit::WriteTextAt(host, outcome.sentence.substr(0, 160), kMessageRow, 1,
-                   kit::Attribute{outcome.failed ? kit::kYellow : kit::kLightCyan});
+  // Two rows, broken at blanks: a directory's name is never split between them.
+  const std::vector<std::string> lines = kit::WrapAtBlanks(outcome.sentence, 80);
+  const kit::Attribute colour{outcome.failed ? kit::kYellow : kit::kLightCyan};
+  for (size_t i = 0; i < lines.size() && i < 2; ++i)
+    kit::WriteTextAt(host, lines[i], kMessageRow + static_cast<int>(i), 1, colour);
   if (outcome.failed) host.Beep();
 }
 

@@ -335,6 +335,13 @@ TEST_F(Attachments, F3IntoWhatIsNoDirectoryCopiesNothingAndSaysWhy) {
     EXPECT_TRUE(t.Shows(20, 1, c.said)) << c.typed << t.Dump();
     EXPECT_EQ(t.screen.beeps - beeps, 2) << c.typed;  // the message's end, the failure
   }
+  // The longest directory the field takes: the sentence runs on to the next row at a blank,
+  // the name whole on one row.
+  const std::string deep = "C:\\" + std::string(56, 'D');
+  t.keys.Key("a").Key(F(3)).Type(deep).Key(kEnter);
+  Read(1);
+  EXPECT_TRUE(t.Shows(20, 1, "There is no directory")) << t.Dump();
+  EXPECT_TRUE(t.Shows(21, 1, deep + ".")) << t.Dump();
   // F10 in the field leaves the list as it was.
   t.keys.Key("a").Key(F(3)).Type("C:\\").Key(F(10));
   Read(1);
