@@ -1,5 +1,7 @@
 #include "outside/compose/attach_form.h"
 
+#include <algorithm>
+
 #include "host/cp437.h"
 #include "host/file_copy.h"
 #include "host/view_copy.h"

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "mailstore/attachment_record.h"
 #include "outside/compose/compose.h"
 #include "outside/outside_support.h"
