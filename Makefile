@@ -21,8 +21,8 @@ all: deps
 
 # The suite's programs alone, without a test program.
 programs: deps
-	$(CONFIGURE)
-	cmake --build $(BUILD) -j $(JOBS) --target programs
+	@$(STEP) "building the programs" $(BUILD)/build-programs.log \
+	  sh -c '$(CONFIGURE) && cmake --build $(BUILD) -j $(JOBS) --target programs'
 
 # The packages of each set (scripts/install-deps): building and running; the tests; the
 # benchmark and fuzz tools.
