@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -21,18 +22,25 @@ class LinkDir {
   ~LinkDir() {
     if (getpid() != owner_) (void)dir_.release();
   }
+  // A folder of its own for each library, which keeps its file name.
   fs::path Link(const fs::path& library) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!dir_) dir_ = std::make_unique<ScratchDir>("wirepost-preload");
-    fs::path link = *dir_ / library.filename();
-    if (!fs::is_symlink(link)) fs::create_symlink(fs::absolute(library), link);
-    return link;
+    auto [at, added] = links_.try_emplace(library.string());
+    if (added) {
+      const fs::path folder = *dir_ / std::to_string(links_.size());
+      fs::create_directory(folder);
+      at->second = folder / library.filename();
+      fs::create_symlink(fs::absolute(library), at->second);
+    }
+    return at->second;
   }
 
  private:
   pid_t owner_ = getpid();
   std::mutex mutex_;
   std::unique_ptr<ScratchDir> dir_;
+  std::map<std::string, fs::path> links_;  // by the library's own path
 };
 
 }  // namespace
