@@ -2,8 +2,14 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWIREPOST_WERROR=ON
 CONFIGURE = cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+# The make that CMake's build runs says nothing of the directories it enters.
+MAKEFLAGS += --no-print-directory
+# Each step of `make test` says what it does in one line and keeps its output in a log,
+# shown when the step fails.
+STEP = scripts/run-step
+export JOBS
 
 .PHONY: all programs deps deps-test deps-tools test test-fast test-asan test-user demo install \
         clean bench fuzz format
@@ -15,8 +21,8 @@ all: deps
 
 # The suite's programs alone, without a test program.
 programs: deps
-	$(CONFIGURE)
-	cmake --build $(BUILD) -j $(JOBS) --target programs
+	@$(STEP) "building the programs" $(BUILD)/build-programs.log \
+	  sh -c '$(CONFIGURE) && cmake --build $(BUILD) -j $(JOBS) --target programs'
 
 # The packages of each set (scripts/install-deps): building and running; the tests; the
 # benchmark and fuzz tools.
@@ -28,23 +34,27 @@ deps-tools:
 	@scripts/install-deps build test tools
 
 # Builds and runs every test, then again under AddressSanitizer and UBSan, then the
-# end-to-end and reliability tests as an unprivileged user.
+# end-to-end and reliability tests as an unprivileged user; the tests that skipped are listed
+# at the end, each with its reason. The project's builds stop at any warning (WIREPOST_WERROR).
+.NOTPARALLEL:
 test: test-fast test-asan test-user
+	@scripts/list-skipped $(BUILD)/skipped.txt $(ASAN_BUILD)/skipped.txt $(BUILD)/skipped-as-user.txt
 
 test-fast: deps-test
-	$(CONFIGURE)
-	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	@$(STEP) building $(BUILD)/build.log \
+	  sh -c '$(CONFIGURE) && cmake --build $(BUILD) -j $(JOBS)'
+	@scripts/run-ctest $(BUILD) testing 300
 
 test-asan: deps-test
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DWIREPOST_SANITIZE=ON >/dev/null
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) --timeout 600
+	@$(STEP) "the same under ASan and UBSan" $(ASAN_BUILD)/build.log \
+	  sh -c 'cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DWIREPOST_SANITIZE=ON \
+	           -DWIREPOST_WERROR=ON >/dev/null && cmake --build $(ASAN_BUILD) -j $(JOBS)'
+	@ASAN_OPTIONS=detect_leaks=0 scripts/run-ctest $(ASAN_BUILD) "  testing" 600
 
 test-user: deps-test
-	$(CONFIGURE)
-	cmake --build $(BUILD) -j $(JOBS)
-	scripts/test-as-user $(BUILD)
+	@$(STEP) "" $(BUILD)/build.log \
+	  sh -c '$(CONFIGURE) && cmake --build $(BUILD) -j $(JOBS)'
+	@scripts/test-as-user $(BUILD)
 
 demo: programs
 	@scripts/demo $(BUILD)/bin

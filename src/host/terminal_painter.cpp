@@ -1,6 +1,7 @@
 #include "host/internal/terminal_painter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "host/cp437.h"

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -207,9 +208,14 @@ Terminal::Terminal(const Options& options) : rows_(options.rows), cols_(options.
   vterm_set_utf8(vt_, 1);
   vterm_output_set_callback(vt_, &VTermHooks::Output, this);
   screen_ = vterm_obtain_screen(vt_);
-  static const VTermScreenCallbacks kCallbacks = {
-      nullptr,           nullptr, nullptr, &VTermHooks::TermProp,
-      &VTermHooks::Bell, nullptr, nullptr, nullptr};
+  // Named members on a value-initialised struct: libvterm releases add callbacks at its end
+  // (0.3.3 adds sb_clear), which then stay null here.
+  static const VTermScreenCallbacks kCallbacks = [] {
+    VTermScreenCallbacks callbacks{};
+    callbacks.settermprop = &VTermHooks::TermProp;
+    callbacks.bell = &VTermHooks::Bell;
+    return callbacks;
+  }();
   vterm_screen_set_callbacks(screen_, &kCallbacks, this);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
@@ -375,8 +381,11 @@ Emulator::Emulator(int rows, int cols) : rows_(rows), cols_(cols) {
   vt_ = vterm_new(rows_, cols_);
   vterm_set_utf8(vt_, 1);
   screen_ = vterm_obtain_screen(vt_);
-  static const VTermScreenCallbacks kCallbacks = {
-      nullptr, nullptr, nullptr, &VTermHooks::EmulatorProp, nullptr, nullptr, nullptr, nullptr};
+  static const VTermScreenCallbacks kCallbacks = [] {
+    VTermScreenCallbacks callbacks{};
+    callbacks.settermprop = &VTermHooks::EmulatorProp;
+    return callbacks;
+  }();
   vterm_screen_set_callbacks(screen_, &kCallbacks, this);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);

@@ -2,6 +2,9 @@
 // editor: the password, F4, the envelope form, the text, the compose filing options, F2, the
 // message in OUT.BOX with its envelope, and the main menu again without a password; the
 // scratch drive goes with the suite.
+#include <algorithm>
+#include <cstdlib>
+
 #include "e2e/outside_support.h"
 
 namespace e2e_outside {

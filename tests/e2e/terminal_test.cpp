@@ -250,7 +250,9 @@ TEST(TerminalScreen, CursorShowsWhereTheDisplayHasIt) {
     term.Send("c");
     ASSERT_TRUE(term.WaitUntil([&] { return term.CursorVisible(); }, "the cursor"));
     ASSERT_TRUE(term.WaitUntil(
-        [&] { return term.CursorRow() == 20 + top && term.CursorCol() == 10 + left; },
+        [&, top = top, left = left] {  // named: clang before 16 captures no binding
+          return term.CursorRow() == 20 + top && term.CursorCol() == 10 + left;
+        },
         "the cursor at row 20, column 10"));
     term.Send("c");
     ASSERT_TRUE(term.WaitUntil([&] { return !term.CursorVisible(); }, "the cursor hidden"));

@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -60,6 +62,19 @@ std::string PasswordHash(const std::string& password) {
   const char* hash = crypt_r(password.c_str(), salt, &data);
   if (!hash || hash[0] == '*') throw std::runtime_error("crypt failed");
   return hash;
+}
+
+// The Dovecot template for the installed release: 2.4 renamed many settings and wants the
+// version its configuration is written for first, which 2.3 does not know.
+std::string DovecotTemplate() {
+  static const std::string name = [] {
+    std::string version;
+    RunToEnd({kDovecot, "--version"}, &version);
+    int major = 0, minor = 0;
+    std::sscanf(version.c_str(), "%d.%d", &major, &minor);
+    return major > 2 || (major == 2 && minor >= 4) ? "dovecot-2.4.conf.in" : "dovecot-2.3.conf.in";
+  }();
+  return name;
 }
 
 struct Ids {
@@ -219,7 +234,7 @@ void MailServers::WriteConfiguration(const std::string& password) {
       {"POP3_PORT", std::to_string(pop3Port)},
       {"POP3S_PORT", std::to_string(pop3sPort)},
   };
-  WriteFile(dir / "dovecot/dovecot.conf", Filled("dovecot.conf.in", values));
+  WriteFile(dir / "dovecot/dovecot.conf", Filled(DovecotTemplate(), values));
   WriteFile(dir / "postfix/main.cf", Filled("postfix-main.cf.in", values));
   WriteFile(dir / "postfix/master.cf", Filled("postfix-master.cf.in", values));
   WriteFile(dir / "postfix/vmailbox", std::string(kAddress) + " " + kLogin + "/Maildir/\n");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "mailstore/rename_retries.h"
 #include "support/support.h"
 

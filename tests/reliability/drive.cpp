@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "support/built_files.h"
+#include "support/preload_path.h"
 
 namespace reliability {
 
@@ -138,7 +139,10 @@ std::string Outcome::Describe() const {
 Outcome RunFlow(const std::string& flow, const fs::path& root, long killAt,
                 const std::map<std::string, std::string>& env) {
   const std::string driver = testing_support::BuiltFile(FLOW_DRIVER);
-  const std::string preload = testing_support::BuiltFile(KILL_PRELOAD);
+  // Made only for a kill: a disk-fault test runs its flows in a child of its own, which
+  // would leave the link's directory behind.
+  const std::string preload =
+      killAt >= 0 ? testing_support::PreloadPath(testing_support::BuiltFile(KILL_PRELOAD)) : "";
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return {};
   pid_t pid = fork();

@@ -11,6 +11,7 @@
 #include "e2e/harness.h"
 #include "host/cp437.h"
 #include "kit/handoff.h"
+#include "support/preload_path.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -64,7 +65,7 @@ class TerminalSafety : public ::testing::Test {
     options.env["WIREPOST_PROGRAMS"] = (root_ / "programs").string();
     options.env["WIREPOST_ANIMATION_MS"] = "0";
     options.env["WIREPOST_BEEP"] = "off";
-    options.env["LD_PRELOAD"] = e2e::Binary(TTY_CAPTURE);
+    options.env["LD_PRELOAD"] = testing_support::PreloadPath(e2e::Binary(TTY_CAPTURE));
     options.env["ASAN_OPTIONS"] = "verify_asan_link_order=0:detect_leaks=0";
     options.env["WIREPOST_TTY_CAPTURE"] = capture_.string();
     return options;

@@ -154,7 +154,9 @@ TEST(KeyDecoder, ModifiedKeysCursesNames) {
       {"kIC3", Ext(162)},  {"kDC5", Ext(147)},  {"kLFT2", Ext(75)},  {"kcbt2", Ext(15)},
   };
   for (const auto& [name, key] : cases) {
-    KeyDecoder decoder([&](int code) { return code == KEY_MAX + 1 ? name : std::string("?"); });
+    // The binding named in the capture: clang before 16 captures no binding.
+    KeyDecoder decoder(
+        [name = name](int code) { return code == KEY_MAX + 1 ? name : std::string("?"); });
     std::vector<KeyEvent> events = decoder.Feed(KEY_CODE_YES, KEY_MAX + 1);
     ASSERT_EQ(events.size(), 1u) << name;
     EXPECT_EQ(events[0].key, key) << name;

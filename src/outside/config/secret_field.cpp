@@ -1,5 +1,7 @@
 #include "outside/config/secret_field.h"
 
+#include <algorithm>
+
 #include "kit/keys.h"
 #include "kit/screen.h"
 #include "outside/common/form_frame.h"

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "outside/common/compose_work.h"
 #include "outside/outside_support.h"
 

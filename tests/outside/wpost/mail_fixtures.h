@@ -1,6 +1,7 @@
 // Mails as they lie in a Maildir, one for each kind the import must read, and the bad ones.
 #pragma once
 
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>

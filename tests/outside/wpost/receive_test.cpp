@@ -1,6 +1,7 @@
 // Receiving a Maildir into IN.BOX: the kinds of mail, the bad ones, and what happens to each
 // in the Maildir.
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <set>

@@ -2,6 +2,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "boxer/boxes/boxes.h"
 #include "boxes_fixture.h"
 
@@ -15,7 +17,7 @@ class BoxMenuTest : public BoxerTest {
   // Boxes BOX01.BOX .. BOXnn.BOX made in order, so they list in that order.
   void MakeBoxes(int count) {
     for (int n = 1; n <= count; ++n) {
-      char name[16];
+      char name[24];  // room for any int, so that no name is cut short
       std::snprintf(name, sizeof name, "B%02d.BOX", n);
       fs::create_directories(Path(name));
     }

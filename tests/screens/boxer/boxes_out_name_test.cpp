@@ -1,4 +1,6 @@
 // Naming the next out-box file, and the out-box counter in WPOST.PAR.
+#include <cstdio>
+
 #include "boxer/boxes/boxes.h"
 #include "boxes_fixture.h"
 

@@ -1,4 +1,7 @@
 // The directory scan and the scan tables of the box action menu, on the screen and on paper.
+#include <algorithm>
+#include <cstdio>
+
 #include "boxer/boxes/boxes.h"
 #include "boxer/messages/messages.h"
 #include "boxes_fixture.h"

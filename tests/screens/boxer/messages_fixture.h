@@ -2,6 +2,7 @@
 // written into it, the user "ME" on line 12 of WPOST.PAR, and the out-box counter at 7.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 

@@ -1,5 +1,7 @@
 // F3 in the reader: the envelope form, the "CREATE MESSAGE TEXT" menu and the forwarded
 // message written with or without comments.
+#include <algorithm>
+
 #include "boxer/startup.h"
 #include "messages_fixture.h"
 

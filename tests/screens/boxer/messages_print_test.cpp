@@ -1,5 +1,7 @@
 // Printing a message: the heading, the lines at the printer's width, the form feed, and the
 // keys that stop a print.
+#include <algorithm>
+
 #include "boxer/boxes/box_actions.h"
 #include "messages_fixture.h"
 

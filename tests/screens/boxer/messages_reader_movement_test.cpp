@@ -1,5 +1,7 @@
 // Moving back and forth in the reader: PgUp, Home and End leave exactly the screen PgDn would
 // have left at that place, and the position "n of M" on the status line where it fits.
+#include <algorithm>
+
 #include "messages_fixture.h"
 
 namespace boxer_tests {

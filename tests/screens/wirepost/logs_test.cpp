@@ -321,6 +321,8 @@ TEST_F(Logs, PermissionsOfAnExistingLog) {
     });
     ASSERT_NE(result, -1) << "could not give up root";
     EXPECT_EQ(result, 0) << "1: no message or no record, 2: not where the log carries on";
+    // Readable again, so that an ordinary user running the test can see it is unchanged.
+    fs::permissions(t.Path(c.log), fs::perms::owner_read, fs::perm_options::add);
     EXPECT_EQ(t.ReadLines(c.log), std::vector<std::string>{"the only record"});
   }
 }

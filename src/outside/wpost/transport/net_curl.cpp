@@ -73,6 +73,7 @@ NetFailure CurlSession::Perform(const Request& request, std::string* body, host:
   start_ = std::chrono::steady_clock::now();
   CURLcode code = curl_easy_perform(curl_);
   if (code == CURLE_OK && (body_ || spool_)) Show(received_, AnnouncedSize());
+  if (code == CURLE_OK && request.message && !body_ && !spool_) ShowSentWhole();
   body_ = nullptr;
   spool_ = nullptr;
   const std::string name = access_.url.HostPort();
@@ -153,6 +154,14 @@ int CurlSession::OnProgress(void* self, curl_off_t dlTotal, curl_off_t dlNow, cu
   }
   if (ulTotal > 0) session->Show(ulNow, ulTotal);  // a message going out
   return 0;
+}
+
+// A newer libcurl (8.14) may make its last progress call before the last bytes of an upload
+// have gone, so a message the server took is shown whole here.
+void CurlSession::ShowSentWhole() {
+  curl_off_t size = -1;
+  curl_easy_getinfo(curl_, CURLINFO_CONTENT_LENGTH_UPLOAD_T, &size);
+  if (size > 0) Show(size, size);
 }
 
 long long CurlSession::AnnouncedSize() const {

@@ -96,6 +96,8 @@ class CurlSession {
                         curl_off_t ulNow);
   // The size the server announced for what is coming; 0 when it did not.
   long long AnnouncedSize() const;
+  // Tells the watch that the message sent has gone whole.
+  void ShowSentWhole();
   // Tells the watch, now and then, how far the message has come.
   void Show(long long done, long long total);
 
