@@ -120,9 +120,10 @@ std::vector<mailstore::Attachment> PartsRecord(const std::string& dataPath,
 
 }  // namespace
 
-ReceivingBox::ReceivingBox(host::DosFs& fs, const std::string& dataPath, std::string_view date)
-    : fs_(fs), dataPath_(dataPath), names_(date) {
-  const std::string inBox = mailstore::BoxPath(dataPath, mailstore::kInBox);
+ReceivingBox::ReceivingBox(host::DosFs& fs, const std::string& dataPath, std::string_view date,
+                           std::string_view box)
+    : fs_(fs), dataPath_(dataPath), box_(box), names_(date) {
+  const std::string inBox = mailstore::BoxPath(dataPath, box_);
   EnsureBox(fs, inBox);
   inBoxHost_ = fs.HostDirectory(inBox);
   taken_ = EntriesOf(fs, inBox);
@@ -144,7 +145,7 @@ ReceivingBox::Received ReceivingBox::Receive(const host::RandomReader& mail,
       ++inBoxEntries_;  // this message, or the one that took its name meanwhile
       // The record of its parts is there before the message has its name, so that it is never
       // seen without it (and replaces one a former message of the name left).
-      const std::string message = mailstore::MessagePath(dataPath_, mailstore::kInBox, name);
+      const std::string message = mailstore::MessagePath(dataPath_, box_, name);
       mailstore::WriteAttachments(fs_, dataPath_, message,
                                   PartsRecord(dataPath_, attempted_.saved));
       if (files.Name(flushed)) return {name, attempted_};
