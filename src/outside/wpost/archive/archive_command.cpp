@@ -7,6 +7,8 @@
 #include "host/dos_error.h"
 #include "kit/param_schema.h"
 #include "kit/params.h"
+#include "mailstore/boxes.h"
+#include "outside/wpost/archive/box_export.h"
 #include "outside/wpost/archive/box_import.h"
 #include "outside/wpost/archive/box_name.h"
 #include "outside/wpost/transport/failure_text.h"
@@ -54,12 +56,12 @@ std::string MailDirectory(host::Host& host) {
 class ProgressLines {
  public:
   explicit ProgressLines(std::string what) : what_(std::move(what)) {}
-  void operator()(long long done, long long total, const ImportCounts& counts) {
+  void operator()(long long done, long long total, const std::string& detail) {
     const int percent = total > 0 ? static_cast<int>(done * 100 / total) : 100;
     if (percent < shown_ + 5 && percent < 100) return;
     if (percent == shown_) return;
     shown_ = percent;
-    Say(what_ + ": " + std::to_string(percent) + "% (" + CountsText(counts) + ")");
+    Say(what_ + ": " + std::to_string(percent) + "% (" + detail + ")");
   }
 
  private:
@@ -72,7 +74,7 @@ int Import(host::Host& host, const std::string& dataPath, const std::string& pat
   ProgressLines progress("Importing " + path);
   ImportReport report = ImportArchive(
       host.fs, dataPath, box, path, host.clock.Date(),
-      [&](long long done, long long total, const ImportCounts& c) { progress(done, total, c); });
+      [&](long long done, long long total, const ImportCounts& c) { progress(done, total, CountsText(c)); });
   for (const std::string& note : report.notes) Say("Note: " + note + ".");
   std::string summary = CountsText(report.counts);
   if (!report.refusals.empty()) summary += ": " + report.refusals.front();
@@ -87,6 +89,23 @@ int Import(host::Host& host, const std::string& dataPath, const std::string& pat
     return 1;
   }
   return report.counts.refused > 0 ? 1 : 0;
+}
+
+int Export(host::Host& host, const std::string& dataPath, const std::string& box,
+           const std::string& path) {
+  ProgressLines progress("Exporting " + box);
+  ExportReport report =
+      ExportBox(host.fs, dataPath, box, path, [&](long long done, long long total) {
+        progress(done, total, WithThousands(done) + " of " + WithThousands(total) + " messages");
+      });
+  for (const std::string& skipped : report.skipped) Complain("left out: " + skipped + ".");
+  if (!report.failure.empty()) {
+    Complain(report.failure + ".");
+    return 1;
+  }
+  Say(WithThousands(report.exported) + (report.exported == 1 ? " message" : " messages") + " of " +
+      box + " written to " + path + ".");
+  return report.skipped.empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -123,7 +142,11 @@ int RunArchiveCommand(host::Host& host, const std::vector<std::string>& args) {
     Complain(dataPath + " is in use by a session or the filing program; nothing was done.");
     return 1;
   }
-  return Import(host, dataPath, path, box);
+  if (!importing && !host.fs.IsDirectory(mailstore::BoxPath(dataPath, box))) {
+    Complain(box + " is not there under " + dataPath + "; nothing was written.");
+    return 1;
+  }
+  return importing ? Import(host, dataPath, path, box) : Export(host, dataPath, box, path);
 }
 
 }  // namespace wpost
