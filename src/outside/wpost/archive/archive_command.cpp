@@ -72,9 +72,10 @@ class ProgressLines {
 int Import(host::Host& host, const std::string& dataPath, const std::string& path,
            const std::string& box) {
   ProgressLines progress("Importing " + path);
-  ImportReport report = ImportArchive(
-      host.fs, dataPath, box, path, host.clock.Date(),
-      [&](long long done, long long total, const ImportCounts& c) { progress(done, total, CountsText(c)); });
+  ImportReport report = ImportArchive(host.fs, dataPath, box, path, host.clock.Date(),
+                                      [&](long long done, long long total, const ImportCounts& c) {
+                                        progress(done, total, CountsText(c));
+                                      });
   for (const std::string& note : report.notes) Say("Note: " + note + ".");
   std::string summary = CountsText(report.counts);
   if (!report.refusals.empty()) summary += ": " + report.refusals.front();

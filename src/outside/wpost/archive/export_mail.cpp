@@ -167,11 +167,15 @@ std::string ExportedMail(const StoredMessage& message) {
       header("Subject: ", stored.longSubject.empty() ? parts.subject : stored.longSubject);
   g_mime_message_set_subject(mail.get(), subject.c_str(), "utf-8");
 
+  // A mail that had no Date gets none (the "From " line has the file's time), so that its
+  // import gives the same message again.
   const std::string dateText = header("Date: ", stored.date);
   GDateTime* date = dateText.empty() ? nullptr : g_mime_utils_header_decode_date(dateText.c_str());
-  if (!date) date = g_date_time_new_from_unix_utc(message.fileTime);
-  g_mime_message_set_date(mail.get(), date);
-  g_date_time_unref(date);
+  if (!date && !dateText.empty()) date = g_date_time_new_from_unix_utc(message.fileTime);
+  if (date) {
+    g_mime_message_set_date(mail.get(), date);
+    g_date_time_unref(date);
+  }
 
   if (message.links) {
     const mailstore::ReceivedLinks& links = *message.links;
@@ -233,12 +237,17 @@ std::string MboxrdEntry(const std::string& mail, std::time_t fallbackDate) {
         when = static_cast<std::time_t>(g_date_time_to_unix(date));
     }
   }
+  // The date as asctime() writes it: "Mon Dec  1 10:00:00 2026" (GLib's %e pads with a figure
+  // space, which mbox readers do not take).
   GDateTime* utc = g_date_time_new_from_unix_utc(when);
-  GCharPtr stamp(g_date_time_format(utc, "%a %b %e %H:%M:%S %Y"));
+  GCharPtr weekMonth(g_date_time_format(utc, "%a %b "));
+  GCharPtr rest(g_date_time_format(utc, " %H:%M:%S %Y"));
+  const int day = g_date_time_get_day_of_month(utc);
   g_date_time_unref(utc);
+  const std::string stamp = std::string(weekMonth ? weekMonth.get() : "") + (day < 10 ? " " : "") +
+                            std::to_string(day) + (rest ? rest.get() : "");
 
-  std::string entry =
-      "From " + sender + " " + (stamp ? stamp.get() : "Thu Jan  1 00:00:00 1970") + "\n";
+  std::string entry = "From " + sender + " " + stamp + "\n";
   entry.reserve(entry.size() + mail.size() + mail.size() / 50 + 2);
   for (size_t at = 0; at < mail.size();) {
     size_t end = mail.find('\n', at);
