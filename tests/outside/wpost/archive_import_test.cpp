@@ -12,6 +12,7 @@
 #include "outside/wpost/archive/box_import.h"
 #include "outside/wpost/archive/box_name.h"
 #include "outside/wpost/archive/mail_check.h"
+#include "support/child_peak.h"
 #include "support/support.h"
 
 namespace wpost {
@@ -209,7 +210,7 @@ TEST_F(ArchiveImportTest, WhatCannotBeImportedFromSaysWhy) {
   EXPECT_FALSE(t.Exists("MAIL/ARCHIVE.BOX"));
 }
 
-TEST_F(ArchiveImportTest, AReadOnlyMailDirectoryEndsTheImportLeavingNothingHalfThere) {
+TEST_F(ArchiveImportTest, ABoxThatCannotBeWrittenEndsTheImportLeavingNothingHalfThere) {
   if (geteuid() == 0) {
     // root writes anyway: a full disk stands in, through the box being a file.
     t.WriteBytes("MAIL/ARCHIVE.BOX", "not a directory");
@@ -223,6 +224,42 @@ TEST_F(ArchiveImportTest, AReadOnlyMailDirectoryEndsTheImportLeavingNothingHalfT
   EXPECT_EQ(report.counts.imported, 0);
   EXPECT_FALSE(t.Exists("MAIL/PARTS"));
   EXPECT_FALSE(t.Exists("MAIL/IMPORTED.DAT"));
+}
+
+// The mbox goes through a spool file a message at a time: a large message costs no more memory
+// than a small one, and each message more only its name and its keys (a few hundred bytes).
+TEST_F(ArchiveImportTest, AnMboxIsReadInBoundedMemory) {
+  const long long cap = (testing_support::kUnderSanitizer ? 512 : 64) * 1024LL * 1024;
+  {
+    std::string big = "From: a@x\nSubject: Big\nMessage-ID: <big@x>\n\n";
+    const std::string line(99, 'x');
+    while (big.size() < 24 * 1024 * 1024) big += line + "\n";
+    std::string mbox = Mbox({Mail("1@x", "Small", "1\n"), big});
+    t.WriteBytes("big.mbox", mbox);
+  }
+  testing_support::ChildPeak peak = testing_support::PeakInChild([&] {
+    ImportReport report = Import("big.mbox");
+    if (report.counts.imported != 2) throw std::runtime_error(CountsText(report.counts));
+  });
+  ASSERT_TRUE(peak.finished);
+  EXPECT_LE(peak.peakBytes, cap) << peak.peakBytes / 1024 << " KB";
+
+  auto peakOf = [&](int messages, const std::string& box) {
+    std::vector<std::string> mails;
+    for (int i = 0; i < messages; ++i)
+      mails.push_back(Mail(box + std::to_string(i) + "@x", "M" + std::to_string(i), "t\n"));
+    t.WriteBytes(box + ".mbox", Mbox(mails));
+    return testing_support::PeakInChild([&] {
+      if (Import(box + ".mbox", box + ".BOX").counts.imported != messages) throw std::exception();
+    });
+  };
+  testing_support::ChildPeak few = peakOf(300, "FEW");
+  testing_support::ChildPeak many = peakOf(3000, "MANY");
+  ASSERT_TRUE(few.finished && many.finished);
+  // 2,700 messages more: well under 2 KB each.
+  RecordProperty("PeakKB", std::to_string(many.peakBytes / 1024));
+  EXPECT_LE(many.peakBytes - few.peakBytes, 2700LL * 2048)
+      << few.peakBytes / 1024 << " KB for 300, " << many.peakBytes / 1024 << " KB for 3,000";
 }
 
 TEST(BoxDirectoryOf, NamesBoxesAsTheFilingProgramDoes) {

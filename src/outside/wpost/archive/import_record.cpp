@@ -62,7 +62,7 @@ ImportRecord::ImportRecord(host::DosFs& fs, const std::string& dataPath, const s
     while (file->ReadLine(line)) {
       std::vector<std::string> fields = SplitTabs(line);
       if (fields.size() < 3 || fields[0] != box_ || !files.contains(Upper(fields[1]))) continue;
-      for (size_t i = 2; i < fields.size(); ++i) keys_.insert(fields[i]);
+      for (size_t i = 2; i < fields.size(); ++i) keys_.insert(HeldOf(fields[i]));
     }
     file->Close();
   } catch (const host::DosError&) {
@@ -70,9 +70,28 @@ ImportRecord::ImportRecord(host::DosFs& fs, const std::string& dataPath, const s
   }
 }
 
+size_t ImportRecord::HeldHash::operator()(const Held& held) const {
+  size_t hash = 0;
+  for (size_t i = 0; i < sizeof hash; ++i) hash = hash << 8 | held[i];
+  return hash;
+}
+
+// The key's digest is hex after its kind ("bytes:", "id:"); the kind goes into the bits too.
+ImportRecord::Held ImportRecord::HeldOf(const std::string& key) {
+  Held held{};
+  const size_t colon = key.find(':');
+  for (size_t i = 0; i < 2 * held.size() && colon + 1 + i < key.size(); ++i) {
+    const char c = key[colon + 1 + i];
+    const int nibble = c >= 'a' ? c - 'a' + 10 : c >= 'A' ? c - 'A' + 10 : c - '0';
+    held[i / 2] = static_cast<std::uint8_t>(held[i / 2] << 4 | (nibble & 15));
+  }
+  held[0] ^= static_cast<std::uint8_t>(key[0]);
+  return held;
+}
+
 bool ImportRecord::Has(const std::vector<std::string>& keys) const {
   for (const std::string& key : keys)
-    if (keys_.contains(key)) return true;
+    if (keys_.contains(HeldOf(key))) return true;
   return false;
 }
 
@@ -82,7 +101,7 @@ void ImportRecord::Add(const std::string& name, const std::vector<std::string>& 
   auto file = fs_.Open(path_, host::OpenMode::Append);
   file->WriteLine(line);
   file->Close();
-  keys_.insert(keys.begin(), keys.end());
+  for (const std::string& key : keys) keys_.insert(HeldOf(key));
 }
 
 }  // namespace wpost

@@ -6,6 +6,8 @@
 // so a purged or filed-away message can be imported again.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -35,10 +37,18 @@ class ImportRecord {
   void Add(const std::string& name, const std::vector<std::string>& keys);
 
  private:
+  // A key as held in memory: the first 128 bits of its digest, so that an archive of a
+  // hundred thousand messages needs a few megabytes for them.
+  using Held = std::array<std::uint8_t, 16>;
+  struct HeldHash {
+    size_t operator()(const Held& held) const;
+  };
+  static Held HeldOf(const std::string& key);
+
   host::DosFs& fs_;
   std::string path_;
   std::string box_;
-  std::unordered_set<std::string> keys_;
+  std::unordered_set<Held, HeldHash> keys_;
 };
 
 }  // namespace wpost
