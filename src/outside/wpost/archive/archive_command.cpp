@@ -33,10 +33,10 @@ void Complain(const std::string& line) {
 }
 
 // The mail directory WPOST.PAR names ("C:\MAIL"), or empty when it cannot be read.
-std::string MailDirectory(host::Host& host) {
+std::string MailDirectory(host::Host& host, const std::string& systemPath) {
   kit::ParameterList params;
   try {
-    params = kit::ReadParameterFile(host, "", params.Capacity());
+    params = kit::ReadParameterFile(host, systemPath, params.Capacity());
   } catch (const host::DosError& e) {
     Complain(std::string(kit::kParameterFileName) + " cannot be read here (" +
              DescribeFailure(e).sentence +
@@ -116,7 +116,7 @@ bool IsArchiveCommand(const std::vector<std::string>& args) {
 }
 
 int RunArchiveCommand(host::Host& host, const std::vector<std::string>& args) {
-  if (args.size() != 3) {
+  if (args.size() != 3 && args.size() != 4) {
     std::fputs(kUsage, stderr);
     return 2;
   }
@@ -129,7 +129,7 @@ int RunArchiveCommand(host::Host& host, const std::vector<std::string>& args) {
     Complain("\"" + boxName + "\" is no box name: " + why + ".");
     return 2;
   }
-  const std::string dataPath = MailDirectory(host);
+  const std::string dataPath = MailDirectory(host, args.size() == 4 ? args[3] : "");
   if (dataPath.empty()) return 1;
   // Not while a session or the filing program has the boxes.
   std::unique_ptr<host::DirectoryLock> lock;

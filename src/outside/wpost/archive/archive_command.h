@@ -1,7 +1,9 @@
 // wpost's command-line modes, which show no screen: `wpost import PATH BOX` brings an mbox
 // file, a Maildir or a single mail into a box, `wpost export BOX PATH` writes a box as an
 // mboxrd file. WPOST.PAR is read from the current directory (the `wirepost` starter runs them
-// in the user's own directory), the boxes are those of its drive and directory. Progress and
+// in the user's own directory), or from the directory a fourth argument names as the hand-off
+// record's SystemPath does (the disk utilities give it); the boxes are those of its drive and
+// directory. Progress and
 // the summary go to standard output, what went wrong to standard error.
 #pragma once
 
