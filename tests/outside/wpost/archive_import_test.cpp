@@ -256,9 +256,11 @@ TEST_F(ArchiveImportTest, AnMboxIsReadInBoundedMemory) {
   testing_support::ChildPeak few = peakOf(300, "FEW");
   testing_support::ChildPeak many = peakOf(3000, "MANY");
   ASSERT_TRUE(few.finished && many.finished);
-  // 2,700 messages more: well under 2 KB each.
   RecordProperty("PeakKB", std::to_string(many.peakBytes / 1024));
-  EXPECT_LE(many.peakBytes - few.peakBytes, 2700LL * 2048)
+  // 2,700 messages more: well under 2 KB each (AddressSanitizer's quarantine keeps what was
+  // freed for a while, so it gets more).
+  const long long perMessage = testing_support::kUnderSanitizer ? 24 * 1024 : 2048;
+  EXPECT_LE(many.peakBytes - few.peakBytes, 2700LL * perMessage)
       << few.peakBytes / 1024 << " KB for 300, " << many.peakBytes / 1024 << " KB for 3,000";
 }
 
