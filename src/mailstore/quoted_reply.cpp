@@ -17,6 +17,16 @@ bool OpensPreamble(const std::string& line) {
   return false;
 }
 
+// How wpost lists the parts it kept, after an empty line at the end of the text: the list is
+// no part of what the sender wrote.
+bool OpensPartsList(const std::string& line) {
+  for (const char* start :
+       {"[The text above as it came: ", "[Attached mail: ", "[Attachment: ", "[Part: ",
+        "[The text in full, in UTF-8: ", "[The whole mail as it came, ", "[... and "})
+    if (line.starts_with(start)) return true;
+  return false;
+}
+
 }  // namespace
 
 std::string SenderName(std::string_view sender) {
@@ -42,7 +52,13 @@ std::vector<std::string> QuotedReply(const std::vector<std::string>& message,
     while (at < message.size() && !message[at].empty()) ++at;
     if (at < message.size()) ++at;
   }
-  for (; at < message.size(); ++at) {
+  size_t end = message.size();
+  for (size_t i = at + 1; i < message.size(); ++i)
+    if (message[i - 1].empty() && OpensPartsList(message[i])) {
+      end = i - 1;
+      break;
+    }
+  for (; at < end; ++at) {
     const std::string line = message[at].empty() ? ">" : "> " + message[at];
     quoted.push_back(line.substr(0, width));
   }

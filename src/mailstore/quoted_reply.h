@@ -1,7 +1,8 @@
 // The message answered, quoted under the text of an answer: an attribution line ("On
 // 12/21/26, Alice Green wrote:") and every line of its text after "> ", cut to the screen's
 // width, in the PC character set as the box keeps it. The lines wpost puts first under
-// "Text: " (the mail's Date, a long subject) are left out; the text begins after them.
+// "Text: " (the mail's Date, a long subject) and its list of the parts it kept at the end are
+// left out.
 #pragma once
 
 #include <string>

@@ -36,6 +36,20 @@ TEST(QuotedReply, LeavesOutWhatWpostPutFirstAndQuotesTheRest) {
             (Lines{"On 12/21/26, A wrote:", "> Hi,", ">", "> > earlier"}));
 }
 
+TEST(QuotedReply, TheListOfThePartsKeptIsNoPartOfTheQuote) {
+  const Lines message = {"From:   A <a@x>",
+                         "Text: ",
+                         "The files.",
+                         "",
+                         "[Attachment: report.pdf, application/pdf, 5,129 bytes]",
+                         "  saved as C:\\MAIL\\PARTS\\IN011588.001\\REPORT.PDF"};
+  EXPECT_EQ(QuotedReply(message, "A <a@x>", "12/21/26"),
+            (Lines{"On 12/21/26, A wrote:", "> The files."}));
+  // Written by the sender, in the middle of the text, it stays.
+  EXPECT_EQ(QuotedReply({"Text: ", "[Attachment: mine]", "more"}, "A", "12/21/26"),
+            (Lines{"On 12/21/26, A wrote:", "> [Attachment: mine]", "> more"}));
+}
+
 TEST(QuotedReply, AMessageWrittenHereIsQuotedFromItsFirstLine) {
   EXPECT_EQ(QuotedReply({"From:   ME", "Subj:   x", "Text: ", "Date:   is my first word"}, "ME",
                         "01/02/27"),
