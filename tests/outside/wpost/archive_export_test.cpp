@@ -251,6 +251,17 @@ TEST_F(ArchiveExportTest, AMessageWrittenHereHasItsEnvelopeAsHeaders) {
   EXPECT_EQ(Unquoted(mails[0].text), "Café at 5?\nFrom now on, yes.\n");
 }
 
+TEST_F(ArchiveExportTest, AMailKeptWholeIsWrittenAsItCame) {
+  const std::string broken = fx::WithCrLf(fx::BrokenBoundary());
+  t.WriteBytes("broken.eml", broken);
+  ASSERT_EQ(Import("broken.eml", "ARCHIVE.BOX").counts.imported, 1);
+  ASSERT_EQ(Export("ARCHIVE.BOX", t.Path("out.mbox")).failure, "");
+  const std::string raw = t.ReadBytes("out.mbox");
+  const size_t firstLine = raw.find('\n') + 1;
+  EXPECT_EQ(raw.substr(firstLine), broken + "\n") << raw;
+  EXPECT_TRUE(raw.starts_with("From broken@example.com ")) << raw;
+}
+
 TEST_F(ArchiveExportTest, AFileThatIsThereIsNeverReplaced) {
   ASSERT_EQ(Import("old.mbox", "ARCHIVE.BOX").counts.imported, 3);
   t.WriteBytes("out.mbox", "mine");

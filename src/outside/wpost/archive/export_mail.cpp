@@ -2,6 +2,7 @@
 
 #include <gmime/gmime.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "mailstore/message_parts.h"
@@ -217,8 +218,10 @@ std::string MboxrdEntry(const std::string& mail, std::time_t fallbackDate) {
   std::string sender = "MAILER-DAEMON";
   std::time_t when = fallbackDate;
   {
-    const size_t end = mail.find("\n\n");
-    std::string header = mail.substr(0, end == std::string::npos ? mail.size() : end + 1) + "\n";
+    // The header block alone, however the mail's lines end and however large it is.
+    const size_t end =
+        std::min({mail.find("\n\n"), mail.find("\r\n\r\n"), mail.size(), size_t{256 * 1024}});
+    std::string header = mail.substr(0, end) + "\n\n";
     GObjectPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(header.data(), header.size()));
     GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
     ParserOptionsPtr options = LenientParserOptions();
