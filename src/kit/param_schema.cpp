@@ -10,7 +10,7 @@ namespace {
 
 constexpr unsigned kSuite = kReadByMainProgram | kReadByFilingProgram;
 
-constexpr std::array<ParamLine, 20> kSchema = {{
+constexpr std::array<ParamLine, 21> kSchema = {{
     {param::kSystemDrive, "system drive", "C", "the system is not configured yet", kSuite,
      ParamCheck::DriveLetter, "THE SYSTEM DRIVE MUST BE ONE LETTER, A TO Z.",
      "The drive letter of the system: the mail data lives on it."},
@@ -69,6 +69,9 @@ constexpr std::array<ParamLine, 20> kSchema = {{
     {param::kPasswordCommand, "password command", "", "the servers take line 20's password",
      kReadByWpost, ParamCheck::Command, "PASSWORD COMMAND",
      "A program that prints the password first (pass show mail/imap); empty: none."},
+    {param::kQuoteAnswers, "quoting in answers", "", "an answer starts with its envelope alone",
+     kReadByFilingProgram, ParamCheck::YesNo, "QUOTE IN ANSWERS IS YES OR NO (EMPTY: NO).",
+     "YES: an answer opens on the message answered, its lines after \"> \"; empty: NO."},
     {param::kOutCounter, "out-box counter", "", "the next out-box name is OUT.000",
      kReadByFilingProgram | kReadByCompose, ParamCheck::None, "", ""},
     {param::kMonochrome, "monochrome", "", "coloured menus", kSuite, ParamCheck::YesNo,

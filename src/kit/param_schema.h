@@ -29,6 +29,7 @@ inline constexpr int kRepeatMinutes = 15;
 inline constexpr int kPurgeKeepDays = 16;
 inline constexpr int kServerPassword = 20;   // the servers' own password, scrambled
 inline constexpr int kPasswordCommand = 21;  // a command whose first output line is it
+inline constexpr int kQuoteAnswers = 22;     // YES: an answer opens on the message, quoted
 inline constexpr int kOutCounter = 33;
 inline constexpr int kMonochrome = 46;
 }  // namespace param

@@ -1,5 +1,7 @@
-// The main program on the terminal.
+// The main program on the terminal. `wirepost import PATH BOX` and `wirepost export BOX PATH`
+// are wpost's: it is started in this program's place with the same arguments.
 #include <string>
+#include <vector>
 
 #include "host/terminal_main.h"
 #include "kit/handoff.h"
@@ -7,6 +9,12 @@
 #include "wirepost/dispatcher.h"
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && (args[0] == "import" || args[0] == "export"))
+    return host::RunOnTerminal(argc, argv, [&](host::Host& host) {
+      host.programs.RunProgram("WPOST", args);
+      return 1;  // it returns only by throwing
+    });
   return host::RunOnTerminal(argc, argv, [&](host::Host& host) {
     wirepost::WirepostState state(host);
     state.record = kit::ReceiveChainedRecord();

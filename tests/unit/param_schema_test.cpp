@@ -31,12 +31,12 @@ TEST(ParamSchema, EveryLineHasOneEntryInFileOrder) {
 
 // The seven lines of the original design, and the two this suite adds: 15, the repeated
 // receive of the unattended wait, and 16, the days purged mail is kept.
-TEST(ParamSchema, TheLinesTheSuiteItselfReadsAreTheSevenItInterpretsAndTheTwoItAdds) {
+TEST(ParamSchema, TheLinesTheSuiteItselfReadsAreTheSevenItInterpretsAndTheThreeItAdds) {
   std::set<int> suite;
   for (const kit::ParamLine& entry : kit::ParameterSchema())
     if (entry.readers & (kit::kReadByMainProgram | kit::kReadByFilingProgram))
       suite.insert(entry.line);
-  EXPECT_EQ(suite, (std::set<int>{1, 2, 3, 12, 13, 15, 16, 33, 46}));
+  EXPECT_EQ(suite, (std::set<int>{1, 2, 3, 12, 13, 15, 16, 22, 33, 46}));
 }
 
 TEST(ParamSchema, EveryLineOnTheFormHasAHelpLineThatFitsItsRowAndWordsForItsCheck) {

@@ -2,6 +2,7 @@
 // into a new out-box file and handed to EDITOR for its text.
 #include "boxer/boxes/boxes.h"
 #include "boxer/error_handler.h"
+#include "boxer/messages/answer_quote.h"
 #include "boxer/messages/editor_handoff.h"
 #include "boxer/messages/menu_cells.h"
 #include "boxer/messages/message_actions.h"
@@ -77,6 +78,7 @@ Screen Answer(BoxerState& state, bool answerAll) {
     for (const auto& line : mailstore::ReplyEnvelope(scan, state.params.Line(kit::param::kUserName),
                                                      answerAll, addressing))
       reply->WriteLine(line);
+    for (const auto& line : AnswerQuote(state, scan.Sender())) reply->WriteLine(line);
     reply->Close();
   } catch (const host::DosError& e) {
     return ErrorHandler(state, e.code, Location::AnswerCreateFile);

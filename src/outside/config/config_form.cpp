@@ -18,7 +18,7 @@ constexpr int kProblemRow = 22, kHintRow = 23;
 
 struct Place {
   int page;  // 0: the suite's lines and lines 4 to 7; 1: the mail servers; 2: the repeated
-             // receive and the purged mail
+             // receive, the purged mail and the quoting in answers
   int labelRow;
   const char* label;
   int row, col, width, maxLength;
@@ -55,6 +55,7 @@ const std::array<Place, kFieldCount> kPlaces = {{
     {1, 18, "Password command:", 19, 5, 72, 72, false},
     {2, 4, "Receive again every (minutes):", 4, 36, 4, 4, false},
     {2, 6, "Keep purged mail (days):", 6, 36, 4, 4, false},
+    {2, 15, "Quote the message in answers (YES/NO):", 15, 42, 3, 3, false},
 }};
 
 const Place& PlaceOf(int field) {
@@ -106,6 +107,10 @@ void DrawPage(host::Host& host, const ConfigValues& values, const FormRules& rul
     kit::PrintAt(host, 12, 3, "A purged message is kept this long: F6 of the disk utilities",
                  kit::kLightCyan, kit::kBlack);
     kit::PrintAt(host, 13, 3, "brings it back into its box.", kit::kLightCyan, kit::kBlack);
+    kit::PrintAt(host, 17, 3, "YES: the editor opens an answer on the message answered, each line",
+                 kit::kLightCyan, kit::kBlack);
+    kit::PrintAt(host, 18, 3, "after \"> \", under \"On 12/21/26, Alice Green wrote:\".",
+                 kit::kLightCyan, kit::kBlack);
   }
 }
 

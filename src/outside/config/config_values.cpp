@@ -248,9 +248,11 @@ int LineOf(Field field) {
     case Field::RepeatMinutes:
       return kit::param::kRepeatMinutes;
     case Field::PurgeKeepDays:
+      return kit::param::kPurgeKeepDays;
+    case Field::QuoteAnswers:
       break;
   }
-  return kit::param::kPurgeKeepDays;
+  return kit::param::kQuoteAnswers;
 }
 
 std::string& ConfigValues::Of(Field field) {
@@ -300,9 +302,11 @@ const std::string& ConfigValues::Of(Field field) const {
     case Field::RepeatMinutes:
       return repeatMinutes;
     case Field::PurgeKeepDays:
+      return purgeKeepDays;
+    case Field::QuoteAnswers:
       break;
   }
-  return purgeKeepDays;
+  return quoteAnswers;
 }
 
 ConfigValues ValuesFromParameters(const kit::ParameterList& list) {
@@ -325,6 +329,8 @@ ConfigValues ValuesFromParameters(const kit::ParameterList& list) {
   v.passwordCommand = list.Line(kit::param::kPasswordCommand);
   v.repeatMinutes = list.Line(kit::param::kRepeatMinutes);
   v.purgeKeepDays = list.Line(kit::param::kPurgeKeepDays);
+  const std::string quote = Trimmed(list.Line(kit::param::kQuoteAnswers));
+  v.quoteAnswers = quote == "YES" ? "YES" : quote.empty() ? "" : "NO";
   return v;
 }
 
@@ -376,6 +382,8 @@ void ApplyValues(const ConfigValues& v, int offset, kit::ParameterList& list) {
   list.SetLine(kit::param::kPasswordCommand, Trimmed(v.passwordCommand));
   list.SetLine(kit::param::kRepeatMinutes, Trimmed(v.repeatMinutes));
   list.SetLine(kit::param::kPurgeKeepDays, Trimmed(v.purgeKeepDays));
+  const std::string quote = Trimmed(v.quoteAnswers);
+  list.SetLine(kit::param::kQuoteAnswers, IsYes(quote) ? "YES" : quote.empty() ? "" : "NO");
 }
 
 }  // namespace config

@@ -38,8 +38,9 @@ enum class Field {
   PasswordCommand,
   RepeatMinutes,
   PurgeKeepDays,
+  QuoteAnswers,
 };
-inline constexpr int kFieldCount = 21;
+inline constexpr int kFieldCount = 22;
 
 // Typed as the servers' password, it removes the stored one (the servers then take line 13's).
 inline constexpr const char* kNoServerPassword = "-";
@@ -52,7 +53,7 @@ struct ConfigValues {
   std::string outgoingCommand, incomingMaildir, ownAddress, otherSystem;
   std::string outgoingUrl, incomingUrl, loginName, caFile, pop3Delete;
   std::string serverPassword, serverPasswordAgain, passwordCommand;
-  std::string repeatMinutes, purgeKeepDays;
+  std::string repeatMinutes, purgeKeepDays, quoteAnswers;
   std::string& Of(Field field);
   const std::string& Of(Field field) const;
 };

@@ -34,6 +34,8 @@ void DrawMenu(host::Host& host, const std::string& dataPath) {
   kit::DrawKeyCap(host, 11, 21, "F4", "Back Up the Mail Data");
   kit::DrawKeyCap(host, 14, 21, "F5", "Search All Boxes");
   kit::DrawKeyCap(host, 17, 21, "F6", "Purged Messages");
+  kit::DrawKeyCap(host, 5, 48, "F7", "Import Mail");
+  kit::DrawKeyCap(host, 8, 48, "F8", "Export a Box");
   kit::DrawKeyCap(host, 17, 48, "F10", "Return to Main Menu");
   kit::PrintAt(host, 19, 22, "Mail data: " + ShortPath(dataPath, 38), kit::kLightCyan, kit::kBlack);
   d.SetColour(kit::kBrightWhite, kit::kBlack);
@@ -61,6 +63,7 @@ void RunUtility(host::Host& host, const std::optional<kit::HandoffRecord>& recei
   const int keepDays = PurgeKeepDays(host, record);
   std::string target = backupDefault;
   SearchQuery query;
+  std::string importPath, importBox, exportPath, exportBox;
   DrawMenu(host, record.DataPath);
   for (;;) {
     const std::string key = host.ReadKey();
@@ -80,6 +83,12 @@ void RunUtility(host::Host& host, const std::optional<kit::HandoffRecord>& recei
         break;
       case kit::ScanOfF(6):
         PurgedMailScreen(host, record.DataPath, keepDays);
+        break;
+      case kit::ScanOfF(7):
+        ImportScreen(host, record, importPath, importBox);
+        break;
+      case kit::ScanOfF(8):
+        ExportScreen(host, record, exportPath, exportBox);
         break;
       case kit::ScanOfF(10):
         host.display.SetColour(kit::kBrightWhite, kit::kBlack);

@@ -368,3 +368,29 @@ TEST_F(Config, AStartWithoutAChainedRecordIsRefused) {
 
 }  // namespace
 }  // namespace outside_tests
+
+namespace outside_tests {
+namespace {
+
+TEST_F(Config, QuotingInAnswersIsSetOnTheThirdPageAndOnlyYesOrNoIsStored) {
+  WriteParameters(t);
+  t.keys.Key(F(3)).Key(F(3));
+  EXPECT_TRUE(Run(SignedOnRecord()).scriptRanOut);
+  EXPECT_TRUE(t.Shows(15, 3, "Quote the message in answers (YES/NO):"));
+
+  struct Case {
+    const char* typed;
+    const char* stored;
+  };
+  for (const Case& c : {Case{"yes", "YES"}, Case{"n", "NO"}, Case{"", ""}}) {
+    SCOPED_TRACE(c.typed);
+    WriteParameters(t);
+    // The third field of the third page.
+    t.keys.Key(F(3)).Key(F(3)).Key(kEnter).Key(kEnter).Type(c.typed).Key(F(2));
+    ASSERT_TRUE(Run(SignedOnRecord()).start) << t.Dump();
+    EXPECT_EQ(t.ReadLines("MAIL/WPOST.PAR")[kit::param::kQuoteAnswers - 1], c.stored);
+  }
+}
+
+}  // namespace
+}  // namespace outside_tests

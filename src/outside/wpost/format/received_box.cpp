@@ -120,12 +120,14 @@ std::vector<mailstore::Attachment> PartsRecord(const std::string& dataPath,
 
 }  // namespace
 
-ReceivingBox::ReceivingBox(host::DosFs& fs, const std::string& dataPath, std::string_view date)
+ReceivingBox::ReceivingBox(host::DosFs& fs, const std::string& dataPath, std::string_view date,
+                           std::string_view box)
     : fs_(fs),
       dataPath_(dataPath),
+      box_(box),
       names_(date),
-      records_(fs, dataPath, mailstore::BoxPath(dataPath, mailstore::kInBox)) {
-  const std::string inBox = mailstore::BoxPath(dataPath, mailstore::kInBox);
+      records_(fs, dataPath, mailstore::BoxPath(dataPath, box_)) {
+  const std::string inBox = mailstore::BoxPath(dataPath, box_);
   EnsureBox(fs, inBox);
   inBoxHost_ = fs.HostDirectory(inBox);
   taken_ = EntriesOf(fs, inBox);
@@ -148,7 +150,7 @@ ReceivingBox::Received ReceivingBox::Receive(const host::RandomReader& mail,
       ++inBoxEntries_;  // this message, or the one that took its name meanwhile
       // The record of its parts and its key is there before the message has its name, so that
       // it is never seen without it (and replaces one a former message of the name left).
-      const std::string message = mailstore::MessagePath(dataPath_, mailstore::kInBox, name);
+      const std::string message = mailstore::MessagePath(dataPath_, box_, name);
       records_.Write(name, PartsRecord(dataPath_, attempted_.saved), linksKey);
       if (files.Name(flushed)) return {name, attempted_};
       mailstore::ForgetAttachments(fs_, dataPath_, message);

@@ -19,11 +19,13 @@ namespace wpost {
 
 inline constexpr const char* kPartsDir = "PARTS";
 
-// IN.BOX and PARTS of one session: made when missing, and the names taken in either.
+// IN.BOX (or another box mail is brought into) and PARTS of one session: made when missing,
+// and the names taken in either.
 class ReceivingBox {
  public:
-  // Throws DosError (IN.BOX cannot be made or read).
-  ReceivingBox(host::DosFs& fs, const std::string& dataPath, std::string_view date);
+  // Throws DosError (the box cannot be made or read).
+  ReceivingBox(host::DosFs& fs, const std::string& dataPath, std::string_view date,
+               std::string_view box = "IN.BOX");
 
   struct Received {
     std::string name;  // in IN.BOX
@@ -35,18 +37,21 @@ class ReceivingBox {
   Received Receive(const host::RandomReader& mail, const std::function<void()>& flushed = {},
                    std::string_view linksKey = {});
 
-  // How many entries IN.BOX has (what the filing program lists).
+  // How many entries the box has (what the filing program lists).
   size_t Entries() const { return inBoxEntries_; }
+  // The names taken in the box and in PARTS, in capitals.
+  const std::set<std::string>& Taken() const { return taken_; }
   // The last message as far as it was read, for saying which one could not be received.
   const ImportedMessage& Attempted() const { return attempted_; }
 
  private:
   host::DosFs& fs_;
   std::string dataPath_;
+  std::string box_;
   std::string inBoxHost_;
   std::string partsHost_;  // made when the first part is kept
   ReceivedNames names_;
-  mailstore::BoxRecords records_;  // of IN.BOX's messages
+  mailstore::BoxRecords records_;  // of the box's messages
   std::set<std::string> taken_;    // in IN.BOX and in PARTS
   size_t inBoxEntries_ = 0;
   ImportedMessage attempted_;
