@@ -1,43 +1,13 @@
 #include "integration/scripted_server.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <openssl/ssl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <sstream>
-#include <stdexcept>
 
 namespace integration {
 
 namespace {
-
-bool ReadLine(SSL* ssl, std::string& line) {
-  line.clear();
-  char c;
-  while (SSL_read(ssl, &c, 1) == 1) {
-    if (c == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      return true;
-    }
-    line += c;
-  }
-  return false;
-}
-
-void Send(SSL* ssl, const std::string& text) {
-  SSL_write(ssl, text.data(), static_cast<int>(text.size()));
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 bool Starts(const std::string& text, const char* prefix) {
   return text.rfind(prefix, 0) == 0;
@@ -66,35 +36,10 @@ std::string Stuffed(const std::string& text) {
 
 ScriptedServer::ScriptedServer(Protocol protocol, const TestCertificates& tls,
                                std::vector<ScriptedMail> mails, ServerFaults faults)
-    : protocol_(protocol), mails_(std::move(mails)), faults_(faults) {
-  signal(SIGPIPE, SIG_IGN);  // a write to a client that has gone
-  SSL_CTX* context = SSL_CTX_new(TLS_server_method());
-  if (!context || SSL_CTX_use_certificate_chain_file(context, tls.certFile.c_str()) != 1 ||
-      SSL_CTX_use_PrivateKey_file(context, tls.keyFile.c_str(), SSL_FILETYPE_PEM) != 1)
-    throw std::runtime_error("the scripted server's certificate cannot be used");
-  context_ = context;
-  listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      listen(listener_, 4) != 0 ||
-      getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-    throw std::runtime_error("cannot listen on 127.0.0.1");
-  port_ = ntohs(addr.sin_port);
-  if (pipe2(stop_, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  thread_ = std::thread([this] { Serve(); });
-}
-
-ScriptedServer::~ScriptedServer() {
-  if (write(stop_[1], "x", 1) != 1) {
-    // Nothing else to do than wait for the thread.
-  }
-  thread_.join();
-  for (int fd : {stop_[0], stop_[1], listener_}) close(fd);
-  SSL_CTX_free(static_cast<SSL_CTX*>(context_));
-}
+    : protocol_(protocol),
+      mails_(std::move(mails)),
+      faults_(faults),
+      server_(tls, "scripted server", [this](SSL* ssl) { Talk(ssl); }) {}
 
 std::set<size_t> ScriptedServer::Seen() const {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -115,21 +60,6 @@ size_t ScriptedServer::ByUid(unsigned long uid) const {
   for (size_t i = 0; i < mails_.size(); ++i)
     if (mails_[i].uid == uid) return i;
   return mails_.size();
-}
-
-void ScriptedServer::Serve() {
-  for (;;) {
-    pollfd fds[2] = {{listener_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
-    if (poll(fds, 2, -1) < 0 || fds[1].revents) return;
-    int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (client < 0) continue;
-    SSL* ssl = SSL_new(static_cast<SSL_CTX*>(context_));
-    SSL_set_fd(ssl, client);
-    if (SSL_accept(ssl) == 1) Talk(ssl);
-    SSL_shutdown(ssl);
-    SSL_free(ssl);
-    close(client);
-  }
 }
 
 void ScriptedServer::Talk(void* handle) {

@@ -9,10 +9,10 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "integration/test_certificates.h"
+#include "integration/tls_test_server.h"
 
 namespace integration {
 
@@ -35,11 +35,10 @@ class ScriptedServer {
   enum class Protocol { Imaps, Pop3s };
   ScriptedServer(Protocol protocol, const TestCertificates& tls, std::vector<ScriptedMail> mails,
                  ServerFaults faults = {});
-  ~ScriptedServer();
   ScriptedServer(const ScriptedServer&) = delete;
   ScriptedServer& operator=(const ScriptedServer&) = delete;
 
-  int Port() const { return port_; }
+  int Port() const { return server_.Port(); }
   // Indexes into the mailbox (0 for the first): IMAP messages flagged \Seen now, POP3 messages
   // deleted at the end of a session.
   std::set<size_t> Seen() const;
@@ -47,7 +46,6 @@ class ScriptedServer {
   std::string Commands() const;
 
  private:
-  void Serve();
   void Talk(void* ssl);
   bool TalkImap(void* ssl, const std::string& tag, const std::string& command);
   bool TalkPop3(void* ssl, const std::string& command, std::set<size_t>& marked);
@@ -57,13 +55,11 @@ class ScriptedServer {
   Protocol protocol_;
   std::vector<ScriptedMail> mails_;
   ServerFaults faults_;
-  void* context_ = nullptr;
-  int listener_ = -1, stop_[2] = {-1, -1}, port_ = 0;
   int fetches_ = 0;
   mutable std::mutex mutex_;
   std::set<size_t> seen_, deleted_;
   std::string commands_;
-  std::thread thread_;
+  TlsTestServer server_;  // last: its thread stops before the rest goes
 };
 
 }  // namespace integration

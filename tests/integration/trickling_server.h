@@ -7,9 +7,9 @@
 #include <atomic>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "integration/test_certificates.h"
+#include "integration/tls_test_server.h"
 
 namespace integration {
 
@@ -18,27 +18,23 @@ class TricklingServer {
   enum class Protocol { Imaps, Pop3s };
   // The message it announces is `size` bytes long.
   TricklingServer(Protocol protocol, const TestCertificates& tls, long long size, int delayMs);
-  ~TricklingServer();
   TricklingServer(const TricklingServer&) = delete;
   TricklingServer& operator=(const TricklingServer&) = delete;
 
-  int Port() const { return port_; }
+  int Port() const { return server_.Port(); }
   bool Trickling() const { return trickling_; }  // the message has begun
   std::string Commands() const;
 
  private:
-  void Serve();
   void Talk(void* ssl);
 
   Protocol protocol_;
   long long size_;
   int delayMs_;
-  void* context_ = nullptr;
-  int listener_ = -1, stop_[2] = {-1, -1}, port_ = 0;
   std::atomic<bool> trickling_{false};
   mutable std::mutex mutex_;
   std::string commands_;
-  std::thread thread_;
+  TlsTestServer server_;  // last: its thread stops before the rest goes
 };
 
 }  // namespace integration
