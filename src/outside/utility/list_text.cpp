@@ -17,12 +17,6 @@ std::string ShortPath(std::string_view path, size_t width) {
   return "..." + std::string(path.substr(path.size() - (width - 3)));
 }
 
-std::string Thousands(unsigned long long n) {
-  std::string digits = std::to_string(n);
-  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
-}
-
 std::string Count(long n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }

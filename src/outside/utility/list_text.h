@@ -10,8 +10,6 @@ namespace utility {
 std::string Fit(std::string_view text, size_t width, bool right = false);
 // A path of at most `width` characters: a longer one keeps its end, after "...".
 std::string ShortPath(std::string_view path, size_t width);
-// "9,999": the number with a comma between groups of three digits.
-std::string Thousands(unsigned long long n);
 // "1 MESSAGE", "12 MESSAGES".
 std::string Count(long n, std::string_view one, std::string_view many);
 // The name of a DOS error as the suite's messages give it ("DISK FULL"), or "ERROR n".

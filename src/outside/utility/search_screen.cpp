@@ -5,6 +5,7 @@
 #include "kit/program.h"
 #include "kit/screen.h"
 #include "mailstore/boxes.h"
+#include "mailstore/count_text.h"
 #include "mailstore/display_name.h"
 #include "outside/common/chain_on.h"
 #include "outside/common/form_frame.h"
@@ -127,9 +128,10 @@ void ShowHits(host::Host& host, const kit::HandoffRecord& record, const SearchRe
     outside::ShowNotice(
         host, kTitle,
         {hit.name + " of " + mailstore::DisplayName(hit.box) + " is among the oldest " +
-             Thousands(entries - std::min<std::size_t>(entries, kScanCapacity)) + " of its " +
-             Thousands(entries) + " messages: the filing program lists the newest " +
-             Thousands(kScanCapacity) + " of a box.",
+             mailstore::WithThousands(entries - std::min<std::size_t>(entries, kScanCapacity)) +
+             " of its " + mailstore::WithThousands(entries) +
+             " messages: the filing program lists the newest " +
+             mailstore::WithThousands(kScanCapacity) + " of a box.",
          "File or purge some of that box's messages first; then it can be read."});
   }
 }

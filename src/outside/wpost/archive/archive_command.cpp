@@ -8,6 +8,7 @@
 #include "kit/param_schema.h"
 #include "kit/params.h"
 #include "mailstore/boxes.h"
+#include "mailstore/count_text.h"
 #include "outside/wpost/archive/box_export.h"
 #include "outside/wpost/archive/box_import.h"
 #include "outside/wpost/archive/box_name.h"
@@ -83,7 +84,8 @@ int Import(host::Host& host, const std::string& dataPath, const std::string& pat
   for (size_t i = 1; i < report.refusals.size(); ++i) Say("Refused: " + report.refusals[i] + ".");
   if (static_cast<long long>(report.refusals.size()) < report.counts.refused)
     Say("... and " +
-        WithThousands(report.counts.refused - static_cast<long long>(report.refusals.size())) +
+        mailstore::WithThousands(report.counts.refused -
+                                 static_cast<long long>(report.refusals.size())) +
         " more refused.");
   if (!report.failure.empty()) {
     Complain(report.failure + "; nothing after it was imported.");
@@ -97,15 +99,18 @@ int Export(host::Host& host, const std::string& dataPath, const std::string& box
   ProgressLines progress("Exporting " + box);
   ExportReport report =
       ExportBox(host.fs, dataPath, box, path, [&](long long done, long long total) {
-        progress(done, total, WithThousands(done) + " of " + WithThousands(total) + " messages");
+        progress(done, total,
+                 mailstore::WithThousands(done) + " of " + mailstore::WithThousands(total) +
+                     " messages");
       });
   for (const std::string& skipped : report.skipped) Complain("left out: " + skipped + ".");
   if (!report.failure.empty()) {
     Complain(report.failure + ".");
     return 1;
   }
-  Say(WithThousands(report.exported) + (report.exported == 1 ? " message" : " messages") + " of " +
-      box + " written to " + path + ".");
+  Say(mailstore::WithThousands(report.exported) +
+      (report.exported == 1 ? " message" : " messages") + " of " + box + " written to " + path +
+      ".");
   return report.skipped.empty() ? 0 : 1;
 }
 

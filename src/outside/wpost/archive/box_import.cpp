@@ -10,6 +10,7 @@
 #include "host/read_only_file.h"
 #include "mailstore/box_listing.h"
 #include "mailstore/boxes.h"
+#include "mailstore/count_text.h"
 #include "outside/wpost/archive/import_record.h"
 #include "outside/wpost/archive/mail_check.h"
 #include "outside/wpost/archive/mbox_reader.h"
@@ -115,7 +116,7 @@ void ImportMbox(host::DosFs& fs, const std::string& dataPath, const host::Random
     spool.Clear();
     if (!reader.Next([&](std::string_view bytes) { spool.Append(bytes); }, message)) break;
     ++number;
-    std::string label = "message " + WithThousands(number);
+    std::string label = "message " + mailstore::WithThousands(number);
     if (!message.fromLine.empty()) label += " (" + message.fromLine + ")";
     importer.Take(spool, label, message.endsMidLine);
     if (progress) progress(reader.Offset(), file.Size(), counts);
@@ -156,18 +157,10 @@ void PrepareBox(host::DosFs& fs, const std::string& dataPath, const std::string&
 
 }  // namespace
 
-std::string WithThousands(long long n) {
-  std::string digits = std::to_string(n), out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
-
 std::string CountsText(const ImportCounts& counts) {
-  return WithThousands(counts.imported) + " imported, " + WithThousands(counts.alreadyThere) +
-         " already there, " + WithThousands(counts.refused) + " refused";
+  return mailstore::WithThousands(counts.imported) + " imported, " +
+         mailstore::WithThousands(counts.alreadyThere) + " already there, " +
+         mailstore::WithThousands(counts.refused) + " refused";
 }
 
 ImportReport ImportArchive(host::DosFs& fs, const std::string& dataPath, const std::string& box,
@@ -218,9 +211,9 @@ ImportReport ImportArchive(host::DosFs& fs, const std::string& dataPath, const s
   if (importer) report.entries = importer->Entries();
   if (report.entries > kEntriesListed)
     report.notes.push_back(box + " now holds " +
-                           WithThousands(static_cast<long long>(report.entries)) +
+                           mailstore::WithThousands(static_cast<long long>(report.entries)) +
                            " messages; the filing program shows the newest " +
-                           WithThousands(static_cast<long long>(kEntriesListed)));
+                           mailstore::WithThousands(static_cast<long long>(kEntriesListed)));
   return report;
 }
 

@@ -41,6 +41,5 @@ ImportReport ImportArchive(host::DosFs& fs, const std::string& dataPath, const s
 
 // "4,812 imported, 3 already there, 1 refused"
 std::string CountsText(const ImportCounts& counts);
-std::string WithThousands(long long n);
 
 }  // namespace wpost

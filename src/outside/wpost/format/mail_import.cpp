@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "mailstore/count_text.h"
 #include "mailstore/envelope.h"
 #include "outside/wpost/format/box_text.h"
 #include "outside/wpost/format/charset.h"
@@ -49,15 +50,6 @@ std::string Decoded(const std::string* value, GMimeParserOptions* options) {
   if (!value) return "";
   GCharPtr text(g_mime_utils_header_decode_text(options, value->c_str()));
   return text ? text.get() : "";
-}
-
-std::string WithCommas(long long n) {
-  std::string digits = std::to_string(n), out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
 }
 
 // Every address of a list, formatted for the envelope ("Name <user@host>", or the address
@@ -353,12 +345,13 @@ class Importer {
     out_.saved.push_back({path, name, size, part.MimeType(),
                           CutUtf8(part.fileName, kLongestNameKept),
                           part.type == "text" ? part.charset : ""});
-    Wrapped("[" + Label(part, body, name) + ", " + WithCommas(size) + " bytes]");
+    Wrapped("[" + Label(part, body, name) + ", " + mailstore::WithThousands(size) + " bytes]");
     Wrapped("  saved as " + path);
   }
 
   void KeepMail(const MailStructure& mail) {
-    if (mail.partsLeftOut > 0) Text("[... and " + WithCommas(mail.partsLeftOut) + " more parts]");
+    if (mail.partsLeftOut > 0)
+      Text("[... and " + mailstore::WithThousands(mail.partsLeftOut) + " more parts]");
     std::string path = sink_.SavePart("", "MAIL.EML", [&](PartFile& file) {
       CopyBytes(mail_, 0, mail_.Size(), [&](std::string_view bytes) {
         file.Write(bytes);
@@ -366,7 +359,7 @@ class Importer {
       });
     });
     out_.saved.push_back({path, "", mail_.Size(), "message/rfc822", "", ""});
-    Wrapped("[The whole mail as it came, " + WithCommas(mail_.Size()) + " bytes]");
+    Wrapped("[The whole mail as it came, " + mailstore::WithThousands(mail_.Size()) + " bytes]");
     Wrapped("  saved as " + path);
   }
 
@@ -455,7 +448,7 @@ std::string NoteSentence(ImportNote note, const ImportedMessage& message) {
     case ImportNote::LongHeader:
       return "a header line was over 998 characters; it is cut";
     case ImportNote::ManyParts:
-      return "it had " + WithCommas(message.partsLeftOut) +
+      return "it had " + mailstore::WithThousands(message.partsLeftOut) +
              " more parts than are listed; the whole mail is kept";
     case ImportNote::ManyHeaders:
       return "it had more header lines than wpost reads; the whole mail is kept";

@@ -9,6 +9,7 @@
 #include "kit/param_schema.h"
 #include "mailstore/box_listing.h"
 #include "mailstore/boxes.h"
+#include "mailstore/count_text.h"
 #include "mailstore/thread_links.h"
 #include "outside/wpost/format/mail_import.h"
 #include "outside/wpost/format/mail_links.h"
@@ -152,17 +153,11 @@ void ReportReceived(Transfer& t, const std::string& filed, const ImportedMessage
   t.progress.Result(text + ".", !message.notes.empty());
 }
 
-// "10,050": a count with a comma between groups of three digits.
-std::string Thousands(size_t n) {
-  std::string digits = std::to_string(n);
-  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
-}
-
 // The filing program lists a box's newest entries only: a fuller box is said so.
 void NoteFullBox(Transfer& t, size_t entries) {
   if (entries <= kEntriesListed) return;
-  const std::string count = Thousands(entries), listed = Thousands(kEntriesListed);
+  const std::string count = mailstore::WithThousands(entries),
+                    listed = mailstore::WithThousands(kEntriesListed);
   t.progress.Result("IN.BOX now holds " + count +
                         " messages; the filing program shows the newest " + listed + ".",
                     true);
