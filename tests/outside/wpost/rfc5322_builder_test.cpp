@@ -220,8 +220,8 @@ std::string PartBytes(GMimeObject* object) {
 TEST(BuildRfc5322, AttachmentsFollowTheTextInAMultipartMixedWithTheirTypesAndNames) {
   std::string pdf = "%PDF-1.4\n";
   for (int i = 0; i < 300; ++i) pdf += static_cast<char>(i % 256);  // every byte value
-  const std::vector<MailFile> files = {{pdf, "application/pdf", "Résumé 2026.pdf"},
-                                       {"line one\r\nline two\n", "text/plain", "notes.txt"}};
+  const std::vector<MailFile> files = {{pdf, "application/pdf", "Résumé 2026.pdf", ""},
+                                       {"line one\r\nline two\n", "text/plain", "notes.txt", ""}};
   BuiltMail built = BuildRfc5322(Message(), "jsmith@example.org", kDate, "id3@x", {}, files);
   ASSERT_EQ(built.error, "");
   auto mail = Parse(built.bytes);
@@ -312,7 +312,7 @@ TEST(BuildRfc5322, AnAttachedMailGoesAsItIsIn7bitOr8bitWithTheLineEndsOfTheRest)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<MailFile> files = {{c.inner, c.type, "MAIL.EML"}};
+    const std::vector<MailFile> files = {{c.inner, c.type, "MAIL.EML", ""}};
     BuiltMail built = BuildRfc5322(Message(), "jsmith@example.org", kDate, "id4@x", {}, files);
     ASSERT_EQ(built.error, "");
     EXPECT_EQ(built.bytes.find('\r'), std::string::npos) << "lines end by LF alone";
@@ -339,7 +339,7 @@ TEST(BuildRfc5322, AnAttachedMailGoesAsItIsIn7bitOr8bitWithTheLineEndsOfTheRest)
   // No 7bit or 8bit can carry a line past 998 octets or a NUL: such a mail goes as a file.
   for (const std::string& inner :
        {"Subject: long\n\n" + longLine + "\n", std::string("Subject: nul\n\nA\0B\n", 17)}) {
-    const std::vector<MailFile> files = {{inner, "message/rfc822", "MAIL.EML"}};
+    const std::vector<MailFile> files = {{inner, "message/rfc822", "MAIL.EML", ""}};
     BuiltMail built = BuildRfc5322(Message(), "jsmith@example.org", kDate, "id5@x", {}, files);
     ParsedWithWarnings parsed = ParseWire(WithCrLf(built.bytes));
     ASSERT_TRUE(parsed.mail);
