@@ -43,6 +43,7 @@ std::string CleanName(std::string_view raw) {
 // "Name <addr>", "addr (Name)" or "addr" of one piece of an alias line.
 BookEntry EntryOfPiece(std::string_view piece) {
   piece = Trimmed(piece);
+  if (piece.empty()) return {};
   const size_t open = piece.rfind('<');
   if (open != std::string_view::npos && piece.back() == '>')
     return {CleanName(piece.substr(0, open)),
