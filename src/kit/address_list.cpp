@@ -47,7 +47,8 @@ std::string NameForField(std::string_view name) {
   return quoted + "\"";
 }
 
-// The whole screen as it was before the list, given back when it closes.
+// The whole screen as it was before the list, given back when it closes (not when a failure
+// ends the program, whose error screen follows).
 struct SavedScreen {
   explicit SavedScreen(host::Display& d)
       : display(d),
@@ -59,16 +60,13 @@ struct SavedScreen {
     for (int r = 1; r <= host::kRows; ++r)
       for (int c = 1; c <= host::kCols; ++c) cells[Index(r, c)] = d.At(r, c);
   }
-  ~SavedScreen() {
+  void Restore() const {
     for (int r = 1; r <= host::kRows; ++r)
       for (int c = 1; c <= host::kCols; ++c) display.At(r, c) = cells[Index(r, c)];
     display.SetColour(fg, bg);
     display.Locate(row, col);
     display.ShowCursor(cursor);
   }
-  SavedScreen(const SavedScreen&) = delete;
-  SavedScreen& operator=(const SavedScreen&) = delete;
-
   static size_t Index(int r, int c) { return static_cast<size_t>((r - 1) * host::kCols + c - 1); }
 
   host::Display& display;
@@ -189,10 +187,11 @@ std::optional<std::string> FieldWithAddress(std::string_view field, const Listed
   return std::nullopt;
 }
 
-std::optional<std::string> PickAddress(host::Host& host, const std::vector<ListedAddress>& all,
-                                       std::string_view field, size_t maxLength,
-                                       std::string_view note) {
-  SavedScreen saved(host.display);
+namespace {
+
+std::optional<std::string> ChooseFromList(host::Host& host, const std::vector<ListedAddress>& all,
+                                          std::string_view field, size_t maxLength,
+                                          std::string_view note) {
   View view{all, "", {}, 0, 0};
   Narrow(view);
   DrawFrame(host);
@@ -235,6 +234,17 @@ std::optional<std::string> PickAddress(host::Host& host, const std::vector<Liste
       host.Beep();
     }
   }
+}
+
+}  // namespace
+
+std::optional<std::string> PickAddress(host::Host& host, const std::vector<ListedAddress>& all,
+                                       std::string_view field, size_t maxLength,
+                                       std::string_view note) {
+  const SavedScreen saved(host.display);
+  std::optional<std::string> chosen = ChooseFromList(host, all, field, maxLength, note);
+  saved.Restore();
+  return chosen;
 }
 
 }  // namespace kit
