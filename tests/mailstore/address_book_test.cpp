@@ -169,6 +169,12 @@ TEST(AliasFile, OneThatCannotBeReadIsSaidAndTheBookOfferedAllTheSame) {
          return t.Path("adir").string();
        },
        "The alias file cannot be read: it is no regular file."},
+      {"a FIFO, which is never waited on",
+       [&] {
+         mkfifo(t.Path("fifo").c_str(), 0600);
+         return t.Path("fifo").string();
+       },
+       "The alias file cannot be read: it is no regular file."},
       {"too large",
        [&] {
          t.WriteBytes("big", std::string(mailstore::kLargestAliasFile + 1, '\n'));
