@@ -1,6 +1,7 @@
 #include "mailstore/address_book.h"
 
 #include <cctype>
+#include <map>
 #include <set>
 
 #include "host/dos_error.h"
@@ -154,14 +155,13 @@ std::vector<BookEntry> WithAdded(const std::vector<BookEntry>& book,
     entry.name = CleanName(entry.name);
     if (seen.insert(Lower(entry.address)).second) merged.push_back(std::move(entry));
   };
+  std::map<std::string, std::string> oldNames;  // by address in small letters
+  for (const BookEntry& old : book) oldNames.emplace(Lower(old.address), old.name);
   for (const BookEntry& entry : added) {
     BookEntry taken = entry;
     if (CleanName(taken.name).empty())  // the name the book had for it stays
-      for (const BookEntry& old : book)
-        if (Lower(old.address) == Lower(taken.address)) {
-          taken.name = old.name;
-          break;
-        }
+      if (auto old = oldNames.find(Lower(taken.address)); old != oldNames.end())
+        taken.name = old->second;
     take(std::move(taken));
   }
   for (const BookEntry& entry : book) take(entry);
