@@ -128,6 +128,8 @@ Settings Settings::FromEnvironment(const char* argv0) {
   if (cache.empty() || cache[0] != '/') cache = HomeDirectory() + "/.cache";
   s.viewDirectory = cache + "/wirepost/view";
   s.userCharset = UserCharset();
+  s.aliasFile = Env("WIREPOST_ALIASES");
+  if (s.aliasFile.empty()) s.aliasFile = HomeDirectory() + "/.mutt/aliases";
   return s;
 }
 

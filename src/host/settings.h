@@ -23,10 +23,13 @@ struct Settings {
   std::string viewDirectory;
   // The character set of the user's locale (UserCharset): what a text shown to a viewer is in.
   std::string userCharset = "UTF-8";
+  // A mutt alias file the address list offers too (WIREPOST_ALIASES, else ~/.mutt/aliases);
+  // empty: none.
+  std::string aliasFile;
 
   // Reads WIREPOST_DRIVE_L, WIREPOST_PROGRAMS, WIREPOST_LPTn, WIREPOST_PASSWORD_OFFSET,
-  // WIREPOST_ANIMATION_MS, WIREPOST_BEEP and WIREPOST_SEND_TIMEOUT. argv0 locates the program
-  // directory by default.
+  // WIREPOST_ANIMATION_MS, WIREPOST_BEEP, WIREPOST_SEND_TIMEOUT and WIREPOST_ALIASES. argv0
+  // locates the program directory by default.
   static Settings FromEnvironment(const char* argv0);
 
   // Host root of drive L (a letter): its own setting, else defaultDriveRoot + "/drive-l"

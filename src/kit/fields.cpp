@@ -31,7 +31,7 @@ namespace {
 enum class Step { Wait, Restart, End };
 
 // The function keys that end an entry.
-std::optional<FieldExit> FunctionKeyExit(int n) {
+std::optional<FieldExit> FunctionKeyExit(int n, bool endsOnF4) {
   switch (n) {
     case 1:
       return FieldExit::kF1;
@@ -39,6 +39,9 @@ std::optional<FieldExit> FunctionKeyExit(int n) {
       return FieldExit::kF2;
     case 3:
       return FieldExit::kF3;
+    case 4:
+      if (endsOnF4) return FieldExit::kF4;
+      return std::nullopt;
     case 10:
       return FieldExit::kF10;
     default:
@@ -47,8 +50,8 @@ std::optional<FieldExit> FunctionKeyExit(int n) {
 }
 
 // One key of EditField: acted on, refused with the beep, or ending the entry (with `exit`).
-Step EditFieldKey(host::Host& host, int col, int maxLength, bool masked, std::string key,
-                  std::string& text, FieldExit& exit) {
+Step EditFieldKey(host::Host& host, int col, int maxLength, bool masked, bool endsOnF4,
+                  std::string key, std::string& text, FieldExit& exit) {
   auto& d = host.display;
   if (IsChar(key, '\t')) {
     exit = FieldExit::kTab;
@@ -61,7 +64,7 @@ Step EditFieldKey(host::Host& host, int col, int maxLength, bool masked, std::st
       return Step::End;
     }
     if (scan == kScanDown || scan == kScanRight) return Step::End;
-    if (std::optional<FieldExit> keyExit = FunctionKeyExit(FunctionKeyNumber(key))) {
+    if (std::optional<FieldExit> keyExit = FunctionKeyExit(FunctionKeyNumber(key), endsOnF4)) {
       exit = *keyExit;
       return Step::End;
     }
@@ -103,7 +106,7 @@ Step EditFieldKey(host::Host& host, int col, int maxLength, bool masked, std::st
 }  // namespace
 
 FieldExit EditField(host::Host& host, Program program, int row, int col, int maxLength, bool masked,
-                    std::string& text) {
+                    std::string& text, bool endsOnF4) {
   auto& d = host.display;
   bool boxer = program == Program::Boxer;
   if (boxer) masked = false;
@@ -117,7 +120,7 @@ FieldExit EditField(host::Host& host, Program program, int row, int col, int max
       d.Locate(row, col);
       d.Print(masked ? std::string(text.size(), static_cast<char>(kMaskChar)) : text);
     }
-    step = EditFieldKey(host, col, maxLength, masked, WaitForKey(host), text, exit);
+    step = EditFieldKey(host, col, maxLength, masked, endsOnF4, WaitForKey(host), text, exit);
   }
   if (boxer) TrimTrailingBlanks(text);
   return exit;

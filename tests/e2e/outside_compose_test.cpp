@@ -4,6 +4,7 @@
 // scratch drive goes with the suite.
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 
 #include "e2e/outside_support.h"
 
@@ -76,6 +77,80 @@ TEST(OutsideCompose, FromTheDemoDriveToANewMessageInTheOutBoxAndBack) {
 
   ASSERT_NO_FATAL_FAILURE(ExitToDos(term));
   EXPECT_FALSE(fs::exists(drive)) << "the demo's scratch drive is removed when the suite ends";
+}
+
+// F4 in the To and CC lines of the envelope form: the address list of the user's alias file,
+// narrowed by what is typed; ENTER fills the line, F10 leaves it as it was. Nothing of the
+// alias file is run.
+TEST(OutsideCompose, TheAddressListFillsTheEnvelopeFromTheAliasFile) {
+  Scratch scratch;
+  const fs::path editor = WriteScript(scratch.Path() / "edit", "printf 'See you\\n' >> \"$1\"");
+  const fs::path marker = scratch.Path() / "RAN";
+  const fs::path aliases = scratch.Path() / "aliases";
+  std::ofstream(aliases) << "alias alice Alice Green <alice.green@example.org>\n"
+                         << "alias run `touch " << marker.string() << "` <run@example.org>\n"
+                         << "alias tom Tom Baker <tom.baker@example.com>\n";
+  Options options;
+  options.argv = {(SourceDir() / "scripts/demo").string(),
+                  Binary("wirepost").substr(0, Binary("wirepost").rfind('/'))};
+  options.unsetEnv = SuiteVariables();
+  options.env["TMPDIR"] = scratch.Path().string();
+  options.env["VISUAL"] = editor.string();
+  options.env["WIREPOST_ANIMATION_MS"] = "0";
+  options.env["WIREPOST_BEEP"] = "off";
+  options.env["WIREPOST_ALIASES"] = aliases.string();
+  Terminal term(options);
+
+  ASSERT_TRUE(term.WaitForText("The password is DEMO."));
+  term.Send(keys::kEnter);
+  ASSERT_TRUE(term.WaitForTextAtCell(11, 20, "Enter your Password:"));
+  term.Send("demo\r");
+  ASSERT_TRUE(term.WaitForText("V E R S I O N"));
+  term.Send(keys::kSpace);
+  ASSERT_TRUE(term.WaitForText("Compose a Message"));
+  term.Send(keys::F(4));
+  ASSERT_TRUE(term.WaitForText("ENVELOPE DATA"));
+  ASSERT_TRUE(term.WaitForText("F4: address book"));
+
+  term.Send(keys::F(4));
+  ASSERT_TRUE(term.WaitForTextAtCell(1, 1, "ADDRESS BOOK")) << term.Dump();
+  ASSERT_TRUE(term.WaitForTextAtCell(6, 1, "Alice Green")) << term.Dump();
+  term.Send("TOM");
+  ASSERT_TRUE(term.WaitForTextAtCell(6, 1, "Tom Baker                       tom.baker@example.com"))
+      << term.Dump();
+  term.Send(keys::kEnter);
+  ASSERT_TRUE(term.WaitForTextAtCell(5, 10, "Tom Baker <tom.baker@example.com>")) << term.Dump();
+
+  term.Send("\t");  // CC line 1: F10 leaves it empty, then the first of the list
+  term.Send(keys::F(4));
+  ASSERT_TRUE(term.WaitForTextAtCell(1, 1, "ADDRESS BOOK")) << term.Dump();
+  term.Send("ali");
+  ASSERT_TRUE(term.WaitForTextAtCell(3, 1, "Find: ali")) << term.Dump();
+  term.Send(keys::F(10));
+  ASSERT_TRUE(term.WaitForText("ENVELOPE DATA")) << term.Dump();
+  term.Send(keys::F(4));
+  ASSERT_TRUE(term.WaitForTextAtCell(1, 1, "ADDRESS BOOK")) << term.Dump();
+  term.Send(keys::kEnter);
+  ASSERT_TRUE(term.WaitForTextAtCell(12, 10, "Alice Green <alice.green@example.org>"))
+      << term.Dump();
+  term.Send("\tLunch");
+  term.Send(keys::F(2));
+
+  ASSERT_TRUE(term.WaitForText("COMPOSE FILING OPTIONS")) << term.Dump();
+  term.Send(keys::F(2));
+  ASSERT_TRUE(term.WaitForText("OTHER BOXES"));
+  term.Send(keys::F(10));
+  ASSERT_TRUE(term.WaitForText("Compose a Message"));
+  fs::path drive;
+  for (const auto& e : fs::directory_iterator(scratch.Path()))
+    if (e.path().filename().string().starts_with("wirepost-demo-")) drive = e.path();
+  ASSERT_FALSE(drive.empty());
+  EXPECT_EQ(ReadFile(drive / "MAIL/OUT.BOX/OUT.002"),
+            CrLf({"From:   PMORGAN", "To:     Tom Baker <tom.baker@example.com>",
+                  "CC:     Alice Green <alice.green@example.org>", "Subj:   Lunch",
+                  "Text: ", "See you"}));
+  EXPECT_FALSE(fs::exists(marker)) << "nothing of the alias file is run";
+  ASSERT_NO_FATAL_FAILURE(ExitToDos(term));
 }
 
 // Typed in a UTF-8 terminal, the PC set's letters reach the envelope as PC characters; a

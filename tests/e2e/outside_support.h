@@ -45,6 +45,7 @@ inline std::vector<std::string> SuiteVariables() {
                                     "WIREPOST_MESSAGE_FILE",
                                     "WIREPOST_PROGRAMS",
                                     "WIREPOST_PASSWORD_OFFSET",
+                                    "WIREPOST_ALIASES",
                                     "VISUAL",
                                     "EDITOR"};
   for (char d = 'A'; d <= 'Z'; ++d) names.push_back(std::string("WIREPOST_DRIVE_") + d);

@@ -49,7 +49,7 @@ void ClearAll(ScopedEnv& env) {
   for (char l = 'A'; l <= 'Z'; ++l) env.Unset(std::string("WIREPOST_DRIVE_") + l);
   for (int n = 1; n <= 9; ++n) env.Unset("WIREPOST_LPT" + std::to_string(n));
   for (const char* name : {"WIREPOST_PROGRAMS", "WIREPOST_PASSWORD_OFFSET", "WIREPOST_ANIMATION_MS",
-                           "WIREPOST_BEEP", "WIREPOST_SEND_TIMEOUT"})
+                           "WIREPOST_BEEP", "WIREPOST_SEND_TIMEOUT", "WIREPOST_ALIASES"})
     env.Unset(name);
 }
 
@@ -107,6 +107,16 @@ TEST(Settings, EachSettingIsRead) {
   EXPECT_EQ(s.animationMs, 0);
   EXPECT_FALSE(s.beep);
   EXPECT_EQ(s.sendTimeoutSeconds, 30);
+}
+
+TEST(Settings, TheAliasFileIsMuttsUnlessNamed) {
+  ScopedEnv env;
+  ClearAll(env);
+  env.Set("HOME", "/home/pat");
+  EXPECT_EQ(host::Settings::FromEnvironment(nullptr).aliasFile, "/home/pat/.mutt/aliases");
+  env.Set("WIREPOST_ALIASES", "/etc/team-aliases");
+  EXPECT_EQ(host::Settings::FromEnvironment(nullptr).aliasFile, "/etc/team-aliases");
+  EXPECT_EQ(host::Settings{}.aliasFile, "") << "a host built in memory reads none";
 }
 
 TEST(Settings, NumbersThatAreNotNumbersKeepTheDefault) {

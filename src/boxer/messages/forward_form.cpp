@@ -7,10 +7,12 @@
 #include "boxer/error_handler.h"
 #include "boxer/messages/forward.h"
 #include "boxer/messages/message_actions.h"
+#include "kit/address_list.h"
 #include "kit/fields.h"
 #include "kit/filing_notices.h"
 #include "kit/help.h"
 #include "kit/screen.h"
+#include "mailstore/address_book.h"
 #include "mailstore/forward_envelope.h"
 #include "mailstore/message_files.h"
 
@@ -64,7 +66,22 @@ void DrawForm(BoxerState& state) {
   for (int row = 12; row <= 17; ++row)
     kit::WriteTextAt(host, field, row, kFieldCol, kFieldAttribute);
   kit::WriteTextAt(host, std::string(55, ' '), 19, kFieldCol, kFieldAttribute);
+  kit::PrintAt(host, 23, 3, "F4 in a To or CC line: the address book", kit::kLightCyan,
+               kit::kBlack);
   d.SetColour(kit::kBlack, kit::kWhite);
+}
+
+// F4 in a To or CC line: the address list; the line gets the address chosen.
+void ChooseAddress(BoxerState& state, std::string& line, int maxLength) {
+  auto& host = state.host;
+  const mailstore::OfferedAddresses offered =
+      mailstore::AddressesOffered(host.fs, state.record.DataPath, host.settings.aliasFile);
+  std::vector<kit::ListedAddress> listed;
+  for (const mailstore::BookEntry& entry : offered.entries)
+    if (auto shown = kit::ListedFromUtf8(entry.name, entry.address)) listed.push_back(*shown);
+  if (auto text =
+          kit::PickAddress(host, listed, line, static_cast<size_t>(maxLength), offered.problem))
+    line = *text;
 }
 
 }  // namespace
@@ -91,8 +108,9 @@ Screen ForwardMessage(BoxerState& state) {
   int field = 0;
   for (;;) {
     FieldPlace place = PlaceOf(fields, field);
+    const bool addresses = field < kSubj;
     const kit::FieldExit exit = kit::EditField(host, kit::Program::Boxer, place.row, kFieldCol,
-                                               place.maxLength, false, *place.text);
+                                               place.maxLength, false, *place.text, addresses);
     if (exit == kit::FieldExit::kTab) {
       field = field < kFirstCc ? kFirstCc : field < kSubj ? kSubj : 0;
     } else if (exit == kit::FieldExit::kF1) {
@@ -112,6 +130,8 @@ Screen ForwardMessage(BoxerState& state) {
       return Screen::Reader;
     } else if (exit == kit::FieldExit::kUp) {
       field = field == 0 ? kSubj : field - 1;
+    } else if (exit == kit::FieldExit::kF4) {
+      ChooseAddress(state, *place.text, place.maxLength);
     } else if (exit == kit::FieldExit::kF2) {  // the end of the form
       if (fields.to[0].empty()) {
         kit::MissingRecipientNotice(host);

@@ -65,10 +65,11 @@ std::string AttachedLine(const Attached& attached) {
 [[noreturn]] void StartMessage(host::Host& host, kit::HandoffRecord record) {
   const std::string ownName = OwnName(host, record);
   Attached attached;
-  auto fields = EnvelopeForm(host, ownName, outside::ReadKeptEnvelope(host, record.DataPath), [&] {
-    AttachFilesForm(host, record.DataPath, attached);
-    return AttachedLine(attached);
-  });
+  auto fields = EnvelopeForm(host, ownName, record.DataPath,
+                             outside::ReadKeptEnvelope(host, record.DataPath), [&] {
+                               AttachFilesForm(host, record.DataPath, attached);
+                               return AttachedLine(attached);
+                             });
   if (!fields) {
     DropAttached(host, record.DataPath, attached);
     ReturnToMain(host, record);

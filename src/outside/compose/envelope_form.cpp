@@ -1,9 +1,11 @@
 #include "outside/compose/envelope_form.h"
 
+#include "kit/address_list.h"
 #include "kit/fields.h"
 #include "kit/filing_notices.h"
 #include "kit/program.h"
 #include "kit/screen.h"
+#include "mailstore/address_book.h"
 #include "outside/common/form_frame.h"
 
 namespace compose {
@@ -39,8 +41,8 @@ void DrawForm(host::Host& host, const std::string& ownName) {
   for (int row = 5; row <= 10; ++row) outside::PaintField(host, row, kFieldCol, 69);
   for (int row = 12; row <= 17; ++row) outside::PaintField(host, row, kFieldCol, 69);
   outside::PaintField(host, 19, kFieldCol, 55);
-  kit::PrintAt(host, 23, 3, "TAB: next part   UP: line above   ENTER: next line", kit::kLightCyan,
-               kit::kBlack);
+  kit::PrintAt(host, 23, 3, "TAB: next part   UP: line above   ENTER: next line   F4: address book",
+               kit::kLightCyan, kit::kBlack);
   host.display.SetColour(kit::kBlack, kit::kWhite);
 }
 
@@ -53,6 +55,19 @@ void ShowFields(host::Host& host, mailstore::ForwardEnvelopeFields& fields) {
   }
 }
 
+// F4 in a To or CC line: the address list; the line gets the address chosen.
+void ChooseAddress(host::Host& host, const std::string& dataPath, std::string& line,
+                   int maxLength) {
+  const mailstore::OfferedAddresses offered =
+      mailstore::AddressesOffered(host.fs, dataPath, host.settings.aliasFile);
+  std::vector<kit::ListedAddress> listed;
+  for (const mailstore::BookEntry& entry : offered.entries)
+    if (auto shown = kit::ListedFromUtf8(entry.name, entry.address)) listed.push_back(*shown);
+  if (auto text =
+          kit::PickAddress(host, listed, line, static_cast<size_t>(maxLength), offered.problem))
+    line = *text;
+}
+
 void TrimTrailingBlanks(std::string& text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
 }
@@ -60,7 +75,7 @@ void TrimTrailingBlanks(std::string& text) {
 }  // namespace
 
 std::optional<mailstore::ForwardEnvelopeFields> EnvelopeForm(
-    host::Host& host, const std::string& ownName,
+    host::Host& host, const std::string& ownName, const std::string& dataPath,
     const std::optional<mailstore::ForwardEnvelopeFields>& kept,
     const std::function<std::string()>& attach) {
   mailstore::ForwardEnvelopeFields fields = kept.value_or(mailstore::ForwardEnvelopeFields{});
@@ -74,8 +89,9 @@ std::optional<mailstore::ForwardEnvelopeFields> EnvelopeForm(
   int field = 0;
   for (;;) {
     FieldPlace place = PlaceOf(fields, field);
+    const bool addresses = field < kSubj;
     const kit::FieldExit exit = kit::EditField(host, kit::Program::Wirepost, place.row, kFieldCol,
-                                               place.maxLength, false, *place.text);
+                                               place.maxLength, false, *place.text, addresses);
     TrimTrailingBlanks(*place.text);
     if (exit == kit::FieldExit::kTab) {
       field = field < kFirstCc ? kFirstCc : field < kSubj ? kSubj : 0;
@@ -94,6 +110,8 @@ std::optional<mailstore::ForwardEnvelopeFields> EnvelopeForm(
       ShowFields(host, fields);
       kit::PrintAt(host, 20, 3, attached.substr(0, 76), kit::kLightCyan, kit::kBlack);
       host.display.SetColour(kit::kBlack, kit::kWhite);
+    } else if (exit == kit::FieldExit::kF4) {
+      ChooseAddress(host, dataPath, *place.text, place.maxLength);
     } else if (exit == kit::FieldExit::kF1) {
       host.Beep();  // no help page of its own; the hint line says what the keys do
     } else if (field == 0 && fields.to[0].empty()) {

@@ -15,8 +15,9 @@ namespace compose {
 // nothing when F10 cancels. The form starts from `kept` (an envelope whose text could not be
 // written) when there is one, and says so. F3 runs `attach` (the step that attaches files),
 // which returns the line that tells what is attached; the form then comes back as it was.
+// F4 in a To or CC line opens the address list of the book in dataPath.
 std::optional<mailstore::ForwardEnvelopeFields> EnvelopeForm(
-    host::Host& host, const std::string& ownName,
+    host::Host& host, const std::string& ownName, const std::string& dataPath,
     const std::optional<mailstore::ForwardEnvelopeFields>& kept = std::nullopt,
     const std::function<std::string()>& attach = {});
 

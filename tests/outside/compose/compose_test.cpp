@@ -113,6 +113,45 @@ TEST_F(Compose, TheFormLooksLikeTheForwardForm) {
   EXPECT_EQ(t.CellAt(21, 79).ch, 0xBC);
 }
 
+// F4 in a To or CC line: the address list of the book and the alias file. A name the PC set
+// shows goes into the envelope in it; one it cannot show is shown transliterated and only
+// its address goes.
+TEST_F(Compose, F4InAToOrCcLineTakesAnAddressFromTheBook) {
+  t.WriteLines("MAIL/ADDRESS.DAT",
+               {"jg@example.es\tJos\u00e9 Garc\u00eda", "li@example.cn\t\u674e Li"});
+  t.WriteBytes("aliases", "alias al Alice <alice@example.org>\n");
+  t.settings.aliasFile = t.Path("aliases").string();
+  t.keys.Key(F(4)).Type("garc").Key(kEnter).Key(kTab);
+  t.keys.Key(F(4)).Key(host::keys::kDown).Key(host::keys::kDown).Key(kEnter);  // Alice
+  t.keys.Key(F(4)).Type("li@").Key(kEnter).Key(kTab).Type("Hello").Key(F(2));
+  Ended ended = Run(SignedOnRecord());
+  ASSERT_TRUE(ended.start) << t.Dump();
+  EXPECT_EQ(t.ReadLines("MAIL/COMPOSE.ENV"),
+            (std::vector<std::string>{"From:   BOB",
+                                      "To:     Jos\x82 Garc\xA1"
+                                      "a <jg@example.es>",
+                                      "CC:     Alice <alice@example.org>, li@example.cn",
+                                      "Subj:   Hello", "Text: "}));
+}
+
+TEST_F(Compose, TheAddressListShowsTheBookAndF10GivesTheFormBackUnchanged) {
+  t.WriteLines("MAIL/ADDRESS.DAT", {"li@example.cn\t\u674e Li"});
+  t.keys.Type("x@y").Key(F(4));
+  Run(SignedOnRecord());
+  EXPECT_TRUE(t.Shows(1, 1, "ADDRESS BOOK"));
+  EXPECT_TRUE(t.Shows(6, 1, "? Li                            li@example.cn"));
+
+  t.keys.Type("x@y").Key(F(4)).Type("li").Key(F(10));
+  Ended ended = Run(SignedOnRecord());
+  EXPECT_TRUE(ended.scriptRanOut);
+  EXPECT_TRUE(t.Shows(1, 28, "COMPOSE A WIREPOST MESSAGE"));
+  EXPECT_TRUE(t.Shows(5, 10, "x@y "));
+  EXPECT_TRUE(
+      t.Shows(23, 3, "TAB: next part   UP: line above   ENTER: next line   F4: address book"));
+  EXPECT_EQ(t.display.CursorRow(), 5);
+  EXPECT_EQ(t.display.CursorCol(), 13);
+}
+
 TEST_F(Compose, F2WithoutARecipientSaysSoAndWritesNothing) {
   t.keys.Key(F(2));
   Ended ended = Run(SignedOnRecord());

@@ -220,8 +220,8 @@ std::string PartBytes(GMimeObject* object) {
 TEST(BuildRfc5322, AttachmentsFollowTheTextInAMultipartMixedWithTheirTypesAndNames) {
   std::string pdf = "%PDF-1.4\n";
   for (int i = 0; i < 300; ++i) pdf += static_cast<char>(i % 256);  // every byte value
-  const std::vector<MailFile> files = {{pdf, "application/pdf", "Résumé 2026.pdf"},
-                                       {"line one\r\nline two\n", "text/plain", "notes.txt"}};
+  const std::vector<MailFile> files = {{pdf, "application/pdf", "Résumé 2026.pdf", ""},
+                                       {"line one\r\nline two\n", "text/plain", "notes.txt", ""}};
   BuiltMail built = BuildRfc5322(Message(), "jsmith@example.org", kDate, "id3@x", {}, files);
   ASSERT_EQ(built.error, "");
   auto mail = Parse(built.bytes);
@@ -253,6 +253,35 @@ TEST(BuildRfc5322, AttachmentsFollowTheTextInAMultipartMixedWithTheirTypesAndNam
   EXPECT_STREQ(g_mime_part_get_filename(GMIME_PART(notes)), "notes.txt");
   EXPECT_EQ(PartBytes(notes), "line one\r\nline two\n");  // the bytes as they were
   EXPECT_NE(built.bytes.find("filename=notes.txt"), std::string::npos);
+}
+
+// A text attachment names the charset its bytes are in, so that it is read as it was written;
+// a text of no known charset names none (readers then take US-ASCII or guess), and a file of
+// another type never one, whatever its record says.
+TEST(BuildRfc5322, ATextAttachmentNamesItsCharset) {
+  const std::vector<MailFile> files = {
+      {"caf\xE9\n", "text/plain", "menu.txt", "iso-8859-1"},
+      {"<p>caf\xC3\xA9</p>", "TEXT/HTML", "menu.html", "utf-8"},
+      {"plain\n", "text/plain", "plain.txt", ""},
+      {"%PDF", "application/pdf", "a.pdf", "iso-8859-1"},
+  };
+  BuiltMail built = BuildRfc5322(Message(), "jsmith@example.org", kDate, "id4@x", {}, files);
+  ASSERT_EQ(built.error, "");
+  auto mail = Parse(built.bytes);
+  ASSERT_TRUE(mail);
+  GMimeMultipart* mixed = GMIME_MULTIPART(g_mime_message_get_mime_part(mail.get()));
+  ASSERT_EQ(g_mime_multipart_get_count(mixed), 5);
+  const char* expected[] = {"iso-8859-1", "utf-8", nullptr, nullptr};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(files[static_cast<size_t>(i)].name);
+    GMimeObject* part = g_mime_multipart_get_part(mixed, i + 1);
+    const char* charset = g_mime_object_get_content_type_parameter(part, "charset");
+    if (expected[i])
+      EXPECT_STREQ(charset, expected[i]);
+    else
+      EXPECT_EQ(charset, nullptr);
+    EXPECT_EQ(PartBytes(part), files[static_cast<size_t>(i)].bytes) << "the bytes as they were";
+  }
 }
 
 // The mail parsed back as a receiving program reads it from the wire, with what GMime's
@@ -312,7 +341,7 @@ TEST(BuildRfc5322, AnAttachedMailGoesAsItIsIn7bitOr8bitWithTheLineEndsOfTheRest)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<MailFile> files = {{c.inner, c.type, "MAIL.EML"}};
+    const std::vector<MailFile> files = {{c.inner, c.type, "MAIL.EML", ""}};
     BuiltMail built = BuildRfc5322(Message(), "jsmith@example.org", kDate, "id4@x", {}, files);
     ASSERT_EQ(built.error, "");
     EXPECT_EQ(built.bytes.find('\r'), std::string::npos) << "lines end by LF alone";
@@ -339,7 +368,7 @@ TEST(BuildRfc5322, AnAttachedMailGoesAsItIsIn7bitOr8bitWithTheLineEndsOfTheRest)
   // No 7bit or 8bit can carry a line past 998 octets or a NUL: such a mail goes as a file.
   for (const std::string& inner :
        {"Subject: long\n\n" + longLine + "\n", std::string("Subject: nul\n\nA\0B\n", 17)}) {
-    const std::vector<MailFile> files = {{inner, "message/rfc822", "MAIL.EML"}};
+    const std::vector<MailFile> files = {{inner, "message/rfc822", "MAIL.EML", ""}};
     BuiltMail built = BuildRfc5322(Message(), "jsmith@example.org", kDate, "id5@x", {}, files);
     ParsedWithWarnings parsed = ParseWire(WithCrLf(built.bytes));
     ASSERT_TRUE(parsed.mail);

@@ -375,6 +375,22 @@ TEST_F(SendAttachmentsTest, TheFilesGoWithTheMailAndTheRecordIntoSentBox) {
   EXPECT_TRUE(t.Exists("MAIL/PARTS/ATT00001/REPORT.PDF"));
 }
 
+// The charset the record keeps for a text (a forwarded message's text attachment) goes with
+// it into the mail.
+TEST_F(SendAttachmentsTest, ATextGoesWithTheCharsetItsRecordNames) {
+  fs::path into = t.root / "sent-mail";
+  mail.outgoingCommand = RecordingCommand(into);
+  PutOutMessage("OUT.001", {"jane@example.com"}, "Menu", {"attached"});
+  t.WriteBytes("MAIL/PARTS/ATT00001/MENU.TXT", "caf\xE9\n");
+  Attach("OUT.001", {{"PARTS\\ATT00001\\MENU.TXT", "text/plain", "menu.txt", "iso-8859-1"}});
+
+  wpost::Transfer transfer = MakeTransfer();
+  EXPECT_EQ(wpost::SendOutBox(transfer).done, 1) << progress.Text();
+  std::vector<std::string> sent = Recorded(into);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_THAT(sent[0], HasSubstr("Content-Type: text/plain; name=menu.txt; charset=iso-8859-1\n"));
+}
+
 // A message is never sent without a file it names: it waits in OUT.BOX, and says why.
 TEST_F(SendAttachmentsTest, AFileThatIsGoneOrTooLargeKeepsTheMessage) {
   fs::path into = t.root / "sent-mail";

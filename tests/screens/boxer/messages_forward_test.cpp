@@ -78,6 +78,43 @@ TEST_F(Forwarding, F2WithAnEmptyFirstToLineWarnsAndWritesNothing) {
   EXPECT_EQ(t.display.CursorCol(), 10);
 }
 
+// F4 in a To or CC line opens the address list over the form: the book beside the boxes and
+// the alias file; ENTER puts the one chosen into the line, F10 leaves it as it was.
+TEST_F(Forwarding, F4InAToOrCcLineTakesAnAddressFromTheBook) {
+  t.WriteLines("MAIL/ADDRESS.DAT", {"alice@example.org\tAlice Green", "bob@example.com\tBob"});
+  t.WriteBytes("aliases", "alias carol Carol King <carol@example.net>\n");
+  t.settings.aliasFile = t.Path("aliases").string();
+  Forward({F(4),   "a",    "l",
+           "i",    kEnter,  // To 1
+           F(4),   "c",    "a",
+           "r",    kEnter,  // To 1 again: after a comma
+           kTab,   "d",    "@",
+           "x",    F(4),   "b",
+           F(10),  // CC 1: left as typed
+           kEnter, F(4),   host::keys::kDown,
+           kEnter,                  // CC 2: the second of all
+           kTab,   F(4),   F(2)});  // Subj: F4 beeps
+  EXPECT_EQ(Envelope(), (Lines{"From:   ME",
+                               "To:     Alice Green <alice@example.org>, Carol King "
+                               "<carol@example.net>",
+                               "CC:     d@x,", "Bob <bob@example.com>", "Subj:   ", "Text: "}));
+  EXPECT_EQ(t.screen.beeps, kReaderBeep + 1);
+}
+
+TEST_F(Forwarding, TheAddressListOpensOverTheFormAndGivesItBack) {
+  t.WriteLines("MAIL/ADDRESS.DAT", {"alice@example.org\tAlice Green"});
+  Forward({"x", "@", "y", F(4)});
+  EXPECT_TRUE(t.Shows(1, 1, "ADDRESS BOOK"));
+  EXPECT_TRUE(t.Shows(6, 1, "Alice Green                     alice@example.org"));
+
+  Forward({"x", "@", "y", F(4), F(10)});
+  EXPECT_TRUE(t.Shows(1, 28, "FORWARD A WIREPOST MESSAGE"));
+  EXPECT_TRUE(t.Shows(5, 10, "x@y "));
+  EXPECT_TRUE(t.Shows(23, 3, "F4 in a To or CC line: the address book"));
+  EXPECT_EQ(t.display.CursorRow(), 5);
+  EXPECT_EQ(t.display.CursorCol(), 13);
+}
+
 TEST_F(Forwarding, EnterOnAnEmptyFirstToLineBeepsAndStaysThere) {
   Forward({kEnter, kEnter, "A", F(2)});
   EXPECT_EQ(t.screen.beeps, kReaderBeep + 2);

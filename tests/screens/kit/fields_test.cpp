@@ -75,6 +75,22 @@ TEST(EditField, TerminatingKeys) {
   }
 }
 
+// F4 ends an entry only where the form asks for it (the envelope forms' address lines);
+// elsewhere it beeps as every other unknown key, and the text stays as typed.
+TEST(EditField, F4EndsTheEntryOnlyWhereTheCallerTakesIt) {
+  for (kit::Program program : {kit::Program::Wirepost, kit::Program::Boxer}) {
+    TestHost t;
+    std::string text;
+    t.keys.Type("ab").Key(F(4)).Key(keys::kEnter);
+    EXPECT_EQ(kit::EditField(*t.host, program, 3, 10, 10, false, text), FieldExit::kNext);
+    EXPECT_EQ(t.screen.beeps, 1);
+    t.keys.Type("c").Key(F(4));
+    EXPECT_EQ(kit::EditField(*t.host, program, 3, 10, 10, false, text, true), FieldExit::kF4);
+    EXPECT_EQ(t.screen.beeps, 1);
+    EXPECT_EQ(text, "abc");
+  }
+}
+
 TEST(EditField, FilingProgramTrimsTrailingBlanksButKeepsALoneBlank) {
   struct Case {
     std::string typed, result;

@@ -145,6 +145,10 @@ GObjectPtr<GMimePart> FilePart(const MailFile& file) {
   }
   g_mime_object_set_disposition(GMIME_OBJECT(part.get()), GMIME_DISPOSITION_ATTACHMENT);
   if (!file.name.empty()) g_mime_part_set_filename(part.get(), file.name.c_str());
+  // A text is read right only in its own charset (the record keeps only a MIME token).
+  if (!file.charset.empty() && g_ascii_strcasecmp(type.c_str(), "text") == 0)
+    g_mime_object_set_content_type_parameter(GMIME_OBJECT(part.get()), "charset",
+                                             file.charset.c_str());
   return part;
 }
 

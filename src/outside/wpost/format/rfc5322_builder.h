@@ -29,14 +29,16 @@ struct MailThread {
 // A file attached to the mail.
 struct MailFile {
   std::string bytes;
-  std::string type;  // "application/pdf"
-  std::string name;  // the file name the mail gives it, UTF-8 (RFC 2231 when not ASCII)
+  std::string type;     // "application/pdf"
+  std::string name;     // the file name the mail gives it, UTF-8 (RFC 2231 when not ASCII)
+  std::string charset;  // of a text/* file, the charset its bytes are in; may be empty
 };
 
 // ownAddress is WPOST.PAR's line 6 ("Name <user@host>" or "user@host"); like everything of
 // the message it is in the PC character set. Recipient lines are split at "," and ";" outside
 // quotes and angle brackets; a name without "@" is a local user's address. A reply carries
-// In-Reply-To and References from `thread`; `files` are attached, each in base64 but a mail
+// In-Reply-To and References from `thread`; `files` are attached (a text/* one naming its
+// charset when it has one), each in base64 but a mail
 // (message/rfc822), which goes as it is in 7bit or 8bit with its lines ended by LF like the
 // rest (as a file in base64 when it cannot: a NUL byte, a line longer than 998 octets).
 BuiltMail BuildRfc5322(const mailstore::MessageParts& message, std::string_view ownAddress,

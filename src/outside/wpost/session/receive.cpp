@@ -14,6 +14,7 @@
 #include "outside/wpost/format/mail_import.h"
 #include "outside/wpost/format/mail_links.h"
 #include "outside/wpost/format/received_box.h"
+#include "outside/wpost/session/address_notes.h"
 #include "outside/wpost/session/net_access.h"
 #include "outside/wpost/session/transfer.h"
 #include "outside/wpost/transport/failure_text.h"
@@ -167,7 +168,7 @@ void NoteFullBox(Transfer& t, size_t entries) {
 // Fetches one message, writes it into IN.BOX with the parts it keeps and has the source mark
 // it received. False when the step is to stop.
 bool ReceiveOne(Transfer& t, MailSource& source, const IncomingMail& mail, int n, ReceivingBox& box,
-                StepCount& count) {
+                StepCount& count, AddressNotes& senders) {
   const int left = count.total - n + 1;  // this one and those after it
   const std::string which = "Mail " + std::to_string(n);
   const host::RandomReader* bytes = nullptr;
@@ -217,6 +218,7 @@ bool ReceiveOne(Transfer& t, MailSource& source, const IncomingMail& mail, int n
   ++count.done;
   const ImportedMessage& message = received.message;
   const std::string& filed = received.name;
+  senders.Sender(message);
   KeepLinks(t, mailstore::BoxPath(t.dataPath, mailstore::kInBox) + "\\" + filed, key, links);
   if (std::string problem = source.NoteReceived(links.messageId); !problem.empty())
     t.progress.Result(filed + ": " + problem, true);
@@ -238,7 +240,8 @@ bool ReceiveOne(Transfer& t, MailSource& source, const IncomingMail& mail, int n
 }
 
 // Lists the source's mail and receives each one.
-StepCount ReceiveListed(Transfer& t, MailSource& source, long long& listedSize) {
+StepCount ReceiveListed(Transfer& t, MailSource& source, long long& listedSize,
+                        AddressNotes& senders) {
   StepCount count;
   count.stopped = true;  // until the listing has come
   std::vector<IncomingMail> mails;
@@ -280,7 +283,8 @@ StepCount ReceiveListed(Transfer& t, MailSource& source, long long& listedSize) 
       }
       t.progress.Working("Receiving", static_cast<int>(i) + 1, count.total);
       listedSize = mails[i].size;
-      count.stopped = !ReceiveOne(t, source, mails[i], static_cast<int>(i) + 1, *box, count);
+      count.stopped =
+          !ReceiveOne(t, source, mails[i], static_cast<int>(i) + 1, *box, count, senders);
       if (count.stopped && t.Stopped()) count.ended = true;
     }
     NoteFullBox(t, box->Entries());
@@ -318,7 +322,9 @@ StepCount ReceiveFrom(Transfer& t, MailSource& source) {
     count.stopped = true;
     return count;
   }
-  StepCount count = ReceiveListed(t, source, listedSize);
+  AddressNotes senders(t);
+  StepCount count = ReceiveListed(t, source, listedSize, senders);
+  senders.Save();
   if (std::string problem = source.EndStep(); !problem.empty()) t.progress.Result(problem, true);
   return count;
 }

@@ -15,6 +15,7 @@
 #include "outside/wpost/format/box_files.h"
 #include "outside/wpost/format/printable_text.h"
 #include "outside/wpost/format/rfc5322_builder.h"
+#include "outside/wpost/session/address_notes.h"
 #include "outside/wpost/session/net_access.h"
 #include "outside/wpost/session/transfer.h"
 #include "outside/wpost/transport/command_sink.h"
@@ -68,7 +69,7 @@ std::optional<std::string> AttachedFiles(host::DosFs& fs, const std::string& dat
     try {
       MailFile file{
           host::ReadRegularFile(fs.HostPath(mailstore::AttachmentFilePath(dataPath, a)), room),
-          a.type, a.name};
+          a.type, a.name, a.charset};
       if (file.name.empty()) file.name = a.file.substr(a.file.rfind('\\') + 1);
       room -= static_cast<long long>(file.bytes.size());
       files.push_back(std::move(file));
@@ -105,6 +106,7 @@ StepCount SendOutBox(Transfer& t) {
 
 StepCount SendOutBoxThrough(Transfer& t, MailSink& sink) {
   StepCount count;
+  AddressNotes recipients(t);
   host::DosFs& fs = t.host.fs;
   const std::string outBox = mailstore::BoxPath(t.dataPath, mailstore::kOutBox),
                     sentBox = mailstore::BoxPath(t.dataPath, mailstore::kSentBox);
@@ -154,9 +156,9 @@ StepCount SendOutBoxThrough(Transfer& t, MailSink& sink) {
       keep(message.subject, *missing, "attachment");
       continue;
     }
-    BuiltMail mail = BuildRfc5322(message, t.mail.ownAddress, std::time(nullptr),
-                                  NewMessageId(t.mail.ownAddress), ThreadOf(t, name, message),
-                                  files);
+    BuiltMail mail =
+        BuildRfc5322(message, t.mail.ownAddress, std::time(nullptr),
+                     NewMessageId(t.mail.ownAddress), ThreadOf(t, name, message), files);
     files.clear();
     if (!mail.error.empty()) {
       keep(message.subject, mail.error,
@@ -174,6 +176,7 @@ StepCount SendOutBoxThrough(Transfer& t, MailSink& sink) {
       continue;
     }
     t.progress.Reached(Step::HandedOver);
+    recipients.Recipients(message);
     try {
       EnsureBox(fs, sentBox);
       if (!sentListed) sentNames = mailstore::TakenNames(fs, sentBox);
@@ -198,6 +201,7 @@ StepCount SendOutBoxThrough(Transfer& t, MailSink& sink) {
       break;
     }
   }
+  recipients.Save();
   return count;
 }
 
