@@ -267,17 +267,43 @@ void TerminalPainter::PaintRow(int row, TermCell* shown, const TermCell* target)
         }
       }
     }
+    if (IsCorner(row, c)) {
+      PutCorner(row, shown, target);
+      break;
+    }
     MoveTo(row, c, shown, target);
-    Put(row, c, shown, cell);
+    Put(c, shown, cell);
     ++c;
   }
 }
 
-void TerminalPainter::Put(int row, int col, TermCell* shown, const TermCell& cell) {
+bool TerminalPainter::IsCorner(int row, int col) const {
+  return caps_.am && !caps_.xenl && row == lines_ - 1 && col == cols_ - 1;
+}
+
+void TerminalPainter::PutCorner(int row, TermCell* shown, const TermCell* target) {
+  const int last = cols_ - 1;
+  if (cols_ < 2 || (caps_.ich1.empty() && caps_.ich.empty())) {
+    // Writing the corner would scroll the terminal: it stays as it is, unknown, so that it is
+    // never taken for right.
+    shown[last] = kUnknown;
+    return;
+  }
+  // Written one cell to its left and pushed into the corner by inserting a cell there, which
+  // the cell to the left is then written over.
+  MoveTo(row, last - 1, shown, target);
+  SetPen(target[last].style);
+  AppendUtf8(*out_, target[last].ch);
+  shown[last - 1] = kUnknown;
+  col_ = last;
+  MoveTo(row, last - 1, shown, target);
+  *out_ += caps_.ich1.empty() ? caps_.Ich(1) : caps_.ich1;
+  shown[last] = target[last];
+  Put(last - 1, shown, target[last - 1]);
+}
+
+void TerminalPainter::Put(int col, TermCell* shown, const TermCell& cell) {
   shown[col] = cell;
-  // Without the wrap that waits, writing the last cell of the terminal would scroll it: that
-  // one cell is left as it is.
-  if (caps_.am && !caps_.xenl && row == lines_ - 1 && col == cols_ - 1) return;
   SetPen(cell.style);
   AppendUtf8(*out_, cell.ch);
   if (col + 1 < cols_) {

@@ -35,8 +35,34 @@ struct Rig {
     host::BuildFrame(display, lines, cols, painter.Caps().colours, frame);
     std::string out;
     painter.Paint(frame, out);
-    emulator.Feed(out);
+    Feed(out);
     return out;
+  }
+  // libvterm's wrap always waits for the next character. Where the terminal's does not
+  // (automatic margins without "xenl"), a character written in the last cell of the screen
+  // scrolls it at once: the bytes go in one at a time and every character written there is
+  // counted.
+  void Feed(const std::string& out) {
+    const host::TerminalCaps& caps = painter.Caps();
+    if (!caps.am || caps.xenl) {
+      emulator.Feed(out);
+      return;
+    }
+    enum { kText, kEscape, kControl } state = kText;
+    for (const char byte : out) {
+      const auto b = static_cast<unsigned char>(byte);
+      if (state == kEscape) {
+        state = b == '[' ? kControl : kText;
+      } else if (state == kControl) {
+        if (b >= 0x40 && b <= 0x7e) state = kText;
+      } else if (b == 0x1b) {
+        state = kEscape;
+      } else if (b >= 0x20 && b != 0x7f && (b < 0x80 || b >= 0xc0) &&
+                 emulator.CursorRow() == lines && emulator.CursorCol() == cols) {
+        ++cornerWrites;
+      }
+      emulator.Feed(std::string(1, byte));
+    }
   }
   void Resize(int newLines, int newCols) {
     lines = newLines;
@@ -49,6 +75,7 @@ struct Rig {
   Emulator emulator;
   int lines, cols;
   Frame frame;
+  int cornerWrites = 0;  // characters written in the last cell where that scrolls
 };
 
 std::string Describe(const ScreenCell& c) {
@@ -116,11 +143,12 @@ TEST_P(PainterOnTerminal, ShowsEveryFrameExactly) {
       host::BuildNotice(rig.lines, rig.cols, rig.frame);
       std::string out;
       rig.painter.Paint(rig.frame, out);
-      rig.emulator.Feed(out);
+      rig.Feed(out);
     } else {
       rig.Show(d);
     }
     ASSERT_TRUE(ShowsFrame(rig)) << "after change " << step;
+    ASSERT_EQ(rig.cornerWrites, 0) << "the terminal scrolled at change " << step;
   }
   // Handing the terminal to someone else leaves plain attributes and a normal cursor, and the
   // next frame is drawn whole.
@@ -137,6 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, PainterOnTerminal,
                          testing::Values(TermCase{"xterm-256color", true}, TermCase{"xterm", true},
                                          TermCase{"screen", true}, TermCase{"linux", true},
                                          TermCase{"tmux-256color", true}, TermCase{"vt100", true},
+                                         TermCase{"ansi", true}, TermCase{"cons25", true},
                                          TermCase{"xterm-256color", false}),
                          [](const testing::TestParamInfo<TermCase>& info) {
                            std::string name = info.param.term;

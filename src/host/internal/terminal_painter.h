@@ -44,7 +44,11 @@ class TerminalPainter {
   int PaintCost(const TermCell* shown, const TermCell* target) const;
   // Makes `shown` (what the terminal shows on its row `row`) equal to `target` (cols_ cells).
   void PaintRow(int row, TermCell* shown, const TermCell* target);
-  void Put(int row, int col, TermCell* shown, const TermCell& cell);
+  void Put(int col, TermCell* shown, const TermCell& cell);
+  // The last cell of the terminal where writing it would scroll the terminal (a wrap that
+  // does not wait), and how it is drawn there.
+  bool IsCorner(int row, int col) const;
+  void PutCorner(int row, TermCell* shown, const TermCell* target);
   // Moves the cursor by the shortest means; `shown` and `target` are what the row shows and
   // is to show.
   void MoveTo(int row, int col, const TermCell* shown, const TermCell* target);
