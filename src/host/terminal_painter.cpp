@@ -15,12 +15,27 @@ constexpr int kMoveCost = 6;
 // A cell whose contents are not known: it equals no cell of a frame.
 constexpr TermCell kUnknown{U'\0', TermStyle{-2, -2}};
 
+// The foreground of a blank as it is seen.
+constexpr std::int8_t kAnyFg = -3;
+
 TermCell Blank(const TermStyle& style) {
   return TermCell{U' ', style};
 }
 
+// A blank shows only its background: its foreground and bold do not change what is seen
+// (reverse and blink may). The cell under a visible cursor is the exception (a block cursor
+// takes the cell's colours), which Paint sees to.
+TermCell Seen(const TermCell& cell) {
+  if (cell.ch != U' ' || cell.style.reverse) return cell;
+  return Blank(TermStyle{kAnyFg, cell.style.bg, false, cell.style.blink, false});
+}
+
+bool Looks(const TermCell& a, const TermCell& b) {
+  return a == b || Seen(a) == Seen(b);
+}
+
 bool SameRow(const TermCell* a, const TermCell* b, int cols) {
-  return std::equal(a, a + cols, b);
+  return std::equal(a, a + cols, b, Looks);
 }
 
 size_t Utf8Length(char32_t ch) {
@@ -29,14 +44,14 @@ size_t Utf8Length(char32_t ch) {
 
 int Differing(const TermCell* a, const TermCell* b, int cols) {
   int n = 0;
-  for (int c = 0; c < cols; ++c) n += a[c] == b[c] ? 0 : 1;
+  for (int c = 0; c < cols; ++c) n += Looks(a[c], b[c]) ? 0 : 1;
   return n;
 }
 
 std::uint64_t RowHash(const TermCell* row, int cols) {
   std::uint64_t h = 1469598103934665603ull;
   for (int c = 0; c < cols; ++c) {
-    const TermCell& cell = row[c];
+    const TermCell cell = Seen(row[c]);
     const std::uint64_t v =
         static_cast<std::uint64_t>(cell.ch) << 24 ^
         static_cast<std::uint64_t>(static_cast<std::uint8_t>(cell.style.fg)) << 16 ^
@@ -101,6 +116,8 @@ void TerminalPainter::Paint(const Frame& frame, std::string& out) {
   for (int r = 0; r < lines_; ++r)
     if (!SameRow(ShownRow(r), frame.Row(r), cols_)) PaintRow(r, ShownRow(r), frame.Row(r));
 
+  // The cell under a visible cursor is written as it is meant, colours and all.
+  if (frame.cursorVisible) ExactCursorCell(frame);
   // A terminal that cannot hide its cursor shows it where the display has it.
   if (frame.cursorVisible || caps_.civis.empty())
     MoveTo(frame.cursorRow, frame.cursorCol, ShownRow(frame.cursorRow), frame.Row(frame.cursorRow));
@@ -202,10 +219,9 @@ int TerminalPainter::PaintCost(const TermCell* shown, const TermCell* target) co
   int end = cols_;
   const TermCell& last = target[cols_ - 1];
   if (last.ch == U' ' && Erasable(last.style) && !caps_.el.empty())
-    while (end > 0 && target[end - 1] == last) --end;
+    while (end > 0 && Looks(target[end - 1], last)) --end;
   int bytes = Differing(shown, target, end);
-  if (!std::equal(shown + end, shown + cols_, target + end))
-    bytes += static_cast<int>(caps_.el.size());
+  if (!SameRow(shown + end, target + end, cols_ - end)) bytes += static_cast<int>(caps_.el.size());
   return bytes > 0 ? bytes + kMoveCost : 0;
 }
 
@@ -238,14 +254,14 @@ void TerminalPainter::ScrollRegion(const Frame& frame, int top, int bottom, int 
 
 void TerminalPainter::PaintRow(int row, TermCell* shown, const TermCell* target) {
   for (int c = 0; c < cols_;) {
-    if (shown[c] == target[c]) {
+    if (Looks(shown[c], target[c])) {
       ++c;
       continue;
     }
     const TermCell& cell = target[c];
     if (cell.ch == U' ' && Erasable(cell.style)) {
       int end = c;
-      while (end < cols_ && target[end] == cell) ++end;
+      while (end < cols_ && Looks(target[end], cell)) ++end;
       const size_t differing = static_cast<size_t>(Differing(shown + c, target + c, end - c));
       if (end == cols_ && !caps_.el.empty() && differing > caps_.el.size()) {
         MoveTo(row, c, shown, target);
@@ -275,6 +291,19 @@ void TerminalPainter::PaintRow(int row, TermCell* shown, const TermCell* target)
     Put(c, shown, cell);
     ++c;
   }
+}
+
+void TerminalPainter::ExactCursorCell(const Frame& frame) {
+  const int row = frame.cursorRow, col = frame.cursorCol;
+  TermCell* shown = ShownRow(row);
+  const TermCell* target = frame.Row(row);
+  if (shown[col] == target[col]) return;
+  if (IsCorner(row, col)) {
+    PutCorner(row, shown, target);
+    return;
+  }
+  MoveTo(row, col, shown, target);
+  Put(col, shown, target[col]);
 }
 
 bool TerminalPainter::IsCorner(int row, int col) const {
@@ -320,7 +349,7 @@ bool TerminalPainter::CanRewrite(int from, int to, const TermCell* shown,
                                  const TermCell* target) const {
   if (!penKnown_ || !shown) return false;
   for (int c = from; c < to; ++c)
-    if (!(shown[c] == target[c]) || !(shown[c].style == pen_)) return false;
+    if (!Looks(shown[c], target[c]) || !Looks(TermCell{shown[c].ch, pen_}, target[c])) return false;
   return true;
 }
 
@@ -341,22 +370,24 @@ bool TerminalPainter::ForwardCost(int from, int to, const TermCell* shown, const
   return haveCuf;
 }
 
-void TerminalPainter::AppendForward(int from, int to, const TermCell* shown,
-                                    const TermCell* target) {
+void TerminalPainter::AppendForward(int from, int to, TermCell* shown, const TermCell* target) {
   if (from == to) return;
   const std::string* cuf = caps_.cuf.empty() ? nullptr : &Cuf(to - from);
   if (CanRewrite(from, to, shown, target)) {
     size_t bytes = 0;
     for (int c = from; c < to; ++c) bytes += Utf8Length(shown[c].ch);
     if (!cuf || bytes <= cuf->size()) {
-      for (int c = from; c < to; ++c) AppendUtf8(*out_, shown[c].ch);
+      for (int c = from; c < to; ++c) {
+        AppendUtf8(*out_, shown[c].ch);
+        shown[c].style = pen_;
+      }
       return;
     }
   }
   *out_ += *cuf;
 }
 
-void TerminalPainter::MoveTo(int row, int col, const TermCell* shown, const TermCell* target) {
+void TerminalPainter::MoveTo(int row, int col, TermCell* shown, const TermCell* target) {
   if (row_ == row && col_ == col) return;
   enum class Way { Address, FromStart, Onward } way = Way::Address;
   size_t best = SIZE_MAX, cost = 0;
@@ -453,7 +484,7 @@ TermStyle TerminalPainter::ScrollPen(const Frame& frame, int row) const {
 }
 
 bool TerminalPainter::Erasable(const TermStyle& style) const {
-  return style == TermStyle{} || (caps_.bce && style.Plain());
+  return style == TermStyle{} || (caps_.bce && !style.blink && !style.reverse);
 }
 
 }  // namespace host

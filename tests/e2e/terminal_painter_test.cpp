@@ -98,9 +98,14 @@ testing::AssertionResult ShowsFrame(const Rig& rig) {
     for (int c = 0; c < f.cols; ++c) {
       const TermCell& want = f.Row(r)[c];
       const ScreenCell got = rig.emulator.Cell(r + 1, c + 1);
-      if (got.ch != want.ch || got.fg != want.style.fg || got.bg != want.style.bg ||
-          got.bold != want.style.bold || got.blink != want.style.blink ||
-          got.reverse != want.style.reverse)
+      // A blank shows its background only, but under a block cursor its foreground as well.
+      const bool underCursor = f.cursorVisible && r == f.cursorRow && c == f.cursorCol;
+      const bool seenAlike = want.ch == U' ' && !want.style.reverse && !underCursor &&
+                             got.ch == U' ' && !got.reverse && got.bg == want.style.bg &&
+                             got.blink == want.style.blink;
+      if (!seenAlike && (got.ch != want.ch || got.fg != want.style.fg || got.bg != want.style.bg ||
+                         got.bold != want.style.bold || got.blink != want.style.blink ||
+                         got.reverse != want.style.reverse))
         return testing::AssertionFailure() << "row " << r + 1 << ", column " << c + 1 << ": shows "
                                            << Describe(got) << ", the frame has " << Describe(want)
                                            << "\nthe row: " << rig.emulator.ScreenText(r + 1);
@@ -230,11 +235,8 @@ TEST(Painter, ErasesBlankRunsWhereTheTerminalErasesInTheBackgroundColour) {
   }
 }
 
-// A page turn of the reader scrolls rows 1-24 by 15 lines: the 8 lines that stay are moved by
-// the terminal, each new line costs its text and a line feed and carriage return, and the
-// status line below is not touched.
-TEST(Painter, ScrollsTheReadersPageAndSendsLittleMoreThanTheNewText) {
-  Rig rig(host::TerminalCapsOf("xterm-256color"));
+void ScrollTheReadersPages(TerminalCaps caps) {
+  Rig rig(std::move(caps));
   std::mt19937 random(5);
   std::vector<std::string> lines;
   Display d = ReaderPage(lines, random);
@@ -255,6 +257,17 @@ TEST(Painter, ScrollsTheReadersPageAndSendsLittleMoreThanTheNewText) {
     EXPECT_LE(out.size(), text + 15 * 2 + 30)
         << "page " << page << ": " << testing::PrintToString(out);
     EXPECT_EQ(out.find("\x1b[25;"), std::string::npos) << "the status line was drawn again";
+  }
+}
+
+// A page turn of the reader scrolls rows 1-24 by 15 lines: the 8 lines that stay are moved by
+// the terminal, each new line costs its text and a line feed and carriage return, and the
+// status line below is not touched. With 8 colours the bright text is bold, and so are the
+// blanks after it: erasing them in plain colours shows the same.
+TEST(Painter, ScrollsTheReadersPageAndSendsLittleMoreThanTheNewText) {
+  for (const char* term : {"xterm-256color", "xterm", "linux"}) {
+    SCOPED_TRACE(term);
+    ScrollTheReadersPages(host::TerminalCapsOf(term));
   }
 }
 

@@ -48,15 +48,18 @@ class TerminalPainter {
   // The last cell of the terminal where writing it would scroll the terminal (a wrap that
   // does not wait), and how it is drawn there.
   bool IsCorner(int row, int col) const;
+  // Writes the cell under the cursor where what it shows may differ from the frame's in more
+  // than its looks.
+  void ExactCursorCell(const Frame& frame);
   void PutCorner(int row, TermCell* shown, const TermCell* target);
   // Moves the cursor by the shortest means; `shown` and `target` are what the row shows and
   // is to show.
-  void MoveTo(int row, int col, const TermCell* shown, const TermCell* target);
+  void MoveTo(int row, int col, TermCell* shown, const TermCell* target);
   // The cost in bytes of moving the cursor right on its row from `from` to `to`: the cells in
   // between written again when they already show what they should in the current colours,
   // or a cursor-forward sequence; false when neither can be used. AppendForward sends it.
   bool ForwardCost(int from, int to, const TermCell* shown, const TermCell* target, size_t& cost);
-  void AppendForward(int from, int to, const TermCell* shown, const TermCell* target);
+  void AppendForward(int from, int to, TermCell* shown, const TermCell* target);
   bool CanRewrite(int from, int to, const TermCell* shown, const TermCell* target) const;
   void SetPen(const TermStyle& style);
   // What the terminal fills erased and scrolled-in cells with now, and with `pen` set.
