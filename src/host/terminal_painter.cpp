@@ -48,6 +48,21 @@ int Differing(const TermCell* a, const TermCell* b, int cols) {
   return n;
 }
 
+// About the bytes that writing the differing cells of a row takes: a byte a cell, and the
+// cells between two that differ passed over by writing them again or, past a few, by a
+// cursor move of about kForwardCost bytes.
+constexpr int kForwardCost = 4;
+int WriteCost(const TermCell* a, const TermCell* b, int cols) {
+  int bytes = 0;
+  for (int c = 0, last = -1; c < cols; ++c) {
+    if (Looks(a[c], b[c])) continue;
+    if (last >= 0) bytes += std::min(c - last - 1, kForwardCost);
+    bytes += 1;
+    last = c;
+  }
+  return bytes;
+}
+
 std::uint64_t RowHash(const TermCell* row, int cols) {
   std::uint64_t h = 1469598103934665603ull;
   for (int c = 0; c < cols; ++c) {
@@ -220,7 +235,7 @@ int TerminalPainter::PaintCost(const TermCell* shown, const TermCell* target) co
   const TermCell& last = target[cols_ - 1];
   if (last.ch == U' ' && Erasable(last.style) && !caps_.el.empty())
     while (end > 0 && Looks(target[end - 1], last)) --end;
-  int bytes = Differing(shown, target, end);
+  int bytes = WriteCost(shown, target, end);
   if (!SameRow(shown + end, target + end, cols_ - end)) bytes += static_cast<int>(caps_.el.size());
   return bytes > 0 ? bytes + kMoveCost : 0;
 }
@@ -475,12 +490,13 @@ TermCell TerminalPainter::FillOf(const TermStyle& pen) const {
 }
 
 TermStyle TerminalPainter::ScrollPen(const Frame& frame, int row) const {
-  // The rows coming in are filled as an erase fills: in the colours of the first one's
-  // trailing blanks where the terminal can, and never with attributes (some terminals copy
-  // them into the blanks).
+  // The rows coming in are filled as an erase fills: in the background of the first one's
+  // trailing blanks where the terminal can, else in its default colours whatever the pen;
+  // never with reverse or blink (some terminals copy them into the blanks). The pen is the
+  // one the row's text is likely to start with.
   const TermStyle style = frame.Row(row)[cols_ - 1].style;
-  if (Erasable(style)) return style;
-  return caps_.bce ? TermStyle{style.fg, style.bg} : TermStyle{};
+  if (style.reverse || style.blink) return TermStyle{style.fg, style.bg};
+  return style;
 }
 
 bool TerminalPainter::Erasable(const TermStyle& style) const {

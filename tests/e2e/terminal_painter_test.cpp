@@ -3,6 +3,7 @@
 // stays small (rows that did not change untouched, blank runs erased, text scrolled).
 #include "host/internal/terminal_painter.h"
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -235,7 +236,10 @@ TEST(Painter, ErasesBlankRunsWhereTheTerminalErasesInTheBackgroundColour) {
   }
 }
 
-void ScrollTheReadersPages(TerminalCaps caps) {
+// Pages the reader 20 times; after each page the terminal shows the frame, and the page took
+// at most `most(text, cells)` bytes, `text` being the UTF-8 bytes of the new lines' text and
+// `cells` the cells it fills.
+void ScrollTheReadersPages(TerminalCaps caps, const std::function<size_t(size_t, size_t)>& most) {
   Rig rig(std::move(caps));
   std::mt19937 random(5);
   std::vector<std::string> lines;
@@ -243,18 +247,19 @@ void ScrollTheReadersPages(TerminalCaps caps) {
   rig.Show(d);
   for (int page = 0; page < 20; ++page) {
     // From the third page on, when rows 1-24 are full, each page scrolls them by 15.
-    size_t text = 0;
+    size_t text = 0, cells = 0;
     for (int i = 0; i < 15; ++i) {
       lines.push_back(storm::TextLine(random));
       std::string shown = lines.back();
       shown.erase(shown.find_last_not_of(' ') + 1);
       text += host::Cp437ToUtf8(shown).size();
+      cells += shown.size();
       d.Print(lines.back(), true);
     }
     const std::string out = rig.Show(d);
     ASSERT_TRUE(ShowsFrame(rig)) << "page " << page;
     if (page == 0) continue;
-    EXPECT_LE(out.size(), text + 15 * 2 + 30)
+    EXPECT_LE(out.size(), most(text, cells))
         << "page " << page << ": " << testing::PrintToString(out);
     EXPECT_EQ(out.find("\x1b[25;"), std::string::npos) << "the status line was drawn again";
   }
@@ -267,7 +272,20 @@ void ScrollTheReadersPages(TerminalCaps caps) {
 TEST(Painter, ScrollsTheReadersPageAndSendsLittleMoreThanTheNewText) {
   for (const char* term : {"xterm-256color", "xterm", "linux"}) {
     SCOPED_TRACE(term);
-    ScrollTheReadersPages(host::TerminalCapsOf(term));
+    ScrollTheReadersPages(host::TerminalCapsOf(term),
+                          [](size_t text, size_t) { return text + 15 * 2 + 30; });
+  }
+}
+
+// Where the terminal scrolls and erases in its own default colours ("bce" missing), the
+// blanks after each line are written in the PC's black: a page costs no more than scrolling
+// and writing the 15 new rows out whole.
+TEST(Painter, PagesWithoutBackgroundEraseForNoMoreThanTheNewRowsInFull) {
+  for (const char* term : {"screen", "tmux-256color"}) {
+    SCOPED_TRACE(term);
+    ScrollTheReadersPages(host::TerminalCapsOf(term), [](size_t text, size_t cells) {
+      return text + (15 * 80 - cells) + 15 * 2 + 40;
+    });
   }
 }
 
