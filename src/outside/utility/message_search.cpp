@@ -126,6 +126,8 @@ std::string ScanDate(const host::DirFields& entry) {
 // False when the message does not hold them all.
 bool Matches(host::DosFile& file, Query& query, bool recipients, SearchHit& hit) {
   query.Start();
+  hit.person.clear();
+  hit.subject.clear();
   const bool wantText = query.text.Asked();
   bool inEnvelope = true, afterSubject = false;
   std::string line;
@@ -136,17 +138,17 @@ bool Matches(host::DosFile& file, Query& query, bool recipients, SearchHit& hit)
       const bool subjectLine = HasLabel(line, kSubjMark);
       if (HasLabel(line, kFromMark)) {
         query.from.Look(ValueOf(line));
-        if (!recipients) hit.person = std::string(ValueOf(line).substr(0, kValueWidth));
+        if (!recipients) hit.person.assign(ValueOf(line).substr(0, kValueWidth));
       } else if (HasLabel(line, kToMark) || HasLabel(line, kCcMark)) {
         query.to.Look(ValueOf(line));
         if (recipients && HasLabel(line, kToMark))
-          hit.person = std::string(ValueOf(line).substr(0, kValueWidth));
+          hit.person.assign(ValueOf(line).substr(0, kValueWidth));
       } else if (!subjectLine) {
         query.to.Look(line);  // a recipient line that goes on without a label
       }
       if (subjectLine) {
         query.subject.Look(ValueOf(line));
-        hit.subject = std::string(ValueOf(line).substr(0, kValueWidth));
+        hit.subject.assign(ValueOf(line).substr(0, kValueWidth));
         inEnvelope = false;
         afterSubject = true;
         query.text.Start();
@@ -210,11 +212,11 @@ SearchResult SearchBoxes(host::DosFs& fs, std::string_view dataPath, const Searc
     bool anyHit = false;
     // The box's messages are opened relative to it: its path is looked up once.
     host::DosDirectory directory(fs, boxPath);
+    SearchHit hit;  // made whole only for a message found
     for (size_t i = 0; i < entries.size(); ++i) {
       if (mailstore::IsDirectory(entries[i])) continue;
       const host::DirFields fields = host::DecodeDirRecord(entries[i]);
       const int number = i < leftOut ? 0 : static_cast<int>(i - leftOut + 1);
-      SearchHit hit{box, number, fields.name, "", ScanDate(fields), ""};
       try {
         auto file = directory.OpenListedFile(fields.name, fields.size);
         ++result.searched;
@@ -225,7 +227,11 @@ SearchResult SearchBoxes(host::DosFs& fs, std::string_view dataPath, const Searc
         result.unreadable.push_back(box + "\\" + fields.name);
         continue;
       }
-      result.hits.push_back(std::move(hit));
+      hit.box = box;
+      hit.number = number;
+      hit.name = fields.name;
+      hit.date = ScanDate(fields);
+      result.hits.push_back(hit);
       anyHit = true;
     }
     if (!anyHit) continue;
