@@ -1,8 +1,11 @@
 // Turns frames into terminal output. The painter keeps a copy of what the terminal shows and
 // sends only what differs from it: rows that did not change are not touched, blank runs are
-// erased instead of written where the terminal's erase leaves exactly the cells wanted, text
-// that moved up (the reader's next page) is scrolled within a region instead of drawn again,
-// and colours, cursor moves and cursor visibility are sent only when they change.
+// erased instead of written where the terminal's erase leaves blanks that look as wanted (a
+// blank shows its background, not its foreground or bold; the cell under a visible cursor is
+// drawn exactly), text that moved up (the reader's next page) is scrolled within a region
+// instead of drawn again, and colours, cursor moves and cursor visibility are sent only when
+// they change. Where writing the last cell of the screen would scroll it (a wrap that does
+// not wait), that cell is written beside it and pushed into place by an insert.
 //
 // The output of one frame is returned whole, so that the caller can hand it to the terminal
 // in one write. Pure: no I/O, so tests can feed the bytes to a terminal emulator.
