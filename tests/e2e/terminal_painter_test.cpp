@@ -6,6 +6,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "e2e/harness.h"
@@ -39,31 +40,84 @@ struct Rig {
     Feed(out);
     return out;
   }
-  // libvterm's wrap always waits for the next character. Where the terminal's does not
-  // (automatic margins without "xenl"), a character written in the last cell of the screen
-  // scrolls it at once: the bytes go in one at a time and every character written there is
-  // counted.
+  // libvterm's wrap always waits for the next character, and its erases and scrolls always
+  // fill with the current background. Where the terminal does otherwise, the bytes are fed so
+  // that libvterm does as the terminal would: where the wrap does not wait (automatic margins
+  // without "xenl"), a character written in the last cell of the screen would scroll it and
+  // is counted; without "bce", every erase, scroll, insertion and line feed fills with the
+  // default background (the pen's colours are set again after it).
   void Feed(const std::string& out) {
     const host::TerminalCaps& caps = painter.Caps();
-    if (!caps.am || caps.xenl) {
+    const bool corner = caps.am && !caps.xenl;
+    if (!corner && caps.bce) {
       emulator.Feed(out);
       return;
     }
-    enum { kText, kEscape, kControl } state = kText;
-    for (const char byte : out) {
-      const auto b = static_cast<unsigned char>(byte);
-      if (state == kEscape) {
-        state = b == '[' ? kControl : kText;
-      } else if (state == kControl) {
-        if (b >= 0x40 && b <= 0x7e) state = kText;
-      } else if (b == 0x1b) {
-        state = kEscape;
-      } else if (b >= 0x20 && b != 0x7f && (b < 0x80 || b >= 0xc0) &&
-                 emulator.CursorRow() == lines && emulator.CursorCol() == cols) {
-        ++cornerWrites;
+    std::string pending;  // fed at once where no character needs the cursor checked
+    auto feed = [&](std::string_view token, bool character) {
+      if (!corner) {
+        pending += token;
+        return;
       }
-      emulator.Feed(std::string(1, byte));
+      if (character && emulator.CursorRow() == lines && emulator.CursorCol() == cols)
+        ++cornerWrites;
+      emulator.Feed(token);
+    };
+    for (size_t at = 0; at < out.size();) {
+      const size_t start = at;
+      at = TokenEnd(out, at);
+      const std::string_view token(out.data() + start, at - start);
+      const auto first = static_cast<unsigned char>(token[0]);
+      if (!caps.bce && Fills(token)) {
+        feed("\x1b[49m", false);
+        feed(token, false);
+        feed(pen_, false);
+        continue;
+      }
+      if (token.size() > 2 && token.starts_with("\x1b[") && token.back() == 'm') {
+        const std::string_view params = token.substr(2, token.size() - 3);
+        const bool reset = params.empty() || params == "0" || params.starts_with("0;");
+        pen_ = reset ? std::string(token) : pen_ + std::string(token);
+      }
+      feed(token, first >= 0x20 && first != 0x7f);
     }
+    if (!pending.empty()) emulator.Feed(pending);
+  }
+  // The end of the escape sequence, UTF-8 character or byte that starts at `at`.
+  static size_t TokenEnd(const std::string& out, size_t at) {
+    const auto b = static_cast<unsigned char>(out[at]);
+    if (b == 0x1b && at + 1 < out.size()) {
+      const char second = out[at + 1];
+      if (second == '[') {
+        at += 2;
+        while (at < out.size() && !(out[at] >= 0x40 && out[at] <= 0x7e)) ++at;
+        return std::min(at + 1, out.size());
+      }
+      return std::min(
+          at + (std::string_view("()*+").find(second) != std::string_view::npos ? 3 : 2),
+          out.size());
+    }
+    ++at;
+    if (b >= 0xc0)
+      while (at < out.size() && (static_cast<unsigned char>(out[at]) & 0xc0) == 0x80) ++at;
+    return at;
+  }
+  // Whether the sequence fills cells as an erase does: a line feed or index (which may
+  // scroll), an erase, an insertion or deletion of cells or lines, a scroll.
+  static bool Fills(std::string_view token) {
+    if (token == "\n" ||
+        token ==
+            "\x1b"
+            "D" ||
+        token ==
+            "\x1b"
+            "E" ||
+        token ==
+            "\x1b"
+            "M")
+      return true;
+    return token.size() > 2 && token.starts_with("\x1b[") &&
+           std::string_view("KJXLMP@ST").find(token.back()) != std::string_view::npos;
   }
   void Resize(int newLines, int newCols) {
     lines = newLines;
@@ -77,6 +131,7 @@ struct Rig {
   int lines, cols;
   Frame frame;
   int cornerWrites = 0;  // characters written in the last cell where that scrolls
+  std::string pen_;      // the attribute sequences sent since the last reset
 };
 
 std::string Describe(const ScreenCell& c) {
