@@ -1,12 +1,14 @@
 // The key decoder over raw terminal input: any bytes, any mix of characters, key codes and
 // time-outs. Every key it gives is a key a PC keyboard gives: one byte, or a zero and one of
-// its scan codes; and a time-out always completes whatever sequence was open.
+// its scan codes; or the one key of what the PC keyboard cannot type; and a time-out always
+// completes whatever sequence was open.
 #include <curses.h>
 
 #include <set>
 #include <string>
 
 #include "fuzz_host.h"
+#include "host/console.h"
 #include "host/internal/key_decoder.h"
 
 namespace {
@@ -33,7 +35,8 @@ void CheckEvents(const std::vector<host::KeyEvent>& events) {
     FUZZ_CHECK(e.key.size() == 1 || e.key.size() == 2);
     if (e.key.size() == 2) {
       FUZZ_CHECK(e.key[0] == '\0');
-      FUZZ_CHECK(kScanCodes.count(static_cast<unsigned char>(e.key[1])) == 1);
+      FUZZ_CHECK(kScanCodes.count(static_cast<unsigned char>(e.key[1])) == 1 ||
+                 e.key == host::kUntypableKey);
     } else {
       FUZZ_CHECK(e.key[0] != '\0');  // a lone zero would start an extended key
     }

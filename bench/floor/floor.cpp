@@ -2,9 +2,22 @@
 // as the filing program's box menu (a red background, a framed window with a shadow, eight
 // key caps, label frames and labels, all in colour) and wait for a key. The benchmarks
 // measure the suite's start-up and memory against it. 'q' or F10 ends it.
+//
+// `bench_floor scan DIR` is the floor of a box's scan in a terminal: it shows "Press a key",
+// and at a key lists DIR with readdir, examines every file relative to it (fstatat), reads
+// the first 19 files' envelopes up to their "Subj:" line (openat, read, close) and prints a
+// page of 19 rows (the file's name, its sender and its subject) and "More..." in one refresh.
 #include <curses.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -73,9 +86,58 @@ void Draw() {
   Put(16, 48, "Return to Main Menu", kWindow);
 }
 
+constexpr int kPageRows = 19;
+
+// The value of the envelope line that starts with `label` in `text`, or "".
+std::string Value(const std::string& text, const char* label) {
+  const size_t at = text.find(label);
+  if (at == std::string::npos) return "";
+  const size_t from = std::min(text.size(), at + 8);
+  return text.substr(from, std::min(text.find_first_of("\r\n", from), from + 30) - from);
+}
+
+// The row of a message: its envelope read up to the end of its "Subj:" line.
+std::string ScanRow(int dirFd, const std::string& name) {
+  std::string text;
+  const int fd = openat(dirFd, name.c_str(), O_RDONLY);
+  if (fd < 0) return name;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+    const size_t subj = text.find("Subj:");
+    if (subj != std::string::npos && text.find('\n', subj) != std::string::npos) break;
+  }
+  close(fd);
+  return name + "  " + Value(text, "From:") + "  " + Value(text, "Subj:");
+}
+
+void ScanPage(const char* box) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(box);
+  if (!dir) return;
+  const int dirFd = dirfd(dir);
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    struct stat st;
+    if (fstatat(dirFd, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<int>(names.size()) < kPageRows)
+      names.emplace_back(entry->d_name);
+  }
+  attrset(COLOR_PAIR(kWindow));
+  erase();
+  for (size_t i = 0; i < names.size(); ++i)
+    mvaddstr(static_cast<int>(i) + 3, 0, ScanRow(dirFd, names[i]).c_str());
+  closedir(dir);
+  mvaddstr(24, 0, "More...");
+  refresh();
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool scan = argc == 3 && std::strcmp(argv[1], "scan") == 0;
   std::setlocale(LC_ALL, "");
   initscr();
   raw();
@@ -88,14 +150,22 @@ int main() {
   init_pair(kWindow, COLOR_CYAN + 8, COLOR_BLACK);
   init_pair(kTitle, COLOR_BLACK, COLOR_WHITE);
   init_pair(kShadow, COLOR_WHITE, COLOR_BLACK);
-  Draw();
+  if (scan) {
+    mvaddstr(0, 0, "Press a key");
+  } else {
+    Draw();
+  }
   refresh();
-  for (;;) {
+  for (bool scanned = false;;) {
     wint_t key = 0;
     int status = get_wch(&key);
     if (status == ERR || (status == KEY_CODE_YES && key == KEY_F(10)) ||
         (status == OK && key == L'q'))
       break;
+    if (scan && !scanned) {
+      ScanPage(argv[2]);
+      scanned = true;
+    }
   }
   endwin();
   return 0;

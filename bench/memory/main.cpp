@@ -92,8 +92,17 @@ bool SearchFigures() {
   met &= Report(AtMost("Search: 10,000 messages, a word of the text", "< 0.5 s",
                        Milli(text) + " (grep -r -i -l " + Milli(grep) + ")",
                        text / kSearchLimitSeconds, 1.0, true));
-  Report(Info("Search: 10,000 messages, text, against grep -r -i -l",
-              Milli(text) + " (grep " + Milli(grep) + ")", text / grep));
+  met &= Report(AtMost("Search: 10,000 messages, text, against grep -r -i -l", "<= grep's time",
+                       Milli(text) + " (grep " + Milli(grep) + ")", text / grep, 1.0));
+  const double text100k = MedianOf("search100k_text"), grep100k = MedianOf("search100k_grep");
+  if (text100k > 0 && grep100k > 0) {
+    met &= Report(AtMost("Search: 100,000 messages, text, against grep -r -i -l", "<= grep's time",
+                         Milli(text100k) + " (grep " + Milli(grep100k) + ")", text100k / grep100k,
+                         1.0));
+    Report(Info("Search: time per message, 100,000 against 10,000",
+                Format("%.2f us (10,000: %.2f us)", text100k / 1e5 * 1e6, text / 1e4 * 1e6),
+                (text100k / 1e5) / (text / 1e4)));
+  }
   Report(Info("Search: 10,000 messages, a sender (envelopes only)",
               Milli(from) + " (grep " + Milli(grep) + ")", from / grep));
   return met;

@@ -2,7 +2,8 @@
 // end-to-end harness, on a scratch drive made for the run. Prints a table row per figure;
 // exits 1 when a figure missed its target, 2 when a run could not be made.
 //
-//   bench_whole [GROUP...]   groups: startup idle reader big scan growth (all by default)
+//   bench_whole [GROUP...]   groups: startup idle reader terms scanpty big scan growth (all by
+//   default)
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
         {"startup", [&] { return bench::StartUp(scratch); }},
         {"idle", [&] { return bench::Idle(scratch, peaks); }},
         {"reader", [&] { return bench::ReaderBytes(scratch, peaks); }},
+        {"terms", [&] { return bench::ReaderBytesByTerminal(scratch); }},
+        {"scanpty", [&] { return bench::ScanInTerminal(scratch); }},
         {"big", [&] { return bench::BigMessage(scratch, peaks); }},
         {"scan", [&] { return bench::ScanMemory(scratch); }},
         {"growth", [&] { return bench::GrowingWindow(scratch); }},

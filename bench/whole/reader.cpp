@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/figures.h"
+#include "host/internal/terminal_caps.h"
 #include "whole/proc.h"
 #include "whole/runs.h"
 #include "whole/screens.h"
@@ -103,8 +104,10 @@ bool LessShowsLast(const e2e::Terminal& t, int line) {
 // less on the text of IN.BOX's first message: the bytes it writes per line over kLessPages
 // windows (Space), from its first window on, as the reader's figure counts from its second
 // page.
-double LessBytesPerLine(Scratch& scratch) {
-  e2e::Terminal t(scratch.Less(scratch.FirstMessageText()));
+double LessBytesPerLine(Scratch& scratch, const std::string& term = "xterm-256color") {
+  e2e::Options options = scratch.Less(scratch.FirstMessageText());
+  options.term = term;
+  e2e::Terminal t(options);
   Must(t.WaitUntil([&] { return LessShowsLast(t, kLessLines); }, "less's first window"));
   Settle(t);
   const long long start = WrittenBytes(t.Pid());
@@ -170,10 +173,17 @@ double LessPageThrough(Scratch& scratch, double& cpu) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-}  // namespace
+// What the reader wrote over kPages PgDns from its first page, under `term`.
+struct Paging {
+  long long written = 0, minimum = 0, calls = 0, mostCalls = 0;
+  std::vector<double> perPage;
+  double PerLine() const { return static_cast<double>(written) / (kPages * kPageLines); }
+};
 
-bool ReaderBytes(Scratch& scratch, Peaks& peaks) {
-  e2e::Terminal t(scratch.Wirepost(scratch.WorkDir(true)));
+Paging PageTheReader(Scratch& scratch, Peaks* peaks, const std::string& term = "xterm-256color") {
+  e2e::Options options = scratch.Wirepost(scratch.WorkDir(true));
+  options.term = term;
+  e2e::Terminal t(options);
   Must(t.WaitUntil([&] { return MainMenuDrawn(t); }, "the main menu"));
   OpenFilingProgram(t);
   t.Send(e2e::keys::F(2));
@@ -186,8 +196,12 @@ bool ReaderBytes(Scratch& scratch, Peaks& peaks) {
   Settle(t);
 
   const int fileLines = kFirstMessageLines + kEnvelopeLines;
-  long long written = 0, minimum = 0, calls = 0, mostCalls = 0;
-  std::vector<double> perPage;
+  Paging paging;
+  long long& written = paging.written;
+  long long& minimum = paging.minimum;
+  long long& calls = paging.calls;
+  long long& mostCalls = paging.mostCalls;
+  std::vector<double>& perPage = paging.perPage;
   for (int page = 2; page < 2 + kPages; ++page) {
     const Cells before = Snapshot(t);
     const long long start = WrittenBytes(t.Pid());
@@ -206,7 +220,17 @@ bool ReaderBytes(Scratch& scratch, Peaks& peaks) {
     mostCalls = std::max(mostCalls, turnCalls);
     perPage.push_back(static_cast<double>(bytes));
   }
-  peaks.Note(t.Pid());
+  if (peaks) peaks->Note(t.Pid());
+  return paging;
+}
+
+}  // namespace
+
+bool ReaderBytes(Scratch& scratch, Peaks& peaks) {
+  const Paging paging = PageTheReader(scratch, &peaks);
+  const long long written = paging.written, minimum = paging.minimum, calls = paging.calls,
+                  mostCalls = paging.mostCalls;
+  const std::vector<double>& perPage = paging.perPage;
   bool met = Report(AtMost(
       "Reader: bytes to terminal per PgDn (pty)", "<= 2x changed cells",
       Format("%.0f B median, %lld B total (minimum %lld B)", Median(perPage), written, minimum),
@@ -217,7 +241,7 @@ bool ReaderBytes(Scratch& scratch, Peaks& peaks) {
                        Format("%.2f per PgDn, at most %lld (%d PgDns)",
                               static_cast<double>(calls) / kPages, mostCalls, kPages),
                        static_cast<double>(mostCalls), 2.0));
-  const double perLine = static_cast<double>(written) / (kPages * kPageLines);
+  const double perLine = paging.PerLine();
   const double lessPerLine = LessBytesPerLine(scratch);
   met &= Report(AtMost(
       "Reader: bytes per line against less (pty)", "<= 1.17x less (the other mail program's)",
@@ -228,6 +252,32 @@ bool ReaderBytes(Scratch& scratch, Peaks& peaks) {
                        "<= 1x mutt's on the same text",
                        Format("%.1f B (mutt %.1f B)", perLine, muttPerLine), perLine / muttPerLine,
                        1.0));
+  return met;
+}
+
+// The reader's bytes per new line against less's under each common terminal type, the two
+// taken by turns, medians of kTermRuns. Without "bce" a terminal erases and scrolls in its
+// own default colours, not the PC's black: the blanks after each line are written out.
+bool ReaderBytesByTerminal(Scratch& scratch) {
+  constexpr int kTermRuns = 5;
+  bool met = true;
+  for (const char* term : {"xterm-256color", "tmux-256color", "screen", "xterm"}) {
+    std::vector<double> reader, less;
+    for (int run = 0; run < kTermRuns; ++run) {
+      reader.push_back(PageTheReader(scratch, nullptr, term).PerLine());
+      less.push_back(LessBytesPerLine(scratch, term));
+    }
+    const double perLine = Median(reader), lessPerLine = Median(less);
+    const std::string name = Format("Reader: bytes per line against less, TERM %s (pty)", term);
+    const std::string measured =
+        Format("%.1f B (less %.1f B, %d lines each)", perLine, lessPerLine, kPages * kPageLines);
+    if (host::TerminalCapsOf(term).bce) {
+      met &= Report(AtMost(name, "<= 1.2x less", measured, perLine / lessPerLine, 1.2));
+    } else {
+      Report(Info(name + ": no bce, blanks written in the PC's black", measured,
+                  perLine / lessPerLine));
+    }
+  }
   return met;
 }
 

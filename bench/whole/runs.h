@@ -19,6 +19,8 @@ struct Peaks {
 bool StartUp(Scratch& scratch);
 bool Idle(Scratch& scratch, Peaks& peaks);
 bool ReaderBytes(Scratch& scratch, Peaks& peaks);
+bool ReaderBytesByTerminal(Scratch& scratch);
+bool ScanInTerminal(Scratch& scratch);
 bool BigMessage(Scratch& scratch, Peaks& peaks);
 bool ScanMemory(Scratch& scratch);
 bool GrowingWindow(Scratch& scratch);

@@ -240,4 +240,10 @@ e2e::Options Scratch::Floor() const {
   return options;
 }
 
+e2e::Options Scratch::FloorScan(const fs::path& box) const {
+  e2e::Options options;
+  options.argv = {e2e::Binary("bench_floor"), "scan", box.string()};
+  return options;
+}
+
 }  // namespace bench

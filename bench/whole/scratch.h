@@ -74,6 +74,11 @@ class Scratch {
   // A program directory with the three programs of the suite and no outside program, so
   // that every launcher of an outside program asks for its disk.
   const fs::path& SuiteOnly() const { return suiteOnly_; }
+  // The scratch drive's IN.BOX, on the host.
+  fs::path InBox() const { return drive_ / "MAIL" / "IN.BOX"; }
+  // The floor program's bare scan of `box`: it waits for a key, then lists the box, reads
+  // the envelopes of a page and prints the page.
+  e2e::Options FloorScan(const fs::path& box) const;
 
  private:
   testing_support::ScratchDir dir_{"wirepost-bench"};

@@ -67,6 +67,7 @@ void HostFile::ExpectSize(unsigned long long size) {
   // One byte more, so that the read that finds the end needs no second buffer's worth.
   if (!readBuf_)
     readBufSize_ = static_cast<size_t>(std::clamp<unsigned long long>(size + 1, 512, kBufferSize));
+  sizeKnown_ = true;
 }
 
 HostFile::~HostFile() {
@@ -89,10 +90,13 @@ bool HostFile::Fill() {
   // Not filled with zeros first: read() fills it, and a search opens thousands of files.
   if (!readBuf_) readBuf_ = std::make_unique_for_overwrite<char[]>(readBufSize_);
   readPos_ = readLen_ = 0;
+  if (readToEnd_) return false;
   for (;;) {
     ssize_t n = read(fd_, readBuf_.get(), readBufSize_);
     if (n >= 0) {
       readLen_ = static_cast<size_t>(n);
+      // A file read at its known size that gave less than a buffer has been read whole.
+      readToEnd_ = sizeKnown_ && mode_ == OpenMode::Input && readLen_ < readBufSize_;
       return n > 0;
     }
     if (errno != EINTR) throw HostError(DosCodeForIoErrno(errno), errno, hostPath_);

@@ -61,6 +61,8 @@ class HostFile : public DosFile {
   std::unique_ptr<char[]> readBuf_;
   size_t readBufSize_;
   size_t readPos_ = 0, readLen_ = 0;
+  bool sizeKnown_ = false;  // ExpectSize was told the file's size
+  bool readToEnd_ = false;  // the last read found the end of a file opened to be read
   std::string writeBuf_;
 };
 

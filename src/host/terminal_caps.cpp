@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <stdexcept>
+#include <utility>
 
 // term.h defines a macro for every capability name (among them "lines" and "columns"), so it
 // comes last and nothing below names a frame's size.
@@ -12,11 +13,7 @@
 
 namespace host {
 
-namespace {
-
-// A capability without its padding ("$<5>": a delay that only terminals on slow serial lines
-// need, which a terminal would show as text).
-std::string Str(const char* name) {
+std::string TerminalString(const char* name) {
   char* value = tigetstr(const_cast<char*>(name));
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return "";
   std::string text = value;
@@ -31,6 +28,8 @@ std::string Str(const char* name) {
   return text;
 }
 
+namespace {
+
 bool Flag(const char* name) {
   return tigetflag(const_cast<char*>(name)) > 0;
 }
@@ -41,8 +40,23 @@ std::string Param(const std::string& cap, int a, int b = 0) {
   return out ? out : "";
 }
 
-// The setf/setb number of each terminal colour 0-7 (those number the colours as the PC does).
-constexpr int kSetfColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+// The capabilities read by name; a string missing from the description keeps its default.
+constexpr std::pair<const char*, std::string TerminalCaps::*> kStrings[] = {
+    {"cup", &TerminalCaps::cup},     {"csr", &TerminalCaps::csr},
+    {"ech", &TerminalCaps::ech},     {"cuf", &TerminalCaps::cuf},
+    {"ich", &TerminalCaps::ich},     {"clear", &TerminalCaps::clear},
+    {"el", &TerminalCaps::el},       {"ind", &TerminalCaps::ind},
+    {"ich1", &TerminalCaps::ich1},   {"cr", &TerminalCaps::cr},
+    {"sgr0", &TerminalCaps::sgr0},   {"bold", &TerminalCaps::bold},
+    {"blink", &TerminalCaps::blink}, {"rev", &TerminalCaps::rev},
+    {"civis", &TerminalCaps::civis}, {"cnorm", &TerminalCaps::cnorm},
+    {"cvvis", &TerminalCaps::cvvis},
+};
+constexpr std::pair<const char*, bool TerminalCaps::*> kFlags[] = {
+    {"bce", &TerminalCaps::bce},
+    {"am", &TerminalCaps::am},
+    {"xenl", &TerminalCaps::xenl},
+};
 
 }  // namespace
 
@@ -58,31 +72,19 @@ std::string TerminalCaps::Ech(int n) const {
 std::string TerminalCaps::Cuf(int n) const {
   return Param(cuf, n);
 }
+std::string TerminalCaps::Ich(int n) const {
+  return Param(ich, n);
+}
 
 TerminalCaps CurrentTerminalCaps(bool colour) {
   TerminalCaps caps;
-  caps.cup = Str("cup");
-  caps.csr = Str("csr");
-  caps.ech = Str("ech");
-  caps.cuf = Str("cuf");
-  caps.clear = Str("clear");
-  caps.el = Str("el");
-  caps.ind = Str("ind");
-  if (std::string cr = Str("cr"); !cr.empty()) caps.cr = cr;
-  caps.sgr0 = Str("sgr0");
-  caps.bold = Str("bold");
-  caps.blink = Str("blink");
-  caps.rev = Str("rev");
-  caps.civis = Str("civis");
-  caps.cnorm = Str("cnorm");
-  caps.cvvis = Str("cvvis");
-  caps.bce = Flag("bce");
-  caps.am = Flag("am");
-  caps.xenl = Flag("xenl");
+  for (const auto& [name, field] : kStrings)
+    if (std::string value = TerminalString(name); !value.empty()) caps.*field = std::move(value);
+  for (const auto& [name, field] : kFlags) caps.*field = Flag(name);
 
   const int count = tigetnum(const_cast<char*>("colors"));
-  const std::string setaf = Str("setaf"), setab = Str("setab");
-  const std::string setf = Str("setf"), setb = Str("setb");
+  const std::string setaf = TerminalString("setaf"), setab = TerminalString("setab");
+  const std::string setf = TerminalString("setf"), setb = TerminalString("setb");
   if (!colour || count < 8 || caps.sgr0.empty()) return caps;
   if (!setaf.empty() && !setab.empty()) {
     caps.colours = count >= 16 ? ColourKind::Sixteen : ColourKind::Eight;
@@ -94,8 +96,9 @@ TerminalCaps CurrentTerminalCaps(bool colour) {
   } else if (!setf.empty() && !setb.empty()) {
     caps.colours = ColourKind::Eight;
     for (int c = 0; c < 8; ++c) {
-      caps.setaf[c] = Param(setf, kSetfColour[c]);
-      caps.setab[c] = Param(setb, kSetfColour[c]);
+      // setf and setb number the colours as the PC does.
+      caps.setaf[c] = Param(setf, kAnsiColour[c]);
+      caps.setab[c] = Param(setb, kAnsiColour[c]);
     }
   }
   return caps;

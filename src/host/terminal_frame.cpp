@@ -11,10 +11,6 @@ namespace host {
 
 namespace {
 
-// The terminal's colour number (ANSI order) of each PC colour 0-7: black, blue, green, cyan,
-// red, magenta, brown, grey.
-constexpr std::array<std::int8_t, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
-
 void Resize(Frame& frame, int lines, int cols) {
   frame.lines = lines;
   frame.cols = cols;

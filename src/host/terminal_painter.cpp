@@ -16,12 +16,27 @@ constexpr int kMoveCost = 6;
 // A cell whose contents are not known: it equals no cell of a frame.
 constexpr TermCell kUnknown{U'\0', TermStyle{-2, -2}};
 
+// The foreground of a blank as it is seen.
+constexpr std::int8_t kAnyFg = -3;
+
 TermCell Blank(const TermStyle& style) {
   return TermCell{U' ', style};
 }
 
+// A blank shows only its background: its foreground and bold do not change what is seen
+// (reverse and blink may). The cell under a visible cursor is the exception (a block cursor
+// takes the cell's colours), which Paint sees to.
+TermCell Seen(const TermCell& cell) {
+  if (cell.ch != U' ' || cell.style.reverse) return cell;
+  return Blank(TermStyle{kAnyFg, cell.style.bg, false, cell.style.blink, false});
+}
+
+bool Looks(const TermCell& a, const TermCell& b) {
+  return a == b || Seen(a) == Seen(b);
+}
+
 bool SameRow(const TermCell* a, const TermCell* b, int cols) {
-  return std::equal(a, a + cols, b);
+  return std::equal(a, a + cols, b, Looks);
 }
 
 size_t Utf8Length(char32_t ch) {
@@ -30,14 +45,29 @@ size_t Utf8Length(char32_t ch) {
 
 int Differing(const TermCell* a, const TermCell* b, int cols) {
   int n = 0;
-  for (int c = 0; c < cols; ++c) n += a[c] == b[c] ? 0 : 1;
+  for (int c = 0; c < cols; ++c) n += Looks(a[c], b[c]) ? 0 : 1;
   return n;
+}
+
+// About the bytes that writing the differing cells of a row takes: a byte a cell, and the
+// cells between two that differ passed over by writing them again or, past a few, by a
+// cursor move of about kForwardCost bytes.
+constexpr int kForwardCost = 4;
+int WriteCost(const TermCell* a, const TermCell* b, int cols) {
+  int bytes = 0;
+  for (int c = 0, last = -1; c < cols; ++c) {
+    if (Looks(a[c], b[c])) continue;
+    if (last >= 0) bytes += std::min(c - last - 1, kForwardCost);
+    bytes += 1;
+    last = c;
+  }
+  return bytes;
 }
 
 std::uint64_t RowHash(const TermCell* row, int cols) {
   std::uint64_t h = 1469598103934665603ull;
   for (int c = 0; c < cols; ++c) {
-    const TermCell& cell = row[c];
+    const TermCell cell = Seen(row[c]);
     const std::uint64_t v =
         static_cast<std::uint64_t>(cell.ch) << 24 ^
         static_cast<std::uint64_t>(static_cast<std::uint8_t>(cell.style.fg)) << 16 ^
@@ -102,6 +132,8 @@ void TerminalPainter::Paint(const Frame& frame, std::string& out) {
   for (int r = 0; r < lines_; ++r)
     if (!SameRow(ShownRow(r), frame.Row(r), cols_)) PaintRow(r, ShownRow(r), frame.Row(r));
 
+  // The cell under a visible cursor is written as it is meant, colours and all.
+  if (frame.cursorVisible) ExactCursorCell(frame);
   // A terminal that cannot hide its cursor shows it where the display has it.
   if (frame.cursorVisible || caps_.civis.empty())
     MoveTo(frame.cursorRow, frame.cursorCol, ShownRow(frame.cursorRow), frame.Row(frame.cursorRow));
@@ -203,10 +235,9 @@ int TerminalPainter::PaintCost(const TermCell* shown, const TermCell* target) co
   int end = cols_;
   const TermCell& last = target[cols_ - 1];
   if (last.ch == U' ' && Erasable(last.style) && !caps_.el.empty())
-    while (end > 0 && target[end - 1] == last) --end;
-  int bytes = Differing(shown, target, end);
-  if (!std::equal(shown + end, shown + cols_, target + end))
-    bytes += static_cast<int>(caps_.el.size());
+    while (end > 0 && Looks(target[end - 1], last)) --end;
+  int bytes = WriteCost(shown, target, end);
+  if (!SameRow(shown + end, target + end, cols_ - end)) bytes += static_cast<int>(caps_.el.size());
   return bytes > 0 ? bytes + kMoveCost : 0;
 }
 
@@ -239,14 +270,14 @@ void TerminalPainter::ScrollRegion(const Frame& frame, int top, int bottom, int 
 
 void TerminalPainter::PaintRow(int row, TermCell* shown, const TermCell* target) {
   for (int c = 0; c < cols_;) {
-    if (shown[c] == target[c]) {
+    if (Looks(shown[c], target[c])) {
       ++c;
       continue;
     }
     const TermCell& cell = target[c];
     if (cell.ch == U' ' && Erasable(cell.style)) {
       int end = c;
-      while (end < cols_ && target[end] == cell) ++end;
+      while (end < cols_ && Looks(target[end], cell)) ++end;
       const size_t differing = static_cast<size_t>(Differing(shown + c, target + c, end - c));
       if (end == cols_ && !caps_.el.empty() && differing > caps_.el.size()) {
         MoveTo(row, c, shown, target);
@@ -268,17 +299,56 @@ void TerminalPainter::PaintRow(int row, TermCell* shown, const TermCell* target)
         }
       }
     }
+    if (IsCorner(row, c)) {
+      PutCorner(row, shown, target);
+      break;
+    }
     MoveTo(row, c, shown, target);
-    Put(row, c, shown, cell);
+    Put(c, shown, cell);
     ++c;
   }
 }
 
-void TerminalPainter::Put(int row, int col, TermCell* shown, const TermCell& cell) {
+void TerminalPainter::ExactCursorCell(const Frame& frame) {
+  const int row = frame.cursorRow, col = frame.cursorCol;
+  TermCell* shown = ShownRow(row);
+  const TermCell* target = frame.Row(row);
+  if (shown[col] == target[col]) return;
+  if (IsCorner(row, col)) {
+    PutCorner(row, shown, target);
+    return;
+  }
+  MoveTo(row, col, shown, target);
+  Put(col, shown, target[col]);
+}
+
+bool TerminalPainter::IsCorner(int row, int col) const {
+  return caps_.am && !caps_.xenl && row == lines_ - 1 && col == cols_ - 1;
+}
+
+void TerminalPainter::PutCorner(int row, TermCell* shown, const TermCell* target) {
+  const int last = cols_ - 1;
+  if (cols_ < 2 || (caps_.ich1.empty() && caps_.ich.empty())) {
+    // Writing the corner would scroll the terminal: it stays as it is, unknown, so that it is
+    // never taken for right.
+    shown[last] = kUnknown;
+    return;
+  }
+  // Written one cell to its left and pushed into the corner by inserting a cell there, which
+  // the cell to the left is then written over.
+  MoveTo(row, last - 1, shown, target);
+  SetPen(target[last].style);
+  AppendUtf8(*out_, target[last].ch);
+  shown[last - 1] = kUnknown;
+  col_ = last;
+  MoveTo(row, last - 1, shown, target);
+  *out_ += caps_.ich1.empty() ? caps_.Ich(1) : caps_.ich1;
+  shown[last] = target[last];
+  Put(last - 1, shown, target[last - 1]);
+}
+
+void TerminalPainter::Put(int col, TermCell* shown, const TermCell& cell) {
   shown[col] = cell;
-  // Without the wrap that waits, writing the last cell of the terminal would scroll it: that
-  // one cell is left as it is.
-  if (caps_.am && !caps_.xenl && row == lines_ - 1 && col == cols_ - 1) return;
   SetPen(cell.style);
   AppendUtf8(*out_, cell.ch);
   if (col + 1 < cols_) {
@@ -295,7 +365,7 @@ bool TerminalPainter::CanRewrite(int from, int to, const TermCell* shown,
                                  const TermCell* target) const {
   if (!penKnown_ || !shown) return false;
   for (int c = from; c < to; ++c)
-    if (!(shown[c] == target[c]) || !(shown[c].style == pen_)) return false;
+    if (!Looks(shown[c], target[c]) || !Looks(TermCell{shown[c].ch, pen_}, target[c])) return false;
   return true;
 }
 
@@ -316,22 +386,24 @@ bool TerminalPainter::ForwardCost(int from, int to, const TermCell* shown, const
   return haveCuf;
 }
 
-void TerminalPainter::AppendForward(int from, int to, const TermCell* shown,
-                                    const TermCell* target) {
+void TerminalPainter::AppendForward(int from, int to, TermCell* shown, const TermCell* target) {
   if (from == to) return;
   const std::string* cuf = caps_.cuf.empty() ? nullptr : &Cuf(to - from);
   if (CanRewrite(from, to, shown, target)) {
     size_t bytes = 0;
     for (int c = from; c < to; ++c) bytes += Utf8Length(shown[c].ch);
     if (!cuf || bytes <= cuf->size()) {
-      for (int c = from; c < to; ++c) AppendUtf8(*out_, shown[c].ch);
+      for (int c = from; c < to; ++c) {
+        AppendUtf8(*out_, shown[c].ch);
+        shown[c].style = pen_;
+      }
       return;
     }
   }
   *out_ += *cuf;
 }
 
-void TerminalPainter::MoveTo(int row, int col, const TermCell* shown, const TermCell* target) {
+void TerminalPainter::MoveTo(int row, int col, TermCell* shown, const TermCell* target) {
   if (row_ == row && col_ == col) return;
   enum class Way { Address, FromStart, Onward } way = Way::Address;
   size_t best = SIZE_MAX, cost = 0;
@@ -419,16 +491,17 @@ TermCell TerminalPainter::FillOf(const TermStyle& pen) const {
 }
 
 TermStyle TerminalPainter::ScrollPen(const Frame& frame, int row) const {
-  // The rows coming in are filled as an erase fills: in the colours of the first one's
-  // trailing blanks where the terminal can, and never with attributes (some terminals copy
-  // them into the blanks).
+  // The rows coming in are filled as an erase fills: in the background of the first one's
+  // trailing blanks where the terminal can, else in its default colours whatever the pen;
+  // never with reverse or blink (some terminals copy them into the blanks). The pen is the
+  // one the row's text is likely to start with.
   const TermStyle style = frame.Row(row)[cols_ - 1].style;
-  if (Erasable(style)) return style;
-  return caps_.bce ? TermStyle{style.fg, style.bg} : TermStyle{};
+  if (style.reverse || style.blink) return TermStyle{style.fg, style.bg};
+  return style;
 }
 
 bool TerminalPainter::Erasable(const TermStyle& style) const {
-  return style == TermStyle{} || (caps_.bce && style.Plain());
+  return style == TermStyle{} || (caps_.bce && !style.blink && !style.reverse);
 }
 
 }  // namespace host

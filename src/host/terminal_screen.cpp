@@ -41,13 +41,6 @@ void UseUtf8Locale() {
   if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "en_US.UTF-8");
 }
 
-// A capability string of the terminal description, or "" when it has none.
-std::string Capability(const char* name) {
-  char* value = tigetstr(const_cast<char*>(name));
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return "";
-  return value;
-}
-
 // Milliseconds from now to just past the wall clock's next full second.
 int MillisecondsToNextSecond() {
   struct timespec now;
@@ -150,11 +143,12 @@ void TerminalConsole::Start() {
   curses->painter =
       std::make_unique<TerminalPainter>(CurrentTerminalCaps(!(noColour && *noColour)));
 
-  curses->pasteOn = Capability("BE");
-  curses->pasteOff = Capability("BD");
+  curses->pasteOn = TerminalString("BE");
+  curses->pasteOff = TerminalString("BD");
   WriteAll(curses->pasteOn);
-  terminal_restore::SetLeaveSequence(Capability("sgr0") + Capability("cnorm") + Capability("rmkx") +
-                                     curses->pasteOff + Capability("rmcup"));
+  terminal_restore::SetLeaveSequence(TerminalString("sgr0") + TerminalString("cnorm") +
+                                     TerminalString("rmkx") + curses->pasteOff +
+                                     TerminalString("rmcup"));
   terminal_restore::SetActive(true);
 
   curses_ = std::move(curses);

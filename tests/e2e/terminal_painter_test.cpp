@@ -3,8 +3,10 @@
 // stays small (rows that did not change untouched, blank runs erased, text scrolled).
 #include "host/internal/terminal_painter.h"
 
+#include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "e2e/harness.h"
@@ -35,8 +37,87 @@ struct Rig {
     host::BuildFrame(display, lines, cols, painter.Caps().colours, frame);
     std::string out;
     painter.Paint(frame, out);
-    emulator.Feed(out);
+    Feed(out);
     return out;
+  }
+  // libvterm's wrap always waits for the next character, and its erases and scrolls always
+  // fill with the current background. Where the terminal does otherwise, the bytes are fed so
+  // that libvterm does as the terminal would: where the wrap does not wait (automatic margins
+  // without "xenl"), a character written in the last cell of the screen would scroll it and
+  // is counted; without "bce", every erase, scroll, insertion and line feed fills with the
+  // default background (the pen's colours are set again after it).
+  void Feed(const std::string& out) {
+    const host::TerminalCaps& caps = painter.Caps();
+    const bool corner = caps.am && !caps.xenl;
+    if (!corner && caps.bce) {
+      emulator.Feed(out);
+      return;
+    }
+    std::string pending;  // fed at once where no character needs the cursor checked
+    auto feed = [&](std::string_view token, bool character) {
+      if (!corner) {
+        pending += token;
+        return;
+      }
+      if (character && emulator.CursorRow() == lines && emulator.CursorCol() == cols)
+        ++cornerWrites;
+      emulator.Feed(token);
+    };
+    for (size_t at = 0; at < out.size();) {
+      const size_t start = at;
+      at = TokenEnd(out, at);
+      const std::string_view token(out.data() + start, at - start);
+      const auto first = static_cast<unsigned char>(token[0]);
+      if (!caps.bce && Fills(token)) {
+        feed("\x1b[49m", false);
+        feed(token, false);
+        feed(pen_, false);
+        continue;
+      }
+      if (token.size() > 2 && token.starts_with("\x1b[") && token.back() == 'm') {
+        const std::string_view params = token.substr(2, token.size() - 3);
+        const bool reset = params.empty() || params == "0" || params.starts_with("0;");
+        pen_ = reset ? std::string(token) : pen_ + std::string(token);
+      }
+      feed(token, first >= 0x20 && first != 0x7f);
+    }
+    if (!pending.empty()) emulator.Feed(pending);
+  }
+  // The end of the escape sequence, UTF-8 character or byte that starts at `at`.
+  static size_t TokenEnd(const std::string& out, size_t at) {
+    const auto b = static_cast<unsigned char>(out[at]);
+    if (b == 0x1b && at + 1 < out.size()) {
+      const char second = out[at + 1];
+      if (second == '[') {
+        at += 2;
+        while (at < out.size() && !(out[at] >= 0x40 && out[at] <= 0x7e)) ++at;
+        return std::min(at + 1, out.size());
+      }
+      return std::min(
+          at + (std::string_view("()*+").find(second) != std::string_view::npos ? 3 : 2),
+          out.size());
+    }
+    ++at;
+    if (b >= 0xc0)
+      while (at < out.size() && (static_cast<unsigned char>(out[at]) & 0xc0) == 0x80) ++at;
+    return at;
+  }
+  // Whether the sequence fills cells as an erase does: a line feed or index (which may
+  // scroll), an erase, an insertion or deletion of cells or lines, a scroll.
+  static bool Fills(std::string_view token) {
+    if (token == "\n" ||
+        token ==
+            "\x1b"
+            "D" ||
+        token ==
+            "\x1b"
+            "E" ||
+        token ==
+            "\x1b"
+            "M")
+      return true;
+    return token.size() > 2 && token.starts_with("\x1b[") &&
+           std::string_view("KJXLMP@ST").find(token.back()) != std::string_view::npos;
   }
   void Resize(int newLines, int newCols) {
     lines = newLines;
@@ -49,6 +130,8 @@ struct Rig {
   Emulator emulator;
   int lines, cols;
   Frame frame;
+  int cornerWrites = 0;  // characters written in the last cell where that scrolls
+  std::string pen_;      // the attribute sequences sent since the last reset
 };
 
 std::string Describe(const ScreenCell& c) {
@@ -71,9 +154,14 @@ testing::AssertionResult ShowsFrame(const Rig& rig) {
     for (int c = 0; c < f.cols; ++c) {
       const TermCell& want = f.Row(r)[c];
       const ScreenCell got = rig.emulator.Cell(r + 1, c + 1);
-      if (got.ch != want.ch || got.fg != want.style.fg || got.bg != want.style.bg ||
-          got.bold != want.style.bold || got.blink != want.style.blink ||
-          got.reverse != want.style.reverse)
+      // A blank shows its background only, but under a block cursor its foreground as well.
+      const bool underCursor = f.cursorVisible && r == f.cursorRow && c == f.cursorCol;
+      const bool seenAlike = want.ch == U' ' && !want.style.reverse && !underCursor &&
+                             got.ch == U' ' && !got.reverse && got.bg == want.style.bg &&
+                             got.blink == want.style.blink;
+      if (!seenAlike && (got.ch != want.ch || got.fg != want.style.fg || got.bg != want.style.bg ||
+                         got.bold != want.style.bold || got.blink != want.style.blink ||
+                         got.reverse != want.style.reverse))
         return testing::AssertionFailure() << "row " << r + 1 << ", column " << c + 1 << ": shows "
                                            << Describe(got) << ", the frame has " << Describe(want)
                                            << "\nthe row: " << rig.emulator.ScreenText(r + 1);
@@ -116,11 +204,12 @@ TEST_P(PainterOnTerminal, ShowsEveryFrameExactly) {
       host::BuildNotice(rig.lines, rig.cols, rig.frame);
       std::string out;
       rig.painter.Paint(rig.frame, out);
-      rig.emulator.Feed(out);
+      rig.Feed(out);
     } else {
       rig.Show(d);
     }
     ASSERT_TRUE(ShowsFrame(rig)) << "after change " << step;
+    ASSERT_EQ(rig.cornerWrites, 0) << "the terminal scrolled at change " << step;
   }
   // Handing the terminal to someone else leaves plain attributes and a normal cursor, and the
   // next frame is drawn whole.
@@ -137,6 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, PainterOnTerminal,
                          testing::Values(TermCase{"xterm-256color", true}, TermCase{"xterm", true},
                                          TermCase{"screen", true}, TermCase{"linux", true},
                                          TermCase{"tmux-256color", true}, TermCase{"vt100", true},
+                                         TermCase{"ansi", true}, TermCase{"cons25", true},
                                          TermCase{"xterm-256color", false}),
                          [](const testing::TestParamInfo<TermCase>& info) {
                            std::string name = info.param.term;
@@ -201,31 +291,56 @@ TEST(Painter, ErasesBlankRunsWhereTheTerminalErasesInTheBackgroundColour) {
   }
 }
 
-// A page turn of the reader scrolls rows 1-24 by 15 lines: the 8 lines that stay are moved by
-// the terminal, each new line costs its text and a line feed and carriage return, and the
-// status line below is not touched.
-TEST(Painter, ScrollsTheReadersPageAndSendsLittleMoreThanTheNewText) {
-  Rig rig(host::TerminalCapsOf("xterm-256color"));
+// Pages the reader 20 times; after each page the terminal shows the frame, and the page took
+// at most `most(text, cells)` bytes, `text` being the UTF-8 bytes of the new lines' text and
+// `cells` the cells it fills.
+void ScrollTheReadersPages(TerminalCaps caps, const std::function<size_t(size_t, size_t)>& most) {
+  Rig rig(std::move(caps));
   std::mt19937 random(5);
   std::vector<std::string> lines;
   Display d = ReaderPage(lines, random);
   rig.Show(d);
   for (int page = 0; page < 20; ++page) {
     // From the third page on, when rows 1-24 are full, each page scrolls them by 15.
-    size_t text = 0;
+    size_t text = 0, cells = 0;
     for (int i = 0; i < 15; ++i) {
       lines.push_back(storm::TextLine(random));
       std::string shown = lines.back();
       shown.erase(shown.find_last_not_of(' ') + 1);
       text += host::Cp437ToUtf8(shown).size();
+      cells += shown.size();
       d.Print(lines.back(), true);
     }
     const std::string out = rig.Show(d);
     ASSERT_TRUE(ShowsFrame(rig)) << "page " << page;
     if (page == 0) continue;
-    EXPECT_LE(out.size(), text + 15 * 2 + 30)
+    EXPECT_LE(out.size(), most(text, cells))
         << "page " << page << ": " << testing::PrintToString(out);
     EXPECT_EQ(out.find("\x1b[25;"), std::string::npos) << "the status line was drawn again";
+  }
+}
+
+// A page turn of the reader scrolls rows 1-24 by 15 lines: the 8 lines that stay are moved by
+// the terminal, each new line costs its text and a line feed and carriage return, and the
+// status line below is not touched. With 8 colours the bright text is bold, and so are the
+// blanks after it: erasing them in plain colours shows the same.
+TEST(Painter, ScrollsTheReadersPageAndSendsLittleMoreThanTheNewText) {
+  for (const char* term : {"xterm-256color", "xterm", "linux"}) {
+    SCOPED_TRACE(term);
+    ScrollTheReadersPages(host::TerminalCapsOf(term),
+                          [](size_t text, size_t) { return text + 15 * 2 + 30; });
+  }
+}
+
+// Where the terminal scrolls and erases in its own default colours ("bce" missing), the
+// blanks after each line are written in the PC's black: a page costs no more than scrolling
+// and writing the 15 new rows out whole.
+TEST(Painter, PagesWithoutBackgroundEraseForNoMoreThanTheNewRowsInFull) {
+  for (const char* term : {"screen", "tmux-256color"}) {
+    SCOPED_TRACE(term);
+    ScrollTheReadersPages(host::TerminalCapsOf(term), [](size_t text, size_t cells) {
+      return text + (15 * 80 - cells) + 15 * 2 + 40;
+    });
   }
 }
 

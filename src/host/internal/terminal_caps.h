@@ -12,9 +12,9 @@ namespace host {
 
 struct TerminalCaps {
   // Sequences with parameters, as terminfo holds them (instantiated with tiparm).
-  std::string cup, csr, ech, cuf;
+  std::string cup, csr, ech, cuf, ich;
   // Sequences without; an empty one is missing.
-  std::string clear, el, ind, cr = "\r", sgr0, bold, blink, rev, civis, cnorm, cvvis;
+  std::string clear, el, ind, ich1, cr = "\r", sgr0, bold, blink, rev, civis, cnorm, cvvis;
   // Colour sequences by colour number, made once.
   std::array<std::string, 16> setaf, setab;
   ColourKind colours = ColourKind::None;
@@ -27,7 +27,13 @@ struct TerminalCaps {
   std::string Csr(int top, int bottom) const;
   std::string Ech(int n) const;
   std::string Cuf(int n) const;
+  std::string Ich(int n) const;
 };
+
+// A string capability of the terminal curses has set up, without its padding ("$<5>": a delay
+// that only terminals on slow serial lines need, which a terminal would show as text); "" when
+// the description has none.
+std::string TerminalString(const char* name);
 
 // The capabilities of the terminal curses has set up. Without `colour` (NO_COLOR) the
 // colours are left out.

@@ -4,6 +4,7 @@
 // difference between two frames into terminal output.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,11 @@ namespace host {
 // How the terminal shows colours: 16 of its own, 8 (bright foregrounds in bold), or none
 // (NO_COLOR or a terminal without colour: a background shows as reverse, bright as bold).
 enum class ColourKind { None, Eight, Sixteen };
+
+// The terminal's colour number (ANSI order) of each PC colour 0-7: black, blue, green, cyan,
+// red, magenta, brown, grey. The swap of blue with red and cyan with brown is its own
+// inverse: the same table gives the PC number of an ANSI colour.
+inline constexpr std::array<std::int8_t, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
 
 struct TermStyle {
   std::int8_t fg = -1, bg = -1;  // terminal colour numbers 0-15; -1 the terminal's default

@@ -1,8 +1,11 @@
 // Turns frames into terminal output. The painter keeps a copy of what the terminal shows and
 // sends only what differs from it: rows that did not change are not touched, blank runs are
-// erased instead of written where the terminal's erase leaves exactly the cells wanted, text
-// that moved up (the reader's next page) is scrolled within a region instead of drawn again,
-// and colours, cursor moves and cursor visibility are sent only when they change.
+// erased instead of written where the terminal's erase leaves blanks that look as wanted (a
+// blank shows its background, not its foreground or bold; the cell under a visible cursor is
+// drawn exactly), text that moved up (the reader's next page) is scrolled within a region
+// instead of drawn again, and colours, cursor moves and cursor visibility are sent only when
+// they change. Where writing the last cell of the screen would scroll it (a wrap that does
+// not wait), that cell is written beside it and pushed into place by an insert.
 //
 // The output of one frame is returned whole, so that the caller can hand it to the terminal
 // in one write. Pure: no I/O, so tests can feed the bytes to a terminal emulator.
@@ -44,15 +47,22 @@ class TerminalPainter {
   int PaintCost(const TermCell* shown, const TermCell* target) const;
   // Makes `shown` (what the terminal shows on its row `row`) equal to `target` (cols_ cells).
   void PaintRow(int row, TermCell* shown, const TermCell* target);
-  void Put(int row, int col, TermCell* shown, const TermCell& cell);
+  void Put(int col, TermCell* shown, const TermCell& cell);
+  // The last cell of the terminal where writing it would scroll the terminal (a wrap that
+  // does not wait), and how it is drawn there.
+  bool IsCorner(int row, int col) const;
+  // Writes the cell under the cursor where what it shows may differ from the frame's in more
+  // than its looks.
+  void ExactCursorCell(const Frame& frame);
+  void PutCorner(int row, TermCell* shown, const TermCell* target);
   // Moves the cursor by the shortest means; `shown` and `target` are what the row shows and
   // is to show.
-  void MoveTo(int row, int col, const TermCell* shown, const TermCell* target);
+  void MoveTo(int row, int col, TermCell* shown, const TermCell* target);
   // The cost in bytes of moving the cursor right on its row from `from` to `to`: the cells in
   // between written again when they already show what they should in the current colours,
   // or a cursor-forward sequence; false when neither can be used. AppendForward sends it.
   bool ForwardCost(int from, int to, const TermCell* shown, const TermCell* target, size_t& cost);
-  void AppendForward(int from, int to, const TermCell* shown, const TermCell* target);
+  void AppendForward(int from, int to, TermCell* shown, const TermCell* target);
   bool CanRewrite(int from, int to, const TermCell* shown, const TermCell* target) const;
   void SetPen(const TermStyle& style);
   // What the terminal fills erased and scrolled-in cells with now, and with `pen` set.

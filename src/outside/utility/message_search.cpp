@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
+#include "host/dos_directory.h"
 #include "mailstore/box_listing.h"
 #include "mailstore/boxes.h"
 #include "mailstore/envelope.h"
@@ -25,10 +27,47 @@ std::string_view ValueOf(std::string_view line) {
   return line.size() > 8 ? line.substr(8) : std::string_view();
 }
 
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 void LowerInto(std::string_view text, std::string& lower) {
   lower.assign(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : lower) c = Lower(c);
+}
+
+// The first `c` in [from, end), or end.
+const char* Find(const char* from, const char* end, char c) {
+  const void* at = std::memchr(from, c, static_cast<size_t>(end - from));
+  return at ? static_cast<const char*>(at) : end;
+}
+
+// Whether `text` holds `word` (in small letters), capitals and small letters alike. The
+// places to compare are those of the word's first letter in either case, each found by
+// memchr, so that the text is neither copied nor folded.
+bool HoldsFolded(std::string_view text, std::string_view word) {
+  if (word.empty()) return true;
+  if (word.size() > text.size()) return false;
+  const char* end = text.data() + (text.size() - word.size() + 1);  // past the last start
+  const char small = word[0], capital = Upper(small);
+  const char* nextSmall = Find(text.data(), end, small);
+  const char* nextCapital = capital == small ? end : Find(text.data(), end, capital);
+  for (;;) {
+    const char* at = std::min(nextSmall, nextCapital);
+    if (at == end) return false;
+    size_t i = 1;
+    while (i < word.size() && Lower(at[i]) == word[i]) ++i;
+    if (i == word.size()) return true;
+    if (at == nextSmall) {
+      nextSmall = Find(at + 1, end, small);
+    } else {
+      nextCapital = Find(at + 1, end, capital);
+    }
+  }
 }
 
 // The words of one part of the query, and how many of them a message has not shown yet.
@@ -49,10 +88,10 @@ class Words {
     found_.assign(words_.size(), false);
     missing_ = words_.size();
   }
-  // `lower`: a line, or part of one, in small letters.
-  void Look(std::string_view lower) {
+  // `text`: a line, or part of one.
+  void Look(std::string_view text) {
     for (size_t i = 0; i < words_.size() && missing_ > 0; ++i) {
-      if (found_[i] || lower.find(words_[i]) == std::string_view::npos) continue;
+      if (found_[i] || !HoldsFolded(text, words_[i])) continue;
       found_[i] = true;
       --missing_;
     }
@@ -87,28 +126,29 @@ std::string ScanDate(const host::DirFields& entry) {
 // False when the message does not hold them all.
 bool Matches(host::DosFile& file, Query& query, bool recipients, SearchHit& hit) {
   query.Start();
+  hit.person.clear();
+  hit.subject.clear();
   const bool wantText = query.text.Asked();
   bool inEnvelope = true, afterSubject = false;
-  std::string line, lower;
+  std::string line;
   while (file.ReadLine(line)) {
-    LowerInto(line, lower);
     if (inEnvelope) {
       // Until a subject line ends the envelope, the lines may as well be a text without one.
-      query.text.Look(lower);
+      query.text.Look(line);
       const bool subjectLine = HasLabel(line, kSubjMark);
       if (HasLabel(line, kFromMark)) {
-        query.from.Look(ValueOf(lower));
-        if (!recipients) hit.person = std::string(ValueOf(line).substr(0, kValueWidth));
+        query.from.Look(ValueOf(line));
+        if (!recipients) hit.person.assign(ValueOf(line).substr(0, kValueWidth));
       } else if (HasLabel(line, kToMark) || HasLabel(line, kCcMark)) {
-        query.to.Look(ValueOf(lower));
+        query.to.Look(ValueOf(line));
         if (recipients && HasLabel(line, kToMark))
-          hit.person = std::string(ValueOf(line).substr(0, kValueWidth));
+          hit.person.assign(ValueOf(line).substr(0, kValueWidth));
       } else if (!subjectLine) {
-        query.to.Look(lower);  // a recipient line that goes on without a label
+        query.to.Look(line);  // a recipient line that goes on without a label
       }
       if (subjectLine) {
-        query.subject.Look(ValueOf(lower));
-        hit.subject = std::string(ValueOf(line).substr(0, kValueWidth));
+        query.subject.Look(ValueOf(line));
+        hit.subject.assign(ValueOf(line).substr(0, kValueWidth));
         inEnvelope = false;
         afterSubject = true;
         query.text.Start();
@@ -122,7 +162,7 @@ bool Matches(host::DosFile& file, Query& query, bool recipients, SearchHit& hit)
       continue;
     }
     afterSubject = false;
-    query.text.Look(lower);
+    query.text.Look(line);
     if (query.text.AllFound()) break;
   }
   return query.Matched();
@@ -158,11 +198,10 @@ SearchResult SearchBoxes(host::DosFs& fs, std::string_view dataPath, const Searc
   Query query(asked);
   for (const std::string& box : mailstore::ListBoxes(fs, dataPath)) {
     // The box's entries as its scan lists them; a box that cannot be searched is named.
+    const std::string boxPath = mailstore::BoxPath(dataPath, box);
     std::vector<host::DirRecord> entries;
     try {
-      entries =
-          mailstore::ListDirectory(fs, mailstore::FilesPattern(mailstore::BoxPath(dataPath, box)))
-              .records;
+      entries = mailstore::ListDirectory(fs, mailstore::FilesPattern(boxPath)).records;
     } catch (const host::DosError&) {
       result.unreadable.push_back(box);
       continue;
@@ -171,14 +210,15 @@ SearchResult SearchBoxes(host::DosFs& fs, std::string_view dataPath, const Searc
     // The scan of a fuller box lists its newest entries: the oldest ones are left out.
     const size_t leftOut = entries.size() - std::min(entries.size(), kListed);
     bool anyHit = false;
+    // The box's messages are opened relative to it: its path is looked up once.
+    host::DosDirectory directory(fs, boxPath);
+    SearchHit hit;  // made whole only for a message found
     for (size_t i = 0; i < entries.size(); ++i) {
       if (mailstore::IsDirectory(entries[i])) continue;
       const host::DirFields fields = host::DecodeDirRecord(entries[i]);
       const int number = i < leftOut ? 0 : static_cast<int>(i - leftOut + 1);
-      SearchHit hit{box, number, fields.name, "", ScanDate(fields), ""};
       try {
-        auto file =
-            fs.Open(mailstore::MessagePath(dataPath, box, fields.name), host::OpenMode::Input);
+        auto file = directory.OpenListedFile(fields.name, fields.size);
         ++result.searched;
         const bool matched = Matches(*file, query, recipients, hit);
         file->Close();
@@ -187,7 +227,11 @@ SearchResult SearchBoxes(host::DosFs& fs, std::string_view dataPath, const Searc
         result.unreadable.push_back(box + "\\" + fields.name);
         continue;
       }
-      result.hits.push_back(std::move(hit));
+      hit.box = box;
+      hit.number = number;
+      hit.name = fields.name;
+      hit.date = ScanDate(fields);
+      result.hits.push_back(hit);
       anyHit = true;
     }
     if (!anyHit) continue;

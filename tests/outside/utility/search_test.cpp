@@ -85,6 +85,19 @@ TEST_F(Search, EachLineOfTheQueryLooksAtItsOwnPart) {
   EXPECT_FALSE(Q("", "", "x").Empty());
 }
 
+// Capitals and small letters alike wherever the word stands: after many false starts on its
+// first letter in either case, at the end of a line, or nowhere when it is longer than a line.
+TEST_F(Search, AWordIsFoundInAnyCaseWhereverItStands) {
+  Message("WORK.BOX", "CASES",
+          {"From:   X", "To:     Y", "CC:     ", "Subj:   cases", "Text: ", "a A aa AA aAaB",
+           "the last word is Zed"});
+  EXPECT_EQ(Found(Q("", "", "", "AAB")), std::vector<std::string>{"WORK.BOX:CASES"});
+  EXPECT_EQ(Found(Q("", "", "", "aaab")), std::vector<std::string>{"WORK.BOX:CASES"});
+  EXPECT_EQ(Found(Q("", "", "", "zED")), std::vector<std::string>{"WORK.BOX:CASES"});
+  EXPECT_EQ(Found(Q("", "", "", "aaaba")), std::vector<std::string>{});
+  EXPECT_EQ(Found(Q("", "", "", std::string(40, 'a'))), std::vector<std::string>{});
+}
+
 TEST_F(Search, AHitShowsWhatTheScanShowsAndItsPlaceInTheScan) {
   testing_support::SetLocalMtime(t.Path("MAIL/OUT.BOX/OUT.001").string(), 1988, 1, 5, 9, 0, 0);
   auto result = utility::SearchBoxes(*t.dosfs, "C:\\MAIL", Q("", "", "lunch"));
