@@ -1,7 +1,7 @@
 #include "outside/wpost/format/received_box.h"
 
-#include <cctype>
 #include <memory>
+#include <set>
 
 #include "host/dos_error.h"
 #include "host/new_file.h"
@@ -18,17 +18,16 @@ constexpr int kNamesTried = 100;  // names taken meanwhile, by a program that ho
 
 struct NameTaken {};
 
-// Every entry of a directory (files and directories), in capitals; none when it is missing.
-std::set<std::string> EntriesOf(host::DosFs& fs, const std::string& dir) {
-  std::set<std::string> names;
+// Every entry of a directory (files and directories) noted in `taken`; how many there are.
+size_t NoteEntries(host::DosFs& fs, const std::string& dir, TakenNames& taken) {
+  size_t entries = 0;
   for (host::FindResult found = fs.FindFirst(dir + "\\*.*"); found.status == 0;
        found = fs.FindNext()) {
     if (found.record[30] == '.') continue;  // "." and ".."
-    host::DirFields fields = host::DecodeDirRecord(found.record);
-    for (char& c : fields.name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    names.insert(fields.name);
+    taken.Add(host::DecodeDirRecord(found.record).name);
+    ++entries;
   }
-  return names;
+  return entries;
 }
 
 class PartWriter : public PartFile {
@@ -125,12 +124,11 @@ ReceivingBox::ReceivingBox(host::DosFs& fs, const std::string& dataPath, std::st
   const std::string inBox = mailstore::BoxPath(dataPath, mailstore::kInBox);
   EnsureBox(fs, inBox);
   inBoxHost_ = fs.HostDirectory(inBox);
-  taken_ = EntriesOf(fs, inBox);
-  inBoxEntries_ = taken_.size();
+  inBoxEntries_ = NoteEntries(fs, inBox, taken_);
   const std::string parts = dataPath + "\\" + kPartsDir;
   if (fs.IsDirectory(parts)) {
     partsHost_ = fs.HostDirectory(parts);
-    for (const std::string& name : EntriesOf(fs, parts)) taken_.insert(name);
+    NoteEntries(fs, parts, taken_);
   }
 }
 

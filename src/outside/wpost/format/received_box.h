@@ -6,7 +6,6 @@
 #pragma once
 
 #include <functional>
-#include <set>
 #include <string>
 
 #include "host/host.h"
@@ -43,7 +42,7 @@ class ReceivingBox {
   std::string inBoxHost_;
   std::string partsHost_;  // made when the first part is kept
   ReceivedNames names_;
-  std::set<std::string> taken_;  // in IN.BOX and in PARTS
+  TakenNames taken_;  // in IN.BOX and in PARTS when the session began
   size_t inBoxEntries_ = 0;
   ImportedMessage attempted_;
 };

@@ -252,7 +252,7 @@ StepCount ReceiveListed(Transfer& t, MailSource& source, long long& listedSize) 
     return count;
   }
   count.stopped = false;
-  count.total = static_cast<int>(mails.size());
+  count.total = static_cast<int>(source.Waiting(mails.size()));
   t.progress.Working("Receiving", 0, count.total);
   if (int aside = source.SetAsideEarlier(); aside > 0)
     t.progress.Result(std::to_string(aside) + (aside == 1 ? " mail" : " mails") +
@@ -275,16 +275,27 @@ StepCount ReceiveListed(Transfer& t, MailSource& source, long long& listedSize) 
       return count;
     }
     bool said = false;  // the user's stop between two mails says what stays
-    for (size_t i = 0; i < mails.size() && !count.stopped; ++i) {
-      if (t.Stopped()) {
-        EndedByUser(t, source, count, static_cast<int>(mails.size() - i));
-        said = count.kept == static_cast<int>(mails.size() - i);
+    int n = 0;          // the mails taken in hand so far, over the parts of the listing
+    for (;;) {
+      for (size_t i = 0; i < mails.size() && n < count.total && !count.stopped; ++i) {
+        if (t.Stopped()) {
+          EndedByUser(t, source, count, count.total - n);
+          said = count.kept == count.total - n;
+          break;
+        }
+        t.progress.Working("Receiving", ++n, count.total);
+        listedSize = mails[i].size;
+        count.stopped = !ReceiveOne(t, source, mails[i], n, *box, count);
+        if (count.stopped && t.Stopped()) count.ended = true;
+      }
+      if (count.stopped || n >= count.total) break;
+      MailSource::More more = source.ListMore(mails);
+      if (more == MailSource::More::End) break;  // the others were taken away meanwhile
+      if (more == MailSource::More::Failed) {
+        count.kept += count.total - n;
+        count.stopped = true;
         break;
       }
-      t.progress.Working("Receiving", static_cast<int>(i) + 1, count.total);
-      listedSize = mails[i].size;
-      count.stopped = !ReceiveOne(t, source, mails[i], static_cast<int>(i) + 1, *box, count);
-      if (count.stopped && t.Stopped()) count.ended = true;
     }
     NoteFullBox(t, box->Entries());
     if (count.stopped) {
