@@ -75,7 +75,8 @@ class MessageFiles : public ImportSink {
   }
 
   // Flushes the box file and gives it its name; false when the name was taken meanwhile.
-  bool Name(const std::function<void()>& flushed) {
+  bool Name(const std::function<void()>& flushed, long long modified) {
+    if (modified >= 0) box_->SetModified(modified);
     box_->Sync();
     if (flushed) flushed();
     named_ = box_->Publish(name_);
@@ -125,6 +126,9 @@ ReceivingBox::ReceivingBox(host::DosFs& fs, const std::string& dataPath, std::st
   EnsureBox(fs, inBox);
   inBoxHost_ = fs.HostDirectory(inBox);
   inBoxEntries_ = NoteEntries(fs, inBox, taken_);
+  const std::string records = mailstore::AttachmentRecordPath(
+      dataPath, mailstore::MessagePath(dataPath, mailstore::kInBox, "NAME"));
+  partsRecords_ = fs.IsDirectory(records.substr(0, records.rfind('\\')));
   const std::string parts = dataPath + "\\" + kPartsDir;
   if (fs.IsDirectory(parts)) {
     partsHost_ = fs.HostDirectory(parts);
@@ -133,7 +137,8 @@ ReceivingBox::ReceivingBox(host::DosFs& fs, const std::string& dataPath, std::st
 }
 
 ReceivingBox::Received ReceivingBox::Receive(const host::RandomReader& mail,
-                                             const std::function<void()>& flushed) {
+                                             const std::function<void()>& flushed,
+                                             long long modified) {
   for (int tried = 0; tried < kNamesTried; ++tried) {
     std::string name = names_.Next(taken_);
     try {
@@ -143,10 +148,14 @@ ReceivingBox::Received ReceivingBox::Receive(const host::RandomReader& mail,
       // The record of its parts is there before the message has its name, so that it is never
       // seen without it (and replaces one a former message of the name left).
       const std::string message = mailstore::MessagePath(dataPath_, mailstore::kInBox, name);
-      mailstore::WriteAttachments(fs_, dataPath_, message,
-                                  PartsRecord(dataPath_, attempted_.saved));
-      if (files.Name(flushed)) return {name, attempted_};
-      mailstore::ForgetAttachments(fs_, dataPath_, message);
+      std::vector<mailstore::Attachment> record = PartsRecord(dataPath_, attempted_.saved);
+      // Without a record of IN.BOX's parts there is none a former message of the name left.
+      if (!record.empty() || partsRecords_) {
+        mailstore::WriteAttachments(fs_, dataPath_, message, record);
+        partsRecords_ |= !record.empty();
+      }
+      if (files.Name(flushed, modified)) return {name, attempted_};
+      if (partsRecords_) mailstore::ForgetAttachments(fs_, dataPath_, message);
     } catch (const NameTaken&) {
       // Its parts folder is there already: the next name.
     }

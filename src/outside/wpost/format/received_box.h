@@ -28,8 +28,10 @@ class ReceivingBox {
     ImportedMessage message;
   };
   // Imports the mail under the next free name. `flushed` is called once the box file and all
-  // parts are on the disk, before the box file has its name. Throws DosError.
-  Received Receive(const host::RandomReader& mail, const std::function<void()>& flushed = {});
+  // parts are on the disk, before the box file has its name; `modified`, when given, is the
+  // box file's time (the scan's date). Throws DosError.
+  Received Receive(const host::RandomReader& mail, const std::function<void()>& flushed = {},
+                   long long modified = -1);
 
   // How many entries IN.BOX has (what the filing program lists).
   size_t Entries() const { return inBoxEntries_; }
@@ -40,7 +42,8 @@ class ReceivingBox {
   host::DosFs& fs_;
   std::string dataPath_;
   std::string inBoxHost_;
-  std::string partsHost_;  // made when the first part is kept
+  std::string partsHost_;     // made when the first part is kept
+  bool partsRecords_ = true;  // IN.BOX's records of parts may be there (a name may have one)
   ReceivedNames names_;
   TakenNames taken_;  // in IN.BOX and in PARTS when the session began
   size_t inBoxEntries_ = 0;

@@ -47,14 +47,10 @@ std::unique_ptr<MailSource> IncomingSource(Transfer& t) {
                                          kit::param::kIncomingMaildir);
 }
 
-// What the filing program needs of the mail beyond the message file: its date as the file's
-// time (the scan's date column), and its thread and Reply-To in the record beside the boxes.
-// Neither is worth a message's staying at its source: a failure leaves the file as it is.
+// What the filing program needs of the mail beyond the message file (whose time is the mail's
+// date, the scan's date column): its thread and Reply-To in the record beside the boxes. That
+// is not worth a message's staying at its source: a failure leaves the file as it is.
 void KeepLinks(Transfer& t, const std::string& filePath, const MailLinks& links) {
-  try {
-    t.host.fs.SetFileTime(filePath, FileTimeOf(links, std::time(nullptr)));
-  } catch (const host::DosError&) {
-  }
   if (links.messageId.empty() && links.replyTo.empty()) return;
   try {
     // Keyed by the file's lines as the filing program reads them.
@@ -205,7 +201,9 @@ bool ReceiveOne(Transfer& t, MailSource& source, const IncomingMail& mail, int n
   }
   ReceivingBox::Received received;
   try {
-    received = box.Receive(*bytes, [&] { t.progress.Reached(Step::WroteTemporary); });
+    received = box.Receive(
+        *bytes, [&] { t.progress.Reached(Step::WroteTemporary); },
+        FileTimeOf(links, std::time(nullptr)));
   } catch (const host::DosError& e) {
     FailureText f = DescribeFailure(e);
     source.NotStored(mail);
