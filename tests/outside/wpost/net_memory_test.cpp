@@ -40,15 +40,20 @@ TEST_F(NetMemoryTest, WhatIsAddedIsOnTheDiskAtOnce) {
   EXPECT_EQ(t.ReadBytes("MAIL/WPOSTNET.UID"),
             "POP3\tjane@host\t000a8c2e\r\nPOP3\tjane@host\t000a8c2f\r\n")
       << "added at the end";
-  // A removal is written with the next change, or by Flush.
+  // A removal is written by Flush, or with an addition once enough of them wait.
   later.Remove(kPop3Fetched, "jane@host:110", "000a8c2e");
   EXPECT_TRUE(Fresh().Has(kPop3Fetched, "jane@host:110", "000a8c2e"));
   later.Flush();
   EXPECT_FALSE(Fresh().Has(kPop3Fetched, "jane@host:110", "000a8c2e"));
   EXPECT_EQ(t.ReadBytes("MAIL/WPOSTNET.UID"), "POP3\tjane@host\t000a8c2f\r\n");
-  later.Remove(kPop3Fetched, "jane@host:110", "000a8c2f");
-  later.Add(kImapOwed, "jane@host", "7/1");
-  EXPECT_EQ(t.ReadBytes("MAIL/WPOSTNET.UID"), "IMAP\tjane@host\t7/1\r\n");
+  for (int i = 0; i < kRemovalsWaiting; ++i) {
+    later.Add(kImapOwed, "jane@host", "7/" + std::to_string(i));
+    later.Remove(kImapOwed, "jane@host", "7/" + std::to_string(i));
+  }
+  EXPECT_TRUE(Fresh().Has(kImapOwed, "jane@host", "7/0")) << "not written yet";
+  later.Add(kImapOwed, "jane@host", "7/last");
+  EXPECT_EQ(t.ReadBytes("MAIL/WPOSTNET.UID"),
+            "IMAP\tjane@host\t7/last\r\nPOP3\tjane@host\t000a8c2f\r\n");
 }
 
 // An addition a crash cut short has no line end: it counts for nothing, and the next addition

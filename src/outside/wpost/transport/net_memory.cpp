@@ -58,7 +58,8 @@ std::string NetMemory::Entry(std::string_view kind, std::string_view account,
 
 void NetMemory::Load() {
   entries_.clear();
-  there_ = unsaved_ = false;
+  there_ = false;
+  unsaved_ = 0;
   if (!fs_.Exists(path_)) return;
   host::ReadOnlyFile file(fs_.HostPath(path_));
   std::string text(static_cast<size_t>(file.Size()), '\0');
@@ -92,7 +93,7 @@ void NetMemory::Add(std::string_view kind, std::string_view account, std::string
   std::string entry = Entry(kind, account, key);
   if (!entries_.insert(entry).second) return;
   try {
-    if (there_ && !unsaved_)
+    if (there_ && unsaved_ < kRemovalsWaiting)
       Append(entry);
     else
       Save();
@@ -104,11 +105,11 @@ void NetMemory::Add(std::string_view kind, std::string_view account, std::string
 }
 
 void NetMemory::Remove(std::string_view kind, std::string_view account, std::string_view key) {
-  if (entries_.erase(Entry(kind, account, key))) unsaved_ = true;
+  if (entries_.erase(Entry(kind, account, key))) ++unsaved_;
 }
 
 void NetMemory::Flush() {
-  if (unsaved_) Save();
+  if (unsaved_ > 0) Save();
 }
 
 void NetMemory::KeepOnly(std::string_view kind, std::string_view account,
@@ -124,7 +125,7 @@ void NetMemory::Save() {
   for (const std::string& entry : entries_) contents += entry + "\r\n";
   fs_.WriteFileAtomically(path_, contents, 0600);
   there_ = true;
-  unsaved_ = false;
+  unsaved_ = 0;
 }
 
 void NetMemory::Append(const std::string& entry) {

@@ -4,10 +4,11 @@
 // it sends it, so these are fetched again even though they are no longer unseen).
 // One line per entry: kind, account ("login@host") and key, separated by tabs. A new entry is
 // added at the end of the file and flushed (a line cut short by a crash has no line end and
-// counts for nothing); a removal is written, the file whole and atomically, with the next
-// change or Flush: one lost only has its message fetched again. An account is its login and host
-// alone, so that a change of scheme or port (pop3s://host to pop3://host) is the same account;
-// entries written with a port, as earlier versions did, are read as the account without it.
+// counts for nothing); removals are written, the file whole and atomically, by Flush or once
+// kRemovalsWaiting of them wait: one lost only has its message fetched again. An account is
+// its login and host alone, so that a change of scheme or port (pop3s://host to pop3://host)
+// is the same account; entries written with a port, as earlier versions did, are read as the
+// account without it.
 #pragma once
 
 #include <set>
@@ -25,6 +26,8 @@ inline constexpr const char* kImapOwed = "IMAP";     // key: UIDVALIDITY "/" UID
 // Mail that could not be received (too large, unreadable) and is left where it is, so that it
 // is not fetched again every session: key as the source names its mail.
 inline constexpr const char* kRefused = "REFUSED";
+// Removals that wait to be written at most.
+inline constexpr int kRemovalsWaiting = 100;
 
 // The account a server's mail is remembered by: "login@host", the host in small letters.
 std::string MailAccount(std::string_view login, std::string_view host);
@@ -41,7 +44,7 @@ class NetMemory {
 
   // Written to the disk before it returns. Throws DosError.
   void Add(std::string_view kind, std::string_view account, std::string_view key);
-  // Written with the next change or Flush.
+  // Written by Flush, or with the first addition once kRemovalsWaiting wait.
   void Remove(std::string_view kind, std::string_view account, std::string_view key);
   // Forgets the account's keys of that kind that are not in `keep`, written before it
   // returns. Throws DosError.
@@ -57,8 +60,8 @@ class NetMemory {
   host::DosFs& fs_;
   std::string path_;
   std::set<std::string> entries_;
-  bool there_ = false;    // the file is there as last read or written, so it can be added to
-  bool unsaved_ = false;  // removals not yet written
+  bool there_ = false;  // the file is there as last read or written, so it can be added to
+  int unsaved_ = 0;     // removals not yet written
 };
 
 }  // namespace wpost
