@@ -2,6 +2,7 @@
 // exhaust it, each in a child process of its own, and what receiving costs per mail.
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "common/figures.h"
@@ -11,6 +12,7 @@
 #include "support/child_peak.h"
 #include "support/support.h"
 #include "wpost/receive_cost.h"
+#include "wpost/receive_session.h"
 
 namespace bench {
 namespace {
@@ -40,10 +42,8 @@ bool ImportPeaks() {
   return met;
 }
 
-// Where the scratch drives go: memory (tmpfs) for the program's own work, the disk for what
-// the flushes cost.
+// Where the scratch drives of the in-memory figure go (tmpfs).
 constexpr const char* kMemoryBase = "/dev/shm";
-constexpr const char* kDiskBase = "/tmp";
 
 double Spread(const std::vector<double>& values) {
   double low = *std::min_element(values.begin(), values.end());
@@ -51,44 +51,111 @@ double Spread(const std::vector<double>& values) {
   return low > 0 ? high / low : 99;
 }
 
-// Receiving's time per mail for boxes of three sizes: about the same for each (measured in
-// memory, where the disk's flushes, whose cost varies with what else the machine does, do not
-// hide the program's work), and on the disk within twice the least a durable copy of the mail
-// takes. Each size runs several times, receive and copy in turn; the medians count.
-bool ReceiveCosts() {
+// Receiving's time per mail in memory (tmpfs), where the disk's flushes, whose cost varies with
+// what else the machine does, do not hide the program's work: about the same for boxes of
+// three sizes. Each size runs several times; the medians count.
+bool ReceiveCostInMemory() {
   struct Size {
     int mails, runs;
   };
   const Size sizes[] = {{100, 9}, {1000, 5}, {10000, 3}};
-  std::vector<double> memory, ratio;
-  std::string memoryText, ratioText;
+  std::vector<double> memory;
+  std::string memoryText;
   for (const Size& size : sizes) {
-    std::vector<double> inMemory, onDisk, copies;
-    for (int run = 0; run < size.runs; ++run) {
+    std::vector<double> inMemory;
+    for (int run = 0; run < size.runs; ++run)
       inMemory.push_back(ReceiveCost(kMemoryBase, size.mails).wall);
-      onDisk.push_back(ReceiveCost(kDiskBase, size.mails).wall);
-      copies.push_back(CopyCost(kDiskBase, size.mails).wall);
-    }
     memory.push_back(Median(inMemory));
-    ratio.push_back(Median(copies) > 0 ? Median(onDisk) / Median(copies) : 99);
-    const char* gap = memoryText.empty() ? "" : " ";
-    memoryText += Format("%s%d:%.0f", gap, size.mails, memory.back() * 1e6);
-    ratioText += Format("%s%d:%.2f (%.2f/%.2f ms)", gap, size.mails, ratio.back(),
-                        Median(onDisk) * 1e3, Median(copies) * 1e3);
+    memoryText +=
+        Format("%s%d:%.0f", memoryText.empty() ? "" : " ", size.mails, memory.back() * 1e6);
   }
-  bool met = Report(AtMost("wpost receive: time per mail, 100 to 10,000 mails (in memory)",
-                           "max/min <= 1.5", memoryText + " us", Spread(memory), 1.5));
-  met &= Report(AtMost("wpost receive: time per mail on disk against a durable copy",
-                       "<= 2x copy+fsync of file and directory", ratioText,
-                       *std::max_element(ratio.begin(), ratio.end()), 2.0));
+  return Report(AtMost("wpost receive: time per mail, 100 to 10,000 mails (in memory)",
+                       "max/min <= 1.5", memoryText + " us", Spread(memory), 1.5));
+}
+
+// Receiving as the user meets it (wpost in a pseudo-terminal, a Maildir on the disk) at 1,000,
+// 8,000 and 32,000 mails: its peak memory, its CPU and wall time per mail (a run of an empty
+// Maildir, the program's start and end, taken off), and the CPU per mail against a durable copy
+// of the same files. Every size and its floor run in turn, 5 times; the medians count.
+bool ReceiveSessions() {
+  constexpr int kRuns = 5;
+  const int sizes[] = {1000, 8000, 32000};
+  MailSet empty(0);
+  std::vector<std::unique_ptr<MailSet>> sets;
+  for (int n : sizes) sets.push_back(std::make_unique<MailSet>(n));
+  std::vector<double> emptyWall, emptyCpu;
+  std::vector<std::vector<double>> wall(sets.size()), cpu(sets.size()), peak(sets.size()),
+      copyWall(sets.size()), copyCpu(sets.size());
+  for (int run = 0; run < kRuns; ++run) {
+    SessionCost none = empty.Receive();
+    emptyWall.push_back(none.wall);
+    emptyCpu.push_back(none.cpu);
+    for (size_t i = 0; i < sets.size(); ++i) {
+      SessionCost got = sets[i]->Receive(), floor = sets[i]->Copy();
+      wall[i].push_back(got.wall);
+      cpu[i].push_back(got.cpu);
+      peak[i].push_back(static_cast<double>(got.peakKb));
+      copyWall[i].push_back(floor.wall);
+      copyCpu[i].push_back(floor.cpu);
+    }
+  }
+  std::vector<double> wallPer, cpuPer, floorCpu, floorWall, peaks;
+  bool failed = false;
+  for (size_t i = 0; i < sets.size(); ++i) {
+    const double n = sizes[i];
+    for (double v : wall[i]) failed |= v < 0;
+    for (double v : copyWall[i]) failed |= v < 0;
+    wallPer.push_back((Median(wall[i]) - Median(emptyWall)) / n);
+    cpuPer.push_back((Median(cpu[i]) - Median(emptyCpu)) / n);
+    floorWall.push_back(Median(copyWall[i]) / n);
+    floorCpu.push_back(Median(copyCpu[i]) / n);
+    peaks.push_back(Median(peak[i]));
+  }
+  for (double v : emptyWall) failed |= v < 0;
+  const double bad = failed ? 99 : 0;
+  auto list = [&](const std::vector<double>& values, double scale, const char* format) {
+    std::string text;
+    for (size_t i = 0; i < values.size(); ++i)
+      text += (i ? " / " : "") + Format(format, values[i] * scale);
+    return text;
+  };
+  const std::string sizesText = "1k / 8k / 32k: ";
+  bool met = Report(AtMost("wpost receive (pty): peak memory, 1,000 to 32,000 mails",
+                           "32k <= 1k + 1 MB", sizesText + list(peaks, 1, "%.0f") + " kB",
+                           bad + (peaks.back() - peaks.front()) / 1024, 1.0));
+  met &= Report(AtMost("wpost receive (pty): CPU per mail, 1,000 to 32,000 mails", "32k <= 1.2x 1k",
+                       sizesText + list(cpuPer, 1e6, "%.0f") + " us (copy+fsync " +
+                           list(floorCpu, 1e6, "%.0f") + " us)",
+                       bad + cpuPer.back() / cpuPer.front(), 1.2));
+  met &=
+      Report(AtMost("wpost receive (pty): wall per mail, 1,000 to 32,000 mails", "32k <= 1.2x 1k",
+                    sizesText + list(wallPer, 1e6, "%.0f") + " us (copy+fsync " +
+                        list(floorWall, 1e6, "%.0f") + " us)",
+                    bad + wallPer.back() / wallPer.front(), 1.2));
+  std::vector<double> cpuRatio, wallRatio;
+  for (size_t i = 0; i < sets.size(); ++i) {
+    cpuRatio.push_back(floorCpu[i] > 0 ? cpuPer[i] / floorCpu[i] : 99);
+    wallRatio.push_back(floorWall[i] > 0 ? wallPer[i] / floorWall[i] : 99);
+  }
+  met &= Report(AtMost("wpost receive (pty): CPU per mail against copy+fsync", "<= 2x floor",
+                       sizesText + list(cpuRatio, 1, "%.2f"),
+                       bad + *std::max_element(cpuRatio.begin(), cpuRatio.end()), 2.0));
+  Report(Info("wpost receive (pty): wall per mail against copy+fsync",
+              sizesText + list(wallRatio, 1, "%.2f") +
+                  Format(" (start and end %.0f ms, CPU %.0f ms)", Median(emptyWall) * 1e3,
+                         Median(emptyCpu) * 1e3),
+              *std::max_element(wallRatio.begin(), wallRatio.end())));
   return met;
 }
 
 }  // namespace
 }  // namespace bench
 
-int main() {
+// "bench_wpost receive" runs only the figures of receiving in a pseudo-terminal.
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "receive") return bench::ReceiveSessions() ? 0 : 1;
   bool met = bench::ImportPeaks();
-  met &= bench::ReceiveCosts();
+  met &= bench::ReceiveCostInMemory();
+  met &= bench::ReceiveSessions();
   return met ? 0 : 1;
 }

@@ -1,10 +1,7 @@
-// Mails from a Maildir into an empty IN.BOX, against the least any durable receive must do per
-// mail (read the mail, write a file, flush it and its directory).
+// Mails from a Maildir into an empty IN.BOX, in this process.
 #include "wpost/receive_cost.h"
 
-#include <fcntl.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -99,26 +96,6 @@ PerMail ReceiveCost(const std::string& base, int n) {
   wpost::StepCount count = wpost::ReceiveMail(transfer);
   PerMail cost = watch.Per(n);
   return count.done == n ? cost : PerMail{};
-}
-
-PerMail CopyCost(const std::string& base, int n) {
-  ScratchDrive drive(base);
-  fs::path box = drive.root / "BOX";
-  fs::create_directories(box);
-  fs::path maildir = FillMaildir(drive.root, n);
-  Stopwatch watch;
-  int dir = open(box.c_str(), O_RDONLY | O_DIRECTORY);
-  int i = 0;
-  for (const auto& entry : fs::directory_iterator(maildir / "new")) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    int fd = open((box / std::to_string(i++)).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (fd < 0 || write(fd, bytes.data(), bytes.size()) < 0 || fsync(fd) != 0) return {};
-    close(fd);
-    if (fsync(dir) != 0) return {};
-  }
-  close(dir);
-  return watch.Per(n);
 }
 
 }  // namespace bench

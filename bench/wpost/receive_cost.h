@@ -1,7 +1,7 @@
-// The cost of receiving one mail from a Maildir into IN.BOX, and of the least a durable copy
-// of it takes: wall-clock and CPU seconds per mail (negative when the run failed). `base` is
-// the directory the scratch drive is made in: on a disk, flushing to it counts; in memory
-// (tmpfs), what is left is the program's own work.
+// The cost of receiving one mail from a Maildir into IN.BOX in this process: wall-clock and CPU
+// seconds per mail (negative when the run failed). `base` is the directory the scratch drive
+// is made in: on a disk, flushing to it counts; in memory (tmpfs), what is left is the
+// program's own work.
 #pragma once
 
 #include <string>
@@ -13,6 +13,5 @@ struct PerMail {
 };
 
 PerMail ReceiveCost(const std::string& base, int mails);
-PerMail CopyCost(const std::string& base, int mails);
 
 }  // namespace bench

@@ -60,11 +60,26 @@ std::string::size_type FlagsAt(const std::string& name) {
 }
 
 // A message of cur/ that nobody has read: neither seen (S) nor trashed (T).
-bool Unread(const std::string& name) {
-  const auto flags = FlagsAt(name);
-  if (flags == std::string::npos) return true;
-  const std::string set = name.substr(flags);
-  return set.find('S') == std::string::npos && set.find('T') == std::string::npos;
+bool Unread(std::string_view name) {
+  const auto info = name.rfind(":2,");
+  if (info == std::string_view::npos) return true;
+  const std::string_view set = name.substr(info + 3);
+  return set.find('S') == std::string_view::npos && set.find('T') == std::string_view::npos;
+}
+
+// Keys ("new/NAME", "cur/NAME") in the order of their file names; the directory tells apart
+// two of one name.
+bool KeyBefore(std::string_view a, std::string_view b) {
+  const int names = a.substr(4).compare(b.substr(4));
+  return names != 0 ? names < 0 : a < b;
+}
+
+// Whether the entry is a regular file (following a link, as a reader opening it would).
+bool RegularFile(DIR* d, const dirent* entry) {
+  if (entry->d_type == DT_REG) return true;
+  if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK) return false;
+  struct stat st;
+  return fstatat(dirfd(d), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
 // The name with the "seen" flag among its flags, which stay in ASCII order.
@@ -90,28 +105,56 @@ void Maildir::Create() const {
 }
 
 std::vector<std::string> Maildir::UnseenMessages() const {
-  std::vector<std::pair<std::string, std::string>> found;  // file name, key
+  return UnseenPart("", "", std::numeric_limits<size_t>::max()).keys;
+}
+
+Maildir::Part Maildir::UnseenPart(std::string_view after, std::string_view last,
+                                  size_t most) const {
+  Part part;
+  // The `most` first keys in the range, the greatest at the front of the heap.
+  auto later = [](const std::string& a, const std::string& b) { return KeyBefore(a, b); };
+  std::vector<std::string>& heap = part.keys;
+  std::string key;
   for (const char* sub : {"new", "cur"}) {
     const std::string dir = path_ + "/" + sub;
     DIR* d = opendir(dir.c_str());
     if (!d) {
-      if (std::string(sub) == "cur" && errno == ENOENT) continue;  // a Maildir without cur/
+      if (std::string_view(sub) == "cur" && errno == ENOENT) continue;  // a Maildir without cur/
       throw HostOperationError(errno, Access::Read, dir);
     }
     while (dirent* entry = readdir(d)) {
-      const std::string name = entry->d_name;
+      const std::string_view name = entry->d_name;
       if (name[0] == '.') continue;
-      if (std::string(sub) == "cur" && !Unread(name)) continue;
-      struct stat st;
-      if (stat((dir + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        found.emplace_back(name, std::string(sub) + "/" + name);
+      if (std::string_view(sub) == "cur" && !Unread(name)) continue;
+      key.assign(sub).append("/").append(name);
+      if (!after.empty() && !KeyBefore(after, key)) continue;
+      if (!last.empty() && KeyBefore(last, key)) continue;
+      if (!RegularFile(d, entry)) continue;
+      ++part.unseen;
+      if (part.last.empty() || KeyBefore(part.last, key)) part.last = key;
+      if (heap.size() < most) {
+        heap.push_back(key);
+        std::push_heap(heap.begin(), heap.end(), later);
+      } else if (most > 0 && KeyBefore(key, heap.front())) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        heap.back() = key;
+        std::push_heap(heap.begin(), heap.end(), later);
+      }
     }
     closedir(d);
   }
-  std::sort(found.begin(), found.end());
-  std::vector<std::string> keys;
-  for (auto& [name, key] : found) keys.push_back(std::move(key));
-  return keys;
+  std::sort_heap(heap.begin(), heap.end(), later);
+  return part;
+}
+
+bool Maildir::Waits(const std::string& key) const {
+  const std::string_view sub = std::string_view(key).substr(0, 4);
+  const std::string_view name = std::string_view(key).substr(std::min<size_t>(4, key.size()));
+  if ((sub != "new/" && sub != "cur/") || name.empty() || name[0] == '.' ||
+      name.find('/') != std::string_view::npos || (sub == "cur/" && !Unread(name)))
+    return false;
+  struct stat st;
+  return stat((path_ + "/" + key).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void Maildir::MarkSeen(const std::string& key, bool flush) const {

@@ -3,6 +3,8 @@
 // Every function throws DosError (an operation of the host: DosError::hostOperation).
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,19 @@ class Maildir {
   // name does not begin with "." only, in the order of their file names: Maildir names begin
   // with the time of delivery.
   std::vector<std::string> UnseenMessages() const;
+
+  // The same a part at a time, so that a Maildir of any size is listed in the same memory:
+  // the first `most` of those after the key `after` (from the first when empty) and not after
+  // the key `last` (to the end when empty), with how many there are in that range and the
+  // last key of all of them.
+  struct Part {
+    std::vector<std::string> keys;
+    size_t unseen = 0;
+    std::string last;
+  };
+  Part UnseenPart(std::string_view after, std::string_view last, size_t most) const;
+  // Whether the message of this key is one of the unseen messages.
+  bool Waits(const std::string& key) const;
   // Gives a message the "seen" flag (":2,S"), moving it from new/ to cur/, then flushes both
   // directories, unless `flush` is false: FlushMarks then flushes the moves of a whole session
   // at once (a move lost to a power cut only makes its message come again). Nothing is

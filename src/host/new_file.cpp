@@ -82,6 +82,12 @@ void NewFile::Flush() {
 
 void NewFile::Sync() {
   Flush();
+  if (modified_ >= 0) {
+    // The file's own descriptor: nothing to refuse it; a time not set leaves the time of
+    // writing, which loses nothing.
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(modified_), 0}};
+    futimens(fd_, times);
+  }
   if (fsync(fd_) != 0) throw HostError(DosCodeForIoErrno(errno), errno, directory_);
 }
 

@@ -25,6 +25,9 @@ class NewFile {
   void WriteLine(std::string_view text);  // the text and CR LF
   long long Size() const { return size_; }
 
+  // The time of last change the file is to have, given it at Sync (before it has its name);
+  // where that fails it keeps the time of writing.
+  void SetModified(long long seconds) { modified_ = seconds; }
   // Flushes the contents to the disk. Throws DosError.
   void Sync();
   // Gives the file its name in the directory, exactly as spelled, and flushes the directory:
@@ -45,6 +48,7 @@ class NewFile {
   std::string tempName_;  // empty: the file is anonymous
   std::string buffer_;
   long long size_ = 0;
+  long long modified_ = -1;  // none: the time of writing
   bool published_ = false;
 };
 

@@ -36,9 +36,38 @@ TEST_F(NetMemoryTest, WhatIsAddedIsOnTheDiskAtOnce) {
   EXPECT_EQ(t.ReadBytes("MAIL/WPOSTNET.UID"), "POP3\tjane@host\t000a8c2e\r\n");
   NetMemory later = Fresh();
   EXPECT_TRUE(later.Has(kPop3Fetched, "jane@host:110", "000a8c2e"));
+  later.Add(kPop3Fetched, "jane@host:110", "000a8c2f");
+  EXPECT_EQ(t.ReadBytes("MAIL/WPOSTNET.UID"),
+            "POP3\tjane@host\t000a8c2e\r\nPOP3\tjane@host\t000a8c2f\r\n")
+      << "added at the end";
+  // A removal is written by Flush, or with an addition once enough of them wait.
   later.Remove(kPop3Fetched, "jane@host:110", "000a8c2e");
+  EXPECT_TRUE(Fresh().Has(kPop3Fetched, "jane@host:110", "000a8c2e"));
+  later.Flush();
   EXPECT_FALSE(Fresh().Has(kPop3Fetched, "jane@host:110", "000a8c2e"));
-  EXPECT_EQ(t.ReadBytes("MAIL/WPOSTNET.UID"), "");
+  EXPECT_EQ(t.ReadBytes("MAIL/WPOSTNET.UID"), "POP3\tjane@host\t000a8c2f\r\n");
+  for (int i = 0; i < kRemovalsWaiting; ++i) {
+    later.Add(kImapOwed, "jane@host", "7/" + std::to_string(i));
+    later.Remove(kImapOwed, "jane@host", "7/" + std::to_string(i));
+  }
+  EXPECT_TRUE(Fresh().Has(kImapOwed, "jane@host", "7/0")) << "not written yet";
+  later.Add(kImapOwed, "jane@host", "7/last");
+  EXPECT_EQ(t.ReadBytes("MAIL/WPOSTNET.UID"),
+            "IMAP\tjane@host\t7/last\r\nPOP3\tjane@host\t000a8c2f\r\n");
+}
+
+// An addition a crash cut short has no line end: it counts for nothing, and the next addition
+// writes the file whole instead of adding to the broken line.
+TEST_F(NetMemoryTest, ALineCutShortCountsForNothing) {
+  t.WriteBytes("MAIL/WPOSTNET.UID", "POP3\tjane@host\tuid1\r\nPOP3\tjane@host\tuid2");
+  NetMemory memory = Fresh();
+  EXPECT_TRUE(memory.Has(kPop3Fetched, "jane@host", "uid1"));
+  EXPECT_FALSE(memory.Has(kPop3Fetched, "jane@host", "uid"));
+  EXPECT_FALSE(memory.Has(kPop3Fetched, "jane@host", "uid2"));
+  memory.Add(kPop3Fetched, "jane@host", "uid3");
+  EXPECT_EQ(t.ReadBytes("MAIL/WPOSTNET.UID"), "POP3\tjane@host\tuid1\r\nPOP3\tjane@host\tuid3\r\n");
+  t.WriteBytes("MAIL/WPOSTNET.UID", std::string("POP3\tjane@host\tuid1\r\n\0\0\0\0", 25));
+  EXPECT_THAT(Fresh().Keys(kPop3Fetched, "jane@host"), ElementsAre("uid1"));
 }
 
 TEST_F(NetMemoryTest, KindsAndAccountsAreKeptApart) {
@@ -75,8 +104,8 @@ TEST_F(NetMemoryTest, AChangeThatCannotBeWrittenIsTakenBack) {
   std::filesystem::create_directory(t.Path("MAIL/WPOSTNET.UID"));
   EXPECT_THROW(memory.Add(kPop3Fetched, "jane@host:110", "new"), host::DosError);
   EXPECT_FALSE(memory.Has(kPop3Fetched, "jane@host:110", "new"));
-  EXPECT_THROW(memory.Remove(kPop3Fetched, "jane@host:110", "kept"), host::DosError);
-  EXPECT_TRUE(memory.Has(kPop3Fetched, "jane@host:110", "kept"));
+  memory.Remove(kPop3Fetched, "jane@host:110", "kept");
+  EXPECT_THROW(memory.Flush(), host::DosError);
 }
 
 // The account is its login and host: pop3s://host:995 and pop3://host:110 are one account,
@@ -95,11 +124,17 @@ TEST_F(NetMemoryTest, AnAccountIsItsLoginAndHostWhateverSchemeOrPort) {
   EXPECT_FALSE(memory.Has(kPop3Fetched, MailAccount("JANE", "mail.example.org"), "uid1"))
       << "a login is told apart by case";
   memory.Add(kPop3Fetched, MailAccount("jane", "mail.example.org"), "uid3");
+  memory.Remove(kPop3Fetched, MailAccount("jane", "mail.example.org"), "uid4");  // not there
+  memory.Flush();
+  EXPECT_TRUE(Fresh().Has(kPop3Fetched, "jane@mail.example.org", "uid1"));
+  EXPECT_TRUE(Fresh().Has(kPop3Fetched, "jane@mail.example.org", "uid3"));
+  memory.KeepOnly(kPop3Fetched, MailAccount("jane", "mail.example.org"), {"uid1", "uid3"});
+  memory.KeepOnly(kPop3Fetched, MailAccount("jane@example.com", "[::1]"), {});
   EXPECT_EQ(t.ReadBytes("MAIL/WPOSTNET.UID"),
             "IMAP\tbob@mail.example.org\t7/42\r\n"
-            "POP3\tjane@example.com@[::1]\tuid2\r\n"
             "POP3\tjane@mail.example.org\tuid1\r\n"
-            "POP3\tjane@mail.example.org\tuid3\r\n");
+            "POP3\tjane@mail.example.org\tuid3\r\n")
+      << "written whole, every account without its port";
 }
 
 }  // namespace

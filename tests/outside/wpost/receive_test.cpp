@@ -6,12 +6,14 @@
 #include <fstream>
 #include <set>
 
+#include "kit/param_schema.h"
 #include "mail_fixtures.h"
 #include "mailstore/message_parts.h"
 #include "mailstore/reply_scan.h"
 #include "mailstore/thread_links.h"
 #include "outside/wpost/format/rfc5322_builder.h"
 #include "outside/wpost/session/transfer.h"
+#include "outside/wpost/transport/maildir_source.h"
 #include "wpost_fixture.h"
 
 namespace wpost_testing {
@@ -337,6 +339,48 @@ TEST_F(ReceiveTest, ABoxPastTheFilingProgramsListIsSaidSo) {
   std::vector<std::string> status = StatusLog();
   ASSERT_EQ(status.size(), 4u);
   EXPECT_EQ(status[3].substr(28), "IN.BOX: 10,001 messages    filing shows newest 9,999");
+}
+
+// A Maildir is listed a part at a time: every mail still comes once, in the order of
+// delivery wherever it lies, a mail set aside is passed over in whichever part it falls, and
+// mail delivered during the session waits for the next one.
+TEST_F(ReceiveTest, ALongMaildirIsReceivedWholeAPartAtATime) {
+  auto put = [&](const std::string& dir, const std::string& name) {
+    std::ofstream(maildir / dir / name, std::ios::binary)
+        << "From: a@b.c\nSubject: " << name.substr(0, 2) << "\n\nx\n";
+  };
+  for (const char* name : {"01.a", "03.c", "04.d", "06.f", "09.i"}) put("new", name);
+  for (const char* name : {"02.b:2,", "05.e:2,F", "07.g:2,S", "08.h"}) put("cur", name);
+  PutMail(maildir, "05.e", "");  // "05.e" in new/ and in cur/: both come
+  fs::resize_file(maildir / "new" / "05.e", 65 * 1024 * 1024);  // set aside (sparse)
+  auto source = [&] {
+    return wpost::MaildirSource(t.host->fs, dataPath, host::Maildir(maildir.string()), "",
+                                kit::param::kIncomingMaildir, /*listedAtOnce=*/2);
+  };
+  wpost::Transfer transfer = MakeTransfer();
+  auto first = source();
+  progress.onStep = [&](wpost::Step step) {
+    if (step == wpost::Step::MarkedSeen && InBox().size() == 1) put("new", "10.j");
+  };
+  wpost::StepCount count = wpost::ReceiveFrom(transfer, first);
+  EXPECT_EQ(count.total, 9) << progress.Text();
+  EXPECT_EQ(count.done, 8);
+  EXPECT_EQ(count.kept, 1);
+  std::vector<std::string> subjects;
+  for (const std::string& name : InBox()) subjects.push_back(t.ReadLines("MAIL/IN.BOX/" + name)[3]);
+  EXPECT_EQ(subjects,
+            (std::vector<std::string>{"Subj:   01", "Subj:   02", "Subj:   03", "Subj:   04",
+                                      "Subj:   05", "Subj:   06", "Subj:   08", "Subj:   09"}));
+  EXPECT_EQ(Files("home/Maildir/new"), (std::vector<std::string>{"05.e", "10.j"}));
+
+  progress.results.clear();
+  progress.onStep = nullptr;
+  auto second = source();
+  count = wpost::ReceiveFrom(transfer, second);
+  EXPECT_EQ(count.total, 1) << progress.Text();
+  EXPECT_EQ(count.done, 1);
+  EXPECT_THAT(progress.Text(), HasSubstr("1 mail set aside earlier stays in the Maildir."));
+  EXPECT_EQ(Files("home/Maildir/new"), (std::vector<std::string>{"05.e"}));
 }
 
 }  // namespace

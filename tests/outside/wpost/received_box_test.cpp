@@ -201,9 +201,9 @@ TEST_F(ReceivedBoxTest, AMessageThatCannotBeKeptWholeLeavesNothing) {
 
 TEST(ReceivedNames, NeverRunOutAndGoOnFromTheLastOneGiven) {
   ReceivedNames names("01-15-1988");
-  std::set<std::string> taken;
+  TakenNames none;
   std::vector<std::string> given;
-  for (int i = 0; i < 35 * 999 + 1000; ++i) given.push_back(names.Next(taken));
+  for (int i = 0; i < 35 * 999 + 1000; ++i) given.push_back(names.Next(none));
   EXPECT_EQ(given[0], "IN011588.001");
   EXPECT_EQ(given[998], "IN011588.999");
   EXPECT_EQ(given[999], "I1011588.001");
@@ -213,15 +213,34 @@ TEST(ReceivedNames, NeverRunOutAndGoOnFromTheLastOneGiven) {
   EXPECT_EQ(given[35 * 999 - 1], "IZ011588.999");
   EXPECT_EQ(given[35 * 999], "X0000000.001");
   EXPECT_EQ(given[35 * 999 + 999], "X0000001.001");
-  EXPECT_EQ(taken.size(), given.size()) << "a name was given twice";
+  EXPECT_EQ(std::set<std::string>(given.begin(), given.end()).size(), given.size())
+      << "a name was given twice";
   for (const std::string& name : given) {
     ASSERT_EQ(name.size(), 12u) << name;
     ASSERT_EQ(name[8], '.') << name;
   }
-  std::set<std::string> some = {"IN011588.001", "IN011588.002", "IN011588.004"};
+  TakenNames some;
+  for (const char* name : {"IN011588.004", "in011588.001", "IN011588.002", "I1011588.001"})
+    some.Add(name);
   ReceivedNames fresh("01-15-1988");
   EXPECT_EQ(fresh.Next(some), "IN011588.003");
   EXPECT_EQ(fresh.Next(some), "IN011588.005");
+}
+
+// Only names of the sequence's form can be given, so only those are kept; the case of a name
+// on the disk does not matter.
+TEST(TakenNames, HoldTheNamesTheSequenceCouldGive) {
+  TakenNames taken;
+  for (const char* name : {"X000000Z.999", "in011588.017", "IN011588.1", "MSG1", "IN011588.ABC",
+                           "IN0115_8.001", "OUT.007"})
+    taken.Add(name);
+  EXPECT_TRUE(taken.Has("X000000Z.999"));
+  EXPECT_TRUE(taken.Has("IN011588.017"));
+  EXPECT_TRUE(taken.Has("in011588.017"));
+  EXPECT_FALSE(taken.Has("IN011588.018"));
+  EXPECT_FALSE(taken.Has("X000000Y.999"));
+  EXPECT_FALSE(taken.Has("IN011588.001"));
+  EXPECT_FALSE(taken.Has("MSG1")) << "never given, so not kept";
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host/dos_error.h"
 #include "support/support.h"
 
@@ -63,6 +65,31 @@ TEST_F(ReceivedIdsTest, ItIsWrittenEveryFewHundredAndKeepsTheNewestOnly) {
   EXPECT_FALSE(later.Has("<last@x>"));
   EXPECT_TRUE(later.Has("<new0@x>"));
   EXPECT_TRUE(later.Has("<new" + std::to_string(kReceivedIdsKept - 1) + "@x>"));
+
+  // Added to at the end until the file holds a quarter more than it keeps; then written whole
+  // with the newest only.
+  auto lines = [&] {
+    const std::string text = t.ReadBytes("MAIL/RECEIVED.IDS");
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  };
+  EXPECT_EQ(lines(), kReceivedIdsKept + kReceivedIdsSaveEvery);
+  for (size_t i = 0; i < kReceivedIdsKept / 4; ++i) ids.Add("<more" + std::to_string(i) + "@x>");
+  ids.Save();
+  EXPECT_LT(lines(), kReceivedIdsKept + kReceivedIdsSaveEvery);
+  EXPECT_EQ(t.ReadBytes("MAIL/RECEIVED.IDS").find("<new0@x>"), std::string::npos);
+  EXPECT_TRUE(Fresh().Has("<more0@x>"));
+}
+
+// A line a crash cut short has no line end: it counts for nothing, and what comes after it is
+// not added to it.
+TEST_F(ReceivedIdsTest, ALineCutShortCountsForNothing) {
+  t.WriteBytes("MAIL/RECEIVED.IDS", "jane\t<a@x>\r\njane\t<b@");
+  ReceivedIds ids = Fresh();
+  EXPECT_TRUE(ids.Has("<a@x>"));
+  EXPECT_FALSE(ids.Has("<b@"));
+  ids.Add("<c@x>");
+  ids.Save();
+  EXPECT_EQ(t.ReadBytes("MAIL/RECEIVED.IDS"), "jane\t<a@x>\r\njane\t<c@x>\r\n");
 }
 
 TEST_F(ReceivedIdsTest, AFailedWriteLeavesTheFileAsItWas) {

@@ -19,11 +19,6 @@ std::vector<std::string> SplitTabs(const std::string& line) {
   return fields;
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 std::string Digest(GChecksum* sum, const char* kind) {
   std::string key = std::string(kind) + g_checksum_get_string(sum);
   g_checksum_free(sum);
@@ -53,7 +48,7 @@ std::vector<std::string> MailKeys(const host::RandomReader& mail, std::string_vi
 }
 
 ImportRecord::ImportRecord(host::DosFs& fs, const std::string& dataPath, const std::string& box,
-                           const std::set<std::string>& files)
+                           const TakenNames& files)
     : fs_(fs), path_(dataPath + "\\" + kImportRecordFile), box_(box) {
   try {
     if (!fs.Exists(path_)) return;
@@ -61,7 +56,7 @@ ImportRecord::ImportRecord(host::DosFs& fs, const std::string& dataPath, const s
     std::string line;
     while (file->ReadLine(line)) {
       std::vector<std::string> fields = SplitTabs(line);
-      if (fields.size() < 3 || fields[0] != box_ || !files.contains(Upper(fields[1]))) continue;
+      if (fields.size() < 3 || fields[0] != box_ || !files.Has(fields[1])) continue;
       for (size_t i = 2; i < fields.size(); ++i) keys_.insert(HeldOf(fields[i]));
     }
     file->Close();

@@ -16,6 +16,7 @@
 
 #include "host/dosfs.h"
 #include "host/random_reader.h"
+#include "outside/wpost/format/received_names.h"
 
 namespace wpost {
 
@@ -27,10 +28,10 @@ std::vector<std::string> MailKeys(const host::RandomReader& mail, std::string_vi
 
 class ImportRecord {
  public:
-  // Reads the records of the box whose files are still in it (`files`, in capitals). A record
-  // that cannot be read counts as empty.
+  // Reads the records of the box whose files are still in it (`files`). A record that cannot
+  // be read counts as empty.
   ImportRecord(host::DosFs& fs, const std::string& dataPath, const std::string& box,
-               const std::set<std::string>& files);
+               const TakenNames& files);
 
   bool Has(const std::vector<std::string>& keys) const;
   // Appends the message's record and remembers its keys. Throws DosError.

@@ -1,7 +1,7 @@
 #include "outside/wpost/format/received_box.h"
 
-#include <cctype>
 #include <memory>
+#include <set>
 
 #include "host/dos_error.h"
 #include "host/new_file.h"
@@ -18,17 +18,16 @@ constexpr int kNamesTried = 100;  // names taken meanwhile, by a program that ho
 
 struct NameTaken {};
 
-// Every entry of a directory (files and directories), in capitals; none when it is missing.
-std::set<std::string> EntriesOf(host::DosFs& fs, const std::string& dir) {
-  std::set<std::string> names;
+// Every entry of a directory (files and directories) noted in `taken`; how many there are.
+size_t NoteEntries(host::DosFs& fs, const std::string& dir, TakenNames& taken) {
+  size_t entries = 0;
   for (host::FindResult found = fs.FindFirst(dir + "\\*.*"); found.status == 0;
        found = fs.FindNext()) {
     if (found.record[30] == '.') continue;  // "." and ".."
-    host::DirFields fields = host::DecodeDirRecord(found.record);
-    for (char& c : fields.name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    names.insert(fields.name);
+    taken.Add(host::DecodeDirRecord(found.record).name);
+    ++entries;
   }
-  return names;
+  return entries;
 }
 
 class PartWriter : public PartFile {
@@ -76,7 +75,8 @@ class MessageFiles : public ImportSink {
   }
 
   // Flushes the box file and gives it its name; false when the name was taken meanwhile.
-  bool Name(const std::function<void()>& flushed) {
+  bool Name(const std::function<void()>& flushed, long long modified) {
+    if (modified >= 0) box_->SetModified(modified);
     box_->Sync();
     if (flushed) flushed();
     named_ = box_->Publish(name_);
@@ -130,18 +130,20 @@ ReceivingBox::ReceivingBox(host::DosFs& fs, const std::string& dataPath, std::st
   const std::string inBox = mailstore::BoxPath(dataPath, box_);
   EnsureBox(fs, inBox);
   inBoxHost_ = fs.HostDirectory(inBox);
-  taken_ = EntriesOf(fs, inBox);
-  inBoxEntries_ = taken_.size();
+  inBoxEntries_ = NoteEntries(fs, inBox, taken_);
+  const std::string records =
+      mailstore::AttachmentRecordPath(dataPath, mailstore::MessagePath(dataPath, box_, "NAME"));
+  partsRecords_ = fs.IsDirectory(records.substr(0, records.rfind('\\')));
   const std::string parts = dataPath + "\\" + kPartsDir;
   if (fs.IsDirectory(parts)) {
     partsHost_ = fs.HostDirectory(parts);
-    for (const std::string& name : EntriesOf(fs, parts)) taken_.insert(name);
+    NoteEntries(fs, parts, taken_);
   }
 }
 
 ReceivingBox::Received ReceivingBox::Receive(const host::RandomReader& mail,
                                              const std::function<void()>& flushed,
-                                             std::string_view linksKey) {
+                                             std::string_view linksKey, long long modified) {
   for (int tried = 0; tried < kNamesTried; ++tried) {
     std::string name = names_.Next(taken_);
     try {
@@ -151,9 +153,15 @@ ReceivingBox::Received ReceivingBox::Receive(const host::RandomReader& mail,
       // The record of its parts and its key is there before the message has its name, so that
       // it is never seen without it (and replaces one a former message of the name left).
       const std::string message = mailstore::MessagePath(dataPath_, box_, name);
-      records_.Write(name, PartsRecord(dataPath_, attempted_.saved), linksKey);
-      if (files.Name(flushed)) return {name, attempted_};
-      mailstore::ForgetAttachments(fs_, dataPath_, message);
+      const std::vector<mailstore::Attachment> record = PartsRecord(dataPath_, attempted_.saved);
+      // Without records of the box's messages there is none a former message of the name left.
+      const bool kept = !record.empty() || !linksKey.empty();
+      if (kept || partsRecords_) {
+        records_.Write(name, record, linksKey);
+        partsRecords_ |= kept;
+      }
+      if (files.Name(flushed, modified)) return {name, attempted_};
+      if (partsRecords_) mailstore::ForgetAttachments(fs_, dataPath_, message);
     } catch (const NameTaken&) {
       // Its parts folder is there already: the next name.
     }

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <functional>
-#include <set>
 #include <string>
 
 #include "host/host.h"
@@ -33,14 +32,15 @@ class ReceivingBox {
   };
   // Imports the mail under the next free name, its record holding linksKey when it is not
   // empty (mailstore/thread_links.h). `flushed` is called once the box file and all parts are
-  // on the disk, before the box file has its name. Throws DosError.
+  // on the disk, before the box file has its name; `modified`, when given, is the box file's
+  // time (the scan's date). Throws DosError.
   Received Receive(const host::RandomReader& mail, const std::function<void()>& flushed = {},
-                   std::string_view linksKey = {});
+                   std::string_view linksKey = {}, long long modified = -1);
 
   // How many entries the box has (what the filing program lists).
   size_t Entries() const { return inBoxEntries_; }
-  // The names taken in the box and in PARTS, in capitals.
-  const std::set<std::string>& Taken() const { return taken_; }
+  // The names taken in the box and in PARTS when the session began.
+  const TakenNames& Taken() const { return taken_; }
   // The last message as far as it was read, for saying which one could not be received.
   const ImportedMessage& Attempted() const { return attempted_; }
 
@@ -49,10 +49,11 @@ class ReceivingBox {
   std::string dataPath_;
   std::string box_;
   std::string inBoxHost_;
-  std::string partsHost_;  // made when the first part is kept
+  std::string partsHost_;     // made when the first part is kept
+  bool partsRecords_ = true;  // the box's records may be there (a name may have one)
   ReceivedNames names_;
   mailstore::BoxRecords records_;  // of the box's messages
-  std::set<std::string> taken_;    // in IN.BOX and in PARTS
+  TakenNames taken_;               // in the box and in PARTS when the session began
   size_t inBoxEntries_ = 0;
   ImportedMessage attempted_;
 };

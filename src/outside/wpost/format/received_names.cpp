@@ -1,5 +1,8 @@
 #include "outside/wpost/format/received_names.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace wpost {
 
 namespace {
@@ -9,12 +12,46 @@ constexpr std::string_view kDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr std::string_view kSecond = "123456789ABCDEFGHIJKLMOPQRSTUVWXYZ";
 constexpr long long kDayStems = 1 + static_cast<long long>(kSecond.size());
 
+// A name of the sequence's form as a number; none for another name.
+bool Code(std::string_view name, uint64_t& code) {
+  if (name.size() != 12 || name[8] != '.') return false;
+  code = 0;
+  for (size_t i = 0; i < 8; ++i) {
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+    const size_t digit = kDigits.find(c);
+    if (digit == std::string_view::npos) return false;
+    code = code * 36 + digit;
+  }
+  for (size_t i = 9; i < 12; ++i) {
+    if (name[i] < '0' || name[i] > '9') return false;
+    code = code * 10 + static_cast<uint64_t>(name[i] - '0');
+  }
+  return true;
+}
+
 std::string ThreeDigits(int n) {
   std::string digits = std::to_string(n);
   return std::string(3 - digits.size(), '0') + digits;
 }
 
 }  // namespace
+
+void TakenNames::Add(std::string_view name) {
+  uint64_t code;
+  if (!Code(name, code)) return;
+  if (!codes_.empty() && codes_.back() > code) sorted_ = false;
+  codes_.push_back(code);
+}
+
+bool TakenNames::Has(std::string_view name) const {
+  uint64_t code;
+  if (!Code(name, code)) return false;
+  if (!sorted_) {
+    std::sort(codes_.begin(), codes_.end());
+    sorted_ = true;
+  }
+  return std::binary_search(codes_.begin(), codes_.end(), code);
+}
 
 ReceivedNames::ReceivedNames(std::string_view date) {
   // "MM-DD-YYYY" -> "MMDDYY"
@@ -33,14 +70,14 @@ std::string ReceivedNames::Stem(long long index) const {
   return "X" + counter;
 }
 
-std::string ReceivedNames::Next(std::set<std::string>& taken) {
+std::string ReceivedNames::Next(const TakenNames& taken) {
   for (;;) {
     if (++number_ > 999) {
       number_ = 1;
       ++stem_;
     }
     std::string name = Stem(stem_) + "." + ThreeDigits(number_);
-    if (taken.insert(name).second) return name;
+    if (!taken.Has(name)) return name;
   }
 }
 

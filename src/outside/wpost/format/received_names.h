@@ -4,19 +4,35 @@
 // than any disk holds. Every one is an 8.3 name the filing program lists and shows.
 #pragma once
 
-#include <set>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wpost {
+
+// The names a box holds that the sequence below could give: eight letters or digits, a dot
+// and three digits. Each is kept in 8 bytes, so that a box of any size costs little; other
+// names are never given and not kept.
+class TakenNames {
+ public:
+  // In any case.
+  void Add(std::string_view name);
+  bool Has(std::string_view name) const;
+
+ private:
+  // Sorted at the first look after an Add out of order.
+  mutable std::vector<uint64_t> codes_;
+  mutable bool sorted_ = true;
+};
 
 class ReceivedNames {
  public:
   // The day of receipt, "MM-DD-YYYY".
   explicit ReceivedNames(std::string_view date);
-  // The next name that is not in `taken` (names in capitals), added to it. Each call goes on
-  // from the last name given, so a session's names cost the same however full the box is.
-  std::string Next(std::set<std::string>& taken);
+  // The next name that is not taken. Each call goes on from the last name given, so no name
+  // is given twice and a session's names cost the same however full the box is.
+  std::string Next(const TakenNames& taken);
 
  private:
   std::string Stem(long long index) const;

@@ -49,15 +49,11 @@ std::unique_ptr<MailSource> IncomingSource(Transfer& t) {
                                          kit::param::kIncomingMaildir);
 }
 
-// What the filing program needs of the mail beyond the message file: its date as the file's
-// time (the scan's date column), and its thread and Reply-To in the record beside the boxes.
-// Neither is worth a message's staying at its source: a failure leaves the file as it is.
-void KeepLinks(Transfer& t, const std::string& filePath, const std::string& key,
-               const MailLinks& links) {
-  try {
-    t.host.fs.SetFileTime(filePath, FileTimeOf(links, std::time(nullptr)));
-  } catch (const host::DosError&) {
-  }
+// What the filing program needs of the mail beyond the message file (whose time is the mail's
+// date, the scan's date column): its thread and Reply-To in the record beside the boxes, under
+// the message's own key. That is not worth a message's staying at its source: a failure leaves
+// the file as it is.
+void KeepLinks(Transfer& t, const std::string& key, const MailLinks& links) {
   if (key.empty()) return;
   try {
     // Under the message's own key, which its record holds.
@@ -203,7 +199,8 @@ bool ReceiveOne(Transfer& t, MailSource& source, const IncomingMail& mail, int n
   ReceivingBox::Received received;
   try {
     received = box.Receive(
-        *bytes, [&] { t.progress.Reached(Step::WroteTemporary); }, key);
+        *bytes, [&] { t.progress.Reached(Step::WroteTemporary); }, key,
+        FileTimeOf(links, std::time(nullptr)));
   } catch (const host::DosError& e) {
     FailureText f = DescribeFailure(e);
     source.NotStored(mail);
@@ -219,7 +216,7 @@ bool ReceiveOne(Transfer& t, MailSource& source, const IncomingMail& mail, int n
   const ImportedMessage& message = received.message;
   const std::string& filed = received.name;
   senders.Sender(message);
-  KeepLinks(t, mailstore::BoxPath(t.dataPath, mailstore::kInBox) + "\\" + filed, key, links);
+  KeepLinks(t, key, links);
   if (std::string problem = source.NoteReceived(links.messageId); !problem.empty())
     t.progress.Result(filed + ": " + problem, true);
 
@@ -252,7 +249,7 @@ StepCount ReceiveListed(Transfer& t, MailSource& source, long long& listedSize,
     return count;
   }
   count.stopped = false;
-  count.total = static_cast<int>(mails.size());
+  count.total = static_cast<int>(source.Waiting(mails.size()));
   t.progress.Working("Receiving", 0, count.total);
   if (int aside = source.SetAsideEarlier(); aside > 0)
     t.progress.Result(std::to_string(aside) + (aside == 1 ? " mail" : " mails") +
@@ -275,17 +272,27 @@ StepCount ReceiveListed(Transfer& t, MailSource& source, long long& listedSize,
       return count;
     }
     bool said = false;  // the user's stop between two mails says what stays
-    for (size_t i = 0; i < mails.size() && !count.stopped; ++i) {
-      if (t.Stopped()) {
-        EndedByUser(t, source, count, static_cast<int>(mails.size() - i));
-        said = count.kept == static_cast<int>(mails.size() - i);
+    int n = 0;          // the mails taken in hand so far, over the parts of the listing
+    for (;;) {
+      for (size_t i = 0; i < mails.size() && n < count.total && !count.stopped; ++i) {
+        if (t.Stopped()) {
+          EndedByUser(t, source, count, count.total - n);
+          said = count.kept == count.total - n;
+          break;
+        }
+        t.progress.Working("Receiving", ++n, count.total);
+        listedSize = mails[i].size;
+        count.stopped = !ReceiveOne(t, source, mails[i], n, *box, count, senders);
+        if (count.stopped && t.Stopped()) count.ended = true;
+      }
+      if (count.stopped || n >= count.total) break;
+      MailSource::More more = source.ListMore(mails);
+      if (more == MailSource::More::End) break;  // the others were taken away meanwhile
+      if (more == MailSource::More::Failed) {
+        count.kept += count.total - n;
+        count.stopped = true;
         break;
       }
-      t.progress.Working("Receiving", static_cast<int>(i) + 1, count.total);
-      listedSize = mails[i].size;
-      count.stopped =
-          !ReceiveOne(t, source, mails[i], static_cast<int>(i) + 1, *box, count, senders);
-      if (count.stopped && t.Stopped()) count.ended = true;
     }
     NoteFullBox(t, box->Entries());
     if (count.stopped) {

@@ -69,8 +69,15 @@ class MailSource {
   virtual SourceProblem Prepare() { return {}; }
   // Shown while the listing is asked for ("Connecting to ..."); empty: nothing.
   virtual std::string Connecting() const { return ""; }
-  // The mail waiting, oldest first.
+  // The mail waiting, oldest first; a source may give only the first part of it.
   virtual SourceProblem List(std::vector<IncomingMail>& mails) = 0;
+  // How many mails wait in all, of which List gave the first `listed`.
+  virtual size_t Waiting(size_t listed) const { return listed; }
+  // The part of the listing after the one handled last (replacing it). At the end, the mails
+  // counted and not listed have been taken away meanwhile; when the listing cannot be read they
+  // stay where they are.
+  enum class More { Listed, End, Failed };
+  virtual More ListMore(std::vector<IncomingMail>& /*mails*/) { return More::End; }
   // The screen's line when nothing is waiting.
   virtual std::string NothingNew() const = 0;
   // Where mail that was not received stays: "in the Maildir", "on the server".

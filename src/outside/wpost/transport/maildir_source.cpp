@@ -1,6 +1,6 @@
 #include "outside/wpost/transport/maildir_source.h"
 
-#include <set>
+#include <algorithm>
 
 #include "outside/wpost/format/printable_text.h"
 #include "outside/wpost/transport/failure_text.h"
@@ -9,7 +9,7 @@ namespace wpost {
 
 SourceProblem MaildirSource::List(std::vector<IncomingMail>& mails) {
   const std::string shown = PrintableText(maildir_.Path());
-  std::vector<std::string> names;
+  host::Maildir::Part first;
   try {
     if (!serviceDir_.empty() && !maildir_.Exists()) {
       if (!fs_.IsDirectory(serviceDir_)) fs_.MkDir(serviceDir_);
@@ -20,29 +20,49 @@ SourceProblem MaildirSource::List(std::vector<IncomingMail>& mails) {
               "The incoming Maildir " + shown + " is not there (WPOST.PAR line " +
                   std::to_string(settingLine_) + ").",
               ""};
-    names = maildir_.UnseenMessages();
+    first = maildir_.UnseenPart("", "", listedAtOnce_);
   } catch (const host::DosError& e) {
     return {
         true,
         "The incoming Maildir " + shown + " cannot be read: " + DescribeFailure(e).sentence + ".",
         ""};
   }
-  // What was set aside and is still there is passed over; what has gone is forgotten.
-  std::set<std::string> present(names.begin(), names.end()), refused;
+  // What was set aside and is still waiting is passed over; what has gone is forgotten.
+  refused_.clear();
   try {
     memory_.Load();
     remembers_ = true;
     for (const std::string& key : memory_.Keys(kRefused, Account()))
-      if (present.count(key)) refused.insert(key);
-    memory_.KeepOnly(kRefused, Account(), refused);
+      if (maildir_.Waits(key)) refused_.insert(key);
+    memory_.KeepOnly(kRefused, Account(), refused_);
   } catch (const host::DosError&) {
     // Without its memory a mail set aside comes again, and is set aside again.
   }
-  setAsideEarlier_ = static_cast<int>(refused.size());
+  setAsideEarlier_ = static_cast<int>(refused_.size());
+  waiting_ = first.unseen - std::min(first.unseen, refused_.size());
+  last_ = first.last;
   mails.clear();
-  for (std::string& name : names)
-    if (!refused.count(name)) mails.push_back({std::move(name), 0});
+  for (std::string& key : first.keys)
+    if (!refused_.count(key)) mails.push_back({std::move(key), 0});
+  after_ = first.keys.empty() ? "" : first.keys.back();
+  if (first.keys.size() == first.unseen) last_.clear();  // all listed already
   return {};
+}
+
+MailSource::More MaildirSource::ListMore(std::vector<IncomingMail>& mails) {
+  if (last_.empty() || after_ == last_) return More::End;
+  host::Maildir::Part part;
+  try {
+    part = maildir_.UnseenPart(after_, last_, listedAtOnce_);
+  } catch (const host::DosError&) {
+    return More::Failed;
+  }
+  if (part.keys.empty()) return More::End;
+  after_ = part.keys.back();
+  mails.clear();
+  for (std::string& key : part.keys)
+    if (!refused_.count(key)) mails.push_back({std::move(key), 0});
+  return More::Listed;
 }
 
 FetchResult MaildirSource::Fetch(const IncomingMail& mail, const host::RandomReader*& bytes) {

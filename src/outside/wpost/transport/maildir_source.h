@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "host/dosfs.h"
@@ -15,20 +16,27 @@
 
 namespace wpost {
 
+// The Maildir is listed kListedAtOnce messages at a time, so that a backlog of any size takes
+// the same memory.
+inline constexpr size_t kListedAtOnce = 2000;
+
 class MaildirSource : public MailSource {
  public:
   // `serviceDir`, the DOS path of the local service's directory, is given when the Maildir is
   // the local service's: it is then made when missing. `settingLine` is the WPOST.PAR line
-  // that names any other Maildir.
+  // that names any other Maildir; `listedAtOnce` how many mails a part of the listing holds.
   MaildirSource(host::DosFs& fs, const std::string& dataPath, host::Maildir maildir,
-                std::string serviceDir, int settingLine)
+                std::string serviceDir, int settingLine, size_t listedAtOnce = kListedAtOnce)
       : fs_(fs),
         memory_(fs, dataPath),
         maildir_(std::move(maildir)),
         serviceDir_(std::move(serviceDir)),
-        settingLine_(settingLine) {}
+        settingLine_(settingLine),
+        listedAtOnce_(listedAtOnce) {}
 
   SourceProblem List(std::vector<IncomingMail>& mails) override;
+  size_t Waiting(size_t) const override { return waiting_; }
+  More ListMore(std::vector<IncomingMail>& mails) override;
   std::string NothingNew() const override { return "There is no new mail."; }
   std::string Where() const override { return "in the Maildir"; }
   FetchResult Fetch(const IncomingMail& mail, const host::RandomReader*& bytes) override;
@@ -49,9 +57,13 @@ class MaildirSource : public MailSource {
   host::Maildir maildir_;
   std::string serviceDir_;
   int settingLine_;
+  size_t listedAtOnce_;
   std::unique_ptr<host::ReadOnlyFile> open_;
   int setAsideEarlier_ = 0;
-  bool unflushed_ = false;  // moves to cur/ since the last flush
+  std::set<std::string> refused_;  // set aside, and still waiting
+  size_t waiting_ = 0;
+  std::string after_, last_;  // the key listed last, and the last key of the whole listing
+  bool unflushed_ = false;    // moves to cur/ since the last flush
 };
 
 }  // namespace wpost

@@ -3,6 +3,8 @@
 #include <cctype>
 
 #include "host/dos_error.h"
+#include "host/read_only_file.h"
+#include "host/sync.h"
 
 namespace wpost {
 
@@ -56,12 +58,21 @@ std::string NetMemory::Entry(std::string_view kind, std::string_view account,
 
 void NetMemory::Load() {
   entries_.clear();
+  there_ = false;
+  unsaved_ = 0;
   if (!fs_.Exists(path_)) return;
-  auto file = fs_.Open(path_, host::OpenMode::Input);
-  std::string line;
-  while (file->ReadLine(line))
-    if (!line.empty()) entries_.insert(Normalized(line));
-  file->Close();
+  host::ReadOnlyFile file(fs_.HostPath(path_));
+  std::string text(static_cast<size_t>(file.Size()), '\0');
+  text.resize(file.ReadAt(0, text.data(), text.size()));
+  // Only a line with its line end is whole: an addition cut short has none (or zeros).
+  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.find('\0') == std::string::npos) entries_.insert(Normalized(line));
+  }
+  // A file that does not end with a whole line is written anew at the next addition.
+  there_ = text.empty() || text.back() == '\n';
 }
 
 bool NetMemory::Has(std::string_view kind, std::string_view account, std::string_view key) const {
@@ -77,27 +88,28 @@ std::set<std::string> NetMemory::Keys(std::string_view kind, std::string_view ac
   return keys;
 }
 
-// A change that cannot be written is taken back, so that memory and file agree.
+// An addition that cannot be written is taken back, so that memory and file agree.
 void NetMemory::Add(std::string_view kind, std::string_view account, std::string_view key) {
   std::string entry = Entry(kind, account, key);
   if (!entries_.insert(entry).second) return;
   try {
-    Save();
+    if (there_ && unsaved_ < kRemovalsWaiting)
+      Append(entry);
+    else
+      Save();
   } catch (...) {
     entries_.erase(entry);
+    there_ = false;  // it may end with part of the line: the next change writes it whole
     throw;
   }
 }
 
 void NetMemory::Remove(std::string_view kind, std::string_view account, std::string_view key) {
-  std::string entry = Entry(kind, account, key);
-  if (!entries_.erase(entry)) return;
-  try {
-    Save();
-  } catch (...) {
-    entries_.insert(entry);
-    throw;
-  }
+  if (entries_.erase(Entry(kind, account, key))) ++unsaved_;
+}
+
+void NetMemory::Flush() {
+  if (unsaved_ > 0) Save();
 }
 
 void NetMemory::KeepOnly(std::string_view kind, std::string_view account,
@@ -112,6 +124,15 @@ void NetMemory::Save() {
   std::string contents;
   for (const std::string& entry : entries_) contents += entry + "\r\n";
   fs_.WriteFileAtomically(path_, contents, 0600);
+  there_ = true;
+  unsaved_ = 0;
+}
+
+void NetMemory::Append(const std::string& entry) {
+  auto file = fs_.Open(path_, host::OpenMode::Append);
+  file->Write(entry + "\r\n");
+  file->Close();
+  host::SyncFile(fs_.HostPath(path_));
 }
 
 }  // namespace wpost

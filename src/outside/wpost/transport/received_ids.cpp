@@ -1,5 +1,9 @@
 #include "outside/wpost/transport/received_ids.h"
 
+#include <algorithm>
+
+#include "host/read_only_file.h"
+
 namespace wpost {
 
 namespace {
@@ -28,12 +32,21 @@ void ReceivedIds::Load() {
   order_.clear();
   entries_.clear();
   unsaved_ = 0;
+  fileLines_ = 0;
+  appendable_ = false;
   if (!fs_.Exists(path_)) return;
-  auto file = fs_.Open(path_, host::OpenMode::Input);
-  std::string line;
-  while (file->ReadLine(line))
-    if (!line.empty() && entries_.insert(line).second) order_.push_back(line);
-  file->Close();
+  host::ReadOnlyFile file(fs_.HostPath(path_));
+  std::string text(static_cast<size_t>(file.Size()), '\0');
+  text.resize(file.ReadAt(0, text.data(), text.size()));
+  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    ++fileLines_;
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.find('\0') == std::string::npos && entries_.insert(line).second)
+      order_.push_back(std::move(line));
+  }
+  appendable_ = text.empty() || text.back() == '\n';
   while (order_.size() > kReceivedIdsKept) {
     entries_.erase(order_.front());
     order_.pop_front();
@@ -58,9 +71,24 @@ void ReceivedIds::Add(std::string_view messageId) {
 
 void ReceivedIds::Save() {
   if (unsaved_ == 0) return;
-  std::string contents;
-  for (const std::string& entry : order_) contents += entry + "\r\n";
-  fs_.WriteFileAtomically(path_, contents, 0600);
+  const size_t added = std::min(static_cast<size_t>(unsaved_), order_.size());
+  if (appendable_ && fileLines_ + added <= kReceivedIdsKept + kReceivedIdsKept / 4) {
+    std::string contents;
+    for (auto it = order_.end() - static_cast<long>(added); it != order_.end(); ++it)
+      contents += *it + "\r\n";
+    appendable_ = false;  // until the addition is whole
+    auto file = fs_.Open(path_, host::OpenMode::Append);
+    file->Write(contents);
+    file->Close();
+    appendable_ = true;
+    fileLines_ += added;
+  } else {
+    std::string contents;
+    for (const std::string& entry : order_) contents += entry + "\r\n";
+    fs_.WriteFileAtomically(path_, contents, 0600);
+    appendable_ = true;
+    fileLines_ = order_.size();
+  }
   unsaved_ = 0;
 }
 

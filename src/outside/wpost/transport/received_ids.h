@@ -3,9 +3,11 @@
 // record (its UIDs, its UIDLs) says nothing once WPOST.PAR line 9 names another protocol, host
 // spelling or port for the same account; a Message-ID does, so a mail whose Message-ID is here
 // for the login is not taken again. A mail without one is known by the server's record alone.
-// Only the newest kReceivedIdsKept are kept. The file is written whole and atomically, every
-// kReceivedIdsSaveEvery messages and at the end of a step: what a crash loses of it is only a
-// guard against mail that comes again after such a change.
+// Only the newest kReceivedIdsKept are kept. The new ones are added at the end of the file
+// every kReceivedIdsSaveEvery messages and at the end of a step, and the file is written whole
+// and atomically, with the newest kReceivedIdsKept only, once it holds a quarter more: what a
+// crash loses of it (a line cut short has no line end and counts for nothing) is only a guard
+// against mail that comes again after such a change.
 #pragma once
 
 #include <deque>
@@ -42,7 +44,9 @@ class ReceivedIds {
   std::string login_;
   std::deque<std::string> order_;  // oldest first
   std::unordered_set<std::string> entries_;
-  int unsaved_ = 0;
+  int unsaved_ = 0;          // the newest entries, not in the file yet
+  size_t fileLines_ = 0;     // lines in the file
+  bool appendable_ = false;  // the file is there and ends with a whole line
 };
 
 }  // namespace wpost

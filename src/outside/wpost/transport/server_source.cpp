@@ -347,12 +347,21 @@ std::string ServerSource::NoteReceived(std::string_view messageId) {
 }
 
 std::string ServerSource::EndStep() {
+  std::string problem;
+  try {
+    memory_.Flush();
+  } catch (const host::DosError& e) {
+    // What is not written down only has a message fetched again.
+    problem = std::string("wpost's memory of fetched mail (") + kNetMemoryFile +
+              ") cannot be written: " + DescribeFailure(e).sentence +
+              "; some messages may be fetched again.";
+  }
   try {
     if (ids_) ids_->Save();
   } catch (const host::DosError& e) {
-    return CannotKeepIds(e);
+    problem += (problem.empty() ? "" : " ") + CannotKeepIds(e);
   }
-  return "";
+  return problem;
 }
 
 FinishResult ServerSource::Finish() {
