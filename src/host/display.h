@@ -44,7 +44,6 @@ class Display {
   void SetColour(Ink fg) { fg_ = fg; }  // the background stays
   void SetBackground(Colour bg) { bg_ = bg; }
   Ink Foreground() const { return fg_; }
-  Colour Background() const { return bg_; }
 
   void Locate(int row, int col = -1);  // a non-positive value leaves it unchanged
   int CursorRow() const { return row_; }
@@ -63,8 +62,6 @@ class Display {
 
   // Printing and clearing keep to the print window (rows top..bottom, default 1..25).
   void SetPrintWindow(int top, int bottom);
-  int WindowTop() const { return windowTop_; }
-  int WindowBottom() const { return windowBottom_; }
 
   // Fills the print window with blanks in the current colours; cursor to its first row.
   void Clear();

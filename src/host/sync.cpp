@@ -22,9 +22,6 @@ void Sync(const std::string& hostPath, int flags) {
 
 }  // namespace
 
-void SyncFile(const std::string& hostPath) {
-  Sync(hostPath, O_RDONLY);
-}
 void SyncDirectory(const std::string& hostPath) {
   Sync(hostPath, O_RDONLY | O_DIRECTORY);
 }
