@@ -67,3 +67,12 @@ format: deps-tools
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# Quick loops: one folder of tests alone, e.g. `make test-unit` or `make test-screens` (the
+# build is brought up to date first; the packages are those `make test` installed).
+TEST_FOLDERS = unit mailstore mailnet screens outside e2e integration reliability layout
+.PHONY: $(addprefix test-,$(TEST_FOLDERS))
+$(addprefix test-,$(TEST_FOLDERS)): test-%:
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && ctest -L '^$*$$' --output-on-failure -j $(JOBS) --timeout 300
