@@ -44,6 +44,7 @@ class Display {
   void SetColour(Ink fg) { fg_ = fg; }  // the background stays
   void SetBackground(Colour bg) { bg_ = bg; }
   Ink Foreground() const { return fg_; }
+  Colour Background() const { return bg_; }
 
   void Locate(int row, int col = -1);  // a non-positive value leaves it unchanged
   int CursorRow() const { return row_; }
