@@ -45,11 +45,14 @@ test-fast: deps-test
 	  sh -c '$(CONFIGURE) && cmake --build $(BUILD) -j $(JOBS)'
 	@scripts/run-ctest $(BUILD) testing 300
 
+# LeakSanitizer is on there: a leak fails its test. tests/lsan.supp holds what a library keeps on
+# purpose until its process ends.
 test-asan: deps-test
 	@$(STEP) "the same under ASan and UBSan" $(ASAN_BUILD)/build.log \
 	  sh -c 'cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DWIREPOST_SANITIZE=ON \
 	           -DWIREPOST_WERROR=ON >/dev/null && cmake --build $(ASAN_BUILD) -j $(JOBS)'
-	@ASAN_OPTIONS=detect_leaks=0 scripts/run-ctest $(ASAN_BUILD) "  testing" 600
+	@ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$(CURDIR)/tests/lsan.supp" \
+	  scripts/run-ctest $(ASAN_BUILD) "  testing" 600
 
 test-user: deps-test
 	@$(STEP) "" $(BUILD)/build.log \
@@ -77,3 +80,12 @@ format: deps-tools
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# Quick loops: one folder of tests alone, e.g. `make test-unit` or `make test-screens` (the
+# build is brought up to date first; the packages are those `make test` installed).
+TEST_FOLDERS = unit mailstore mailnet screens outside e2e integration reliability layout
+.PHONY: $(addprefix test-,$(TEST_FOLDERS))
+$(addprefix test-,$(TEST_FOLDERS)): test-%:
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && ctest -L '^$*$$' --output-on-failure -j $(JOBS) --timeout 300

@@ -63,8 +63,6 @@ class Display {
 
   // Printing and clearing keep to the print window (rows top..bottom, default 1..25).
   void SetPrintWindow(int top, int bottom);
-  int WindowTop() const { return windowTop_; }
-  int WindowBottom() const { return windowBottom_; }
 
   // Fills the print window with blanks in the current colours; cursor to its first row.
   void Clear();

@@ -106,7 +106,7 @@ void DrawFrame(host::Host& host) {
 
 void DrawList(host::Host& host, const View& view) {
   auto& d = host.display;
-  WBLANK(host, kFirstRow, 1, kMoreRow, host::kCols);
+  BlankScreenRect(host, kFirstRow, 1, kMoreRow, host::kCols);
   const int count = static_cast<int>(view.shown.size());
   for (int i = view.top; i < count && i < view.top + kRowsShown; ++i) {
     const bool chosen = i == view.chosen;
@@ -146,7 +146,7 @@ void Move(host::Host& host, View& view, int step) {
 }
 
 void Note(host::Host& host, std::string_view text) {
-  WBLANK(host, kNoteRow, 1, kNoteRow + 1, host::kCols);
+  BlankScreenRect(host, kNoteRow, 1, kNoteRow + 1, host::kCols);
   WriteTextAt(host, text.substr(0, 2 * host::kCols), kNoteRow, 1, Attribute{kYellow, kBlack});
 }
 

@@ -62,7 +62,7 @@ bool MorePrompt(host::Host& host, ListPager& pager) {
     host.fs.CloseAll();
     return false;
   }
-  WBLANK(host, pager.topRow, 1, 25, 80);
+  BlankScreenRect(host, pager.topRow, 1, 25, 80);
   host.display.Locate(pager.topRow, 1);
   pager.linesShown = 0;
   return true;

@@ -94,7 +94,7 @@ void RestoreScreenRect(host::Host& host, int top, int left, int bottom, int righ
     for (int c = left; c <= right && i < buffer.size(); ++c) host.display.At(r, c) = buffer[i++];
 }
 
-void WBLANK(host::Host& host, int top, int left, int bottom, int right) {
+void BlankScreenRect(host::Host& host, int top, int left, int bottom, int right) {
   host.display.FillRect(top, left, bottom, right, kWhite, kBlack);
 }
 
@@ -126,7 +126,8 @@ std::vector<std::string> WrapAtBlanks(std::string_view text, std::size_t width) 
 }
 
 int PrintWrapped(host::Host& host, int row, int col, std::string_view text, Ink fg, Colour bg) {
-  const std::size_t width = static_cast<std::size_t>(host::kCols - std::clamp(col, 1, host::kCols) + 1);
+  const std::size_t width =
+      static_cast<std::size_t>(host::kCols - std::clamp(col, 1, host::kCols) + 1);
   for (const std::string& line : WrapAtBlanks(text, width)) PrintAt(host, row++, col, line, fg, bg);
   return row;
 }

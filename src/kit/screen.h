@@ -43,7 +43,7 @@ void WriteTextAt(host::Host& host, std::string_view text, int row, int col, Attr
 void SaveScreenRect(host::Host& host, int top, int left, int bottom, int right);
 void RestoreScreenRect(host::Host& host, int top, int left, int bottom, int right);
 // Clears a rectangle to blanks in light grey on black; the cursor does not move.
-void WBLANK(host::Host& host, int top, int left, int bottom, int right);
+void BlankScreenRect(host::Host& host, int top, int left, int bottom, int right);
 
 // Prints at (row, col) in the given colours; the cursor ends after the text.
 void PrintAt(host::Host& host, int row, int col, std::string_view text, Ink fg, Colour bg);

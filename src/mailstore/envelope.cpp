@@ -21,10 +21,6 @@ std::string EnvelopeLine(std::string_view label, std::string_view value) {
   return line;
 }
 
-void WriteEnvelopeLine(host::DosFile& file, std::string_view label, std::string_view value) {
-  file.WriteLine(EnvelopeLine(label, value));
-}
-
 std::vector<std::string> FieldLines(std::string_view label, const std::vector<std::string>& values,
                                     std::size_t width) {
   std::vector<std::string> lines{std::string(label)};

@@ -7,8 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "host/dosfs.h"
-
 namespace mailstore {
 
 // Labels as they are written: eight characters, so the value starts in column 9.
@@ -32,8 +30,6 @@ bool HasLabel(std::string_view line, std::string_view label);
 std::string LabelValue(std::string_view line, std::size_t width);
 // The label followed directly by the value.
 std::string EnvelopeLine(std::string_view label, std::string_view value);
-// Writes EnvelopeLine(label, value) and ends the line.
-void WriteEnvelopeLine(host::DosFile& file, std::string_view label, std::string_view value);
 
 // The lines of one field written from a list of values (addresses) as the readers take them
 // back: the label and the first values, further lines from column 1, each line but the last

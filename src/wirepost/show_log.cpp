@@ -57,7 +57,7 @@ void PagePrompt(WirepostState& state) {
     }
     if (key == " ") break;
   }
-  kit::WBLANK(host, kFirstRecordRow, 1, 25, 80);
+  kit::BlankScreenRect(host, kFirstRecordRow, 1, 25, 80);
   host.display.Locate(kFirstRecordRow, 1);
   host.display.SetColour(kit::kBrightWhite, kit::kBlack);
 }

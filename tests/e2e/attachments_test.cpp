@@ -66,7 +66,6 @@ class AttachmentsEndToEnd : public ::testing::Test {
 
   Options Suite() const {
     Options options = SuiteOnDrive(programs, drive);
-    options.env["ASAN_OPTIONS"] = "detect_leaks=0";
     options.env["VISUAL"] = (root / "edit").string();
     options.env["XDG_CACHE_HOME"] = (root / "cache").string();
     const char* path = std::getenv("PATH");

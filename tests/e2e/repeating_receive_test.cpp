@@ -64,7 +64,6 @@ TEST_F(RepeatingReceive, TheNextReceiveComesWpostHandsBackAndTheWaitGoesOnUntilF
   WriteFile(drive / "COMMON.PAR",
             CrLf({"ON", "C", "C:\\MAIL", "", "AUTO", "", "", "", "", "", "", "1", "C:\\"}));
   Options options = SuiteOnDrive(programs, drive);
-  options.env["ASAN_OPTIONS"] = "detect_leaks=0";
   Terminal term(options);
 
   ASSERT_TRUE(term.WaitForText("THIS MACHINE IS IN THE UNATTENDED TRANSMISSION MODE"));

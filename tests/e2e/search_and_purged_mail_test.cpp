@@ -52,7 +52,6 @@ class DiskUtilities : public ::testing::Test {
   }
   Options Suite() const {
     Options options = SuiteOnDrive(programs, drive);
-    options.env["ASAN_OPTIONS"] = "detect_leaks=0";
     return options;
   }
   void OpenUtilities(Terminal& term) {

@@ -41,7 +41,6 @@ testing::AssertionResult MovesOnAlone(Terminal& term, const std::function<bool()
 
 Options OnDrive(const SuiteDrive& suite) {
   Options options = suite.Wirepost();
-  options.env["ASAN_OPTIONS"] = "detect_leaks=0";
   return options;
 }
 

@@ -83,7 +83,6 @@ class WpostEndToEnd : public ::testing::Test {
 
   Options Wirepost() const {
     Options options = SuiteOnDrive(programs, drive);
-    options.env["ASAN_OPTIONS"] = "detect_leaks=0";
     return options;
   }
 

@@ -32,17 +32,28 @@ std::string Mail(const std::string& subject, size_t bodyLines = 2) {
   return raw;
 }
 
+// Dovecot makes each login from an address that has just given a wrong password wait (two
+// seconds, longer with each further wrong one), a right login too. So each part below has servers
+// of its own, and they run in parallel, rather than one part's waits adding to the next one's.
+
+// The mail servers with one mail for alice waiting, and drive C: set up to send OUT.001 over
+// SMTP and receive over IMAP with the given password.
+void WaitingMailAndAMessageToSend(MailServers& servers, SuiteDrives& drives,
+                                  const std::string& password) {
+  servers.Put(Mail("Waiting"), "1.waiting");
+  drives.WriteParameters(
+      'C',
+      {Url("smtp", servers.smtpPort), Url("imap", servers.imapPort), "alice", servers.tls.caFile},
+      password);
+  drives.Compose('C', "OUT.001", "alice@example.test", "Not with that password", {"Hello."});
+}
+
 TEST(ServerFailures, WrongPasswordKeepsTheMessageAndSaysWhy) {
   REQUIRE_MAIL_SERVERS();
   const std::string password = NewPassword(), wrong = NewPassword();
   MailServers servers(password);
-  servers.Put(Mail("Waiting"), "1.waiting");
   SuiteDrives drives;
-  drives.WriteParameters(
-      'C',
-      {Url("smtp", servers.smtpPort), Url("imap", servers.imapPort), "alice", servers.tls.caFile},
-      wrong);
-  drives.Compose('C', "OUT.001", "alice@example.test", "Not with that password", {"Hello."});
+  WaitingMailAndAMessageToSend(servers, drives, wrong);
 
   SessionEnd end = drives.Run('C', "AUTO3");
   EXPECT_THAT(end.results, HasSubstr("OUT.001 not sent: " + Port(servers.smtpPort) +
@@ -59,14 +70,30 @@ TEST(ServerFailures, WrongPasswordKeepsTheMessageAndSaysWhy) {
   EXPECT_TRUE(LogHas(drives.ActivityLog('C'), "RECEIVE: bad login"));
   EXPECT_THAT(servers.Messages(), SizeIs(1));  // only the one that was waiting
   EXPECT_TRUE(PasswordNowhere(drives, 'C', end, wrong));
+}
 
-  // POP3 says the same.
+TEST(ServerFailures, WrongPasswordOverPop3SaysWhy) {
+  REQUIRE_DOVECOT();
+  const std::string password = NewPassword(), wrong = NewPassword();
+  MailServers servers(password, Servers::kDovecotOnly);
+  servers.Put(Mail("Waiting"), "1.waiting");
+  SuiteDrives drives;
   drives.WriteParameters('D', {"", Url("pop3s", servers.pop3sPort), "alice", servers.tls.caFile},
                          wrong);
   SessionEnd pop3 = drives.Run('D', "AUTO2");
   EXPECT_THAT(pop3.results, HasSubstr("refused the login name or password"));
   EXPECT_TRUE(LogHas(drives.StatusLog('D'), "not received: bad login"));
   EXPECT_THAT(drives.Box('D', "IN.BOX"), SizeIs(0));
+}
+
+TEST(ServerFailures, TheRightPasswordAfterAWrongOneSendsTheMessageOnce) {
+  REQUIRE_MAIL_SERVERS();
+  const std::string password = NewPassword(), wrong = NewPassword();
+  MailServers servers(password);
+  SuiteDrives drives;
+  WaitingMailAndAMessageToSend(servers, drives, wrong);
+  SessionEnd refused = drives.Run('C', "AUTO1");  // sending alone: one wrong login to wait for
+  ASSERT_THAT(drives.Box('C', "OUT.BOX"), ElementsAre("OUT.001")) << refused.results;
 
   // With the right password the message goes, once, and then both mails come.
   drives.WriteParameters(

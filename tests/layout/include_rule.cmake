@@ -1,11 +1,22 @@
-# One rule of what a folder may include: no file under ROOT whose path (relative to ROOT)
-# matches CHECK, and not SKIP, includes a header whose path matches FORBID. Run as
-#   cmake -DROOT=<src> -DCHECK=<regex> [-DSKIP=<regex>] -DFORBID=<regex> -P include_rule.cmake
+# One rule of what a folder may include: no file under ROOT (or under its sub-folders DIRS,
+# given as a comma-separated list) whose path relative to ROOT matches CHECK, and not SKIP,
+# includes a header whose path matches FORBID and not ALLOW. Run as
+#   cmake -DROOT=<dir> [-DDIRS=<a,b>] -DCHECK=<regex> [-DSKIP=<regex>] -DFORBID=<regex>
+#         [-DALLOW=<regex>] -P include_rule.cmake
 # and it fails naming every such include.
 if(NOT ROOT OR NOT CHECK OR NOT FORBID)
   message(FATAL_ERROR "ROOT, CHECK and FORBID are needed")
 endif()
-file(GLOB_RECURSE sources ${ROOT}/*.h ${ROOT}/*.cpp)
+set(globs)
+if(DIRS)
+  string(REPLACE "," ";" DIRS "${DIRS}")
+  foreach(dir ${DIRS})
+    list(APPEND globs ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp)
+  endforeach()
+else()
+  set(globs ${ROOT}/*.h ${ROOT}/*.cpp)
+endif()
+file(GLOB_RECURSE sources ${globs})
 set(offenders)
 set(checked 0)
 foreach(file ${sources})
@@ -17,7 +28,7 @@ foreach(file ${sources})
   file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(line ${lines})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*).*" "\\1" included "${line}")
-    if(included MATCHES "${FORBID}")
+    if(included MATCHES "${FORBID}" AND NOT (ALLOW AND included MATCHES "${ALLOW}"))
       list(APPEND offenders "${relative}: ${line}")
     endif()
   endforeach()

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +19,7 @@
 
 #include "drive.h"
 #include "support/private_mounts.h"
+#include "support/run_child.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -134,29 +134,14 @@ constexpr const char* kNoMounts = "no private mounts: ";
 // `place` stay private, and returns its lines.
 std::vector<std::string> InChild(bool ownMounts, const fs::path& place,
                                  const std::function<std::vector<std::string>()>& work) {
-  int out[2];
-  if (pipe(out) != 0) return {"pipe failed"};
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(out[0]);
+  testing_support::ChildOutput child = testing_support::RunInChild([&] {
+    if (std::string why = ownMounts ? testing_support::EnterPrivateMounts(place) : ""; !why.empty())
+      return kNoMounts + why + "\n";
     std::string text;
-    if (std::string why = ownMounts ? testing_support::EnterPrivateMounts(place) : "";
-        !why.empty()) {
-      text = kNoMounts + why + "\n";
-    } else {
-      for (const std::string& line : work()) text += line + "\n";
-    }
-    if (write(out[1], text.data(), text.size()) < 0) _exit(2);
-    _exit(0);
-  }
-  close(out[1]);
-  std::string text;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, n);
-  close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
+    for (const std::string& line : work()) text += line + "\n";
+    return text;
+  });
+  const std::string& text = child.text;
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {
@@ -164,7 +149,7 @@ std::vector<std::string> InChild(bool ownMounts, const fs::path& place,
     lines.push_back(text.substr(start, end - start));
     start = end + 1;
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) lines.push_back("the child failed");
+  if (!child.Finished()) lines.push_back("the child failed");
   return lines;
 }
 

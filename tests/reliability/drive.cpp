@@ -152,7 +152,7 @@ Outcome RunFlow(const std::string& flow, const fs::path& root, long killAt,
     if (null >= 0) dup2(null, 2);
     setenv("WIREPOST_DRIVE_C", root.c_str(), 1);
     // A driver built with AddressSanitizer accepts a library preloaded before its runtime.
-    setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
+    setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
     if (killAt >= 0) {
       setenv("LD_PRELOAD", preload.c_str(), 1);
       setenv("WIREPOST_KILL_AT", std::to_string(killAt).c_str(), 1);

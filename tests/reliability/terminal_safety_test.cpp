@@ -66,7 +66,7 @@ class TerminalSafety : public ::testing::Test {
     options.env["WIREPOST_ANIMATION_MS"] = "0";
     options.env["WIREPOST_BEEP"] = "off";
     options.env["LD_PRELOAD"] = testing_support::PreloadPath(e2e::Binary(TTY_CAPTURE));
-    options.env["ASAN_OPTIONS"] = "verify_asan_link_order=0:detect_leaks=0";
+    options.env["ASAN_OPTIONS"] = "verify_asan_link_order=0";
     options.env["WIREPOST_TTY_CAPTURE"] = capture_.string();
     return options;
   }

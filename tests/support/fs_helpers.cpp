@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "host/dos_error.h"
-#include "host/internal/dir_search.h"
+#include "host/entry_age.h"
 
 namespace testing_support {
 

@@ -51,7 +51,7 @@ std::string Row(const View& view, int i) {
 
 void DrawList(BoxerState& state, const View& view) {
   auto& host = state.host;
-  kit::WBLANK(host, kFirstRow, 1, kFirstRow + kRowsShown - 1, 80);
+  kit::BlankScreenRect(host, kFirstRow, 1, kFirstRow + kRowsShown - 1, 80);
   const int count = static_cast<int>(view.attachments.size());
   for (int i = view.top; i < count && i < view.top + kRowsShown; ++i) {
     const bool chosen = i == view.chosen;
@@ -61,7 +61,7 @@ void DrawList(BoxerState& state, const View& view) {
   if (view.top + kRowsShown < count)
     kit::PrintAt(host, kFirstRow + kRowsShown, 1, "  ... more below", kit::kLightCyan, kit::kBlack);
   else
-    kit::WBLANK(host, kFirstRow + kRowsShown, 1, kFirstRow + kRowsShown, 80);
+    kit::BlankScreenRect(host, kFirstRow + kRowsShown, 1, kFirstRow + kRowsShown, 80);
 }
 
 void DrawScreen(BoxerState& state, const View& view, const std::string& name) {
@@ -85,7 +85,7 @@ void DrawScreen(BoxerState& state, const View& view, const std::string& name) {
 
 void Say(BoxerState& state, const Outcome& outcome) {
   auto& host = state.host;
-  kit::WBLANK(host, kMessageRow, 1, kMessageRow + 1, 80);
+  kit::BlankScreenRect(host, kMessageRow, 1, kMessageRow + 1, 80);
   // Two rows, broken at blanks: a directory's name is never split between them.
   const std::vector<std::string> lines = kit::WrapAtBlanks(outcome.sentence, 80);
   const kit::Attribute colour{outcome.failed ? kit::kYellow : kit::kLightCyan};
@@ -102,7 +102,7 @@ std::optional<std::string> AskDirectory(BoxerState& state, std::string& lastDire
   std::string text = lastDirectory;
   const kit::FieldExit exit = kit::EditField(host, kit::Program::Boxer, kPromptRow, kDirectoryCol,
                                              kDirectoryLength, false, text);
-  kit::WBLANK(host, kPromptRow, 1, kPromptRow, 80);
+  kit::BlankScreenRect(host, kPromptRow, 1, kPromptRow, 80);
   host.display.SetColour(kit::kBrightWhite, kit::kBlack);
   host.display.ShowCursor(false);
   while (!text.empty() && text.back() == ' ') text.pop_back();

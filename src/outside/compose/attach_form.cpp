@@ -71,7 +71,7 @@ void DrawForm(host::Host& host, const std::string& dataPath, const Attached& att
 }
 
 void Say(host::Host& host, const std::string& sentence, bool problem) {
-  kit::WBLANK(host, kMessageRow, 1, kMessageRow + 1, 80);
+  kit::BlankScreenRect(host, kMessageRow, 1, kMessageRow + 1, 80);
   kit::WriteTextAt(host, sentence.substr(0, 160), kMessageRow, 1,
                    kit::Attribute{problem ? kit::kYellow : kit::kLightCyan});
   if (problem) host.Beep();

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "outside/outside_support.h"
 #include "outside/utility/backup.h"
+#include "support/run_child.h"
 
 namespace outside_tests {
 namespace {
@@ -40,32 +40,20 @@ void FillUp(const std::string& dir) {
 // Runs the backup in a child with the disk mounted at `target`; the child reports back
 // through a pipe.
 ChildResult BackUpOnto(testing_support::TestHost& t, const std::string& target, Disk disk) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    std::string out = "0";
-    if (MountSmallDisk(target, disk == Disk::ReadOnly)) {
-      if (disk == Disk::Full) FillUp(target);
-      auto outcome = utility::BackUp(*t.host, "C:\\MAIL", target);
-      out = std::string("1") + (outcome.done ? "done:" : "refused:");
-      for (const auto& line : outcome.report) out += line + " ";
-      std::error_code ec;
-      for (const auto& e : fs::directory_iterator(target, ec))
-        if (e.path().filename() != "filler") out += "[left " + e.path().filename().string() + "]";
-    }
-    ssize_t ignored = write(fds[1], out.data(), out.size());
-    (void)ignored;
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string text;
-  char buffer[4096];
-  ssize_t got;
-  while ((got = read(fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, got);
-  close(fds[0]);
-  waitpid(pid, nullptr, 0);
+  const std::string text = testing_support::RunInChild([&] {
+                             std::string out = "0";
+                             if (MountSmallDisk(target, disk == Disk::ReadOnly)) {
+                               if (disk == Disk::Full) FillUp(target);
+                               auto outcome = utility::BackUp(*t.host, "C:\\MAIL", target);
+                               out = std::string("1") + (outcome.done ? "done:" : "refused:");
+                               for (const auto& line : outcome.report) out += line + " ";
+                               std::error_code ec;
+                               for (const auto& e : fs::directory_iterator(target, ec))
+                                 if (e.path().filename() != "filler")
+                                   out += "[left " + e.path().filename().string() + "]";
+                             }
+                             return out;
+                           }).text;
   ChildResult result;
   result.mounted = !text.empty() && text[0] == '1';
   if (result.mounted) result.report = text.substr(1);

@@ -57,11 +57,11 @@ TEST(MailLinks, TheHeaderBlockIsReadFromTheDiskAsFarAsItsEmptyLine) {
   const std::string header = "Message-ID: <9@x>\r\n" + longHeader + "Subject: s\r\n\r\n";
   const std::string mail = header + "body\r\n\r\nmore\r\n";
   host::MemoryReader reader(mail);
-  EXPECT_EQ(wpost::HeaderBlock(reader), header);
-  EXPECT_EQ(wpost::ReadMailLinks(wpost::HeaderBlock(reader)).messageId, "<9@x>");
-  EXPECT_EQ(wpost::HeaderBlock(reader, 100).size(), 100u) << "no more than the limit";
+  EXPECT_EQ(wpost::ReadHeaderText(reader), header);
+  EXPECT_EQ(wpost::ReadMailLinks(wpost::ReadHeaderText(reader)).messageId, "<9@x>");
+  EXPECT_EQ(wpost::ReadHeaderText(reader, 100).size(), 100u) << "no more than the limit";
   host::MemoryReader headersOnly("Message-ID: <8@x>\n");
-  EXPECT_EQ(wpost::HeaderBlock(headersOnly), "Message-ID: <8@x>\n");
+  EXPECT_EQ(wpost::ReadHeaderText(headersOnly), "Message-ID: <8@x>\n");
 }
 
 TEST(MailLinks, TheFileTimeIsTheDateUnlessItIsLaterThanTheArrivalOrBefore1980) {

@@ -15,7 +15,7 @@
 #include "outside/wpost/archive/mail_check.h"
 #include "outside/wpost/archive/mbox_reader.h"
 #include "outside/wpost/archive/thread_record.h"
-#include "outside/wpost/format/header_block.h"  // before mail_links.h, whose HeaderBlock() hides it
+#include "outside/wpost/format/header_block.h"
 #include "outside/wpost/format/mail_links.h"
 #include "outside/wpost/format/received_box.h"
 #include "outside/wpost/session/transfer.h"
@@ -52,7 +52,7 @@ class Importer {
     std::vector<std::string> keys;
     MailLinks links;
     try {
-      header = HeaderBlock(mail);
+      header = ReadHeaderText(mail);
       if (std::string why = NotAMail(header, mail.Size()); !why.empty()) return Refuse(label, why);
       links = ReadMailLinks(header);
       keys = MailKeys(mail, links.messageId);

@@ -72,7 +72,7 @@ MailLinks ReadMailLinks(std::string_view raw) {
   return links;
 }
 
-std::string HeaderBlock(const host::RandomReader& mail, size_t limit) {
+std::string ReadHeaderText(const host::RandomReader& mail, size_t limit) {
   std::string header;
   char buffer[8192];
   for (long long at = 0; at < mail.Size() && header.size() < limit;) {

@@ -23,7 +23,7 @@ MailLinks ReadMailLinks(std::string_view raw);
 
 // The mail's header block as far as its empty line, at most `limit` bytes of it: what
 // ReadMailLinks needs of a mail on the disk. Throws DosError.
-std::string HeaderBlock(const host::RandomReader& mail, size_t limit = 256 * 1024);
+std::string ReadHeaderText(const host::RandomReader& mail, size_t limit = 256 * 1024);
 
 // The time a received message's file is given: the mail's date, unless it is missing, later
 // than the arrival (a sender's clock ahead) or before 1980 (the earliest the directory's date

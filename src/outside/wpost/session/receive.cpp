@@ -187,7 +187,7 @@ bool ReceiveOne(Transfer& t, MailSource& source, const IncomingMail& mail, int n
     return false;
   }
 
-  const MailLinks links = ReadMailLinks(HeaderBlock(*bytes));
+  const MailLinks links = ReadMailLinks(ReadHeaderText(*bytes));
   if (source.ReceivedBefore(links.messageId)) {
     if (AlreadyReceived(t, source, mail, which, links, count)) return true;
     count.kept += left - 1;

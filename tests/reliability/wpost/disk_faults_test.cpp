@@ -3,7 +3,6 @@
 // child process that lives in that namespace and reports back what it showed. Where the
 // machine gives no such namespace the test skips, saying why.
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -11,6 +10,7 @@
 #include "mail_fixtures.h"
 #include "outside/wpost/session/transfer.h"
 #include "support/private_mounts.h"
+#include "support/run_child.h"
 #include "wpost_fixture.h"
 
 namespace wpost_testing {
@@ -32,33 +32,15 @@ struct ChildReport {
 // mount() has made the fault there. The child's report comes back through a pipe.
 ChildReport InMountNamespace(const fs::path& place, const std::function<std::string()>& mount,
                              const std::function<std::string()>& body) {
-  int fds[2];
-  if (pipe(fds) != 0) return {"", "pipe failed", ""};
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
+  testing_support::ChildOutput child = testing_support::RunInChild([&] {
     // The first line says whether the body ran ("ran") or why not.
-    std::string out;
-    if (std::string why = testing_support::EnterPrivateMounts(place); !why.empty()) {
-      out = "no mounts\n" + why;
-    } else if (std::string why = mount(); !why.empty()) {
-      out = why;
-    } else {
-      out = "ran\n" + body();
-    }
-    ssize_t ignored = write(fds[1], out.data(), out.size());
-    (void)ignored;
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string text;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, n);
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status)) return {"", "the child did not end normally", ""};
+    if (std::string why = testing_support::EnterPrivateMounts(place); !why.empty())
+      return "no mounts\n" + why;
+    if (std::string why = mount(); !why.empty()) return why;
+    return "ran\n" + body();
+  });
+  if (!child.Finished()) return {"", "the child did not end normally", ""};
+  const std::string& text = child.text;
   if (text.starts_with("no mounts\n")) return {"", "", text.substr(10)};
   if (text.rfind("ran\n", 0) != 0) return {"", text, ""};
   return {text.substr(4), "", ""};

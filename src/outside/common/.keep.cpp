@@ -1,1 +1,0 @@
-// Keeps the shared library of the outside programs non-empty.
