@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "host/cp437.h"
+#include "host/text/cp437.h"
 
 namespace host {
 

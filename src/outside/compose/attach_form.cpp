@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "host/cp437.h"
 #include "host/file_copy.h"
+#include "host/text/cp437.h"
 #include "host/view_copy.h"
 #include "kit/errors.h"
 #include "kit/fields.h"

@@ -1,4 +1,4 @@
-#include "host/user_charset.h"
+#include "host/text/user_charset.h"
 
 #include <iconv.h>
 #include <langinfo.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/cp437.h"
+#include "host/text/cp437.h"
 
 namespace host {
 
