@@ -12,7 +12,7 @@
 
 #include "host/internal/descriptor.h"
 #include "host/internal/dos_errno.h"
-#include "host/user_charset.h"
+#include "host/text/user_charset.h"
 
 namespace host {
 

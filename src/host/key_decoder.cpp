@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "host/console.h"
-#include "host/cp437.h"
+#include "host/text/cp437.h"
 
 namespace host {
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "host/user_charset.h"
+#include "host/text/user_charset.h"
 
 namespace host {
 namespace {

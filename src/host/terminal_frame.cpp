@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/cp437.h"
+#include "host/text/cp437.h"
 
 namespace host {
 

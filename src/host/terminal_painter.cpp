@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "host/cp437.h"
+#include "host/text/cp437.h"
+#include "host/text/utf8.h"
 
 namespace host {
 
@@ -37,10 +38,6 @@ bool Looks(const TermCell& a, const TermCell& b) {
 
 bool SameRow(const TermCell* a, const TermCell* b, int cols) {
   return std::equal(a, a + cols, b, Looks);
-}
-
-size_t Utf8Length(char32_t ch) {
-  return ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4;
 }
 
 int Differing(const TermCell* a, const TermCell* b, int cols) {

@@ -18,10 +18,10 @@
 #include <stdexcept>
 #include <thread>
 
-#include "host/cp437.h"
 #include "host/internal/terminal_caps.h"
 #include "host/internal/terminal_painter.h"
 #include "host/internal/terminal_restore.h"
+#include "host/text/cp437.h"
 
 namespace host {
 

@@ -8,11 +8,11 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "host/cp437.h"
 #include "host/environment.h"
 #include "host/file_copy.h"
 #include "host/internal/dos_errno.h"
-#include "host/user_charset.h"
+#include "host/text/cp437.h"
+#include "host/text/user_charset.h"
 
 namespace host {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cctype>
 
-#include "host/cp437.h"
+#include "host/text/cp437.h"
 #include "kit/keys.h"
 #include "kit/screen.h"
 

@@ -6,6 +6,7 @@
 
 #include "host/dos_error.h"
 #include "host/file_copy.h"
+#include "host/text/utf8.h"
 
 namespace mailstore {
 
@@ -33,11 +34,7 @@ std::string CleanName(std::string_view raw) {
   }
   if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
     name = name.substr(1, name.size() - 2);
-  if (name.size() > kLongestBookName) {
-    size_t cut = kLongestBookName;
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-    name.resize(cut);
-  }
+  name.resize(host::CutUtf8(name, kLongestBookName).size());  // at a whole UTF-8 character
   return std::string(Trimmed(name));
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "host/text/utf8.h"
 #include "mailstore/safe_names.h"
 
 namespace mailstore {
@@ -16,35 +17,6 @@ std::string Lower(std::string_view text) {
   for (char& c : out)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return out;
-}
-
-// The length of the UTF-8 character starting at text[i] (1 to 4), or 0 when the bytes there
-// are no whole character.
-std::size_t CharacterLength(std::string_view text, std::size_t i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  const std::size_t length = lead < 0x80                   ? 1
-                             : lead >= 0xF0 && lead < 0xF5 ? 4
-                             : lead >= 0xE0                ? 3
-                             : lead >= 0xC2                ? 2
-                                                           : 0;
-  if (length == 0 || i + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k)
-    if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
-  return length;
-}
-
-char32_t Decode(std::string_view character) {
-  const auto b = [&](std::size_t k) { return static_cast<char32_t>(character[k]) & 0xFF; };
-  switch (character.size()) {
-    case 1:
-      return b(0);
-    case 2:
-      return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-    case 3:
-      return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-    default:
-      return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
-  }
 }
 
 bool IsBlankControl(char32_t c) {
@@ -65,16 +37,16 @@ std::string CleanComponent(std::string_view original) {
   const std::size_t slash = original.find_last_of("/\\");
   if (slash != std::string_view::npos) original.remove_prefix(slash + 1);
   std::string out;
-  for (std::size_t i = 0; i < original.size();) {
-    const std::size_t length = CharacterLength(original, i);
-    if (length == 0) {
+  while (!original.empty()) {
+    const host::Utf8Char decoded = host::DecodeUtf8(original);
+    if (!decoded.valid) {
       out += '_';
-      ++i;
+      original.remove_prefix(1);
       continue;
     }
-    const std::string_view character = original.substr(i, length);
-    i += length;
-    const char32_t c = Decode(character);
+    const std::string_view character = original.substr(0, decoded.length);
+    original.remove_prefix(decoded.length);
+    const char32_t c = decoded.code;
     if (c == ' ' || IsBlankControl(c)) {
       if (!out.empty() && out.back() != ' ') out += ' ';
     } else if (!IsDropped(c)) {
@@ -115,9 +87,9 @@ Parts Split(const std::string& name) {
 std::string CutTo(const std::string& text, std::size_t longest) {
   std::size_t end = 0;
   while (end < text.size()) {
-    const std::size_t length = CharacterLength(text, end);
-    if (length == 0 || end + length > longest) break;
-    end += length;
+    const host::Utf8Char decoded = host::DecodeUtf8(std::string_view(text).substr(end));
+    if (!decoded.valid || end + decoded.length > longest) break;
+    end += decoded.length;
   }
   return text.substr(0, end);
 }

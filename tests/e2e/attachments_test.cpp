@@ -13,7 +13,7 @@
 #include "e2e/drive_files.h"
 #include "e2e/harness.h"
 #include "e2e/suite_steps.h"
-#include "host/cp437.h"
+#include "host/text/cp437.h"
 
 namespace e2e {
 namespace {

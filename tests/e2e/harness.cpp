@@ -19,7 +19,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "host/cp437.h"
+#include "host/text/cp437.h"
 #include "support/built_files.h"
 
 extern char** environ;

@@ -11,10 +11,10 @@
 
 #include "e2e/harness.h"
 #include "e2e/tools/screen_storm.h"
-#include "host/cp437.h"
 #include "host/display.h"
 #include "host/internal/terminal_caps.h"
 #include "host/internal/terminal_frame.h"
+#include "host/text/cp437.h"
 
 namespace e2e {
 namespace {

@@ -45,6 +45,8 @@ TEST(CopyName, TheOriginalNameMadeSafeForTheHost) {
       {"a/b\x01\x1b[31mred\tname\r\n.txt", "b[31mred name.txt", "b[31mred name (2).txt"},
       {"resume\u202Efdp.exe", "resumefdp.exe", "resumefdp (2).exe"},  // no direction change
       {"bad\xFF\xFE byte.txt", "bad__ byte.txt", "bad__ byte (2).txt"},
+      {"x\xED\xA0\x80y.txt", "x___y.txt", "x___y (2).txt"},  // a surrogate is no character
+      {"x\xE0\x80\xAFy.txt", "x___y.txt", "x___y (2).txt"},  // nor an overlong '/'
       {"trailing dots... ", "trailing dots", "trailing dots (2)"},
   };
   for (const Case& c : cases) {

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "host/cp437.h"
 #include "host/dos_error.h"
 #include "host/internal/dos_path.h"
+#include "host/text/cp437.h"
 #include "support/support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "e2e/harness.h"
-#include "host/cp437.h"
+#include "host/text/cp437.h"
 #include "kit/handoff.h"
 #include "support/preload_path.h"
 #include "support/scratch_dir.h"

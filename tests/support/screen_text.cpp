@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "host/cp437.h"
+#include "host/text/cp437.h"
 
 namespace testing_support {
 namespace {

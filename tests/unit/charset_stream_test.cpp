@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/file_copy.h"
-#include "host/user_charset.h"
+#include "host/text/user_charset.h"
 #include "host/view_copy.h"
 #include "support/support.h"
 

@@ -1,8 +1,10 @@
-#include "host/cp437.h"
+#include "host/text/cp437.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include "host/text/iconv_converter.h"
 
 namespace host {
 namespace {
@@ -25,6 +27,19 @@ TEST(Cp437, GlyphsOfSelectedBytes) {
       {190, U'\u255B'},
   };
   for (const Case& c : cases) EXPECT_EQ(Cp437ToUnicode(c.byte), c.shown) << "byte " << int(c.byte);
+}
+
+// The upper half is the code page as iconv knows it, byte for byte.
+TEST(Cp437, UpperHalfIsIconvsIbm437) {
+  IconvConverter ibm437("UTF-8", "IBM437");
+  ASSERT_TRUE(ibm437.Ok());
+  for (int b = 128; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    std::string_view in(byte);
+    std::string expected;
+    ASSERT_TRUE(ibm437.Run(in, expected)) << "byte " << b;
+    EXPECT_EQ(Cp437ToUtf8(byte), expected) << "byte " << b;
+  }
 }
 
 TEST(Cp437, NoByteShowsAsAControlCharacter) {
@@ -66,6 +81,25 @@ TEST(Cp437, Utf8OfBytes) {
   EXPECT_EQ(Cp437ToUtf8(std::string("\x00\x01\x7F", 3)), " \u263A\u2302");
   EXPECT_EQ(Cp437ToUtf8("\x82"), "\u00E9");
   EXPECT_EQ(Cp437ToUtf8(""), "");
+}
+
+// A sequence that is no character shows as one '?' per byte, never as what a lax reading makes
+// of it (C0 AF would be a '/', C0 8A a line feed).
+TEST(Cp437, BytesOfNoWholeCharacterShowAsQuestionMarks) {
+  const struct {
+    std::string utf8;
+    std::string shown;
+  } cases[] = {
+      {"caf\xC3\xA9", "caf\x82"},
+      {"\xC0\xAF", "??"},            // overlong '/'
+      {"a\xC0\x8A", "a??"},          // overlong line feed
+      {"\xED\xA0\x80", "???"},       // a surrogate
+      {"\xF4\x90\x80\x80", "????"},  // past U+10FFFF
+      {"\xE2\x95", "??"},            // cut short
+      {"\x80z", "?z"},               // a stray continuation byte
+      {"\xE2\x82\xAC", "?"},         // a whole character CP437 lacks
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utf8ToCp437(c.utf8), c.shown) << c.utf8;
 }
 
 TEST(Cp437, Utf8EncodingLengths) {

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "host/cp437.h"
 #include "host/file_copy.h"
 #include "host/file_type.h"
+#include "host/text/cp437.h"
 #include "host/view_copy.h"
 #include "kit/errors.h"
 #include "mailstore/copy_names.h"

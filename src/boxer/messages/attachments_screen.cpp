@@ -4,7 +4,7 @@
 #include "boxer/boxes/scan_format.h"
 #include "boxer/messages/attachment_actions.h"
 #include "boxer/messages/message_actions.h"
-#include "host/cp437.h"
+#include "host/text/cp437.h"
 #include "kit/errors.h"
 #include "kit/fields.h"
 #include "kit/keys.h"

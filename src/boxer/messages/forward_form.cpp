@@ -7,7 +7,7 @@
 #include "boxer/error_handler.h"
 #include "boxer/messages/forward.h"
 #include "boxer/messages/message_actions.h"
-#include "kit/address_list.h"
+#include "kit/envelope_form.h"
 #include "kit/fields.h"
 #include "kit/filing_notices.h"
 #include "kit/help.h"
@@ -20,68 +20,11 @@ namespace boxer {
 
 namespace {
 
-constexpr int kFieldCol = 10;
-constexpr int kFirstCc = mailstore::kEnvelopeLines;  // fields 0-5 are To, 6-11 CC, 12 Subj
-constexpr int kSubj = 2 * mailstore::kEnvelopeLines;
-constexpr int kFieldCount = kSubj + 1;
-
-struct FieldPlace {
-  std::string* text;
-  int row;
-  int maxLength;
-};
-
-FieldPlace PlaceOf(mailstore::ForwardEnvelopeFields& f, int field) {
-  if (field < kFirstCc) return {&f.to[field], 5 + field, 68};
-  if (field < kSubj) return {&f.cc[field - kFirstCc], 12 + field - kFirstCc, 68};
-  return {&f.subject, 19, 55};
-}
-
 void DrawForm(BoxerState& state) {
-  auto& host = state.host;
-  auto& d = host.display;
-  d.SetColour(kit::kYellow, kit::kBlack);
-  d.Clear();
-  const std::string rule = kit::DoubleRule(77);
-  kit::PrintAt(host, 3, 1, "\xC9" + rule + "\xBB", kit::kYellow, kit::kBlack);
-  for (int row = 4; row <= 20; ++row) {
-    kit::PrintAt(host, row, 1, "\xBA", kit::kYellow, kit::kBlack);
-    kit::PrintAt(host, row, 79, "\xBA", kit::kYellow, kit::kBlack);
-  }
-  kit::PrintAt(host, 21, 1, "\xC8" + rule + "\xBC", kit::kYellow, kit::kBlack);
-  kit::PrintAt(host, 1, 28, "FORWARD A WIREPOST MESSAGE", kit::kBrightWhite, kit::kBlack);
-  kit::PrintAt(host, 3, 3, "ENVELOPE DATA", kit::kBlack, kit::kWhite);
-  kit::PrintAt(host, 25, 1,
-               "[F1] HELP   [F2] NEXT SCREEN                                [F10] EXIT/CANCEL",
-               kit::kBrightWhite, kit::kBlack);
-  kit::PrintAt(host, 4, 3, "From:  ", kit::kBrightWhite, kit::kBlack);
-  kit::PrintAt(host, 4, 10, state.params.Line(kit::param::kUserName), kit::kLightCyan, kit::kBlack);
-  kit::PrintAt(host, 5, 3, "To:", kit::kBrightWhite, kit::kBlack);
-  kit::PrintAt(host, 12, 3, "CC:", kit::kBrightWhite, kit::kBlack);
-  kit::PrintAt(host, 19, 3, "Subj:", kit::kBrightWhite, kit::kBlack);
-  constexpr kit::Attribute kFieldAttribute{kit::kBlack, kit::kWhite};
-  const std::string field(69, ' ');
-  for (int row = 5; row <= 10; ++row)
-    kit::WriteTextAt(host, field, row, kFieldCol, kFieldAttribute);
-  for (int row = 12; row <= 17; ++row)
-    kit::WriteTextAt(host, field, row, kFieldCol, kFieldAttribute);
-  kit::WriteTextAt(host, std::string(55, ' '), 19, kFieldCol, kFieldAttribute);
-  kit::PrintAt(host, 23, 3, "F4 in a To or CC line: the address book", kit::kLightCyan,
-               kit::kBlack);
-  d.SetColour(kit::kBlack, kit::kWhite);
-}
-
-// F4 in a To or CC line: the address list; the line gets the address chosen.
-void ChooseAddress(BoxerState& state, std::string& line, int maxLength) {
-  auto& host = state.host;
-  const mailstore::OfferedAddresses offered =
-      mailstore::AddressesOffered(host.fs, state.record.DataPath, host.settings.aliasFile);
-  std::vector<kit::ListedAddress> listed;
-  for (const mailstore::BookEntry& entry : offered.entries)
-    if (auto shown = kit::ListedFromUtf8(entry.name, entry.address)) listed.push_back(*shown);
-  if (auto text =
-          kit::PickAddress(host, listed, line, static_cast<size_t>(maxLength), offered.problem))
-    line = *text;
+  kit::DrawEnvelopeForm(
+      state.host, "FORWARD A WIREPOST MESSAGE",
+      "[F1] HELP   [F2] NEXT SCREEN                                [F10] EXIT/CANCEL",
+      state.params.Line(kit::param::kUserName), "F4 in a To or CC line: the address book");
 }
 
 }  // namespace
@@ -107,12 +50,14 @@ Screen ForwardMessage(BoxerState& state) {
   DrawForm(state);
   int field = 0;
   for (;;) {
-    FieldPlace place = PlaceOf(fields, field);
-    const bool addresses = field < kSubj;
-    const kit::FieldExit exit = kit::EditField(host, kit::Program::Boxer, place.row, kFieldCol,
-                                               place.maxLength, false, *place.text, addresses);
+    const kit::EnvelopeSpot spot = kit::EnvelopeSpotOf(field);
+    std::string& text = kit::EnvelopeText(fields, field);
+    const bool addresses = field < kit::kEnvelopeSubject;
+    const kit::FieldExit exit =
+        kit::EditField(host, kit::Program::Boxer, spot.row, kit::kEnvelopeFieldCol, spot.maxLength,
+                       false, text, addresses);
     if (exit == kit::FieldExit::kTab) {
-      field = field < kFirstCc ? kFirstCc : field < kSubj ? kSubj : 0;
+      field = kit::NextEnvelopePart(field);
     } else if (exit == kit::FieldExit::kF1) {
       host.display.SetColour(kit::kBrightWhite, kit::kBlack);
       try {
@@ -129,9 +74,12 @@ Screen ForwardMessage(BoxerState& state) {
       DeleteForwardFile(state, forwardPath);
       return Screen::Reader;
     } else if (exit == kit::FieldExit::kUp) {
-      field = field == 0 ? kSubj : field - 1;
+      field = kit::EnvelopeFieldAbove(field);
     } else if (exit == kit::FieldExit::kF4) {
-      ChooseAddress(state, *place.text, place.maxLength);
+      kit::ChooseEnvelopeAddress(
+          host,
+          mailstore::AddressesOffered(host.fs, state.record.DataPath, host.settings.aliasFile),
+          text, spot.maxLength);
     } else if (exit == kit::FieldExit::kF2) {  // the end of the form
       if (fields.to[0].empty()) {
         kit::MissingRecipientNotice(host);
@@ -142,7 +90,7 @@ Screen ForwardMessage(BoxerState& state) {
     } else if (field == 0 && fields.to[0].empty()) {
       host.Beep();  // the first To line may not be left empty
     } else {
-      field = (field + 1) % kFieldCount;
+      field = (field + 1) % kit::kEnvelopeFieldCount;
     }
   }
 }

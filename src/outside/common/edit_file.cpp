@@ -1,7 +1,7 @@
 #include "outside/common/edit_file.h"
 
 #include "host/host_files.h"
-#include "host/user_charset.h"
+#include "host/text/user_charset.h"
 #include "kit/errors.h"
 
 namespace outside {

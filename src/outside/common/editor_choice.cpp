@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "host/environment.h"
-#include "host/user_charset.h"
+#include "host/text/user_charset.h"
 
 namespace outside {
 

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "host/cp437.h"
 #include "host/file_copy.h"
+#include "host/text/cp437.h"
 #include "host/view_copy.h"
 #include "kit/errors.h"
 #include "kit/fields.h"
+#include "kit/form_frame.h"
 #include "kit/keys.h"
 #include "kit/program.h"
 #include "kit/screen.h"
 #include "mailstore/attachment_files.h"
-#include "outside/common/form_frame.h"
 
 namespace compose {
 
@@ -59,13 +59,13 @@ void DrawList(host::Host& host, const std::string& dataPath, const Attached& att
 }
 
 void DrawForm(host::Host& host, const std::string& dataPath, const Attached& attached) {
-  outside::DrawFormFrame(
+  kit::DrawFormFrame(
       host, "COMPOSE A WIREPOST MESSAGE", "ATTACH FILES", 21,
-      outside::KeyLine("[F2] BACK TO THE ENVELOPE   [F3] REMOVE THE LAST FILE", "[F10] BACK"));
+      kit::KeyLine("[F2] BACK TO THE ENVELOPE   [F3] REMOVE THE LAST FILE", "[F10] BACK"));
   kit::PrintAt(host, 4, 3, "Type the path of a file and press ENTER (/home/..., ~/... or C:\\...)",
                kit::kLightCyan, kit::kBlack);
   kit::PrintAt(host, kFieldRow, 3, "File:", kit::kBrightWhite, kit::kBlack);
-  outside::PaintField(host, kFieldRow, kFieldCol, kFieldLength + 1);
+  kit::PaintField(host, kFieldRow, kFieldCol, kFieldLength + 1);
   DrawList(host, dataPath, attached);
   host.display.SetColour(kit::kBlack, kit::kWhite);
 }
@@ -190,7 +190,7 @@ void AttachFilesForm(host::Host& host, const std::string& dataPath, Attached& at
     const auto [sentence, failed] = Attach(host, dataPath, attached, text);
     if (!failed) {
       text.clear();
-      outside::PaintField(host, kFieldRow, kFieldCol, kFieldLength + 1);
+      kit::PaintField(host, kFieldRow, kFieldCol, kFieldLength + 1);
       DrawList(host, dataPath, attached);
     }
     Say(host, sentence, failed);

@@ -4,10 +4,10 @@
 #include <array>
 
 #include "kit/fields.h"
+#include "kit/form_frame.h"
 #include "kit/param_schema.h"
 #include "kit/program.h"
 #include "kit/screen.h"
-#include "outside/common/form_frame.h"
 #include "outside/config/secret_field.h"
 
 namespace config {
@@ -70,20 +70,19 @@ int FirstFieldOf(int page) {
 }
 
 void ShowText(host::Host& host, const Place& place, const std::string& text) {
-  outside::PaintField(host, place.row, place.col, place.width);
+  kit::PaintField(host, place.row, place.col, place.width);
   std::string shown = place.longSecret ? SecretShown(text.size(), place.width)
                       : place.masked   ? std::string(text.size(), '\xB2')
                                        : text.substr(0, place.width);
-  kit::WriteTextAt(host, shown.substr(0, place.width), place.row, place.col,
-                   outside::kFieldAttribute);
+  kit::WriteTextAt(host, shown.substr(0, place.width), place.row, place.col, kit::kFieldAttribute);
 }
 
 void DrawPage(host::Host& host, const ConfigValues& values, const FormRules& rules, int page) {
   const size_t p = static_cast<size_t>(page);
-  outside::DrawFormFrame(
+  kit::DrawFormFrame(
       host, "WIREPOST CONFIGURATION", kHeadings[p], 21,
-      outside::KeyLine(std::string("[F2] SAVE   ") + kPageKeys[p] + "   [UP] [DOWN] [TAB] MOVE",
-                       "[F10] EXIT/CANCEL"));
+      kit::KeyLine(std::string("[F2] SAVE   ") + kPageKeys[p] + "   [UP] [DOWN] [TAB] MOVE",
+                   "[F10] EXIT/CANCEL"));
   for (int f = 0; f < kFieldCount; ++f) {
     const Place& place = PlaceOf(f);
     if (place.page != page) continue;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "kit/form_frame.h"
 #include "kit/keys.h"
 #include "kit/screen.h"
-#include "outside/common/form_frame.h"
 
 namespace config {
 
@@ -14,8 +14,8 @@ constexpr char kShade = '\xB2';
 
 void Show(host::Host& host, int row, int col, int width, const std::string& text) {
   const std::string shown = SecretShown(text.size(), width);
-  outside::PaintField(host, row, col, width);
-  kit::WriteTextAt(host, shown, row, col, outside::kFieldAttribute);
+  kit::PaintField(host, row, col, width);
+  kit::WriteTextAt(host, shown, row, col, kit::kFieldAttribute);
   host.display.SetColour(kit::kBlack, kit::kWhite);
   host.display.Locate(row, col + std::min(static_cast<int>(shown.size()), width - 1));
 }

@@ -3,10 +3,10 @@
 #include <array>
 
 #include "host/dos_names.h"
+#include "kit/form_frame.h"
 #include "kit/screen.h"
 #include "outside/common/compose_work.h"
 #include "outside/common/entry_screen.h"
-#include "outside/common/form_frame.h"
 
 namespace editor {
 
@@ -28,9 +28,9 @@ void DrawScreen(host::Host& host, const std::string& dataPath) {
                                  .bottom = 13,
                                  .heading = " DOCUMENT "});
   kit::PrintAt(host, kFieldRow, 18, "Document name:", kit::kBrightWhite, kit::kBlack);
-  outside::PaintField(host, kFieldRow, kFieldCol, kFieldWidth);
+  kit::PaintField(host, kFieldRow, kFieldCol, kFieldWidth);
   kit::PrintAt(host, 12, 18, "Kept in " + dataPath.substr(0, 38), kit::kLightCyan, kit::kBlack);
-  kit::PrintAt(host, 25, 1, outside::KeyLine("[ENTER] WRITE THE DOCUMENT", "[F10] EXIT/CANCEL"),
+  kit::PrintAt(host, 25, 1, kit::KeyLine("[ENTER] WRITE THE DOCUMENT", "[F10] EXIT/CANCEL"),
                kit::kBrightWhite, kit::kBlack);
 }
 

@@ -9,9 +9,9 @@
 #include "host/environment.h"
 #include "host/process.h"
 #include "host/programs.h"
+#include "kit/form_frame.h"
 #include "kit/screen.h"
 #include "outside/common/entry_screen.h"
-#include "outside/common/form_frame.h"
 #include "outside/common/notice.h"
 #include "outside/utility/utility.h"
 
@@ -46,10 +46,10 @@ void DrawScreen(host::Host& host, const Direction& d) {
                                  .bottom = 14,
                                  .heading = d.heading});
   kit::PrintAt(host, kPathRow - 1, kFieldCol, d.pathPrompt, kit::kBrightWhite, kit::kBlack);
-  outside::PaintField(host, kPathRow, kFieldCol, kPathWidth);
+  kit::PaintField(host, kPathRow, kFieldCol, kPathWidth);
   kit::PrintAt(host, kBoxRow - 1, kFieldCol, d.boxPrompt, kit::kBrightWhite, kit::kBlack);
-  outside::PaintField(host, kBoxRow, kFieldCol, kBoxWidth);
-  kit::PrintAt(host, 25, 1, outside::KeyLine("[ENTER] NEXT / START", "[F10] EXIT/CANCEL"),
+  kit::PaintField(host, kBoxRow, kFieldCol, kBoxWidth);
+  kit::PrintAt(host, 25, 1, kit::KeyLine("[ENTER] NEXT / START", "[F10] EXIT/CANCEL"),
                kit::kBrightWhite, kit::kBlack);
 }
 

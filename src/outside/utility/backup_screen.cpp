@@ -1,8 +1,8 @@
 // F4 of the disk utilities: where the backup goes, then the backup and what came of it.
+#include "kit/form_frame.h"
 #include "kit/screen.h"
 #include "mailstore/purged_mail.h"
 #include "outside/common/entry_screen.h"
-#include "outside/common/form_frame.h"
 #include "outside/common/notice.h"
 #include "outside/utility/backup.h"
 #include "outside/utility/list_text.h"
@@ -27,10 +27,10 @@ void DrawScreen(host::Host& host, const std::string& dataPath) {
                kit::kBlack);
   kit::PrintAt(host, 8, 6, "goes into one tar file in this directory (/media/usb, C:\\BACKUP):",
                kit::kBrightWhite, kit::kBlack);
-  outside::PaintField(host, kFieldRow, kFieldCol, kFieldWidth);
+  kit::PaintField(host, kFieldRow, kFieldCol, kFieldWidth);
   kit::PrintAt(host, 12, 6, "The file is named by today's date; no backup is ever replaced.",
                kit::kLightCyan, kit::kBlack);
-  kit::PrintAt(host, 25, 1, outside::KeyLine("[ENTER] BACK UP NOW", "[F10] EXIT/CANCEL"),
+  kit::PrintAt(host, 25, 1, kit::KeyLine("[ENTER] BACK UP NOW", "[F10] EXIT/CANCEL"),
                kit::kBrightWhite, kit::kBlack);
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "kit/form_frame.h"
 #include "kit/keys.h"
 #include "kit/screen.h"
-#include "outside/common/form_frame.h"
 
 namespace utility {
 
@@ -38,10 +38,9 @@ void DrawPage(host::Host& host, const PickList& list, int page) {
                  kit::kLightCyan, kit::kBlack);
   if (!list.note.empty())
     kit::PrintAt(host, 23, 1, list.note.substr(0, 79), kit::kYellow, kit::kBlack);
-  kit::PrintAt(
-      host, 25, 1,
-      outside::KeyLine("[ENTER] TAKE THE NUMBER   [PGDN] [PGUP] PAGES", "[F10] " + list.leave),
-      kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 25, 1,
+               kit::KeyLine("[ENTER] TAKE THE NUMBER   [PGDN] [PGUP] PAGES", "[F10] " + list.leave),
+               kit::kBrightWhite, kit::kBlack);
   kit::PrintAt(host, 24, 1, list.prompt, kit::kBrightWhite, kit::kBlack);
 }
 
@@ -54,8 +53,8 @@ int PickFromList(host::Host& host, const PickList& list, int& page) {
   const int fieldCol = static_cast<int>(list.prompt.size()) + 1;
   std::string typed;
   for (;;) {
-    outside::PaintField(host, 24, fieldCol, static_cast<int>(kMaxDigits) + 1);
-    kit::WriteTextAt(host, typed, 24, fieldCol, outside::kFieldAttribute);
+    kit::PaintField(host, 24, fieldCol, static_cast<int>(kMaxDigits) + 1);
+    kit::WriteTextAt(host, typed, 24, fieldCol, kit::kFieldAttribute);
     d.Locate(24, fieldCol + static_cast<int>(typed.size()));
     d.ShowCursor(true);
     const std::string key = kit::WaitForKey(host);

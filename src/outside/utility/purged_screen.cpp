@@ -1,11 +1,11 @@
 // F6 of the disk utilities: the messages purged in the filing program and still kept, and the
 // one picked brought back into its box.
+#include "kit/form_frame.h"
 #include "kit/keys.h"
 #include "kit/screen.h"
 #include "mailstore/boxes.h"
 #include "mailstore/display_name.h"
 #include "mailstore/purged_mail.h"
-#include "outside/common/form_frame.h"
 #include "outside/common/notice.h"
 #include "outside/utility/list_text.h"
 #include "outside/utility/message_search.h"
@@ -39,7 +39,7 @@ void ShowNothingKept(host::Host& host, int keepDays) {
                       {"No purged message is kept.",
                        "A message purged in the filing program is " + KeptFor(keepDays) +
                            "; until then it can be brought back here."});
-  kit::PrintAt(host, 25, 1, outside::KeyLine("[SPACE] [ENTER] [ESC]", "[F10] RETURN"),
+  kit::PrintAt(host, 25, 1, kit::KeyLine("[SPACE] [ENTER] [ESC]", "[F10] RETURN"),
                kit::kBrightWhite, kit::kBlack);
   for (;;) {
     const std::string key = kit::WaitForKey(host);

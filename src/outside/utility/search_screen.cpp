@@ -1,6 +1,7 @@
 // F5 of the disk utilities: the words to find, the messages of every box that hold them, and
 // the one picked shown in the filing program's reader.
 #include "kit/fields.h"
+#include "kit/form_frame.h"
 #include "kit/params.h"
 #include "kit/program.h"
 #include "kit/screen.h"
@@ -8,7 +9,6 @@
 #include "mailstore/count_text.h"
 #include "mailstore/display_name.h"
 #include "outside/common/chain_on.h"
-#include "outside/common/form_frame.h"
 #include "outside/common/notice.h"
 #include "outside/utility/list_text.h"
 #include "outside/utility/message_search.h"
@@ -36,14 +36,13 @@ const FormField kFields[] = {
 constexpr int kFieldCount = 4;
 
 void DrawForm(host::Host& host, const SearchQuery& query) {
-  outside::DrawFormFrame(
-      host, kTitle, "WORDS TO FIND", 15,
-      outside::KeyLine("[F2] SEARCH   [UP] [DOWN] [TAB] MOVE", "[F10] EXIT/CANCEL"));
+  kit::DrawFormFrame(host, kTitle, "WORDS TO FIND", 15,
+                     kit::KeyLine("[F2] SEARCH   [UP] [DOWN] [TAB] MOVE", "[F10] EXIT/CANCEL"));
   for (const FormField& f : kFields) {
     kit::PrintAt(host, f.row, 4, f.label, kit::kBrightWhite, kit::kBlack);
-    outside::PaintField(host, f.row, kFieldCol, kFieldWidth);
+    kit::PaintField(host, f.row, kFieldCol, kFieldWidth);
     kit::WriteTextAt(host, (query.*f.words).substr(0, kFieldWidth), f.row, kFieldCol,
-                     outside::kFieldAttribute);
+                     kit::kFieldAttribute);
   }
   kit::PrintAt(host, 13, 4, "Every word of every line filled in is looked for, capitals or not.",
                kit::kLightCyan, kit::kBlack);

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "host/user_charset.h"
+#include "host/text/user_charset.h"
 #include "outside/wpost/format/mail_import.h"
 #include "outside/wpost/mail_fixtures.h"
 #include "outside/wpost/quoted_printable.h"

@@ -3,7 +3,7 @@
 #include <gmime/gmime.h>
 #include <gtest/gtest.h>
 
-#include "host/cp437.h"
+#include "host/text/cp437.h"
 #include "mailnet/own_address.h"
 #include "outside/wpost/format/gobject_ptr.h"
 #include "outside/wpost/format/mime_library.h"

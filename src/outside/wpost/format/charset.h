@@ -1,5 +1,5 @@
 // Character set conversions between the PC character set (CP437) of the boxes, UTF-8 and the
-// charsets mail arrives in. All of them go through iconv.
+// charsets mail arrives in, over the host's one iconv converter and UTF-8 decoder.
 #pragma once
 
 #include <memory>
@@ -7,9 +7,13 @@
 #include <string>
 #include <string_view>
 
-namespace wpost {
+#include "host/text/utf8.h"
 
-class Converter;  // an iconv conversion
+namespace host {
+class CharsetStream;
+}
+
+namespace wpost {
 
 // CP437 text to UTF-8; every byte has a character.
 std::string Cp437ToUtf8(std::string_view text);
@@ -25,7 +29,7 @@ std::string Utf8ToCp437(std::string_view text, size_t* unshown = nullptr);
 // becomes U+FFFD.
 std::optional<std::string> CharsetToUtf8(std::string_view bytes, std::string_view charset);
 
-bool IsValidUtf8(std::string_view text);
+using host::IsValidUtf8;
 
 // Text in a charset to UTF-8, fed in pieces of any size (a character cut between two pieces
 // is joined again). A byte sequence invalid in the charset becomes U+FFFD.
@@ -39,12 +43,10 @@ class CharsetDecoder {
   std::string Feed(std::string_view bytes);
   std::string Finish();  // what is left at the end
   // How many byte sequences were invalid in the charset (each became one U+FFFD).
-  size_t Replaced() const { return replaced_; }
+  size_t Replaced() const;
 
  private:
-  std::unique_ptr<Converter> converter_;
-  std::string pending_;
-  size_t replaced_ = 0;
+  std::unique_ptr<host::CharsetStream> stream_;
 };
 
 // Whether text fed in pieces is valid UTF-8 as a whole.
@@ -58,8 +60,7 @@ class Utf8Check {
   std::string pending_;  // the start of a sequence cut by the end of a piece
 };
 
-// Where text may be cut so that no UTF-8 sequence is split: the offset of the last sequence
-// that may be incomplete (text.size() when none is).
-size_t Utf8SafeCut(std::string_view text);
+// Where text may be cut so that no UTF-8 sequence is split.
+using host::Utf8SafeCut;
 
 }  // namespace wpost

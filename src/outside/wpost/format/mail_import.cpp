@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "host/text/utf8.h"
 #include "mailstore/count_text.h"
 #include "mailstore/envelope.h"
 #include "outside/wpost/format/box_text.h"
@@ -25,14 +26,6 @@ constexpr size_t kValueWidth = kBoxLineWidth - mailstore::kFromLabel.size();  //
 constexpr size_t kLongestSubjectInText = kLongestHeaderLine;  // the full subject, in the text
 constexpr size_t kLongestNameShown = 60;
 constexpr size_t kLongestNameKept = 255;  // of a part's own name, for the record of the parts
-
-// The UTF-8 text cut to at most `longest` bytes, never inside a character.
-std::string CutUtf8(const std::string& text, size_t longest) {
-  if (text.size() <= longest) return text;
-  size_t cut = longest;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return text.substr(0, cut);
-}
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -343,7 +336,7 @@ class Importer {
     std::string name = HeaderText(part.fileName);
     if (name.size() > kLongestNameShown) name = name.substr(0, kLongestNameShown - 3) + "...";
     out_.saved.push_back({path, name, size, part.MimeType(),
-                          CutUtf8(part.fileName, kLongestNameKept),
+                          std::string(host::CutUtf8(part.fileName, kLongestNameKept)),
                           part.type == "text" ? part.charset : ""});
     Wrapped("[" + Label(part, body, name) + ", " + mailstore::WithThousands(size) + " bytes]");
     Wrapped("  saved as " + path);

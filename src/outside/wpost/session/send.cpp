@@ -5,8 +5,8 @@
 #include <optional>
 #include <set>
 
-#include "host/cp437.h"
 #include "host/file_copy.h"
+#include "host/text/cp437.h"
 #include "mailstore/attachment_record.h"
 #include "mailstore/box_listing.h"
 #include "mailstore/boxes.h"

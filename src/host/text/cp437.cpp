@@ -1,4 +1,4 @@
-#include "host/cp437.h"
+#include "host/text/cp437.h"
 
 #include <algorithm>
 #include <array>
@@ -66,24 +66,6 @@ std::optional<unsigned char> UnicodeToCp437(char32_t ch) {
   return std::nullopt;
 }
 
-void AppendUtf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-}
-
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string out;
   for (char c : bytes) AppendUtf8(out, Cp437ToUnicode(static_cast<unsigned char>(c)));
@@ -92,31 +74,16 @@ std::string Cp437ToUtf8(std::string_view bytes) {
 
 std::string Utf8ToCp437(std::string_view utf8) {
   std::string out;
-  for (size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const size_t length = lead < 0x80         ? 1
-                          : (lead >> 5) == 6  ? 2
-                          : (lead >> 4) == 14 ? 3
-                          : (lead >> 3) == 30 ? 4
-                                              : 0;
-    char32_t ch = length == 1   ? lead
-                  : length == 2 ? lead & 0x1F
-                  : length == 3 ? lead & 0x0F
-                                : lead & 0x07;
-    bool whole = length > 0 && i + length <= utf8.size();
-    for (size_t k = 1; whole && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + k]);
-      whole = (next >> 6) == 2;
-      ch = (ch << 6) | (next & 0x3F);
-    }
-    if (!whole) {
+  while (!utf8.empty()) {
+    const Utf8Char c = DecodeUtf8(utf8);
+    if (!c.valid) {
       out += '?';
-      ++i;
+      utf8.remove_prefix(1);  // each byte of a bad sequence is a '?' of its own
       continue;
     }
-    const auto byte = UnicodeToCp437(ch);
+    const auto byte = UnicodeToCp437(c.code);
     out += byte ? static_cast<char>(*byte) : '?';
-    i += length;
+    utf8.remove_prefix(c.length);
   }
   return out;
 }

@@ -1,6 +1,6 @@
-// The frame the full-screen forms of the outside programs share with the suite's envelope
-// form: a title on row 1, a yellow double frame with its heading over the top edge, black on
-// white field areas, and the key line on row 25.
+// The frame of the full-screen forms (the envelope forms, the outside programs' forms): a title
+// on row 1, a yellow double frame with its heading over the top edge, black on white field
+// areas, and the key line on row 25.
 #pragma once
 
 #include <string>
@@ -9,7 +9,7 @@
 #include "host/host.h"
 #include "kit/screen.h"
 
-namespace outside {
+namespace kit {
 
 inline constexpr kit::Attribute kFieldAttribute{kit::kBlack, kit::kWhite};
 
@@ -24,4 +24,4 @@ std::string KeyLine(std::string_view left, std::string_view right);
 // Blanks in black on white where a field is typed.
 void PaintField(host::Host& host, int row, int col, int width);
 
-}  // namespace outside
+}  // namespace kit

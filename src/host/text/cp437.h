@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/text/utf8.h"  // AppendUtf8, for the callers that build UTF-8 of glyphs
+
 namespace host {
 
 // The character a CP437 byte shows: line drawing, shades, the glyphs of codes 1-31 and 127.
@@ -22,8 +24,5 @@ std::string Cp437ToUtf8(std::string_view bytes);
 // The CP437 bytes of UTF-8 text, for showing it: a character with no byte, and every byte that
 // is no part of a whole UTF-8 character, is a "?".
 std::string Utf8ToCp437(std::string_view utf8);
-
-// Appends the UTF-8 encoding of one character.
-void AppendUtf8(std::string& out, char32_t ch);
 
 }  // namespace host

@@ -1,13 +1,13 @@
-#include "host/user_charset.h"
+#include "host/text/user_charset.h"
 
-#include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 
-#include <cerrno>
 #include <cstring>
 
-#include "host/cp437.h"
+#include "host/text/cp437.h"
+#include "host/text/iconv_converter.h"
+#include "host/text/utf8.h"
 
 namespace host {
 
@@ -19,79 +19,6 @@ bool IsUtf8Name(std::string_view charset) {
     if (c != '-' && c != '_') name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
   return name == "UTF8";
 }
-
-// One character decoded from the start of UTF-8 text: its code and how many bytes it took;
-// an invalid sequence gives no code and the bytes it spans (its lead byte and the
-// continuation bytes after it), so that one bad character counts once.
-struct Decoded {
-  bool valid;
-  char32_t code;
-  std::size_t length;
-};
-
-Decoded DecodeUtf8(std::string_view text) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(0);
-  std::size_t n = 0;
-  char32_t code = 0;
-  if (lead < 0x80) return {true, lead, 1};
-  if (lead >= 0xC2 && lead <= 0xDF) n = 2, code = lead & 0x1F;
-  if (lead >= 0xE0 && lead <= 0xEF) n = 3, code = lead & 0x0F;
-  if (lead >= 0xF0 && lead <= 0xF4) n = 4, code = lead & 0x07;
-  bool valid = n != 0 && n <= text.size();
-  for (std::size_t i = 1; valid && i < n; ++i) {
-    valid = (byte(i) & 0xC0) == 0x80;
-    code = (code << 6) | (byte(i) & 0x3F);
-  }
-  // Overlong forms, surrogates and codes past U+10FFFF are not characters.
-  if (valid && ((n == 3 && code < 0x800) || (code >= 0xD800 && code <= 0xDFFF) ||
-                (n == 4 && (code < 0x10000 || code > 0x10FFFF))))
-    valid = false;
-  if (valid) return {true, code, n};
-  std::size_t span = 1;
-  while (span < text.size() && span < 4 && (byte(span) & 0xC0) == 0x80) ++span;
-  return {false, 0, span};
-}
-
-// One iconv conversion, closed when it goes.
-class Converter {
- public:
-  Converter(const std::string& to, const std::string& from)
-      : cd_(iconv_open(to.c_str(), from.c_str())) {}
-  ~Converter() {
-    if (ok()) iconv_close(cd_);
-  }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-  // Converts all of `in`, or stops at a sequence it cannot convert or that is cut short;
-  // `in` then starts there. Whether all of it went.
-  bool Run(std::string_view& in, std::string& out) {
-    lastError_ = 0;
-    char buffer[4096];
-    while (!in.empty()) {
-      char* src = const_cast<char*>(in.data());
-      std::size_t srcLeft = in.size(), dstLeft = sizeof buffer;
-      char* dst = buffer;
-      const std::size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
-      const int error = errno;
-      out.append(buffer, static_cast<std::size_t>(dst - buffer));
-      in.remove_prefix(in.size() - srcLeft);
-      if (r == static_cast<std::size_t>(-1) && error != E2BIG) {
-        lastError_ = error;
-        return false;
-      }
-    }
-    return true;
-  }
-  // Whether the last Run stopped at a sequence cut short by the end of its text.
-  bool Incomplete() const { return lastError_ == EINVAL; }
-
- private:
-  iconv_t cd_;
-  int lastError_ = 0;
-};
 
 std::string Cp437ToUtf8Text(std::string_view cp437) {
   std::string out;
@@ -111,7 +38,7 @@ CharsetText Utf8ToCp437Text(std::string_view text) {
   out.text.reserve(text.size());
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark is no text
   while (!text.empty()) {
-    const Decoded d = DecodeUtf8(text);
+    const Utf8Char d = DecodeUtf8(text);
     text.remove_prefix(d.length);
     if (d.valid && d.code < 0x80) {
       out.text += static_cast<char>(d.code);
@@ -144,8 +71,8 @@ std::string UserCharset() {
 CharsetText Cp437ToCharset(std::string_view cp437, std::string_view charset) {
   std::string utf8 = Cp437ToUtf8Text(cp437);
   if (IsUtf8Name(charset)) return {std::move(utf8), 0};
-  Converter converter(std::string(charset), "UTF-8");
-  if (!converter.ok()) return {std::move(utf8), 0};  // a charset iconv lacks: UTF-8 it is
+  IconvConverter converter(std::string(charset), "UTF-8");
+  if (!converter.Ok()) return {std::move(utf8), 0};  // a charset iconv lacks: UTF-8 it is
   CharsetText out;
   std::string_view rest(utf8);
   while (!converter.Run(rest, out.text)) {
@@ -161,8 +88,8 @@ struct CharsetStream::Converters {
       : toUtf8("UTF-8", std::string(from)),
         toTarget(IsUtf8Name(to) ? "UTF-8" : std::string(to), "UTF-8"),
         targetIsUtf8(IsUtf8Name(to)) {}
-  Converter toUtf8;
-  Converter toTarget;  // not used when the target is UTF-8
+  IconvConverter toUtf8;
+  IconvConverter toTarget;  // not used when the target is UTF-8
   bool targetIsUtf8;
 };
 
@@ -172,7 +99,7 @@ CharsetStream::CharsetStream(std::string_view from, std::string_view to)
 CharsetStream::~CharsetStream() = default;
 
 bool CharsetStream::Known() const {
-  return converters_->toUtf8.ok() && (converters_->targetIsUtf8 || converters_->toTarget.ok());
+  return converters_->toUtf8.Ok() && (converters_->targetIsUtf8 || converters_->toTarget.Ok());
 }
 
 std::string CharsetStream::Feed(std::string_view bytes) {
@@ -216,8 +143,8 @@ std::string CharsetStream::Onward(std::string utf8) {
 
 CharsetText CharsetToCp437(std::string_view text, std::string_view charset) {
   if (IsUtf8Name(charset)) return Utf8ToCp437Text(text);
-  Converter converter("UTF-8", std::string(charset));
-  if (!converter.ok()) return Utf8ToCp437Text(text);
+  IconvConverter converter("UTF-8", std::string(charset));
+  if (!converter.Ok()) return Utf8ToCp437Text(text);
   std::string utf8;
   while (!converter.Run(text, utf8)) {
     utf8 += "\xEF\xBF\xBD";  // U+FFFD, which CP437 lacks: counted as one replacement

@@ -1,10 +1,10 @@
-#include "outside/common/form_frame.h"
+#include "kit/form_frame.h"
 
 #include <string>
 
 #include "kit/screen.h"
 
-namespace outside {
+namespace kit {
 
 void DrawFormFrame(host::Host& host, std::string_view title, std::string_view heading,
                    int bottomRow, std::string_view keyLine) {
@@ -33,4 +33,4 @@ void PaintField(host::Host& host, int row, int col, int width) {
   kit::WriteTextAt(host, std::string(width, ' '), row, col, kFieldAttribute);
 }
 
-}  // namespace outside
+}  // namespace kit
