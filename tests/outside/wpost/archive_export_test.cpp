@@ -18,6 +18,7 @@
 #include "outside/wpost/archive/box_import.h"
 #include "outside/wpost/format/mime_library.h"
 #include "support/private_mounts.h"
+#include "support/run_child.h"
 #include "support/support.h"
 
 namespace wpost {
@@ -277,31 +278,13 @@ TEST_F(ArchiveExportTest, AFileThatIsThereIsNeverReplaced) {
 // `place`; what it returns comes back through a pipe. "no mounts: why" when there is none.
 std::string InMountNamespace(const fs::path& place, const std::function<std::string()>& mount,
                              const std::function<std::string()>& body) {
-  int fds[2];
-  if (pipe(fds) != 0) return "pipe failed";
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    std::string out;
+  const testing_support::ChildOutput child = testing_support::RunInChild([&]() -> std::string {
     if (std::string why = testing_support::EnterPrivateMounts(place); !why.empty())
-      out = "no mounts: " + why;
-    else if (std::string why = mount(); !why.empty())
-      out = why;
-    else
-      out = body();
-    ssize_t ignored = write(fds[1], out.data(), out.size());
-    (void)ignored;
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string text;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, n);
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? text : "the child did not end normally";
+      return "no mounts: " + why;
+    if (std::string why = mount(); !why.empty()) return why;
+    return body();
+  });
+  return child.Finished() ? child.text : "the child did not end normally";
 }
 
 TEST_F(ArchiveExportTest, AReadOnlyOrFullDirectoryKeepsNothingHalfWritten) {
