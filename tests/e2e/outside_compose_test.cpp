@@ -24,21 +24,20 @@ std::string DemoSnapshot() {
   return all;
 }
 
-TEST(OutsideCompose, FromTheDemoDriveToANewMessageInTheOutBoxAndBack) {
-  Scratch scratch;
-  const std::string shipped = DemoSnapshot();
-  const fs::path editor =
-      WriteScript(scratch.Path() / "edit", "printf 'Lunch at noon on Friday?\\nPat\\n' >> \"$1\"");
+// `make demo` in a terminal, its drive under the scratch directory: the programs of this
+// build, no setting of the suite's from outside, no pause as windows grow.
+Options DemoOptions(const Scratch& scratch) {
   Options options;
   options.argv = {(SourceDir() / "scripts/demo").string(),
                   Binary("wirepost").substr(0, Binary("wirepost").rfind('/'))};
   options.unsetEnv = SuiteVariables();
   options.env["TMPDIR"] = scratch.Path().string();
-  options.env["VISUAL"] = editor.string();
   options.env["WIREPOST_ANIMATION_MS"] = "0";
-  options.env["WIREPOST_BEEP"] = "off";
-  Terminal term(options);
+  return options;
+}
 
+// From the demo's first words to the main menu: ENTER, the password, the version screen.
+void SignOnToTheDemo(Terminal& term) {
   ASSERT_TRUE(term.WaitForText("The password is DEMO."));
   term.Send(keys::kEnter);
   ASSERT_TRUE(term.WaitForTextAtCell(11, 20, "Enter your Password:"));
@@ -46,6 +45,26 @@ TEST(OutsideCompose, FromTheDemoDriveToANewMessageInTheOutBoxAndBack) {
   ASSERT_TRUE(term.WaitForText("V E R S I O N"));
   term.Send(keys::kSpace);
   ASSERT_TRUE(term.WaitForText("Compose a Message"));
+}
+
+// The drive the demo made under the scratch directory; empty when there is none.
+fs::path DemoDrive(const Scratch& scratch) {
+  for (const auto& e : fs::directory_iterator(scratch.Path()))
+    if (e.path().filename().string().starts_with("wirepost-demo-")) return e.path();
+  return {};
+}
+
+TEST(OutsideCompose, FromTheDemoDriveToANewMessageInTheOutBoxAndBack) {
+  Scratch scratch;
+  const std::string shipped = DemoSnapshot();
+  const fs::path editor =
+      WriteScript(scratch.Path() / "edit", "printf 'Lunch at noon on Friday?\\nPat\\n' >> \"$1\"");
+  Options options = DemoOptions(scratch);
+  options.env["VISUAL"] = editor.string();
+  options.env["WIREPOST_BEEP"] = "off";
+  Terminal term(options);
+
+  ASSERT_NO_FATAL_FAILURE(SignOnToTheDemo(term));
 
   term.Send(keys::F(4));
   ASSERT_TRUE(term.WaitForText("ENVELOPE DATA"));
@@ -62,9 +81,7 @@ TEST(OutsideCompose, FromTheDemoDriveToANewMessageInTheOutBoxAndBack) {
   ASSERT_TRUE(term.WaitForText("Compose a Message"));
   EXPECT_FALSE(term.Shows("Enter your Password")) << term.Dump();
 
-  fs::path drive;
-  for (const auto& e : fs::directory_iterator(scratch.Path()))
-    if (e.path().filename().string().starts_with("wirepost-demo-")) drive = e.path();
+  const fs::path drive = DemoDrive(scratch);
   ASSERT_FALSE(drive.empty());
   EXPECT_EQ(ReadFile(drive / "MAIL/OUT.BOX/OUT.002"),
             CrLf({"From:   PMORGAN", "To:     ALICE.GREEN@EXAMPLE.ORG,", "TOM.BAKER@EXAMPLE.COM",
@@ -90,24 +107,13 @@ TEST(OutsideCompose, TheAddressListFillsTheEnvelopeFromTheAliasFile) {
   std::ofstream(aliases) << "alias alice Alice Green <alice.green@example.org>\n"
                          << "alias run `touch " << marker.string() << "` <run@example.org>\n"
                          << "alias tom Tom Baker <tom.baker@example.com>\n";
-  Options options;
-  options.argv = {(SourceDir() / "scripts/demo").string(),
-                  Binary("wirepost").substr(0, Binary("wirepost").rfind('/'))};
-  options.unsetEnv = SuiteVariables();
-  options.env["TMPDIR"] = scratch.Path().string();
+  Options options = DemoOptions(scratch);
   options.env["VISUAL"] = editor.string();
-  options.env["WIREPOST_ANIMATION_MS"] = "0";
   options.env["WIREPOST_BEEP"] = "off";
   options.env["WIREPOST_ALIASES"] = aliases.string();
   Terminal term(options);
 
-  ASSERT_TRUE(term.WaitForText("The password is DEMO."));
-  term.Send(keys::kEnter);
-  ASSERT_TRUE(term.WaitForTextAtCell(11, 20, "Enter your Password:"));
-  term.Send("demo\r");
-  ASSERT_TRUE(term.WaitForText("V E R S I O N"));
-  term.Send(keys::kSpace);
-  ASSERT_TRUE(term.WaitForText("Compose a Message"));
+  ASSERT_NO_FATAL_FAILURE(SignOnToTheDemo(term));
   term.Send(keys::F(4));
   ASSERT_TRUE(term.WaitForText("ENVELOPE DATA"));
   ASSERT_TRUE(term.WaitForText("F4: address book"));
@@ -141,9 +147,7 @@ TEST(OutsideCompose, TheAddressListFillsTheEnvelopeFromTheAliasFile) {
   ASSERT_TRUE(term.WaitForText("OTHER BOXES"));
   term.Send(keys::F(10));
   ASSERT_TRUE(term.WaitForText("Compose a Message"));
-  fs::path drive;
-  for (const auto& e : fs::directory_iterator(scratch.Path()))
-    if (e.path().filename().string().starts_with("wirepost-demo-")) drive = e.path();
+  const fs::path drive = DemoDrive(scratch);
   ASSERT_FALSE(drive.empty());
   EXPECT_EQ(ReadFile(drive / "MAIL/OUT.BOX/OUT.002"),
             CrLf({"From:   PMORGAN", "To:     Tom Baker <tom.baker@example.com>",
@@ -159,23 +163,12 @@ TEST(OutsideCompose, AccentedLettersTypedInTheTerminalAreWrittenInThePcCharacter
   Scratch scratch;
   const fs::path editor =
       WriteScript(scratch.Path() / "edit", "printf 'Gr\\303\\274\\303\\237e\\n' >> \"$1\"");
-  Options options;
-  options.argv = {(SourceDir() / "scripts/demo").string(),
-                  Binary("wirepost").substr(0, Binary("wirepost").rfind('/'))};
-  options.unsetEnv = SuiteVariables();
+  Options options = DemoOptions(scratch);
   options.unsetEnv.push_back("WIREPOST_BEEP");
-  options.env["TMPDIR"] = scratch.Path().string();
   options.env["VISUAL"] = editor.string();
-  options.env["WIREPOST_ANIMATION_MS"] = "0";
   Terminal term(options);
 
-  ASSERT_TRUE(term.WaitForText("The password is DEMO."));
-  term.Send(keys::kEnter);
-  ASSERT_TRUE(term.WaitForTextAtCell(11, 20, "Enter your Password:"));
-  term.Send("demo\r");
-  ASSERT_TRUE(term.WaitForText("V E R S I O N"));
-  term.Send(keys::kSpace);
-  ASSERT_TRUE(term.WaitForText("Compose a Message"));
+  ASSERT_NO_FATAL_FAILURE(SignOnToTheDemo(term));
   term.Send(keys::F(4));
   ASSERT_TRUE(term.WaitForText("ENVELOPE DATA"));
 
@@ -198,9 +191,7 @@ TEST(OutsideCompose, AccentedLettersTypedInTheTerminalAreWrittenInThePcCharacter
   term.Send(keys::F(10));
   ASSERT_TRUE(term.WaitForText("Compose a Message"));
 
-  fs::path drive;
-  for (const auto& e : fs::directory_iterator(scratch.Path()))
-    if (e.path().filename().string().starts_with("wirepost-demo-")) drive = e.path();
+  const fs::path drive = DemoDrive(scratch);
   ASSERT_FALSE(drive.empty());
   EXPECT_EQ(ReadFile(drive / "MAIL/OUT.BOX/OUT.002"),
             CrLf({"From:   PMORGAN", "To:     J\x81rgen M\x81ller <carol@example.test>",
@@ -215,25 +206,14 @@ TEST(OutsideCompose, WithNoEditorToBeHadTheEnvelopeIsKeptForTheNextMessage) {
   for (const char* fallback : {"sensible-editor", "editor", "nano", "vi"})
     WriteScript(scratch.Path() / "bin" / fallback, "exit 127");
   const char* path = std::getenv("PATH");
-  Options options;
-  options.argv = {(SourceDir() / "scripts/demo").string(),
-                  Binary("wirepost").substr(0, Binary("wirepost").rfind('/'))};
-  options.unsetEnv = SuiteVariables();
+  Options options = DemoOptions(scratch);
   options.unsetEnv.push_back("VISUAL");
   options.env["PATH"] = (scratch.Path() / "bin").string() + ":" + (path ? path : "/usr/bin:/bin");
-  options.env["TMPDIR"] = scratch.Path().string();
   options.env["EDITOR"] = "/nonexistent/editor";
-  options.env["WIREPOST_ANIMATION_MS"] = "0";
   options.env["WIREPOST_BEEP"] = "off";
   Terminal term(options);
 
-  ASSERT_TRUE(term.WaitForText("The password is DEMO."));
-  term.Send(keys::kEnter);
-  ASSERT_TRUE(term.WaitForTextAtCell(11, 20, "Enter your Password:"));
-  term.Send("demo\r");
-  ASSERT_TRUE(term.WaitForText("V E R S I O N"));
-  term.Send(keys::kSpace);
-  ASSERT_TRUE(term.WaitForText("Compose a Message"));
+  ASSERT_NO_FATAL_FAILURE(SignOnToTheDemo(term));
   term.Send(keys::F(4));
   ASSERT_TRUE(term.WaitForText("ENVELOPE DATA"));
   term.Send("ALICE.GREEN@EXAMPLE.ORG\t\tNot lost");
