@@ -7,7 +7,7 @@
 #include "host/console.h"
 #include "host/display.h"
 #include "host/dosfs.h"
-#include "host/programs.h"
+#include "host/process/programs.h"
 #include "host/settings.h"
 
 namespace host {

@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "host/internal/dos_errno.h"
-#include "host/process.h"
+#include "host/process/process.h"
 
 namespace host {
 namespace {

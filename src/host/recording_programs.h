@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/programs.h"
+#include "host/process/programs.h"
 
 namespace host {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "host/exec_programs.h"
+#include "host/process/exec_programs.h"
 #include "host/terminal_clock.h"
 #include "host/terminal_screen.h"
 

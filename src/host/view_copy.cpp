@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "host/environment.h"
 #include "host/file_copy.h"
 #include "host/internal/dos_errno.h"
+#include "host/process/environment.h"
 #include "host/text/cp437.h"
 #include "host/text/user_charset.h"
 

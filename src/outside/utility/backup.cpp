@@ -2,7 +2,7 @@
 
 #include "host/disk_state.h"
 #include "host/host_files.h"
-#include "host/process.h"
+#include "host/process/process.h"
 
 namespace utility {
 

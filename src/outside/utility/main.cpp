@@ -1,5 +1,5 @@
 // UTILITY on the terminal. A backup is first offered the home directory.
-#include "host/environment.h"
+#include "host/process/environment.h"
 #include "host/terminal_main.h"
 #include "kit/program.h"
 #include "outside/common/handoff_check.h"

@@ -1,4 +1,4 @@
-#include "host/exec_programs.h"
+#include "host/process/exec_programs.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "host/dos_error.h"
-#include "host/environment.h"
-#include "host/process.h"
+#include "host/process/environment.h"
+#include "host/process/process.h"
 
 extern char** environ;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/console.h"
-#include "host/programs.h"
+#include "host/process/programs.h"
 #include "host/settings.h"
 
 namespace host {

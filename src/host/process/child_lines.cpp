@@ -1,4 +1,4 @@
-#include "host/child_lines.h"
+#include "host/process/child_lines.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "host/environment.h"
+#include "host/process/environment.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

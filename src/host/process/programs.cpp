@@ -1,4 +1,4 @@
-#include "host/programs.h"
+#include "host/process/programs.h"
 
 #include <cstdlib>
 #include <string>
