@@ -6,7 +6,7 @@
 
 #include "host/console.h"
 #include "host/display.h"
-#include "host/dosfs.h"
+#include "host/files/dosfs.h"
 #include "host/process/programs.h"
 #include "host/settings.h"
 

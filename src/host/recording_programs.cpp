@@ -1,6 +1,6 @@
 #include "host/recording_programs.h"
 
-#include "host/dos_error.h"
+#include "host/files/dos_error.h"
 
 namespace host {
 

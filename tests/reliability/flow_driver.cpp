@@ -25,7 +25,7 @@
 #include "boxer/boxes/boxes.h"
 #include "boxer/dispatcher.h"
 #include "boxer/error_handler.h"
-#include "host/dos_error.h"
+#include "host/files/dos_error.h"
 #include "host/host.h"
 #include "host/memory_console.h"
 #include "host/recording_programs.h"

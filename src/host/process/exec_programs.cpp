@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/dos_error.h"
+#include "host/files/dos_error.h"
 #include "host/process/environment.h"
 #include "host/process/process.h"
 

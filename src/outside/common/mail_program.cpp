@@ -1,6 +1,6 @@
 #include "outside/common/mail_program.h"
 
-#include "host/host_files.h"
+#include "host/files/host_files.h"
 #include "host/process/environment.h"
 
 namespace outside {

@@ -1,6 +1,6 @@
 #include "outside/config/config.h"
 
-#include "host/host_files.h"
+#include "host/files/host_files.h"
 #include "host/process/environment.h"
 #include "kit/program.h"
 #include "outside/common/chain_on.h"

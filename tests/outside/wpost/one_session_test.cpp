@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "host/directory_lock.h"
+#include "host/files/directory_lock.h"
 #include "host/recording_programs.h"
 #include "kit/params.h"
 #include "outside/wpost/session/session.h"
