@@ -2,8 +2,8 @@
 #include "boxer/boxer_state.h"
 #include "boxer/dispatcher.h"
 #include "host/process/exec_programs.h"
-#include "host/terminal_clock.h"
-#include "host/terminal_screen.h"
+#include "host/terminal/terminal_clock.h"
+#include "host/terminal/terminal_screen.h"
 #include "kit/handoff.h"
 #include "kit/program.h"
 

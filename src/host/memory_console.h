@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/console.h"
+#include "host/terminal/console.h"
 
 namespace host {
 

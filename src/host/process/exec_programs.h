@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "host/console.h"
 #include "host/process/programs.h"
 #include "host/settings.h"
+#include "host/terminal/console.h"
 
 namespace host {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/display.h"
+#include "host/terminal/display.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/internal/terminal_caps.h"
+#include "host/terminal/internal/terminal_caps.h"
 
 #include <curses.h>
 #include <fcntl.h>

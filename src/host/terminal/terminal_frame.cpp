@@ -1,4 +1,4 @@
-#include "host/internal/terminal_frame.h"
+#include "host/terminal/internal/terminal_frame.h"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,11 @@
-#include "host/internal/key_decoder.h"
+#include "host/terminal/internal/key_decoder.h"
 
 #include <curses.h>
 
 #include <algorithm>
 #include <utility>
 
-#include "host/console.h"
+#include "host/terminal/console.h"
 #include "host/text/cp437.h"
 
 namespace host {

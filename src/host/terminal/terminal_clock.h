@@ -1,7 +1,7 @@
 // The system clock as the programs read it: local date and time texts.
 #pragma once
 
-#include "host/console.h"
+#include "host/terminal/console.h"
 
 namespace host {
 

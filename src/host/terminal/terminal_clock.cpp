@@ -1,4 +1,4 @@
-#include "host/terminal_clock.h"
+#include "host/terminal/terminal_clock.h"
 
 #include <time.h>
 

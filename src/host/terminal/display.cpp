@@ -1,4 +1,4 @@
-#include "host/display.h"
+#include "host/terminal/display.h"
 
 #include <algorithm>
 

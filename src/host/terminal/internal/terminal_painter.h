@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "host/internal/terminal_caps.h"
-#include "host/internal/terminal_frame.h"
+#include "host/terminal/internal/terminal_caps.h"
+#include "host/terminal/internal/terminal_frame.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/terminal_screen.h"
+#include "host/terminal/terminal_screen.h"
 
 #include <curses.h>
 #include <errno.h>
@@ -18,9 +18,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include "host/internal/terminal_caps.h"
-#include "host/internal/terminal_painter.h"
-#include "host/internal/terminal_restore.h"
+#include "host/terminal/internal/terminal_caps.h"
+#include "host/terminal/internal/terminal_painter.h"
+#include "host/terminal/internal/terminal_restore.h"
 #include "host/text/cp437.h"
 
 namespace host {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/display.h"
+#include "host/terminal/display.h"
 
 namespace host {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "host/internal/terminal_frame.h"
+#include "host/terminal/internal/terminal_frame.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/terminal_main.h"
+#include "host/terminal/terminal_main.h"
 
 #include <cstdio>
 #include <exception>
@@ -6,8 +6,8 @@
 #include <string>
 
 #include "host/process/exec_programs.h"
-#include "host/terminal_clock.h"
-#include "host/terminal_screen.h"
+#include "host/terminal/terminal_clock.h"
+#include "host/terminal/terminal_screen.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/internal/terminal_restore.h"
+#include "host/terminal/internal/terminal_restore.h"
 
 #include <signal.h>
 #include <termios.h>

@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "host/console.h"
-#include "host/display.h"
-#include "host/internal/key_decoder.h"
 #include "host/settings.h"
+#include "host/terminal/console.h"
+#include "host/terminal/display.h"
+#include "host/terminal/internal/key_decoder.h"
 
 namespace host {
 

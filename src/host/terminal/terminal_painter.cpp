@@ -1,4 +1,4 @@
-#include "host/internal/terminal_painter.h"
+#include "host/terminal/internal/terminal_painter.h"
 
 #include <algorithm>
 #include <cstdint>
