@@ -14,8 +14,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/memory_console.h"
 #include "host/process/exec_programs.h"
+#include "host/testing/memory_console.h"
 #include "support/fs_helpers.h"
 #include "support/scratch_dir.h"
 

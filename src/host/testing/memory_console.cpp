@@ -1,4 +1,4 @@
-#include "host/memory_console.h"
+#include "host/testing/memory_console.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "host/recording_programs.h"
+#include "host/testing/recording_programs.h"
 
 #include "host/files/dos_error.h"
 
