@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz_host.h"
-#include "host/dos_error.h"
+#include "host/files/dos_error.h"
 #include "kit/handoff.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "fuzz_host.h"
-#include "host/dos_names.h"
-#include "host/internal/dos_path.h"
+#include "host/files/dos_names.h"
+#include "host/files/internal/dos_path.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "host/host.h"
-#include "host/memory_console.h"
-#include "host/recording_programs.h"
+#include "host/testing/memory_console.h"
+#include "host/testing/recording_programs.h"
 #include "support/scratch_dir.h"
 
 namespace fuzzing {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fuzz_host.h"
-#include "host/dos_error.h"
+#include "host/files/dos_error.h"
 #include "kit/help.h"
 #include "kit/program.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "fuzz_host.h"
-#include "host/console.h"
-#include "host/internal/key_decoder.h"
+#include "host/terminal/console.h"
+#include "host/terminal/internal/key_decoder.h"
 
 namespace {
 

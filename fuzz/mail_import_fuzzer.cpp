@@ -10,7 +10,7 @@
 #include <string>
 
 #include "fuzz_host.h"
-#include "host/dos_names.h"
+#include "host/files/dos_names.h"
 #include "outside/wpost/format/mail_import.h"
 #include "outside/wpost/format/mime_walk.h"
 

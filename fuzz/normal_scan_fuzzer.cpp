@@ -6,7 +6,7 @@
 #include "boxer/boxer_state.h"
 #include "boxer/boxes/box_actions.h"
 #include "fuzz_host.h"
-#include "host/dos_error.h"
+#include "host/files/dos_error.h"
 #include "mailstore/envelope.h"
 
 namespace {

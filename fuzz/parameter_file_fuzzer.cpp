@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz_host.h"
-#include "host/dos_error.h"
+#include "host/files/dos_error.h"
 #include "kit/params.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,7 +5,7 @@
 
 #include "boxer/messages/message_actions.h"
 #include "boxer/messages/messages.h"
-#include "host/memory_console.h"
+#include "host/testing/memory_console.h"
 #include "memory/bench_host.h"
 
 namespace bench {

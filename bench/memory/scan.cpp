@@ -13,7 +13,7 @@
 #include <string>
 
 #include "boxer/dispatcher.h"
-#include "host/memory_console.h"
+#include "host/testing/memory_console.h"
 #include "memory/bench_host.h"
 
 namespace bench {

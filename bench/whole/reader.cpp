@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/figures.h"
-#include "host/internal/terminal_caps.h"
+#include "host/terminal/internal/terminal_caps.h"
 #include "whole/proc.h"
 #include "whole/runs.h"
 #include "whole/screens.h"

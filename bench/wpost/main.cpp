@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/figures.h"
-#include "host/read_only_file.h"
+#include "host/files/read_only_file.h"
 #include "outside/wpost/format/received_box.h"
 #include "outside/wpost/mail_bombs.h"
 #include "support/child_peak.h"

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/memory_console.h"
-#include "host/recording_programs.h"
+#include "host/testing/memory_console.h"
+#include "host/testing/recording_programs.h"
 #include "outside/wpost/session/logs.h"
 #include "outside/wpost/session/transfer.h"
 #include "support/scratch_dir.h"

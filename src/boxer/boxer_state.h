@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/directory_lock.h"
+#include "host/files/directory_lock.h"
 #include "host/host.h"
 #include "kit/handoff.h"
 #include "kit/params.h"

@@ -1,7 +1,7 @@
 #include "boxer/mail_lock.h"
 
-#include "host/directory_lock.h"
-#include "host/dos_error.h"
+#include "host/files/directory_lock.h"
+#include "host/files/dos_error.h"
 #include "kit/errors.h"
 #include "kit/keys.h"
 

@@ -1,9 +1,9 @@
 // The filing program: builds the terminal host, takes the chained record and runs the screens.
 #include "boxer/boxer_state.h"
 #include "boxer/dispatcher.h"
-#include "host/exec_programs.h"
-#include "host/terminal_clock.h"
-#include "host/terminal_screen.h"
+#include "host/process/exec_programs.h"
+#include "host/terminal/terminal_clock.h"
+#include "host/terminal/terminal_screen.h"
 #include "kit/handoff.h"
 #include "kit/program.h"
 

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "host/console.h"
-#include "host/display.h"
-#include "host/dosfs.h"
-#include "host/programs.h"
+#include "host/files/dosfs.h"
+#include "host/process/programs.h"
 #include "host/settings.h"
+#include "host/terminal/console.h"
+#include "host/terminal/display.h"
 
 namespace host {
 

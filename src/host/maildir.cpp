@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/internal/dos_errno.h"
-#include "host/sync.h"
+#include "host/files/internal/dos_errno.h"
+#include "host/files/sync.h"
 
 namespace host {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "host/dos_error.h"
+#include "host/files/dos_error.h"
 
 namespace kit {
 

@@ -3,7 +3,7 @@
 // location it failed at.
 #pragma once
 
-#include "host/dos_error.h"
+#include "host/files/dos_error.h"
 
 namespace kit {
 

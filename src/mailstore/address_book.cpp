@@ -4,8 +4,8 @@
 #include <map>
 #include <set>
 
-#include "host/dos_error.h"
-#include "host/file_copy.h"
+#include "host/files/dos_error.h"
+#include "host/files/file_copy.h"
 #include "host/text/utf8.h"
 
 namespace mailstore {

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <set>
 
-#include "host/dos_names.h"
-#include "host/file_copy.h"
-#include "host/file_type.h"
+#include "host/files/dos_names.h"
+#include "host/files/file_copy.h"
+#include "host/files/file_type.h"
 #include "mailstore/box_listing.h"
 #include "mailstore/boxes.h"
 #include "mailstore/dir_listing.h"

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/dosfs.h"
-#include "host/file_copy.h"
+#include "host/files/dosfs.h"
+#include "host/files/file_copy.h"
 #include "mailstore/attachment_record.h"
 
 namespace mailstore {

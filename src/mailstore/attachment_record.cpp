@@ -1,7 +1,7 @@
 #include "mailstore/attachment_record.h"
 
-#include "host/dos_names.h"
-#include "host/host_files.h"
+#include "host/files/dos_names.h"
+#include "host/files/host_files.h"
 
 namespace mailstore {
 

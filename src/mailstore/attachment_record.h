@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/dosfs.h"
+#include "host/files/dosfs.h"
 
 namespace mailstore {
 

@@ -1,6 +1,6 @@
 #include "mailstore/box_listing.h"
 
-#include "host/dos_names.h"
+#include "host/files/dos_names.h"
 #include "mailstore/boxes.h"
 
 namespace mailstore {

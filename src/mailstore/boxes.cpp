@@ -1,6 +1,6 @@
 #include "mailstore/boxes.h"
 
-#include "host/dos_names.h"
+#include "host/files/dos_names.h"
 
 namespace mailstore {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/dos_names.h"
+#include "host/files/dos_names.h"
 #include "mailstore/attachment_record.h"
 #include "mailstore/out_names.h"
 #include "mailstore/rename_retries.h"

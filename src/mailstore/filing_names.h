@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/dosfs.h"
+#include "host/files/dosfs.h"
 
 namespace mailstore {
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "host/dosfs.h"
+#include "host/files/dosfs.h"
 
 namespace mailstore {
 

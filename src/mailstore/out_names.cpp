@@ -1,6 +1,6 @@
 #include "mailstore/out_names.h"
 
-#include "host/dos_names.h"
+#include "host/files/dos_names.h"
 #include "mailstore/attachment_record.h"
 #include "mailstore/boxes.h"
 #include "mailstore/rename_retries.h"

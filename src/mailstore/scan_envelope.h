@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/dos_directory.h"
+#include "host/files/dos_directory.h"
 
 namespace mailstore {
 

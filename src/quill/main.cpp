@@ -1,6 +1,6 @@
 // The compose launcher on the terminal. It takes the terminal over only for a disk-swap
 // prompt or an error box; "ILLEGAL ACCESS" shows as a plain line.
-#include "host/terminal_main.h"
+#include "host/terminal/terminal_main.h"
 #include "kit/handoff.h"
 #include "kit/program.h"
 #include "quill/quill.h"

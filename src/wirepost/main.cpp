@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "host/terminal_main.h"
+#include "host/terminal/terminal_main.h"
 #include "kit/handoff.h"
 #include "kit/program.h"
 #include "wirepost/dispatcher.h"

@@ -1,6 +1,6 @@
 #include "wirepost/repeat_file.h"
 
-#include "host/dos_error.h"
+#include "host/files/dos_error.h"
 #include "kit/errors.h"
 #include "kit/screen.h"
 

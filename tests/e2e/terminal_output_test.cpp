@@ -8,7 +8,7 @@
 #include "e2e/harness.h"
 #include "e2e/suite_drive.h"
 #include "e2e/tools/screen_storm.h"
-#include "host/display.h"
+#include "host/terminal/display.h"
 #include "host/text/cp437.h"
 
 namespace e2e {

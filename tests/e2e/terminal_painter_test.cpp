@@ -1,7 +1,7 @@
 // The terminal painter's output read back through a terminal emulator: after every change the
 // terminal shows exactly the frame, on the terminal types the suite meets, and the output
 // stays small (rows that did not change untouched, blank runs erased, text scrolled).
-#include "host/internal/terminal_painter.h"
+#include "host/terminal/internal/terminal_painter.h"
 
 #include <functional>
 #include <random>
@@ -11,9 +11,9 @@
 
 #include "e2e/harness.h"
 #include "e2e/tools/screen_storm.h"
-#include "host/display.h"
-#include "host/internal/terminal_caps.h"
-#include "host/internal/terminal_frame.h"
+#include "host/terminal/display.h"
+#include "host/terminal/internal/terminal_caps.h"
+#include "host/terminal/internal/terminal_frame.h"
 #include "host/text/cp437.h"
 
 namespace e2e {

@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "host/memory_console.h"
+#include "host/testing/memory_console.h"
 #include "integration/integration_support.h"
 
 namespace integration {

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "host/memory_console.h"
+#include "host/testing/memory_console.h"
 #include "integration/integration_support.h"
 #include "integration/test_certificates.h"
 #include "integration/trickling_server.h"

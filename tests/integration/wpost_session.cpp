@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/recording_programs.h"
+#include "host/testing/recording_programs.h"
 #include "kit/handoff.h"
 #include "kit/params.h"
 #include "kit/program.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "host/memory_console.h"
-#include "host/recording_programs.h"
+#include "host/testing/memory_console.h"
+#include "host/testing/recording_programs.h"
 #include "kit/handoff.h"
 #include "kit/params.h"
 #include "kit/program.h"

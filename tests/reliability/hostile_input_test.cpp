@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "host/dos_error.h"
-#include "host/internal/dos_path.h"
+#include "host/files/dos_error.h"
+#include "host/files/internal/dos_path.h"
 #include "host/text/cp437.h"
 #include "support/support.h"
 

@@ -9,8 +9,8 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "host/dos_error.h"
-#include "host/entry_age.h"
+#include "host/files/dos_error.h"
+#include "host/files/entry_age.h"
 
 namespace testing_support {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/colour.h"
+#include "host/terminal/colour.h"
 #include "kit/fields.h"
 
 namespace testing_support {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "host/host.h"
-#include "host/memory_console.h"
-#include "host/recording_programs.h"
+#include "host/testing/memory_console.h"
+#include "host/testing/recording_programs.h"
 #include "kit/screen.h"
 #include "support/scratch_dir.h"
 #include "support/screen_text.h"

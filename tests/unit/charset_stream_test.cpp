@@ -3,9 +3,9 @@
 // byte sequence or a character the target lacks is replaced, and the file read stays as it is.
 #include <gtest/gtest.h>
 
-#include "host/file_copy.h"
+#include "host/files/file_copy.h"
+#include "host/files/view_copy.h"
 #include "host/text/user_charset.h"
-#include "host/view_copy.h"
 #include "support/support.h"
 
 namespace {

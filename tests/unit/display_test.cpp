@@ -1,6 +1,6 @@
 // Printing at the cursor: runs that end before, at and past column 80, the one new line after
 // a wrap, and scrolling at the print window's last row.
-#include "host/display.h"
+#include "host/terminal/display.h"
 
 #include <gtest/gtest.h>
 

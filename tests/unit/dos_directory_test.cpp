@@ -1,6 +1,6 @@
 // Files of a directory held open: read relative to it, other spellings and links the careful
 // way, and whatever stands in a listed file's place since never blocks or reads as a file.
-#include "host/dos_directory.h"
+#include "host/files/dos_directory.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

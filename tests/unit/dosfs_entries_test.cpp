@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "host/dosfs.h"
+#include "host/files/dosfs.h"
 #include "support/fs_helpers.h"
 #include "support/support.h"
 

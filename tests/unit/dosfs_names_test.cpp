@@ -1,7 +1,7 @@
 // DOS names: 8.3 fit, names a new entry may take, wildcard patterns, device names.
 #include <gtest/gtest.h>
 
-#include "host/dos_names.h"
+#include "host/files/dos_names.h"
 
 namespace {
 

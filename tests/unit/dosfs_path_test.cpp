@@ -1,8 +1,8 @@
 // DOS paths on the host: drives, separators, case-insensitive matching, new names in capitals.
 #include <gtest/gtest.h>
 
-#include "host/dos_error.h"
-#include "host/dosfs.h"
+#include "host/files/dos_error.h"
+#include "host/files/dosfs.h"
 #include "support/fs_helpers.h"
 #include "support/support.h"
 

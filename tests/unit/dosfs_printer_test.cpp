@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "host/dosfs.h"
+#include "host/files/dosfs.h"
 #include "support/fs_helpers.h"
 #include "support/support.h"
 

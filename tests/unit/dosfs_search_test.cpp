@@ -11,8 +11,8 @@
 #include <optional>
 #include <tuple>
 
-#include "host/dosfs.h"
-#include "host/internal/dir_search.h"
+#include "host/files/dosfs.h"
+#include "host/files/internal/dir_search.h"
 #include "support/fs_helpers.h"
 #include "support/support.h"
 

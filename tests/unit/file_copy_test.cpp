@@ -1,6 +1,6 @@
 // Byte copies of whole files and the content type told by the bytes: what attaching a file and
 // saving an attachment rest on.
-#include "host/file_copy.h"
+#include "host/files/file_copy.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "host/file_type.h"
+#include "host/files/file_type.h"
 #include "support/fs_helpers.h"
 #include "support/support.h"
 

@@ -1,11 +1,11 @@
-#include "host/internal/key_decoder.h"
+#include "host/terminal/internal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "host/console.h"
+#include "host/terminal/console.h"
 
 // Last: curses.h defines macros with common names.
 #include <curses.h>

@@ -1,6 +1,6 @@
 // New files are whole before they have a name, private to their writer, and never replace a
 // file or write through a link; the mail directory's lock keeps a second process out.
-#include "host/new_file.h"
+#include "host/files/new_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/directory_lock.h"
-#include "host/dos_error.h"
+#include "host/files/directory_lock.h"
+#include "host/files/dos_error.h"
 #include "support/support.h"
 
 namespace {

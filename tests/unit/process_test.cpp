@@ -1,6 +1,6 @@
 // The one way the suite starts a child: its streams, its signals, its environment, how it ended,
 // and a child that stops reading what it is given.
-#include "host/process.h"
+#include "host/process/process.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

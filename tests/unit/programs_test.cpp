@@ -1,6 +1,6 @@
 // Program starts: DOS names to host executables, the chain record in the environment, and
 // children run without a shell.
-#include "host/programs.h"
+#include "host/process/programs.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,8 +14,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/exec_programs.h"
-#include "host/memory_console.h"
+#include "host/process/exec_programs.h"
+#include "host/testing/memory_console.h"
 #include "support/fs_helpers.h"
 #include "support/scratch_dir.h"
 

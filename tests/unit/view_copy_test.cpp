@@ -1,7 +1,7 @@
 // Copies of kept attachments outside the drive: under the first free name, never replacing a
 // file, with names shortened where the file system takes no longer ones; and the viewer's
 // directory, which holds only the copy of the last view.
-#include "host/view_copy.h"
+#include "host/files/view_copy.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "boxer/boxes/scan_format.h"
 #include "boxer/boxes/scan_table.h"
 #include "boxer/error_handler.h"
-#include "host/dos_directory.h"
+#include "host/files/dos_directory.h"
 #include "kit/screen.h"
 #include "mailstore/boxes.h"
 #include "mailstore/dir_listing.h"

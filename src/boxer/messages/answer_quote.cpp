@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "host/dos_error.h"
+#include "host/files/dos_error.h"
 #include "kit/param_schema.h"
 #include "mailstore/quoted_reply.h"
 

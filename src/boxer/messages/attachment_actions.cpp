@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "host/file_copy.h"
-#include "host/file_type.h"
+#include "host/files/file_copy.h"
+#include "host/files/file_type.h"
+#include "host/files/view_copy.h"
 #include "host/text/cp437.h"
-#include "host/view_copy.h"
 #include "kit/errors.h"
 #include "mailstore/copy_names.h"
 #include "mailstore/viewing.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/dos_error.h"
+#include "host/files/dos_error.h"
 #include "kit/program.h"
 #include "outside/common/notice.h"
 

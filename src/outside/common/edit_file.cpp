@@ -1,6 +1,6 @@
 #include "outside/common/edit_file.h"
 
-#include "host/host_files.h"
+#include "host/files/host_files.h"
 #include "host/text/user_charset.h"
 #include "kit/errors.h"
 

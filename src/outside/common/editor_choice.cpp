@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/environment.h"
+#include "host/process/environment.h"
 #include "host/text/user_charset.h"
 
 namespace outside {

@@ -1,6 +1,6 @@
 #include "outside/common/handoff_check.h"
 
-#include "host/programs.h"
+#include "host/process/programs.h"
 #include "kit/program.h"
 
 namespace outside {

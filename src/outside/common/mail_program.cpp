@@ -1,7 +1,7 @@
 #include "outside/common/mail_program.h"
 
-#include "host/environment.h"
-#include "host/host_files.h"
+#include "host/files/host_files.h"
+#include "host/process/environment.h"
 
 namespace outside {
 

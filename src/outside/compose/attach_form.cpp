@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "host/file_copy.h"
+#include "host/files/file_copy.h"
+#include "host/files/view_copy.h"
 #include "host/text/cp437.h"
-#include "host/view_copy.h"
 #include "kit/errors.h"
 #include "kit/fields.h"
 #include "kit/form_frame.h"

@@ -1,5 +1,5 @@
 // COMPOSE on the terminal.
-#include "host/terminal_main.h"
+#include "host/terminal/terminal_main.h"
 #include "kit/program.h"
 #include "outside/common/handoff_check.h"
 #include "outside/compose/compose.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "host/terminal_main.h"
+#include "host/terminal/terminal_main.h"
 #include "kit/program.h"
 #include "outside/common/editor_choice.h"
 #include "outside/compose1/compose1.h"

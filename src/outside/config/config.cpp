@@ -1,7 +1,7 @@
 #include "outside/config/config.h"
 
-#include "host/environment.h"
-#include "host/host_files.h"
+#include "host/files/host_files.h"
+#include "host/process/environment.h"
 #include "kit/program.h"
 #include "outside/common/chain_on.h"
 #include "outside/common/handoff_check.h"

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "host/file_copy.h"
-#include "host/host_files.h"
+#include "host/files/file_copy.h"
+#include "host/files/host_files.h"
 #include "kit/errors.h"
 #include "kit/help.h"
 #include "kit/program.h"

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "host/dos_names.h"
+#include "host/files/dos_names.h"
 #include "kit/server_password.h"
 #include "mailnet/own_address.h"
 #include "mailnet/server_url.h"

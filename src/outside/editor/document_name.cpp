@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "host/dos_names.h"
+#include "host/files/dos_names.h"
 #include "kit/form_frame.h"
 #include "kit/screen.h"
 #include "outside/common/compose_work.h"

@@ -1,6 +1,6 @@
 #include "outside/editor/editor.h"
 
-#include "host/host_files.h"
+#include "host/files/host_files.h"
 #include "kit/program.h"
 #include "outside/common/chain_on.h"
 #include "outside/common/edit_file.h"

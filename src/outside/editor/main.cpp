@@ -1,6 +1,6 @@
 // EDITOR on the terminal: the chained record and the message file come from the environment.
-#include "host/environment.h"
-#include "host/terminal_main.h"
+#include "host/process/environment.h"
+#include "host/terminal/terminal_main.h"
 #include "kit/program.h"
 #include "outside/common/handoff_check.h"
 #include "outside/editor/editor.h"

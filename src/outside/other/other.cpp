@@ -1,6 +1,6 @@
 #include "outside/other/other.h"
 
-#include "host/environment.h"
+#include "host/process/environment.h"
 #include "kit/errors.h"
 #include "kit/params.h"
 #include "kit/program.h"

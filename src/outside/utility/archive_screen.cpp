@@ -5,10 +5,10 @@
 #include <cstring>
 #include <regex>
 
-#include "host/child_lines.h"
-#include "host/environment.h"
-#include "host/process.h"
-#include "host/programs.h"
+#include "host/process/child_lines.h"
+#include "host/process/environment.h"
+#include "host/process/process.h"
+#include "host/process/programs.h"
 #include "kit/form_frame.h"
 #include "kit/screen.h"
 #include "outside/common/entry_screen.h"

@@ -1,8 +1,8 @@
 #include "outside/utility/backup.h"
 
-#include "host/disk_state.h"
-#include "host/host_files.h"
-#include "host/process.h"
+#include "host/files/disk_state.h"
+#include "host/files/host_files.h"
+#include "host/process/process.h"
 
 namespace utility {
 

@@ -1,6 +1,6 @@
 // UTILITY on the terminal. A backup is first offered the home directory.
-#include "host/environment.h"
-#include "host/terminal_main.h"
+#include "host/process/environment.h"
+#include "host/terminal/terminal_main.h"
 #include "kit/program.h"
 #include "outside/common/handoff_check.h"
 #include "outside/utility/utility.h"

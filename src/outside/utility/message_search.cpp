@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/dos_directory.h"
+#include "host/files/dos_directory.h"
 #include "mailstore/box_listing.h"
 #include "mailstore/boxes.h"
 #include "mailstore/envelope.h"

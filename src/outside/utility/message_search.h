@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/dosfs.h"
+#include "host/files/dosfs.h"
 
 namespace utility {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/terminal_main.h"
+#include "host/terminal/terminal_main.h"
 #include "kit/handoff.h"
 #include "kit/program.h"
 #include "outside/wpost/archive/archive_command.h"

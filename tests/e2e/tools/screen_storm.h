@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "host/display.h"
+#include "host/terminal/display.h"
 
 namespace e2e::storm {
 

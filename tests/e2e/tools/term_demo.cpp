@@ -18,7 +18,7 @@
 #include <string>
 
 #include "e2e/tools/screen_storm.h"
-#include "host/terminal_main.h"
+#include "host/terminal/terminal_main.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "host/read_only_file.h"
+#include "host/files/read_only_file.h"
 #include "outside/wpost/format/mime_walk.h"
 #include "outside/wpost/format/received_box.h"
 #include "support/child_peak.h"

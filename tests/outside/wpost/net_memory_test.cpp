@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "host/dos_error.h"
+#include "host/files/dos_error.h"
 #include "support/support.h"
 
 namespace wpost {

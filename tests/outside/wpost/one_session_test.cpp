@@ -6,8 +6,8 @@
 
 #include <map>
 
-#include "host/directory_lock.h"
-#include "host/recording_programs.h"
+#include "host/files/directory_lock.h"
+#include "host/testing/recording_programs.h"
 #include "kit/params.h"
 #include "outside/wpost/session/session.h"
 #include "outside/wpost/transport/local_service.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/dos_names.h"
+#include "host/files/dos_names.h"
 
 namespace wpost {
 namespace {

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/dos_error.h"
+#include "host/files/dos_error.h"
 #include "mail_fixtures.h"
 #include "mailstore/attachment_record.h"
 #include "support/support.h"

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "host/dos_error.h"
+#include "host/files/dos_error.h"
 #include "support/support.h"
 
 namespace wpost {

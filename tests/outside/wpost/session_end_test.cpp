@@ -1,7 +1,7 @@
 // F10 or Ctrl-C while mail moves ends the session cleanly: the message at hand and those after
 // it stay where they were (the Maildir, OUT.BOX), what was done stays done, and the main
 // program follows.
-#include "host/recording_programs.h"
+#include "host/testing/recording_programs.h"
 #include "kit/params.h"
 #include "outside/wpost/session/session.h"
 #include "outside/wpost/session/session_keys.h"

@@ -2,7 +2,7 @@
 // EntryAction, the logs and the start of the main program.
 #include "outside/wpost/session/session.h"
 
-#include "host/recording_programs.h"
+#include "host/testing/recording_programs.h"
 #include "kit/params.h"
 #include "kit/program.h"
 #include "outside/wpost/session/session_summary.h"

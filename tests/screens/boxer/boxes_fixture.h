@@ -12,8 +12,8 @@
 
 #include "boxer/boxer_state.h"
 #include "boxer/dispatcher.h"
-#include "host/memory_console.h"
-#include "host/recording_programs.h"
+#include "host/testing/memory_console.h"
+#include "host/testing/recording_programs.h"
 #include "kit/params.h"
 #include "kit/program.h"
 #include "support/fs_helpers.h"

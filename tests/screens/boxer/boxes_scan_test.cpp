@@ -5,7 +5,7 @@
 #include "boxer/boxes/boxes.h"
 #include "boxer/messages/messages.h"
 #include "boxes_fixture.h"
-#include "host/entry_age.h"
+#include "host/files/entry_age.h"
 
 namespace boxer_tests {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "boxer/startup.h"
 #include "boxes_fixture.h"
-#include "host/directory_lock.h"
+#include "host/files/directory_lock.h"
 
 namespace boxer_tests {
 namespace {

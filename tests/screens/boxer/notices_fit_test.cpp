@@ -8,7 +8,7 @@
 
 #include "boxer/boxes/scan_table.h"
 #include "boxer/mail_lock.h"
-#include "host/directory_lock.h"
+#include "host/files/directory_lock.h"
 #include "kit/errors.h"
 #include "messages_fixture.h"
 

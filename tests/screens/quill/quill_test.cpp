@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/recording_programs.h"
+#include "host/testing/recording_programs.h"
 #include "kit/program.h"
 #include "support/support.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/recording_programs.h"
+#include "host/testing/recording_programs.h"
 #include "kit/handoff.h"
 #include "kit/params.h"
 #include "kit/program.h"

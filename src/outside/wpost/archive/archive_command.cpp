@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "host/directory_lock.h"
-#include "host/dos_error.h"
+#include "host/files/directory_lock.h"
+#include "host/files/dos_error.h"
 #include "kit/param_schema.h"
 #include "kit/params.h"
 #include "mailstore/boxes.h"

@@ -2,10 +2,10 @@
 
 #include <ctime>
 
-#include "host/archive_paths.h"
-#include "host/dos_error.h"
-#include "host/host_files.h"
-#include "host/new_file.h"
+#include "host/files/archive_paths.h"
+#include "host/files/dos_error.h"
+#include "host/files/host_files.h"
+#include "host/files/new_file.h"
 #include "mailstore/attachment_record.h"
 #include "mailstore/box_listing.h"
 #include "mailstore/boxes.h"

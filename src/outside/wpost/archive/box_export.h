@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/dosfs.h"
+#include "host/files/dosfs.h"
 
 namespace wpost {
 

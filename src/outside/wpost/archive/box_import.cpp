@@ -4,10 +4,10 @@
 #include <memory>
 #include <optional>
 
-#include "host/archive_paths.h"
-#include "host/dos_error.h"
-#include "host/host_files.h"
-#include "host/read_only_file.h"
+#include "host/files/archive_paths.h"
+#include "host/files/dos_error.h"
+#include "host/files/host_files.h"
+#include "host/files/read_only_file.h"
 #include "mailstore/box_listing.h"
 #include "mailstore/boxes.h"
 #include "mailstore/count_text.h"

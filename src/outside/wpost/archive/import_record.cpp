@@ -4,7 +4,7 @@
 
 #include <cctype>
 
-#include "host/dos_error.h"
+#include "host/files/dos_error.h"
 
 namespace wpost {
 

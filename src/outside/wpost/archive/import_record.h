@@ -14,8 +14,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "host/dosfs.h"
-#include "host/random_reader.h"
+#include "host/files/dosfs.h"
+#include "host/files/random_reader.h"
 #include "outside/wpost/format/received_names.h"
 
 namespace wpost {

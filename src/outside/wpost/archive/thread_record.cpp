@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "host/dos_error.h"
+#include "host/files/dos_error.h"
 #include "mailstore/thread_links.h"
 #include "outside/wpost/format/mail_links.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "host/dosfs.h"
+#include "host/files/dosfs.h"
 
 namespace wpost {
 

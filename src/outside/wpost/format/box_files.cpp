@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "host/dos_error.h"
-#include "host/new_file.h"
-#include "host/sync.h"
+#include "host/files/dos_error.h"
+#include "host/files/new_file.h"
+#include "host/files/sync.h"
 #include "mailstore/filing_names.h"
 
 namespace wpost {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/random_reader.h"
+#include "host/files/random_reader.h"
 #include "outside/wpost/format/header_block.h"
 #include "outside/wpost/format/import_sink.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/random_reader.h"
+#include "host/files/random_reader.h"
 
 namespace wpost {
 

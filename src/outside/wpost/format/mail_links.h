@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/random_reader.h"
+#include "host/files/random_reader.h"
 
 namespace wpost {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/random_reader.h"
+#include "host/files/random_reader.h"
 #include "outside/wpost/format/header_block.h"
 
 namespace wpost {

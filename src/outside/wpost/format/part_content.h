@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/random_reader.h"
+#include "host/files/random_reader.h"
 #include "outside/wpost/format/mime_walk.h"
 
 namespace wpost {

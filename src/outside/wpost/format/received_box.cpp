@@ -3,8 +3,8 @@
 #include <memory>
 #include <set>
 
-#include "host/dos_error.h"
-#include "host/new_file.h"
+#include "host/files/dos_error.h"
+#include "host/files/new_file.h"
 #include "mailstore/attachment_record.h"
 #include "mailstore/boxes.h"
 #include "outside/wpost/format/box_files.h"

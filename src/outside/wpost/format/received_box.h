@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "host/files/random_reader.h"
 #include "host/host.h"
-#include "host/random_reader.h"
 #include "mailstore/attachment_record.h"
 #include "outside/wpost/format/mail_import.h"
 #include "outside/wpost/format/received_names.h"

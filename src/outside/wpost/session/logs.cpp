@@ -1,6 +1,6 @@
 #include "outside/wpost/session/logs.h"
 
-#include "host/dos_error.h"
+#include "host/files/dos_error.h"
 #include "outside/wpost/session/log_records.h"
 
 namespace wpost {

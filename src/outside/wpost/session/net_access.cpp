@@ -1,6 +1,6 @@
 #include "outside/wpost/session/net_access.h"
 
-#include "host/environment.h"
+#include "host/process/environment.h"
 #include "kit/param_schema.h"
 #include "kit/server_password.h"
 #include "outside/wpost/format/printable_text.h"

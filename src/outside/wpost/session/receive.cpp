@@ -5,7 +5,7 @@
 #include <memory>
 #include <set>
 
-#include "host/environment.h"
+#include "host/process/environment.h"
 #include "kit/param_schema.h"
 #include "mailstore/box_listing.h"
 #include "mailstore/boxes.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <set>
 
-#include "host/file_copy.h"
+#include "host/files/file_copy.h"
 #include "host/text/cp437.h"
 #include "mailstore/attachment_record.h"
 #include "mailstore/box_listing.h"

@@ -1,7 +1,7 @@
 #include "outside/wpost/session/session.h"
 
-#include "host/directory_lock.h"
-#include "host/dos_error.h"
+#include "host/files/directory_lock.h"
+#include "host/files/dos_error.h"
 #include "kit/errors.h"
 #include "kit/handoff.h"
 #include "kit/keys.h"

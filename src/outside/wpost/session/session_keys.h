@@ -6,7 +6,7 @@
 #include <deque>
 #include <string>
 
-#include "host/console.h"
+#include "host/terminal/console.h"
 
 namespace wpost {
 

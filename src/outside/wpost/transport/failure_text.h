@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "host/dos_error.h"
+#include "host/files/dos_error.h"
 
 namespace wpost {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/dosfs.h"
+#include "host/files/dosfs.h"
 #include "host/maildir.h"
 #include "outside/wpost/transport/mail_sink.h"
 

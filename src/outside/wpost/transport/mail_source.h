@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/random_reader.h"
+#include "host/files/random_reader.h"
 #include "outside/wpost/transport/byte_watch.h"
 
 namespace wpost {

@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
-#include "host/dosfs.h"
+#include "host/files/dosfs.h"
+#include "host/files/read_only_file.h"
 #include "host/maildir.h"
-#include "host/read_only_file.h"
 #include "outside/wpost/transport/mail_source.h"
 #include "outside/wpost/transport/net_memory.h"
 

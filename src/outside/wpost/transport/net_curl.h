@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "host/read_only_file.h"
+#include "host/files/read_only_file.h"
 #include "outside/wpost/transport/byte_watch.h"
 #include "outside/wpost/transport/net_failure.h"
 #include "outside/wpost/transport/net_secret.h"

@@ -2,9 +2,9 @@
 
 #include <cctype>
 
-#include "host/dos_error.h"
-#include "host/read_only_file.h"
-#include "host/sync.h"
+#include "host/files/dos_error.h"
+#include "host/files/read_only_file.h"
+#include "host/files/sync.h"
 
 namespace wpost {
 

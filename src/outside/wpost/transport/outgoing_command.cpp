@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "host/process.h"
+#include "host/process/process.h"
 
 namespace wpost {
 

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "host/process.h"
+#include "host/process/process.h"
 #include "kit/param_schema.h"
 #include "outside/wpost/format/printable_text.h"
 #include "outside/wpost/transport/command_line.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/read_only_file.h"
+#include "host/files/read_only_file.h"
 
 namespace wpost {
 

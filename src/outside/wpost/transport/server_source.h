@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "host/dosfs.h"
-#include "host/read_only_file.h"
+#include "host/files/dosfs.h"
+#include "host/files/read_only_file.h"
 #include "outside/wpost/transport/mail_source.h"
 #include "outside/wpost/transport/net_memory.h"
 #include "outside/wpost/transport/prepared_server.h"
