@@ -11,6 +11,7 @@
 #include "outside/wpost/mail_bombs.h"
 #include "support/child_peak.h"
 #include "support/support.h"
+#include "wpost/mbox_import_peak.h"
 #include "wpost/receive_cost.h"
 #include "wpost/receive_session.h"
 
@@ -40,6 +41,16 @@ bool ImportPeaks() {
                          peak.finished ? peakMb / kPeakCapMb : 99, 1.0));
   }
   return met;
+}
+
+// An mbox of 100,000 small messages against one of 1,000: only the record of what was taken
+// (two 16-byte keys a message) may grow.
+bool MboxImportPeaks() {
+  const long few = MboxImportPeakKb(1000), many = MboxImportPeakKb(100000);
+  const double extraMb = static_cast<double>(many - few) / 1024;
+  return Report(AtMost("wpost import: peak memory of an mbox, 1,000 to 100,000 messages",
+                       "100k <= 1k + 8 MB", Format("1k / 100k: %ld / %ld kB", few, many),
+                       few < 0 || many < 0 ? 99 : extraMb / 8, 1.0));
 }
 
 // Where the scratch drives of the in-memory figure go (tmpfs).
@@ -151,10 +162,13 @@ bool ReceiveSessions() {
 }  // namespace
 }  // namespace bench
 
-// "bench_wpost receive" runs only the figures of receiving in a pseudo-terminal.
+// "bench_wpost receive" runs only the figures of receiving in a pseudo-terminal, "bench_wpost
+// mbox" only that of the mbox import.
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "receive") return bench::ReceiveSessions() ? 0 : 1;
+  if (argc > 1 && std::string(argv[1]) == "mbox") return bench::MboxImportPeaks() ? 0 : 1;
   bool met = bench::ImportPeaks();
+  met &= bench::MboxImportPeaks();
   met &= bench::ReceiveCostInMemory();
   met &= bench::ReceiveSessions();
   return met ? 0 : 1;

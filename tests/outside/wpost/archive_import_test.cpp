@@ -11,6 +11,7 @@
 #include "mailstore/thread_links.h"
 #include "outside/wpost/archive/box_import.h"
 #include "outside/wpost/archive/box_name.h"
+#include "outside/wpost/archive/import_record.h"
 #include "outside/wpost/archive/mail_check.h"
 #include "support/child_peak.h"
 #include "support/support.h"
@@ -262,6 +263,51 @@ TEST_F(ArchiveImportTest, AnMboxIsReadInBoundedMemory) {
   const long long perMessage = testing_support::kUnderSanitizer ? 24 * 1024 : 2048;
   EXPECT_LE(many.peakBytes - few.peakBytes, 2700LL * perMessage)
       << few.peakBytes / 1024 << " KB for 300, " << many.peakBytes / 1024 << " KB for 3,000";
+}
+
+// A key as MailKeys makes it: the kind, then a digest in hex whose first 128 bits differ from
+// key to key in no order.
+std::string KeyOf(const char* kind, unsigned long long i) {
+  char hex[65];
+  std::snprintf(hex, sizeof hex, "%016llx%016llx%032d", i * 0x9E3779B97F4A7C15ULL, i, 0);
+  return kind + std::string(hex);
+}
+
+// Many more keys than are added between merges, one duplicate, and a kind told apart from
+// another with the same digest: every key is found as it was added, in this run and the next,
+// and only a message still in the box counts.
+TEST(ImportRecord, FindsEveryKeyAddedAndReadBack) {
+  testing_support::TestHost t;
+  fs::create_directories(t.Path("MAIL"));
+  constexpr int kMessages = 5000;
+  auto name = [](int i) { return "X" + std::to_string(1000000 + i) + ".001"; };
+  TakenNames taken;
+  {
+    ImportRecord record(*t.dosfs, "C:\\MAIL", "ARCHIVE.BOX", taken);
+    for (int i = 0; i < kMessages; ++i) {
+      const std::vector<std::string> keys{KeyOf("bytes:", i), KeyOf("id:", i)};
+      ASSERT_FALSE(record.Has(keys)) << i;
+      record.Add(name(i), keys);
+      taken.Add(name(i));
+    }
+    record.Add(name(0), {KeyOf("bytes:", 0)});
+    for (int i = 0; i < kMessages; ++i) {
+      ASSERT_TRUE(record.Has({KeyOf("bytes:", i)})) << i;
+      ASSERT_TRUE(record.Has({KeyOf("id:", i)})) << i;
+    }
+    EXPECT_FALSE(record.Has({KeyOf("bytes:", kMessages)}));
+    EXPECT_FALSE(record.Has({KeyOf("id:", kMessages), KeyOf("bytes:", kMessages + 1)}));
+  }
+  ImportRecord other(*t.dosfs, "C:\\MAIL", "OTHER.BOX", taken);
+  EXPECT_FALSE(other.Has({KeyOf("bytes:", 7)}));
+  TakenNames left;  // the box holds only the even ones now
+  for (int i = 0; i < kMessages; i += 2) left.Add(name(i));
+  ImportRecord again(*t.dosfs, "C:\\MAIL", "ARCHIVE.BOX", left);
+  for (int i = 0; i < kMessages; ++i) {
+    ASSERT_EQ(again.Has({KeyOf("id:", i)}), i % 2 == 0) << i;
+    ASSERT_EQ(again.Has({KeyOf("bytes:", i)}), i % 2 == 0) << i;
+  }
+  EXPECT_FALSE(again.Has({KeyOf("id:", kMessages)}));
 }
 
 TEST(BoxDirectoryOf, NamesBoxesAsTheFilingProgramDoes) {

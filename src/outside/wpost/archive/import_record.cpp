@@ -2,13 +2,16 @@
 
 #include <glib.h>
 
-#include <cctype>
+#include <algorithm>
 
 #include "host/files/dos_error.h"
 
 namespace wpost {
 
 namespace {
+
+// Keys added before they are merged into the sorted many: an Add moves at most these.
+constexpr size_t kRecentKeys = 2048;
 
 std::vector<std::string> SplitTabs(const std::string& line) {
   std::vector<std::string> fields;
@@ -57,18 +60,16 @@ ImportRecord::ImportRecord(host::DosFs& fs, const std::string& dataPath, const s
     while (file->ReadLine(line)) {
       std::vector<std::string> fields = SplitTabs(line);
       if (fields.size() < 3 || fields[0] != box_ || !files.Has(fields[1])) continue;
-      for (size_t i = 2; i < fields.size(); ++i) keys_.insert(HeldOf(fields[i]));
+      for (size_t i = 2; i < fields.size(); ++i) held_.push_back(HeldOf(fields[i]));
     }
     file->Close();
   } catch (const host::DosError&) {
-    keys_.clear();  // without the record a message may come twice, but none is lost
+    held_.clear();  // without the record a message may come twice, but none is lost
   }
-}
-
-size_t ImportRecord::HeldHash::operator()(const Held& held) const {
-  size_t hash = 0;
-  for (size_t i = 0; i < sizeof hash; ++i) hash = hash << 8 | held[i];
-  return hash;
+  std::sort(held_.begin(), held_.end());
+  held_.erase(std::unique(held_.begin(), held_.end()), held_.end());
+  held_.shrink_to_fit();
+  recent_.reserve(kRecentKeys);
 }
 
 // The key's digest is hex after its kind ("bytes:", "id:"); the kind goes into the bits too.
@@ -84,9 +85,27 @@ ImportRecord::Held ImportRecord::HeldOf(const std::string& key) {
   return held;
 }
 
+bool ImportRecord::Holds(const Held& held) const {
+  return std::binary_search(held_.begin(), held_.end(), held) ||
+         std::binary_search(recent_.begin(), recent_.end(), held);
+}
+
+void ImportRecord::Keep(const Held& held) {
+  if (Holds(held)) return;
+  recent_.insert(std::upper_bound(recent_.begin(), recent_.end(), held), held);
+  if (recent_.size() < kRecentKeys) return;
+  // A quarter more room at a time rather than twice as much: the array is most of the memory
+  // a long import takes.
+  const size_t size = held_.size() + recent_.size();
+  if (held_.capacity() < size) held_.reserve(size + size / 4);
+  const auto middle = held_.insert(held_.end(), recent_.begin(), recent_.end());
+  std::inplace_merge(held_.begin(), middle, held_.end());
+  recent_.clear();
+}
+
 bool ImportRecord::Has(const std::vector<std::string>& keys) const {
   for (const std::string& key : keys)
-    if (keys_.contains(HeldOf(key))) return true;
+    if (Holds(HeldOf(key))) return true;
   return false;
 }
 
@@ -96,7 +115,7 @@ void ImportRecord::Add(const std::string& name, const std::vector<std::string>& 
   auto file = fs_.Open(path_, host::OpenMode::Append);
   file->WriteLine(line);
   file->Close();
-  for (const std::string& key : keys) keys_.insert(HeldOf(key));
+  for (const std::string& key : keys) Keep(HeldOf(key));
 }
 
 }  // namespace wpost

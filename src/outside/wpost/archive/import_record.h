@@ -8,10 +8,8 @@
 
 #include <array>
 #include <cstdint>
-#include <set>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "host/files/dosfs.h"
@@ -38,18 +36,21 @@ class ImportRecord {
   void Add(const std::string& name, const std::vector<std::string>& keys);
 
  private:
-  // A key as held in memory: the first 128 bits of its digest, so that an archive of a
-  // hundred thousand messages needs a few megabytes for them.
+  // A key as held in memory: the first 128 bits of its digest. The keys are kept in sorted
+  // arrays, 16 bytes each and a quarter more room at most (a hash set's nodes and buckets
+  // take three times that):
+  // the many in `held_`, the last ones added in `recent_`, merged into `held_` when it is full
+  // so that an Add moves no more than `recent_`.
   using Held = std::array<std::uint8_t, 16>;
-  struct HeldHash {
-    size_t operator()(const Held& held) const;
-  };
   static Held HeldOf(const std::string& key);
+  bool Holds(const Held& held) const;
+  void Keep(const Held& held);
 
   host::DosFs& fs_;
   std::string path_;
   std::string box_;
-  std::unordered_set<Held, HeldHash> keys_;
+  std::vector<Held> held_;
+  std::vector<Held> recent_;
 };
 
 }  // namespace wpost
