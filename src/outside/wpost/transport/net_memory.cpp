@@ -3,8 +3,8 @@
 #include <cctype>
 
 #include "host/files/dos_error.h"
-#include "host/files/read_only_file.h"
 #include "host/files/sync.h"
+#include "outside/wpost/transport/whole_lines.h"
 
 namespace wpost {
 
@@ -60,19 +60,10 @@ void NetMemory::Load() {
   entries_.clear();
   there_ = false;
   unsaved_ = 0;
-  if (!fs_.Exists(path_)) return;
-  host::ReadOnlyFile file(fs_.HostPath(path_));
-  std::string text(static_cast<size_t>(file.Size()), '\0');
-  text.resize(file.ReadAt(0, text.data(), text.size()));
-  // Only a line with its line end is whole: an addition cut short has none (or zeros).
-  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
-       start = end + 1) {
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() && line.find('\0') == std::string::npos) entries_.insert(Normalized(line));
-  }
+  const WholeLines whole = ReadWholeLines(fs_, path_);
+  for (const std::string& line : whole.lines) entries_.insert(Normalized(line));
   // A file that does not end with a whole line is written anew at the next addition.
-  there_ = text.empty() || text.back() == '\n';
+  there_ = whole.appendable;
 }
 
 bool NetMemory::Has(std::string_view kind, std::string_view account, std::string_view key) const {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/files/read_only_file.h"
+#include "outside/wpost/transport/whole_lines.h"
 
 namespace wpost {
 
@@ -32,21 +32,11 @@ void ReceivedIds::Load() {
   order_.clear();
   entries_.clear();
   unsaved_ = 0;
-  fileLines_ = 0;
-  appendable_ = false;
-  if (!fs_.Exists(path_)) return;
-  host::ReadOnlyFile file(fs_.HostPath(path_));
-  std::string text(static_cast<size_t>(file.Size()), '\0');
-  text.resize(file.ReadAt(0, text.data(), text.size()));
-  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
-       start = end + 1) {
-    ++fileLines_;
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() && line.find('\0') == std::string::npos && entries_.insert(line).second)
-      order_.push_back(std::move(line));
-  }
-  appendable_ = text.empty() || text.back() == '\n';
+  const WholeLines whole = ReadWholeLines(fs_, path_);
+  fileLines_ = whole.ended;
+  for (const std::string& line : whole.lines)
+    if (entries_.insert(line).second) order_.push_back(line);
+  appendable_ = whole.appendable;
   while (order_.size() > kReceivedIdsKept) {
     entries_.erase(order_.front());
     order_.pop_front();
