@@ -1,5 +1,6 @@
 #include "mailstore/reply_scan.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "mailstore/envelope.h"

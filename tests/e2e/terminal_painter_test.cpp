@@ -3,6 +3,7 @@
 // stays small (rows that did not change untouched, blank runs erased, text scrolled).
 #include "host/terminal/internal/terminal_painter.h"
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>

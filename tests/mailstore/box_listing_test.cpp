@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "mailstore/boxes.h"
 #include "mailstore/dir_listing.h"
 #include "mailstore/scan_envelope.h"

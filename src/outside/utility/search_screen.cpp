@@ -1,5 +1,7 @@
 // F5 of the disk utilities: the words to find, the messages of every box that hold them, and
 // the one picked shown in the filing program's reader.
+#include <algorithm>
+
 #include "kit/fields.h"
 #include "kit/form_frame.h"
 #include "kit/params.h"

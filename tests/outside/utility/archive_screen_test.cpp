@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+
 #include "outside/outside_support.h"
 #include "outside/utility/utility.h"
 #include "support/built_files.h"
