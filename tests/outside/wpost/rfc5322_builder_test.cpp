@@ -3,6 +3,8 @@
 #include <gmime/gmime.h>
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "host/text/cp437.h"
 #include "mailnet/own_address.h"
 #include "outside/wpost/format/gobject_ptr.h"
@@ -290,16 +292,26 @@ struct ParsedWithWarnings {
   GObjectPtr<GMimeMessage> mail;
   std::vector<int> warnings;
 };
+// Collects the parser's warnings. GMime 3.2.15 gave the setter a fourth argument (a destroy
+// notifier for the data), which the releases before it do not take.
+template <typename Setter = decltype(&g_mime_parser_options_set_warning_callback)>
+void SetWarningCallback(GMimeParserOptions* options, std::vector<int>* warnings) {
+  GMimeParserWarningFunc collect = [](gint64, GMimeParserWarning code, const gchar*,
+                                      gpointer found) {
+    static_cast<std::vector<int>*>(found)->push_back(code);
+  };
+  constexpr Setter set = &g_mime_parser_options_set_warning_callback;
+  if constexpr (std::is_invocable_v<Setter, GMimeParserOptions*, GMimeParserWarningFunc, gpointer,
+                                    GDestroyNotify>)
+    set(options, collect, warnings, nullptr);
+  else
+    set(options, collect, warnings);
+}
 ParsedWithWarnings ParseWire(const std::string& wire) {
   InitMimeLibraries();
   ParsedWithWarnings parsed;
   ParserOptionsPtr options(g_mime_parser_options_new());
-  g_mime_parser_options_set_warning_callback(
-      options.get(),
-      [](gint64, GMimeParserWarning code, const gchar*, gpointer found) {
-        static_cast<std::vector<int>*>(found)->push_back(code);
-      },
-      &parsed.warnings);
+  SetWarningCallback(options.get(), &parsed.warnings);
   GObjectPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(wire.data(), wire.size()));
   GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
   parsed.mail.reset(g_mime_parser_construct_message(parser.get(), options.get()));
