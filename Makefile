@@ -46,12 +46,13 @@ test-fast: deps-test
 	@scripts/run-ctest $(BUILD) testing 300
 
 # LeakSanitizer is on there: a leak fails its test. tests/lsan.supp holds what a library keeps on
-# purpose until its process ends.
+# purpose until its process ends. Its path is quoted inside the option, for the sanitizers split
+# their options at blanks (a clone in "my mail" would stop every test).
 test-asan: deps-test
 	@$(STEP) "the same under ASan and UBSan" $(ASAN_BUILD)/build.log \
 	  sh -c 'cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DWIREPOST_SANITIZE=ON \
 	           -DWIREPOST_WERROR=ON >/dev/null && cmake --build $(ASAN_BUILD) -j $(JOBS)'
-	@ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$(CURDIR)/tests/lsan.supp" \
+	@ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions='$(CURDIR)/tests/lsan.supp'" \
 	  scripts/run-ctest $(ASAN_BUILD) "  testing" 600
 
 test-user: deps-test
