@@ -12,15 +12,16 @@
 #include <string_view>
 #include <vector>
 
-#include "e2e/tools/screen_storm.h"
 #include "host/terminal/display.h"
 #include "host/terminal/internal/terminal_caps.h"
 #include "host/terminal/internal/terminal_frame.h"
 #include "host/text/cp437.h"
+#include "support/screen_storm.h"
 #include "support/terminal_emulator.h"
 
-namespace e2e {
 namespace {
+
+namespace storm = testing_support::storm;
 
 using enum host::Colour;
 using host::Attribute;
@@ -368,4 +369,3 @@ TEST(Painter, HidesAndShowsTheCursorOnlyWhenItsStateChanges) {
 }
 
 }  // namespace
-}  // namespace e2e
