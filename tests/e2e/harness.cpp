@@ -7,10 +7,8 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vterm.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -19,7 +17,6 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "host/text/cp437.h"
 #include "support/built_files.h"
 
 extern char** environ;
@@ -92,62 +89,10 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   _exit(127);
 }
 
-// libvterm 0.1 applies only the first mode of a DEC private mode set or reset with several
-// ("\E[?12;25h", the very-visible cursor of xterm's terminfo), where xterm applies each. The
-// output is rewritten to one sequence per mode before libvterm sees it; `pending` keeps a
-// sequence cut off at the end of a read for the next one.
-std::string SplitDecModes(std::string& pending, const char* bytes, std::size_t length) {
-  const std::string in = pending + std::string(bytes, length);
-  pending.clear();
-  std::string out;
-  std::size_t i = 0;
-  while (i < in.size()) {
-    std::size_t esc = in.find("\x1b[?", i);
-    if (esc == std::string::npos) {
-      // Keep a trailing "\E" or "\E[" that may start such a sequence.
-      std::size_t keep = 0;
-      if (in.size() - i >= 1 && in.back() == '\x1b') keep = 1;
-      if (in.size() - i >= 2 && in.compare(in.size() - 2, 2, "\x1b[") == 0) keep = 2;
-      out.append(in, i, in.size() - i - keep);
-      pending = in.substr(in.size() - keep);
-      break;
-    }
-    out.append(in, i, esc - i);
-    std::size_t end = esc + 3;
-    while (end < in.size() && (std::isdigit(static_cast<unsigned char>(in[end])) || in[end] == ';'))
-      ++end;
-    if (end == in.size() && end - esc < 64) {
-      pending = in.substr(esc);
-      break;
-    }
-    const std::string params = in.substr(esc + 3, end - esc - 3);
-    const char final = end < in.size() ? in[end] : '\0';
-    if ((final == 'h' || final == 'l') && params.find(';') != std::string::npos) {
-      std::size_t start = 0;
-      for (;;) {
-        std::size_t semi = params.find(';', start);
-        out += "\x1b[?" + params.substr(start, semi - start) + final;
-        if (semi == std::string::npos) break;
-        start = semi + 1;
-      }
-    } else {
-      out.append(in, esc, end - esc + (end < in.size() ? 1 : 0));
-    }
-    i = end + 1;
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string Binary(const std::string& name) {
   return testing_support::BuiltFile(name);
-}
-
-int ScreenCell::PcColour(int index) {
-  static const int kPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  if (index < 0 || index > 15) return -1;
-  return kPc[index & 7] + (index & 8);
 }
 
 namespace keys {
@@ -160,65 +105,20 @@ std::string F(int n) {
 }
 }  // namespace keys
 
-// libvterm's callbacks, with access to the terminal's state.
-struct VTermHooks {
-  static void Output(const char* bytes, size_t length, void* user) {
-    // Answers to the program's queries (cursor position, device attributes) go back to it.
-    auto* t = static_cast<Terminal*>(user);
-    std::size_t done = 0;
-    while (done < length) {
-      ssize_t n = write(t->master_, bytes + done, length - done);
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-  }
-  static int TermProp(VTermProp prop, VTermValue* value, void* user) {
-    auto* t = static_cast<Terminal*>(user);
-    if (prop == VTERM_PROP_CURSORVISIBLE) t->cursorVisible_ = value->boolean != 0;
-    if (prop == VTERM_PROP_ALTSCREEN) {
-      t->altScreen_ = value->boolean != 0;
-      t->altScreenUsed_ = t->altScreenUsed_ || t->altScreen_;
-    }
-    return 1;
-  }
-  static int EmulatorProp(VTermProp prop, VTermValue* value, void* user) {
-    if (prop == VTERM_PROP_CURSORVISIBLE)
-      static_cast<Emulator*>(user)->cursorVisible_ = value->boolean != 0;
-    return 1;
-  }
-  static int Bell(void* user) {
-    ++static_cast<Terminal*>(user)->bells_;
-    return 1;
-  }
-};
-
-Terminal::Terminal(const Options& options) : rows_(options.rows), cols_(options.cols) {
+Terminal::Terminal(const Options& options)
+    : screen_(options.rows, options.cols,
+              {.answer = [this](std::string_view bytes) { Answer(bytes); },
+               .bell = [this] { ++bells_; }}) {
   if (options.argv.empty()) throw std::invalid_argument("no program to run");
   struct winsize size = {};
-  size.ws_row = static_cast<unsigned short>(rows_);
-  size.ws_col = static_cast<unsigned short>(cols_);
+  size.ws_row = static_cast<unsigned short>(options.rows);
+  size.ws_col = static_cast<unsigned short>(options.cols);
   if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
     throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
   fcntl(master_, F_SETFD, FD_CLOEXEC);
   fcntl(slave_, F_SETFD, FD_CLOEXEC);
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   tcgetattr(slave_, &startModes_);
-
-  vt_ = vterm_new(rows_, cols_);
-  vterm_set_utf8(vt_, 1);
-  vterm_output_set_callback(vt_, &VTermHooks::Output, this);
-  screen_ = vterm_obtain_screen(vt_);
-  // Named members on a value-initialised struct: libvterm releases add callbacks at its end
-  // (0.3.3 adds sb_clear), which then stay null here.
-  static const VTermScreenCallbacks kCallbacks = [] {
-    VTermScreenCallbacks callbacks{};
-    callbacks.settermprop = &VTermHooks::TermProp;
-    callbacks.bell = &VTermHooks::Bell;
-    return callbacks;
-  }();
-  vterm_screen_set_callbacks(screen_, &kCallbacks, this);
-  vterm_screen_enable_altscreen(screen_, 1);
-  vterm_screen_reset(screen_, 1);
 
   std::vector<std::string> argv = options.argv;
   // A relative program path names a file from here, not from the program's directory.
@@ -239,9 +139,18 @@ Terminal::~Terminal() {
     int status;
     waitpid(pid_, &status, 0);
   }
-  if (vt_) vterm_free(vt_);
   Hangup();
   close(slave_);
+}
+
+void Terminal::Answer(std::string_view bytes) {
+  // The terminal's answers to the program's queries (cursor position, device attributes).
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
 }
 
 void Terminal::Send(std::string_view bytes) {
@@ -274,11 +183,9 @@ bool Terminal::ReadOnce(int waitMs) {
   for (;;) {
     ssize_t n = read(master_, buffer, sizeof buffer);
     if (n <= 0) break;
-    std::string bytes = SplitDecModes(pending_, buffer, static_cast<std::size_t>(n));
-    vterm_input_write(vt_, bytes.data(), bytes.size());
+    screen_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
     any = true;
   }
-  if (any) vterm_screen_flush_damage(screen_);
   return any;
 }
 
@@ -338,130 +245,20 @@ testing::AssertionResult Terminal::WaitForTextGone(std::string_view text, Ms tim
                    timeout);
 }
 
-namespace {
-
-// A cell of a libvterm screen (1-based row and column within its size).
-ScreenCell CellOf(VTermScreen* screen, int row, int col) {
-  ScreenCell out;
-  VTermScreenCell cell;
-  VTermPos pos = {row - 1, col - 1};
-  if (!vterm_screen_get_cell(screen, pos, &cell)) return out;
-  out.ch = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
-  out.text.clear();
-  host::AppendUtf8(out.text, out.ch);
-  // Combining characters follow the first; an empty cell has none.
-  for (int i = 1; cell.chars[0] != 0 && i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
-    host::AppendUtf8(out.text, static_cast<char32_t>(cell.chars[i]));
-  auto index = [](const VTermColor& colour, bool isDefault) {
-    return isDefault || !VTERM_COLOR_IS_INDEXED(&colour) ? -1 : colour.indexed.idx;
-  };
-  out.fg = index(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg));
-  out.bg = index(cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
-  out.bold = cell.attrs.bold;
-  out.blink = cell.attrs.blink;
-  out.reverse = cell.attrs.reverse;
-  out.underline = cell.attrs.underline != 0;
-  return out;
-}
-
-VTermPos CursorOf(VTerm* vt) {
-  VTermPos pos;
-  vterm_state_get_cursorpos(vterm_obtain_state(vt), &pos);
-  return pos;
-}
-
-}  // namespace
-
-ScreenCell Terminal::Cell(int row, int col) const {
-  if (row < 1 || row > rows_ || col < 1 || col > cols_) return ScreenCell{};
-  return CellOf(screen_, row, col);
-}
-
-Emulator::Emulator(int rows, int cols) : rows_(rows), cols_(cols) {
-  vt_ = vterm_new(rows_, cols_);
-  vterm_set_utf8(vt_, 1);
-  screen_ = vterm_obtain_screen(vt_);
-  static const VTermScreenCallbacks kCallbacks = [] {
-    VTermScreenCallbacks callbacks{};
-    callbacks.settermprop = &VTermHooks::EmulatorProp;
-    return callbacks;
-  }();
-  vterm_screen_set_callbacks(screen_, &kCallbacks, this);
-  vterm_screen_enable_altscreen(screen_, 1);
-  vterm_screen_reset(screen_, 1);
-}
-
-Emulator::~Emulator() {
-  vterm_free(vt_);
-}
-
-void Emulator::Feed(std::string_view bytes) {
-  const std::string split = SplitDecModes(pending_, bytes.data(), bytes.size());
-  vterm_input_write(vt_, split.data(), split.size());
-  vterm_screen_flush_damage(screen_);
-}
-
-void Emulator::Resize(int rows, int cols) {
-  rows_ = rows;
-  cols_ = cols;
-  vterm_set_size(vt_, rows, cols);
-}
-
-ScreenCell Emulator::Cell(int row, int col) const {
-  if (row < 1 || row > rows_ || col < 1 || col > cols_) return ScreenCell{};
-  return CellOf(screen_, row, col);
-}
-
-std::string Emulator::ScreenText(int row) const {
-  std::string out;
-  for (int c = 1; c <= cols_; ++c) out += Cell(row, c).text;
-  return out;
-}
-
-int Emulator::CursorRow() const {
-  return CursorOf(vt_).row + 1;
-}
-
-int Emulator::CursorCol() const {
-  return CursorOf(vt_).col + 1;
-}
-
-std::string Terminal::Text(int row, int col, int length) const {
-  std::string out;
-  for (int c = col; c < col + length && c <= cols_; ++c) out += Cell(row, c).text;
-  return out;
-}
-
-std::string Terminal::ScreenText(int row) const {
-  return Text(row, 1, cols_);
-}
-
 bool Terminal::Shows(std::string_view text) const {
-  for (int r = 1; r <= rows_; ++r)
+  for (int r = 1; r <= Rows(); ++r)
     if (ScreenText(r).find(text) != std::string::npos) return true;
   return false;
 }
 
 std::string Terminal::Dump() const {
   std::string out;
-  for (int r = 1; r <= rows_; ++r) {
+  for (int r = 1; r <= Rows(); ++r) {
     char number[16];
     std::snprintf(number, sizeof number, "%2d|", r);
     out += number + ScreenText(r) + "|\n";
   }
   return out;
-}
-
-int Terminal::CursorRow() const {
-  VTermPos pos;
-  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
-  return pos.row + 1;
-}
-
-int Terminal::CursorCol() const {
-  VTermPos pos;
-  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
-  return pos.col + 1;
 }
 
 void Terminal::Resize(int rows, int cols) {
@@ -470,9 +267,7 @@ void Terminal::Resize(int rows, int cols) {
   size.ws_col = static_cast<unsigned short>(cols);
   while (ReadOnce(0)) {
   }
-  rows_ = rows;
-  cols_ = cols;
-  vterm_set_size(vt_, rows, cols);
+  screen_.Resize(rows, cols);
   ioctl(master_, TIOCSWINSZ, &size);
 }
 
@@ -532,8 +327,8 @@ testing::AssertionResult Terminal::Restored() const {
     bool after = (now.*f.field & f.bit) != 0;
     if (before != after) wrong += std::string(" ") + f.name + (after ? " on" : " off");
   }
-  if (!cursorVisible_) wrong += " cursor hidden";
-  if (altScreen_) wrong += " alternate screen still shown";
+  if (!CursorVisible()) wrong += " cursor hidden";
+  if (AltScreen()) wrong += " alternate screen still shown";
   if (wrong.empty()) return testing::AssertionSuccess();
   return testing::AssertionFailure() << "terminal not restored:" << wrong;
 }

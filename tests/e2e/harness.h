@@ -37,8 +37,7 @@
 #include <string_view>
 #include <vector>
 
-struct VTerm;
-struct VTermScreen;
+#include "support/terminal_emulator.h"
 
 namespace e2e {
 
@@ -73,46 +72,8 @@ inline const std::string kBackspace = "\x7f";  // what xterm sends; ^H is "\b"
 inline const std::string kCtrlC = "\x03";
 }  // namespace keys
 
-// One cell of the terminal.
-struct ScreenCell {
-  char32_t ch = U' ';
-  std::string text = " ";  // ch as UTF-8
-  int fg = -1, bg = -1;    // palette index (0-255) as the program set it; -1 the default
-  bool bold = false, blink = false, reverse = false, underline = false;
-  // The PC colour number (0-15) of an ANSI palette index (0-15): 1 red -> 4, 4 blue -> 1,
-  // 3 yellow -> 6 (brown), 6 cyan -> 3, ...; -1 for the default and for indexes above 15.
-  static int PcColour(int paletteIndex);
-  int PcFg() const { return PcColour(fg); }
-  int PcBg() const { return PcColour(bg); }
-};
-
-// A terminal emulator (libvterm, as in Terminal) fed bytes directly, with no program and no
-// pseudo-terminal: for tests of what the terminal layer writes.
-class Emulator {
- public:
-  Emulator(int rows, int cols);
-  ~Emulator();
-  Emulator(const Emulator&) = delete;
-  Emulator& operator=(const Emulator&) = delete;
-
-  void Feed(std::string_view bytes);
-  void Resize(int rows, int cols);
-  int Rows() const { return rows_; }
-  int Cols() const { return cols_; }
-  ScreenCell Cell(int row, int col) const;
-  std::string ScreenText(int row) const;
-  int CursorRow() const;
-  int CursorCol() const;
-  bool CursorVisible() const { return cursorVisible_; }
-
- private:
-  friend struct VTermHooks;
-  int rows_, cols_;
-  VTerm* vt_ = nullptr;
-  VTermScreen* screen_ = nullptr;
-  std::string pending_;
-  bool cursorVisible_ = true;
-};
+// One cell of the terminal (the screen is read through the test support's emulator).
+using testing_support::ScreenCell;
 
 struct ExitStatus {
   int code = -1;   // the exit status when the program exited
@@ -148,18 +109,18 @@ class Terminal {
   testing::AssertionResult WaitForTextGone(std::string_view text, Ms timeout = kTimeout);
 
   // The screen as it is now.
-  int Rows() const { return rows_; }
-  int Cols() const { return cols_; }
-  ScreenCell Cell(int row, int col) const;
-  std::string ScreenText(int row) const;  // the whole row, trailing blanks kept
-  std::string Text(int row, int col, int length) const;
+  int Rows() const { return screen_.Rows(); }
+  int Cols() const { return screen_.Cols(); }
+  ScreenCell Cell(int row, int col) const { return screen_.Cell(row, col); }
+  std::string ScreenText(int row) const { return screen_.ScreenText(row); }  // trailing blanks kept
+  std::string Text(int row, int col, int length) const { return screen_.Text(row, col, length); }
   bool Shows(std::string_view text) const;  // anywhere on the screen
   std::string Dump() const;                 // every row, numbered, for failure messages
-  int CursorRow() const;
-  int CursorCol() const;
-  bool CursorVisible() const { return cursorVisible_; }
-  bool AltScreen() const { return altScreen_; }          // the program's full-screen page is shown
-  bool AltScreenUsed() const { return altScreenUsed_; }  // it was at some time
+  int CursorRow() const { return screen_.CursorRow(); }
+  int CursorCol() const { return screen_.CursorCol(); }
+  bool CursorVisible() const { return screen_.CursorVisible(); }
+  bool AltScreen() const { return screen_.AltScreen(); }  // the program's full-screen page is shown
+  bool AltScreenUsed() const { return screen_.AltScreenUsed(); }  // it was at some time
   int Bells() const { return bells_; }
 
   // Changes the terminal's size; the kernel tells the program with SIGWINCH.
@@ -186,21 +147,15 @@ class Terminal {
   testing::AssertionResult Restored() const;
 
  private:
-  friend struct VTermHooks;
   // Reads what is there, waiting up to waitMs for it; whether anything came.
   bool ReadOnce(int waitMs);
+  void Answer(std::string_view bytes);
 
   int master_ = -1, slave_ = -1;
   pid_t pid_ = -1;
   std::optional<ExitStatus> exit_;
-  int rows_, cols_;
-  VTerm* vt_ = nullptr;
-  std::string pending_;  // the start of a control sequence cut off at the end of a read
-  VTermScreen* screen_ = nullptr;
+  testing_support::TerminalEmulator screen_;
   struct termios startModes_ {};
-  bool cursorVisible_ = true;
-  bool altScreen_ = false;
-  bool altScreenUsed_ = false;
   int bells_ = 0;
 };
 

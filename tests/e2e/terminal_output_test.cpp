@@ -7,12 +7,14 @@
 
 #include "e2e/harness.h"
 #include "e2e/suite_drive.h"
-#include "e2e/tools/screen_storm.h"
 #include "host/terminal/display.h"
 #include "host/text/cp437.h"
+#include "support/screen_storm.h"
 
 namespace e2e {
 namespace {
+
+namespace storm = testing_support::storm;
 
 // write(2) calls the program has made (syscw of /proc/PID/io).
 long long WriteCalls(pid_t pid) {

@@ -17,8 +17,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "e2e/tools/screen_storm.h"
 #include "host/terminal/terminal_main.h"
+#include "support/screen_storm.h"
 
 namespace {
 
@@ -129,9 +129,9 @@ int main(int argc, char** argv) {
       if (key == "r") {
         display.SetColour(kWhite, kBlack);
         display.Clear();
-        std::mt19937 random(e2e::storm::kSeed);
-        for (int i = 0; i < e2e::storm::kChanges; ++i) {
-          e2e::storm::Change(display, random);
+        std::mt19937 random(testing_support::storm::kSeed);
+        for (int i = 0; i < testing_support::storm::kChanges; ++i) {
+          testing_support::storm::Change(display, random);
           host.screen.Present(display);
         }
         Put(display, 22, 1, "STORM OVER", kBrightWhite, kBlack);

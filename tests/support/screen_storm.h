@@ -1,7 +1,7 @@
 // Random changes of a display of the kinds the screens make (windows, texts, the reader's
 // scrolling page, whole screens anew, the border, the cursor, single cells), the same for a
-// seed wherever they are made: term_demo shows them in a terminal, and a test makes them again
-// in memory to know what the terminal must show.
+// seed wherever they are made: term_demo shows them in a terminal and the end-to-end test makes
+// them again in memory to know what the terminal must show; the painter's test paints them.
 #pragma once
 
 #include <algorithm>
@@ -10,7 +10,7 @@
 
 #include "host/terminal/display.h"
 
-namespace e2e::storm {
+namespace testing_support::storm {
 
 // The storm term_demo shows for "r", on a display cleared in 7 on 0.
 inline constexpr unsigned kSeed = 2026;
@@ -73,4 +73,4 @@ inline void Change(host::Display& d, std::mt19937& random) {
   }
 }
 
-}  // namespace e2e::storm
+}  // namespace testing_support::storm

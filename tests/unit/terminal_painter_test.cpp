@@ -3,6 +3,8 @@
 // stays small (rows that did not change untouched, blank runs erased, text scrolled).
 #include "host/terminal/internal/terminal_painter.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <functional>
 #include <random>
@@ -10,15 +12,16 @@
 #include <string_view>
 #include <vector>
 
-#include "e2e/harness.h"
-#include "e2e/tools/screen_storm.h"
 #include "host/terminal/display.h"
 #include "host/terminal/internal/terminal_caps.h"
 #include "host/terminal/internal/terminal_frame.h"
 #include "host/text/cp437.h"
+#include "support/screen_storm.h"
+#include "support/terminal_emulator.h"
 
-namespace e2e {
 namespace {
+
+namespace storm = testing_support::storm;
 
 using enum host::Colour;
 using host::Attribute;
@@ -27,6 +30,8 @@ using host::Frame;
 using host::TermCell;
 using host::TerminalCaps;
 using host::TerminalPainter;
+using testing_support::ScreenCell;
+using testing_support::TerminalEmulator;
 
 // The painter and an emulator of the same size, fed with what the painter writes.
 struct Rig {
@@ -128,7 +133,7 @@ struct Rig {
   }
 
   TerminalPainter painter;
-  Emulator emulator;
+  TerminalEmulator emulator;
   int lines, cols;
   Frame frame;
   int cornerWrites = 0;  // characters written in the last cell where that scrolls
@@ -364,4 +369,3 @@ TEST(Painter, HidesAndShowsTheCursorOnlyWhenItsStateChanges) {
 }
 
 }  // namespace
-}  // namespace e2e
