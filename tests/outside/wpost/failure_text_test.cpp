@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "host/maildir.h"
+#include "outside/wpost/transport/maildir.h"
 
 namespace wpost {
 namespace {

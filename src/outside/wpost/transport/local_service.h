@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "host/files/dosfs.h"
-#include "host/maildir.h"
 #include "outside/wpost/transport/mail_sink.h"
+#include "outside/wpost/transport/maildir.h"
 
 namespace wpost {
 

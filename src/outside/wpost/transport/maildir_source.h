@@ -10,8 +10,8 @@
 
 #include "host/files/dosfs.h"
 #include "host/files/read_only_file.h"
-#include "host/maildir.h"
 #include "outside/wpost/transport/mail_source.h"
+#include "outside/wpost/transport/maildir.h"
 #include "outside/wpost/transport/net_memory.h"
 
 namespace wpost {

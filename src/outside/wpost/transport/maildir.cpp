@@ -1,4 +1,4 @@
-#include "host/maildir.h"
+#include "outside/wpost/transport/maildir.h"
 
 #include <dirent.h>
 #include <fcntl.h>
