@@ -8,7 +8,7 @@
 #include "host/files/shared_directory.h"
 #include "host/files/sync.h"
 
-namespace host {
+namespace wpost {
 
 namespace {
 
@@ -148,4 +148,4 @@ std::string Maildir::Deliver(std::string_view message) const {
   return name;
 }
 
-}  // namespace host
+}  // namespace wpost
