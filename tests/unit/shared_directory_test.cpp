@@ -145,14 +145,17 @@ TEST_F(SharedDirectoryTest, ARenameNeverReplacesAndATakenNameIsToldApart) {
   const fs::path a = dir / "a", b = dir / "b", c = dir / "c";
   ExpectHostFailure(Failure([&] { host::RenameWithoutReplacing(a.string(), b.string()); }),
                     host::dos::kFileExists, EEXIST, a);
+  EXPECT_FALSE(host::RenameWithoutReplacing(a.string(), b.string(), host::IfTaken::ReturnsFalse));
   EXPECT_EQ(Read(a), "first");
   EXPECT_EQ(Read(b), "second");
-  host::RenameWithoutReplacing(a.string(), c.string());
+  EXPECT_TRUE(host::RenameWithoutReplacing(a.string(), c.string()));
   EXPECT_FALSE(fs::exists(a));
   EXPECT_EQ(Read(c), "first");
-  ExpectHostFailure(
-      Failure([&] { host::RenameWithoutReplacing(a.string(), (dir / "d").string()); }),
-      host::dos::kFileNotFound, ENOENT, a);
+  // Only a taken name gives false: any other failure is thrown either way.
+  for (const host::IfTaken ifTaken : {host::IfTaken::Fails, host::IfTaken::ReturnsFalse})
+    ExpectHostFailure(
+        Failure([&] { host::RenameWithoutReplacing(a.string(), (dir / "d").string(), ifTaken); }),
+        host::dos::kFileNotFound, ENOENT, a);
 }
 
 TEST_F(SharedDirectoryTest, ALinkNeverReplacesAndItsFailureNamesTheNewName) {

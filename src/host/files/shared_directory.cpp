@@ -69,9 +69,10 @@ void WriteNewFileFlushed(const std::string& hostPath, std::string_view bytes) {
   throw HostOperationError(error, Access::Write, hostPath);
 }
 
-void RenameWithoutReplacing(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
-    throw HostOperationError(errno, Access::Write, from);
+bool RenameWithoutReplacing(const std::string& from, const std::string& to, IfTaken ifTaken) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno == EEXIST && ifTaken == IfTaken::ReturnsFalse) return false;
+  throw HostOperationError(errno, Access::Write, from);
 }
 
 void LinkName(const std::string& existing, const std::string& to) {

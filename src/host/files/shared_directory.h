@@ -43,9 +43,12 @@ class DirectoryEntries {
 // it. A failure after the file was made removes it.
 void WriteNewFileFlushed(const std::string& hostPath, std::string_view bytes);
 
-// Renames `from` to `to`, never replacing a file of that name: a taken name fails with
-// dos::kFileExists, which nothing else gives. The path of any failure is `from`.
-void RenameWithoutReplacing(const std::string& from, const std::string& to);
+// Renames `from` to `to`, never replacing a file of that name: a taken name gives false
+// (nothing changed) when `ifTaken` says so, else it fails with dos::kFileExists, which nothing
+// else gives. The path of any failure is `from`.
+enum class IfTaken { Fails, ReturnsFalse };
+bool RenameWithoutReplacing(const std::string& from, const std::string& to,
+                            IfTaken ifTaken = IfTaken::Fails);
 
 // Gives the file `existing` the name `to` as well (a hard link, which never replaces a file).
 // The path of a failure is `to`.

@@ -118,10 +118,8 @@ bool Maildir::Waits(const std::string& key) const {
 void Maildir::MarkSeen(const std::string& key, bool flush) const {
   const std::string name = key.substr(key.find('/') + 1);
   const std::string from = path_ + "/" + key;
-  try {
-    host::RenameWithoutReplacing(from, path_ + "/cur/" + WithSeenFlag(name));
-  } catch (const host::DosError& e) {
-    if (e.code != host::dos::kFileExists) throw;
+  if (!host::RenameWithoutReplacing(from, path_ + "/cur/" + WithSeenFlag(name),
+                                    host::IfTaken::ReturnsFalse)) {
     // Another message holds that name in cur/ already; this one gets a new unique name.
     host::RenameWithoutReplacing(from, path_ + "/cur/" + UniqueName() + ":2,S");
   }
