@@ -52,6 +52,11 @@ bool HostFileExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool HostDirectoryExists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::string ReadFileBytes(const std::string& path) {
   Fd in{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
   if (in.fd < 0)

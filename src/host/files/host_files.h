@@ -21,7 +21,9 @@ class ScratchDirectory {
   std::string path_;
 };
 
+// Whether the path names a regular file, or a directory (following a link either way).
 bool HostFileExists(const std::string& path);
+bool HostDirectoryExists(const std::string& path);
 // The bytes of a host file. Throws DosError.
 std::string ReadFileBytes(const std::string& path);
 // Writes the bytes into a new host file (mode 0600). Throws DosError.

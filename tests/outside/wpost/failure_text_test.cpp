@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "host/maildir.h"
+#include "outside/wpost/transport/maildir.h"
 
 namespace wpost {
 namespace {
@@ -60,7 +60,7 @@ TEST(DescribeFailure, AMissingMaildirIsToldByTheHostsReason) {
   const std::string path =
       (std::filesystem::temp_directory_path() / "wirepost-no-such-maildir").string();
   try {
-    host::Maildir(path).UnseenMessages();
+    Maildir(path).UnseenMessages();
     FAIL() << "a missing Maildir was listed";
   } catch (const host::DosError& e) {
     EXPECT_TRUE(e.hostOperation);

@@ -354,7 +354,7 @@ TEST_F(ReceiveTest, ALongMaildirIsReceivedWholeAPartAtATime) {
   PutMail(maildir, "05.e", "");  // "05.e" in new/ and in cur/: both come
   fs::resize_file(maildir / "new" / "05.e", 65 * 1024 * 1024);  // set aside (sparse)
   auto source = [&] {
-    return wpost::MaildirSource(t.host->fs, dataPath, host::Maildir(maildir.string()), "",
+    return wpost::MaildirSource(t.host->fs, dataPath, wpost::Maildir(maildir.string()), "",
                                 kit::param::kIncomingMaildir, /*listedAtOnce=*/2);
   };
   wpost::Transfer transfer = MakeTransfer();

@@ -5,12 +5,12 @@
 
 #include <fstream>
 
-#include "host/maildir.h"
 #include "mailstore/attachment_record.h"
 #include "mailstore/thread_links.h"
 #include "outside/wpost/session/transfer.h"
 #include "outside/wpost/transport/command_sink.h"
 #include "outside/wpost/transport/local_service.h"
+#include "outside/wpost/transport/maildir.h"
 #include "wpost_fixture.h"
 
 namespace wpost_testing {

@@ -44,9 +44,8 @@ std::unique_ptr<MailSource> IncomingSource(Transfer& t) {
         t.dataPath, t.mail.net.pop3Delete);
   const std::string serviceDir =
       t.mail.incomingMaildir.empty() ? t.dataPath + "\\" + kLocalServiceDir : "";
-  return std::make_unique<MaildirSource>(t.host.fs, t.dataPath,
-                                         host::Maildir(IncomingMaildirPath(t)), serviceDir,
-                                         kit::param::kIncomingMaildir);
+  return std::make_unique<MaildirSource>(t.host.fs, t.dataPath, Maildir(IncomingMaildirPath(t)),
+                                         serviceDir, kit::param::kIncomingMaildir);
 }
 
 // What the filing program needs of the mail beyond the message file (whose time is the mail's

@@ -19,14 +19,13 @@ std::string LocalMailboxName(std::string_view address) {
   return name.substr(start);
 }
 
-host::Maildir LocalMaildir(const host::DosFs& fs, const std::string& dataPath,
-                           const std::string& name) {
-  return host::Maildir(fs.HostPath(dataPath + "\\" + kLocalServiceDir + "\\" + name));
+Maildir LocalMaildir(const host::DosFs& fs, const std::string& dataPath, const std::string& name) {
+  return Maildir(fs.HostPath(dataPath + "\\" + kLocalServiceDir + "\\" + name));
 }
 
 std::string DeliverLocally(host::DosFs& fs, const std::string& dataPath,
                            const std::vector<std::string>& recipients, std::string_view message) {
-  std::vector<host::Maildir> targets;
+  std::vector<Maildir> targets;
   std::set<std::string> seen;
   for (const std::string& recipient : recipients) {
     std::string name = LocalMailboxName(recipient);
@@ -37,7 +36,7 @@ std::string DeliverLocally(host::DosFs& fs, const std::string& dataPath,
   }
   std::string serviceDir = dataPath + "\\" + kLocalServiceDir;
   if (!fs.IsDirectory(serviceDir)) fs.MkDir(serviceDir);
-  for (const host::Maildir& target : targets) {
+  for (const Maildir& target : targets) {
     target.Create();
     target.Deliver(message);
   }

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "host/files/dosfs.h"
-#include "host/maildir.h"
 #include "outside/wpost/transport/mail_sink.h"
+#include "outside/wpost/transport/maildir.h"
 
 namespace wpost {
 
@@ -23,8 +23,7 @@ inline constexpr const char* kLocalServiceDir = "MAILSVC";
 std::string LocalMailboxName(std::string_view address);
 
 // DataPath\MAILSVC\<name> as a Maildir on the host.
-host::Maildir LocalMaildir(const host::DosFs& fs, const std::string& dataPath,
-                           const std::string& name);
+Maildir LocalMaildir(const host::DosFs& fs, const std::string& dataPath, const std::string& name);
 
 // Delivers the message to each recipient's Maildir (made when missing), once per Maildir.
 // Returns "" or why it failed for a recipient ("bad recipient x"); a failure on the disk is

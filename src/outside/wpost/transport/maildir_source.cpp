@@ -9,7 +9,7 @@ namespace wpost {
 
 SourceProblem MaildirSource::List(std::vector<IncomingMail>& mails) {
   const std::string shown = PrintableText(maildir_.Path());
-  host::Maildir::Part first;
+  Maildir::Part first;
   try {
     if (!serviceDir_.empty() && !maildir_.Exists()) {
       if (!fs_.IsDirectory(serviceDir_)) fs_.MkDir(serviceDir_);
@@ -51,7 +51,7 @@ SourceProblem MaildirSource::List(std::vector<IncomingMail>& mails) {
 
 MailSource::More MaildirSource::ListMore(std::vector<IncomingMail>& mails) {
   if (last_.empty() || after_ == last_) return More::End;
-  host::Maildir::Part part;
+  Maildir::Part part;
   try {
     part = maildir_.UnseenPart(after_, last_, listedAtOnce_);
   } catch (const host::DosError&) {

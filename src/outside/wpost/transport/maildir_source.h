@@ -10,8 +10,8 @@
 
 #include "host/files/dosfs.h"
 #include "host/files/read_only_file.h"
-#include "host/maildir.h"
 #include "outside/wpost/transport/mail_source.h"
+#include "outside/wpost/transport/maildir.h"
 #include "outside/wpost/transport/net_memory.h"
 
 namespace wpost {
@@ -25,7 +25,7 @@ class MaildirSource : public MailSource {
   // `serviceDir`, the DOS path of the local service's directory, is given when the Maildir is
   // the local service's: it is then made when missing. `settingLine` is the WPOST.PAR line
   // that names any other Maildir; `listedAtOnce` how many mails a part of the listing holds.
-  MaildirSource(host::DosFs& fs, const std::string& dataPath, host::Maildir maildir,
+  MaildirSource(host::DosFs& fs, const std::string& dataPath, Maildir maildir,
                 std::string serviceDir, int settingLine, size_t listedAtOnce = kListedAtOnce)
       : fs_(fs),
         memory_(fs, dataPath),
@@ -54,7 +54,7 @@ class MaildirSource : public MailSource {
   host::DosFs& fs_;
   NetMemory memory_;
   bool remembers_ = false;  // the memory could be read
-  host::Maildir maildir_;
+  Maildir maildir_;
   std::string serviceDir_;
   int settingLine_;
   size_t listedAtOnce_;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace host {
+namespace wpost {
 
 class Maildir {
  public:
@@ -56,4 +56,4 @@ class Maildir {
   std::string path_;
 };
 
-}  // namespace host
+}  // namespace wpost
