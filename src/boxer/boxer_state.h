@@ -2,7 +2,6 @@
 // tables, the out-box naming state and the reader's position, with the host beside them.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,42 +45,73 @@ struct GoTo {
 // afterwards); the filename scan also lists it as a filename-scan row.
 enum class ScanKind { kNormal, kFilename };
 
-// Inputs and outputs of ScanDirectory.
+// Inputs and outputs of ScanDirectory. The screens number the entries of a list from 1, as
+// they show them; the accessors take that number and the tables behind them count from 0.
 struct ScanState {
   std::string ScanPattern;
   ScanKind ScanMode = ScanKind::kNormal;
   std::string ScanTitle;
   bool PrintingOn = false;    // the filename-scan heading and rows go to the printer
-  bool filingList = false;    // names go to FilingBoxNames instead of EntryNames
+  bool filingList = false;    // names go to the filing list instead of the message list
   bool listingBoxes = false;  // the boxes are listed: the first are kept, not the newest
+  // Entries on the list last scanned: the message list's or, after a filing-list scan, the
+  // boxes'. The filing list leaves the message list's names alone, so that the reader goes on
+  // with them once the count is put back.
   int EntryCount = 0;
   std::size_t EntryTotal = 0;  // entries the box holds, also those past the table's capacity
-  // 1-based (index 0 stands empty), as long as the entries kept: a box of ten messages holds
-  // ten rows, not the table's capacity.
-  std::vector<std::string> EntryNames = std::vector<std::string>(1);
-  std::vector<mailstore::EntryBytes> EntryRecords = std::vector<mailstore::EntryBytes>(1);
-  std::array<std::string, kMaxFilingBoxes + 1> FilingBoxNames;
   int LinesShown = 0;
 
-  // The name of entry n; empty for a number the table does not hold.
-  const std::string& NameAt(int n) const {
-    static const std::string none;
-    return n >= 1 && n < static_cast<int>(EntryNames.size()) ? EntryNames[n] : none;
-  }
-  // Empties the table (EntryCount 0), keeping its room for the next scan.
+  // The name of entry n of the message list; empty for a number the table does not hold.
+  const std::string& NameAt(int n) const { return NumberedIn(names_, n); }
+  // The directory record of entry n of the message list; all zeros for a number it does not hold.
+  const mailstore::EntryBytes& RecordAt(int n) const { return NumberedIn(records_, n); }
+  // The name of box n of the filing list; empty for a number it does not hold.
+  const std::string& FilingBoxAt(int n) const { return NumberedIn(filingBoxes_, n); }
+  // The message list's names in their order, as long as the entries kept: a box of ten
+  // messages holds ten, not the table's capacity.
+  const std::vector<std::string>& Names() const { return names_; }
+
+  // Empties the message list (EntryCount 0), keeping its room for the next scan.
   void ClearEntries() {
     EntryCount = 0;
-    EntryNames.resize(1);
-    EntryRecords.resize(1);
+    names_.clear();
+    records_.clear();
   }
-  // Keeps one more entry, as number EntryCount + 1.
+  void ReserveEntries(std::size_t entries) {
+    names_.reserve(entries);
+    records_.reserve(entries);
+  }
+  // Keeps one more entry in the message list, as entry EntryCount + 1.
   void KeepEntry(std::string_view name, const mailstore::EntryBytes& record = {}) {
+    names_.resize(static_cast<std::size_t>(EntryCount));
+    records_.resize(static_cast<std::size_t>(EntryCount));
+    names_.emplace_back(name);
+    records_.push_back(record);
     ++EntryCount;
-    EntryNames.resize(static_cast<std::size_t>(EntryCount) + 1);
-    EntryRecords.resize(static_cast<std::size_t>(EntryCount) + 1);
-    EntryNames[EntryCount] = name;
-    EntryRecords[EntryCount] = record;
   }
+  // Empties the filing list (EntryCount 0).
+  void ClearFilingBoxes() {
+    EntryCount = 0;
+    filingBoxes_.clear();
+  }
+  // Keeps one more box in the filing list, as box EntryCount + 1.
+  void KeepFilingBox(std::string_view name) {
+    filingBoxes_.resize(static_cast<std::size_t>(EntryCount));
+    filingBoxes_.emplace_back(name);
+    ++EntryCount;
+  }
+
+ private:
+  template <typename T>
+  static const T& NumberedIn(const std::vector<T>& table, int n) {
+    static const T none{};
+    return n >= 1 && n <= static_cast<int>(table.size()) ? table[static_cast<std::size_t>(n) - 1]
+                                                         : none;
+  }
+
+  std::vector<std::string> names_;
+  std::vector<mailstore::EntryBytes> records_;
+  std::vector<std::string> filingBoxes_;
 };
 
 // State owned by AllocateOutName.

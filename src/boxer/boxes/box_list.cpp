@@ -21,7 +21,7 @@ void ListBoxes(BoxerState& state, bool filingList) {
   auto& scan = state.scan;
   d.SetColour(kit::kBrightWhite, kit::kBlack);
   for (int n = 1; n <= scan.EntryCount; ++n) {
-    const std::string& name = filingList ? scan.FilingBoxNames[n] : scan.EntryNames[n];
+    const std::string& name = filingList ? scan.FilingBoxAt(n) : scan.NameAt(n);
     d.Print(LeftIn(BlankNumber(n), 6) + LeftIn(mailstore::DisplayName(name), 16), true);
     ++scan.LinesShown;
     if (scan.LinesShown == kPerPage) {

@@ -20,7 +20,7 @@ namespace {
 mailstore::ScanEnvelope ReadEnvelope(BoxerState& state, host::DosDirectory& box, int n,
                                      const host::DirFields& entry, std::string_view nameMark) {
   return AtLocation(Location::OpenScanMessage, [&] {
-    return mailstore::ReadScanEnvelope(box, state.scan.EntryNames[n], entry.size, nameMark);
+    return mailstore::ReadScanEnvelope(box, state.scan.NameAt(n), entry.size, nameMark);
   });
 }
 
@@ -71,7 +71,7 @@ Screen NormalScan(BoxerState& state) {
   host::DosDirectory boxDirectory(state.host.fs,
                                   mailstore::BoxPath(state.record.DataPath, state.record.BoxName));
   for (int n = 1; n <= scan.EntryCount; ++n) {
-    const host::DirFields entry = mailstore::DecodeEntryRecord(scan.EntryRecords[n]);
+    const host::DirFields entry = mailstore::DecodeEntryRecord(scan.RecordAt(n));
     const mailstore::ScanEnvelope envelope = ReadEnvelope(state, boxDirectory, n, entry, nameMark);
     if (printing) {
       PrintScanLine(state, NormalRow(n, entry, envelope, true));

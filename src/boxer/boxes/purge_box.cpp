@@ -42,7 +42,7 @@ Screen PurgeBox(BoxerState& state) {
   auto& d = host.display;
   int n = BoxList(state, "Enter number of box to Purge: ", 30);
   if (n == 0) return Screen::BoxMenu;
-  const std::string box = state.scan.EntryNames[n];
+  const std::string box = state.scan.NameAt(n);
   const std::string boxPath = mailstore::BoxPath(state.record.DataPath, box);
 
   d.Clear();

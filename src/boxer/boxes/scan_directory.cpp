@@ -66,7 +66,7 @@ void TakeIn(BoxerState& state, const host::DirRecord& record) {
   auto& scan = state.scan;
   const std::string_view name = host::DirRecordName(record);
   if (scan.filingList) {
-    scan.FilingBoxNames[++scan.EntryCount] = name;
+    scan.KeepFilingBox(name);
     return;
   }
   mailstore::EntryBytes bytes;
@@ -133,7 +133,7 @@ void ScanDirectory(BoxerState& state) {
   auto& scan = state.scan;
   // The filing list leaves the message list alone: the reader goes on with it afterwards.
   if (scan.filingList)
-    scan.EntryCount = 0;
+    scan.ClearFilingBoxes();
   else
     scan.ClearEntries();
   scan.LinesShown = 0;
@@ -144,10 +144,7 @@ void ScanDirectory(BoxerState& state) {
   // The whole directory is searched first, then its entries are kept and listed in its order.
   const mailstore::DirListing listing = Search(state);
   scan.EntryTotal = listing.matching;
-  if (!scan.filingList) {
-    scan.EntryNames.reserve(listing.records.size() + 1);
-    scan.EntryRecords.reserve(listing.records.size() + 1);
-  }
+  if (!scan.filingList) scan.ReserveEntries(listing.records.size());
   ShowEntriesLeftOut(state, listing);
   for (const host::DirRecord& record : listing.records) TakeIn(state, record);
   if (listing.critical != kNoCriticalError) {

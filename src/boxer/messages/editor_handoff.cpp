@@ -9,11 +9,11 @@ namespace boxer {
 
 void SaveReaderPosition(BoxerState& state) {
   auto& record = state.record;
-  const auto& names = state.scan.EntryNames;
-  const int count = std::clamp(state.scan.EntryCount, 0, static_cast<int>(names.size()) - 1);
+  const auto& names = state.scan.Names();
+  const int count = std::clamp(state.scan.EntryCount, 0, static_cast<int>(names.size()));
   record.MessageNumber = kit::NumberText(state.reader.n);
   record.MessageCount = kit::NumberText(count);
-  record.messageList.assign(names.begin() + 1, names.begin() + 1 + count);
+  record.messageList.assign(names.begin(), names.begin() + count);
 }
 
 void RestoreReaderPosition(BoxerState& state) {

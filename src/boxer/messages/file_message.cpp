@@ -35,7 +35,7 @@ Screen FileMessage(BoxerState& state, const std::string& fileName) {
     return Screen::Reader;
   }
   const std::string targetDir =
-      mailstore::BoxPath(state.record.DataPath, state.scan.FilingBoxNames[b]) + "\\";
+      mailstore::BoxPath(state.record.DataPath, state.scan.FilingBoxAt(b)) + "\\";
 
   CloseMessageChannel(state);
   host.fs.CloseAll();

@@ -6,6 +6,7 @@
 #include "boxer/messages/messages.h"
 #include "boxes_fixture.h"
 #include "host/files/entry_age.h"
+#include "mailstore/dir_listing.h"
 
 namespace boxer_tests {
 namespace {
@@ -67,10 +68,10 @@ TEST_F(ScanTest, EntriesKeepTheirNamesAndThe47ByteRecordsInDirectoryOrder) {
   SetTime("IN.BOX/A", 1988, 3, 5, 9, 7, 30);
   Scan("C:\\MAIL\\IN.BOX\\*.*");
   ASSERT_EQ(state.scan.EntryCount, 3);
-  EXPECT_EQ(state.scan.EntryNames[1], "A");
-  EXPECT_EQ(state.scan.EntryNames[2], "B");
-  EXPECT_EQ(state.scan.EntryNames[3], "SUB");  // a sub-directory is listed like a message
-  const std::string record(state.scan.EntryRecords[1].data(), state.scan.EntryRecords[1].size());
+  EXPECT_EQ(state.scan.NameAt(1), "A");
+  EXPECT_EQ(state.scan.NameAt(2), "B");
+  EXPECT_EQ(state.scan.NameAt(3), "SUB");  // a sub-directory is listed like a message
+  const std::string record(state.scan.RecordAt(1).data(), state.scan.RecordAt(1).size());
   ASSERT_EQ(record.size(), 47u);
   EXPECT_EQ(record.substr(0, 4), std::string("\xB0\x04\x00\x00", 4));  // 1200 little-endian
   EXPECT_EQ(record.substr(30, 4), record.substr(0, 4));
@@ -85,7 +86,42 @@ TEST_F(ScanTest, HostNamesThatDoNotFit83ArePassedOver) {
   Message("IN.BOX", "OK.TXT", {"x"});
   Scan("C:\\MAIL\\IN.BOX\\*.*");
   ASSERT_EQ(state.scan.EntryCount, 1);
-  EXPECT_EQ(state.scan.EntryNames[1], "OK.TXT");
+  EXPECT_EQ(state.scan.NameAt(1), "OK.TXT");
+}
+
+// The lists count from 1, as the screens do: no number outside a list names an entry, a scan
+// of a smaller box leaves none of the larger one's names behind, and the filing list is kept
+// apart from the message list.
+TEST_F(ScanTest, ListsAreNumberedFromOneAndHoldOnlyTheirLastScan) {
+  Messages("IN.BOX", 3);
+  Message("OUT.BOX", "ONLY", {"x"});
+  Scan("C:\\MAIL\\IN.BOX\\*.*");
+  ASSERT_EQ(state.scan.EntryCount, 3);
+  EXPECT_EQ(state.scan.NameAt(1), "MSG01");
+  EXPECT_EQ(state.scan.NameAt(3), "MSG03");
+  EXPECT_EQ(state.scan.Names(), (std::vector<std::string>{"MSG01", "MSG02", "MSG03"}));
+  EXPECT_NE(state.scan.RecordAt(3), mailstore::EntryBytes{});
+  for (int n : {-1, 0, 4}) {
+    EXPECT_EQ(state.scan.NameAt(n), "") << n;
+    EXPECT_EQ(state.scan.RecordAt(n), mailstore::EntryBytes{}) << n;
+  }
+
+  state.scan.filingList = true;
+  Scan("C:\\MAIL\\*.*");
+  state.scan.filingList = false;
+  const int boxes = state.scan.EntryCount;
+  ASSERT_GE(boxes, 2);
+  EXPECT_EQ(state.scan.FilingBoxAt(0), "");
+  EXPECT_NE(state.scan.FilingBoxAt(1), "");
+  EXPECT_NE(state.scan.FilingBoxAt(boxes), "");
+  EXPECT_EQ(state.scan.FilingBoxAt(boxes + 1), "");
+  EXPECT_EQ(state.scan.NameAt(3), "MSG03") << "the filing list leaves the message list alone";
+
+  Scan("C:\\MAIL\\OUT.BOX\\*.*");
+  ASSERT_EQ(state.scan.EntryCount, 1);
+  EXPECT_EQ(state.scan.NameAt(1), "ONLY");
+  EXPECT_EQ(state.scan.NameAt(2), "");
+  EXPECT_EQ(state.scan.Names().size(), 1u);
 }
 
 // Past its capacity the table keeps the newest entries, in the search's order (the oldest
@@ -107,18 +143,18 @@ TEST_F(ScanTest, ABoxOf10050FilesKeepsTheNewest9999AndTheBoxListsTheFirst) {
   ASSERT_EQ(state.scan.EntryCount, 9999);
   EXPECT_EQ(state.scan.EntryTotal, 10050u);
   for (int n = 1; n <= 9999; ++n)
-    ASSERT_EQ(state.scan.EntryNames[n], made[static_cast<size_t>(n) + 50].second) << n;
+    ASSERT_EQ(state.scan.NameAt(n), made[static_cast<size_t>(n) + 50].second) << n;
 
   state.scan.listingBoxes = true;
   Scan("C:\\MAIL\\BIG.BOX\\*.*");
   ASSERT_EQ(state.scan.EntryCount, 9999);
-  for (int n = 1; n <= 9999; ++n) ASSERT_EQ(state.scan.EntryNames[n], made[n - 1].second) << n;
+  for (int n = 1; n <= 9999; ++n) ASSERT_EQ(state.scan.NameAt(n), made[n - 1].second) << n;
 
   state.scan.filingList = true;
   Scan("C:\\MAIL\\BIG.BOX\\*.*");
   ASSERT_EQ(state.scan.EntryCount, 120);
-  for (int n = 1; n <= 120; ++n) ASSERT_EQ(state.scan.FilingBoxNames[n], made[n - 1].second) << n;
-  EXPECT_EQ(state.scan.EntryNames[9999], made[9998].second) << "the filing list leaves it alone";
+  for (int n = 1; n <= 120; ++n) ASSERT_EQ(state.scan.FilingBoxAt(n), made[n - 1].second) << n;
+  EXPECT_EQ(state.scan.NameAt(9999), made[9998].second) << "the filing list leaves it alone";
 }
 
 TEST_F(ScanTest, ABoxFullerThanItsTableSaysHowManyItShowsAndItsNewestMessageOpens) {
@@ -362,7 +398,7 @@ TEST_F(ScanTest, BadMessageFilesStillScanAndStayAsTheyWere) {
   ASSERT_EQ(state.scan.EntryCount, 4);
   auto rowOf = [&](const std::string& name) {
     for (int n = 1; n <= 4; ++n)
-      if (state.scan.EntryNames[n] == name) return 4 + n;
+      if (state.scan.NameAt(n) == name) return 4 + n;
     return 0;
   };
   EXPECT_TRUE(t.Shows(rowOf("NUL"), 9, std::string("a\0b", 3)));

@@ -100,7 +100,7 @@ TEST_F(BoxerTest, TheChainedMessageListComesBackWithTheRecord) {
   state.record.MessageNumber = " 2";
   boxer::StartUp(state);
   EXPECT_EQ(state.scan.EntryCount, 3);
-  EXPECT_EQ(state.scan.EntryNames[2], "B.MSG");
+  EXPECT_EQ(state.scan.NameAt(2), "B.MSG");
   EXPECT_EQ(state.reader.n, 2);
 }
 
