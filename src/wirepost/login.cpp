@@ -46,7 +46,7 @@ bool PasswordAccepted(WirepostState& state) {
   std::string entry;
   state.fieldExit = kit::EditField(state.host, kit::Program::Wirepost, 11, 41, 20, true, entry);
   entry = Capitals(entry);
-  if (state.fieldExit == kit::FieldExit::kF10) EndOnClearedScreen(state, 0);
+  if (state.fieldExit == kit::FieldExit::F10) EndOnClearedScreen(state, 0);
   return entry == state.decodedPassword;
 }
 

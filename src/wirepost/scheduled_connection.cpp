@@ -77,8 +77,8 @@ std::string EnterTime(WirepostState& state) {
     host.display.ShowCursor(true);
     std::string entry = shown;
     state.fieldExit = kit::EditField(host, kit::Program::Wirepost, 7, 37, 5, false, entry);
-    if (state.fieldExit == kit::FieldExit::kF10) {
-      state.fieldExit = kit::FieldExit::kNext;
+    if (state.fieldExit == kit::FieldExit::F10) {
+      state.fieldExit = kit::FieldExit::Next;
       throw GoTo{Screen::MainMenu};
     }
     bool unchanged = entry == shown;
@@ -97,8 +97,8 @@ std::string EnterDate(WirepostState& state) {
     host.display.ShowCursor(true);
     std::string entry = today;
     state.fieldExit = kit::EditField(host, kit::Program::Wirepost, 13, 36, 10, false, entry);
-    if (state.fieldExit == kit::FieldExit::kF10) {
-      state.fieldExit = kit::FieldExit::kNext;
+    if (state.fieldExit == kit::FieldExit::F10) {
+      state.fieldExit = kit::FieldExit::Next;
       throw GoTo{Screen::MainMenu};
     }
     if (ValidDate(entry)) return entry;

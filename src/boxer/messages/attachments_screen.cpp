@@ -106,7 +106,7 @@ std::optional<std::string> AskDirectory(BoxerState& state, std::string& lastDire
   host.display.SetColour(kit::kBrightWhite, kit::kBlack);
   host.display.ShowCursor(false);
   while (!text.empty() && text.back() == ' ') text.pop_back();
-  if (exit == kit::FieldExit::kF10 || text.empty()) return std::nullopt;
+  if (exit == kit::FieldExit::F10 || text.empty()) return std::nullopt;
   lastDirectory = text;
   return text;
 }

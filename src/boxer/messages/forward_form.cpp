@@ -56,9 +56,9 @@ Screen ForwardMessage(BoxerState& state) {
     const kit::FieldExit exit =
         kit::EditField(host, kit::Program::Boxer, spot.row, kit::kEnvelopeFieldCol, spot.maxLength,
                        false, text, addresses);
-    if (exit == kit::FieldExit::kTab) {
+    if (exit == kit::FieldExit::Tab) {
       field = kit::NextEnvelopePart(field);
-    } else if (exit == kit::FieldExit::kF1) {
+    } else if (exit == kit::FieldExit::F1) {
       host.display.SetColour(kit::kBrightWhite, kit::kBlack);
       try {
         kit::ShowHelp(host, kit::Program::Boxer, state.record.SystemPath, "9");
@@ -69,18 +69,18 @@ Screen ForwardMessage(BoxerState& state) {
       fields = mailstore::ForwardEnvelopeFields{};
       DrawForm(state);
       field = 0;
-    } else if (exit == kit::FieldExit::kF10) {
+    } else if (exit == kit::FieldExit::F10) {
       host.display.SetColour(kit::kBrightWhite, kit::kBlack);
       DeleteForwardFile(state, forwardPath);
       return Screen::Reader;
-    } else if (exit == kit::FieldExit::kUp) {
+    } else if (exit == kit::FieldExit::Up) {
       field = kit::EnvelopeFieldAbove(field);
-    } else if (exit == kit::FieldExit::kF4) {
+    } else if (exit == kit::FieldExit::F4) {
       kit::ChooseEnvelopeAddress(
           host,
           mailstore::AddressesOffered(host.fs, state.record.DataPath, host.settings.aliasFile),
           text, spot.maxLength);
-    } else if (exit == kit::FieldExit::kF2) {  // the end of the form
+    } else if (exit == kit::FieldExit::F2) {  // the end of the form
       if (fields.to[0].empty()) {
         kit::MissingRecipientNotice(host);
         field = 0;

@@ -29,8 +29,8 @@ bool EditEntry(host::Host& host, int row, int col, int width, std::string& text)
   do {
     host.display.SetColour(kit::kBlack, kit::kWhite);
     exit = kit::EditField(host, kit::Program::Wirepost, row, col, width, false, text);
-    if (exit == kit::FieldExit::kF10) return false;
-  } while (exit != kit::FieldExit::kNext && exit != kit::FieldExit::kF2);
+    if (exit == kit::FieldExit::F10) return false;
+  } while (exit != kit::FieldExit::Next && exit != kit::FieldExit::F2);
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return true;
 }

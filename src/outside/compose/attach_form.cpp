@@ -165,8 +165,8 @@ void AttachFilesForm(host::Host& host, const std::string& dataPath, Attached& at
     const kit::FieldExit exit = kit::EditField(host, kit::Program::Wirepost, kFieldRow, kFieldCol,
                                                kFieldLength, false, text);
     while (!text.empty() && text.back() == ' ') text.pop_back();
-    if (exit == kit::FieldExit::kF2 || exit == kit::FieldExit::kF10) return;
-    if (exit == kit::FieldExit::kF3) {
+    if (exit == kit::FieldExit::F2 || exit == kit::FieldExit::F10) return;
+    if (exit == kit::FieldExit::F3) {
       if (attached.files.empty()) {
         host.Beep();
         continue;
@@ -179,7 +179,7 @@ void AttachFilesForm(host::Host& host, const std::string& dataPath, Attached& at
       Say(host, "Removed " + NameOf(last.file) + ".", false);
       continue;
     }
-    if (exit != kit::FieldExit::kNext) {  // Tab, Up, F1
+    if (exit != kit::FieldExit::Next) {  // Tab, Up, F1
       host.Beep();
       continue;
     }

@@ -56,28 +56,28 @@ std::optional<mailstore::ForwardEnvelopeFields> EnvelopeForm(
         kit::EditField(host, kit::Program::Wirepost, spot.row, kit::kEnvelopeFieldCol,
                        spot.maxLength, false, text, addresses);
     TrimTrailingBlanks(text);
-    if (exit == kit::FieldExit::kTab) {
+    if (exit == kit::FieldExit::Tab) {
       field = kit::NextEnvelopePart(field);
-    } else if (exit == kit::FieldExit::kF10) {
+    } else if (exit == kit::FieldExit::F10) {
       host.display.SetColour(kit::kBrightWhite, kit::kBlack);
       return std::nullopt;
-    } else if (exit == kit::FieldExit::kUp) {
+    } else if (exit == kit::FieldExit::Up) {
       field = kit::EnvelopeFieldAbove(field);
-    } else if (exit == kit::FieldExit::kF2) {
+    } else if (exit == kit::FieldExit::F2) {
       if (!fields.to[0].empty()) return fields;
       kit::MissingRecipientNotice(host);
       field = 0;
-    } else if (exit == kit::FieldExit::kF3 && attach) {
+    } else if (exit == kit::FieldExit::F3 && attach) {
       const std::string attached = attach();
       DrawForm(host, ownName);
       ShowFields(host, fields);
       kit::PrintAt(host, 20, 3, attached.substr(0, 76), kit::kLightCyan, kit::kBlack);
       host.display.SetColour(kit::kBlack, kit::kWhite);
-    } else if (exit == kit::FieldExit::kF4) {
+    } else if (exit == kit::FieldExit::F4) {
       kit::ChooseEnvelopeAddress(
           host, mailstore::AddressesOffered(host.fs, dataPath, host.settings.aliasFile), text,
           spot.maxLength);
-    } else if (exit == kit::FieldExit::kF1) {
+    } else if (exit == kit::FieldExit::F1) {
       host.Beep();  // no help page of its own; the hint line says what the keys do
     } else if (field == 0 && fields.to[0].empty()) {
       host.Beep();  // the first To line may not be left empty

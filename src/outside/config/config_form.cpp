@@ -167,19 +167,19 @@ bool ConfigForm(host::Host& host, ConfigValues& values, const FormRules& rules) 
                                           maxLength, place.masked, text);
     if (!place.masked) TrimTrailingBlanks(text);
     ShowText(host, place, text);
-    if (exit == kit::FieldExit::kF10) {
+    if (exit == kit::FieldExit::F10) {
       host.display.SetColour(kit::kBrightWhite, kit::kBlack);
       return false;
     }
-    if (exit == kit::FieldExit::kUp) {
+    if (exit == kit::FieldExit::Up) {
       turnTo((field + kFieldCount - 1) % kFieldCount);
       continue;
     }
-    if (exit == kit::FieldExit::kF3) {
+    if (exit == kit::FieldExit::F3) {
       turnTo(FirstFieldOf((page + 1) % kPageCount));
       continue;
     }
-    if (exit != kit::FieldExit::kF2) {
+    if (exit != kit::FieldExit::F2) {
       turnTo((field + 1) % kFieldCount);
       continue;
     }

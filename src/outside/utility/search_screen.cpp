@@ -64,13 +64,13 @@ bool EditQuery(host::Host& host, SearchQuery& query) {
                        std::max<int>(kFieldWidth, static_cast<int>(words.size())), false, words);
     while (!words.empty() && words.back() == ' ') words.pop_back();
     host.display.SetColour(kit::kBrightWhite, kit::kBlack);
-    if (exit == kit::FieldExit::kF10) return false;
-    if (exit == kit::FieldExit::kUp) {
+    if (exit == kit::FieldExit::F10) return false;
+    if (exit == kit::FieldExit::Up) {
       field = (field + kFieldCount - 1) % kFieldCount;
       continue;
     }
     const bool search =
-        exit == kit::FieldExit::kF2 || (exit == kit::FieldExit::kNext && field == kFieldCount - 1);
+        exit == kit::FieldExit::F2 || (exit == kit::FieldExit::Next && field == kFieldCount - 1);
     if (!search) {
       field = (field + 1) % kFieldCount;
       continue;

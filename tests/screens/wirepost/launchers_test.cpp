@@ -49,7 +49,7 @@ TEST_F(Launchers, F10AtThePromptReturnsToTheMainMenu) {
     Run();
     EXPECT_EQ(sightings, 2) << key;
     EXPECT_TRUE(MainMenuShown());
-    EXPECT_EQ(state.fieldExit, kit::FieldExit::kNext);
+    EXPECT_EQ(state.fieldExit, kit::FieldExit::Next);
   }
 }
 

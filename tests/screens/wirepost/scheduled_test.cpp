@@ -163,13 +163,13 @@ TEST_F(Scheduled, F10AtAnEntryReturnsToTheMainMenu) {
   t.keys.Key(F(10));
   Run();
   EXPECT_TRUE(MainMenuShown());
-  EXPECT_EQ(state.fieldExit, kit::FieldExit::kNext);
+  EXPECT_EQ(state.fieldExit, kit::FieldExit::Next);
   Later();
   EnterTime("00:30");
   t.keys.Key(F(10));
   Run(Screen::MainMenu);
   EXPECT_TRUE(MainMenuShown());
-  EXPECT_EQ(state.fieldExit, kit::FieldExit::kNext);
+  EXPECT_EQ(state.fieldExit, kit::FieldExit::Next);
 }
 
 }  // namespace
