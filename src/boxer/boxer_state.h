@@ -43,13 +43,13 @@ struct GoTo {
 
 // What ScanDirectory does with each entry: the normal scan collects only (its table is built
 // afterwards); the filename scan also lists it as a filename-scan row.
-enum class ScanKind { kNormal, kFilename };
+enum class ScanKind { Normal, Filename };
 
 // Inputs and outputs of ScanDirectory. The screens number the entries of a list from 1, as
 // they show them; the accessors take that number and the tables behind them count from 0.
 struct ScanState {
   std::string ScanPattern;
-  ScanKind ScanMode = ScanKind::kNormal;
+  ScanKind ScanMode = ScanKind::Normal;
   std::string ScanTitle;
   bool PrintingOn = false;    // the filename-scan heading and rows go to the printer
   bool filingList = false;    // names go to the filing list instead of the message list

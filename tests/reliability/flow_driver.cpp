@@ -119,7 +119,7 @@ void AtReader(Run& run, const std::string& box, int n) {
   state.record.BoxName = box;
   state.params = kit::ReadParameterFile(run.host, "C:\\", kit::kParameterLinesWritten);
   state.scan.ScanPattern = state.BoxPattern();
-  state.scan.ScanMode = boxer::ScanKind::kNormal;
+  state.scan.ScanMode = boxer::ScanKind::Normal;
   boxer::ScanDirectory(state);
   state.reader.n = n;
 }

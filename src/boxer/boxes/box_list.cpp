@@ -51,7 +51,7 @@ int BoxList(BoxerState& state, std::string_view prompt, int column, bool filingL
   scan.ScanTitle = "DIRECTORY OF ALL BOXES";
   scan.LinesShown = 0;
   scan.ScanPattern = mailstore::BoxesPattern(state.record.DataPath);
-  scan.ScanMode = ScanKind::kNormal;
+  scan.ScanMode = ScanKind::Normal;
   scan.filingList = filingList;
   scan.listingBoxes = true;
   ScanDirectory(state);

@@ -11,7 +11,7 @@ std::optional<int> AskMessageNumber(BoxerState& state, std::string_view prompt, 
   auto& host = state.host;
   state.scan.ScanTitle = "";
   state.scan.ScanPattern = state.BoxPattern();
-  state.scan.ScanMode = ScanKind::kNormal;
+  state.scan.ScanMode = ScanKind::Normal;
   ScanDirectory(state);
   kit::PrintAt(host, 25, 1, prompt, kit::kBrightWhite, kit::kBlack);
   const std::string entry = kit::ShortEntry(host, column, 4);

@@ -25,7 +25,7 @@ Screen PrintAllMessages(BoxerState& state) {
   scan.ScanTitle = "";
   state.host.display.SetBorder(kit::kBlack);
   scan.ScanPattern = state.BoxPattern();
-  scan.ScanMode = ScanKind::kNormal;
+  scan.ScanMode = ScanKind::Normal;
   ScanDirectory(state);
   for (int n = 1; n <= scan.EntryCount; ++n) {
     if (!PrintMessage(state, n)) break;

@@ -72,7 +72,7 @@ void TakeIn(BoxerState& state, const host::DirRecord& record) {
   mailstore::EntryBytes bytes;
   mailstore::AssignEntryRecord(bytes, record);
   scan.KeepEntry(name, bytes);
-  if (scan.ScanMode == ScanKind::kFilename) OutputFilenameRow(state, host::DecodeDirRecord(record));
+  if (scan.ScanMode == ScanKind::Filename) OutputFilenameRow(state, host::DecodeDirRecord(record));
 }
 
 // A critical error ends the scan with what it has: a beep and, for most codes, a word.
@@ -138,7 +138,7 @@ void ScanDirectory(BoxerState& state) {
     scan.ClearEntries();
   scan.LinesShown = 0;
   ShowTitle(state);
-  if (scan.ScanMode == ScanKind::kFilename) ShowFilenameHeading(state);
+  if (scan.ScanMode == ScanKind::Filename) ShowFilenameHeading(state);
   state.host.display.SetColour(kit::kBrightWhite, kit::kBlack);
 
   // The whole directory is searched first, then its entries are kept and listed in its order.

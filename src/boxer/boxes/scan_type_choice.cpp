@@ -21,11 +21,11 @@ Screen ScanTypeChoice(BoxerState& state) {
   for (;;) {
     const std::string key = host.ReadKey();
     if (kit::IsChar(key, '1')) {
-      state.scan.ScanMode = ScanKind::kNormal;
+      state.scan.ScanMode = ScanKind::Normal;
       return NormalScan(state);
     }
     if (kit::IsChar(key, '2')) {
-      state.scan.ScanMode = ScanKind::kFilename;
+      state.scan.ScanMode = ScanKind::Filename;
       return FilenameScan(state);
     }
     if (kit::IsChar(key, '\r') || kit::IsFunctionKey(key, 10)) {

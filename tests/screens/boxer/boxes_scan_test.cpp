@@ -35,7 +35,7 @@ class ScanTest : public BoxerTest {
     state.record.BoxName = box;
     return Run(Screen::BoxActionMenu);
   }
-  void Scan(const std::string& pattern, boxer::ScanKind mode = boxer::ScanKind::kNormal) {
+  void Scan(const std::string& pattern, boxer::ScanKind mode = boxer::ScanKind::Normal) {
     state.scan.ScanPattern = pattern;
     state.scan.ScanMode = mode;
     Call([&] {
@@ -465,7 +465,7 @@ TEST_F(ScanTest, WhilePrintingTheScreenShowsOnlyPrintingScanTable) {
   boxer::OpenPrinter(state);
   state.scan.PrintingOn = true;
   state.scan.ScanTitle = "FILENAME SCAN OF IN BOX";
-  Scan("C:\\MAIL\\IN.BOX\\*.*", boxer::ScanKind::kFilename);
+  Scan("C:\\MAIL\\IN.BOX\\*.*", boxer::ScanKind::Filename);
   EXPECT_EQ(state.scan.EntryCount, 25);
   EXPECT_TRUE(t.Shows(1, 1, "PRINTING SCAN TABLE "));
   for (int row = 2; row <= 25; ++row) EXPECT_EQ(t.Row(row), std::string(80, ' ')) << t.Dump();
