@@ -48,18 +48,18 @@ enum class ScanKind { Normal, Filename };
 // Inputs and outputs of ScanDirectory. The screens number the entries of a list from 1, as
 // they show them; the accessors take that number and the tables behind them count from 0.
 struct ScanState {
-  std::string ScanPattern;
-  ScanKind ScanMode = ScanKind::Normal;
-  std::string ScanTitle;
-  bool PrintingOn = false;    // the filename-scan heading and rows go to the printer
+  std::string scanPattern;
+  ScanKind scanMode = ScanKind::Normal;
+  std::string scanTitle;
+  bool printingOn = false;    // the filename-scan heading and rows go to the printer
   bool filingList = false;    // names go to the filing list instead of the message list
   bool listingBoxes = false;  // the boxes are listed: the first are kept, not the newest
   // Entries on the list last scanned: the message list's or, after a filing-list scan, the
   // boxes'. The filing list leaves the message list's names alone, so that the reader goes on
   // with them once the count is put back.
-  int EntryCount = 0;
-  std::size_t EntryTotal = 0;  // entries the box holds, also those past the table's capacity
-  int LinesShown = 0;
+  int entryCount = 0;
+  std::size_t entryTotal = 0;  // entries the box holds, also those past the table's capacity
+  int linesShown = 0;
 
   // The name of entry n of the message list; empty for a number the table does not hold.
   const std::string& NameAt(int n) const { return NumberedIn(names_, n); }
@@ -71,9 +71,9 @@ struct ScanState {
   // messages holds ten, not the table's capacity.
   const std::vector<std::string>& Names() const { return names_; }
 
-  // Empties the message list (EntryCount 0), keeping its room for the next scan.
+  // Empties the message list (entryCount 0), keeping its room for the next scan.
   void ClearEntries() {
-    EntryCount = 0;
+    entryCount = 0;
     names_.clear();
     records_.clear();
   }
@@ -81,24 +81,24 @@ struct ScanState {
     names_.reserve(entries);
     records_.reserve(entries);
   }
-  // Keeps one more entry in the message list, as entry EntryCount + 1.
+  // Keeps one more entry in the message list, as entry entryCount + 1.
   void KeepEntry(std::string_view name, const mailstore::EntryBytes& record = {}) {
-    names_.resize(static_cast<std::size_t>(EntryCount));
-    records_.resize(static_cast<std::size_t>(EntryCount));
+    names_.resize(static_cast<std::size_t>(entryCount));
+    records_.resize(static_cast<std::size_t>(entryCount));
     names_.emplace_back(name);
     records_.push_back(record);
-    ++EntryCount;
+    ++entryCount;
   }
-  // Empties the filing list (EntryCount 0).
+  // Empties the filing list (entryCount 0).
   void ClearFilingBoxes() {
-    EntryCount = 0;
+    entryCount = 0;
     filingBoxes_.clear();
   }
-  // Keeps one more box in the filing list, as box EntryCount + 1.
+  // Keeps one more box in the filing list, as box entryCount + 1.
   void KeepFilingBox(std::string_view name) {
-    filingBoxes_.resize(static_cast<std::size_t>(EntryCount));
+    filingBoxes_.resize(static_cast<std::size_t>(entryCount));
     filingBoxes_.emplace_back(name);
-    ++EntryCount;
+    ++entryCount;
   }
 
  private:
@@ -118,14 +118,14 @@ struct ScanState {
 struct OutNameState {
   int currentNumber = 0;
   std::string threeDigits;
-  std::string OutFilePath;
+  std::string outFilePath;
   bool recomputeOnly = false;
-  int RenameRetryCount = 0;
+  int renameRetryCount = 0;
 };
 
 // The reader's position and open message.
 struct ReaderState {
-  int n = 0;  // position of the message shown, 1..EntryCount
+  int n = 0;  // position of the message shown, 1..entryCount
   std::string messagePath;
   int linesShown = 0;  // lines of the message printed so far: the channel stands after them
   bool popupShown = false;

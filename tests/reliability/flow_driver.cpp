@@ -118,8 +118,8 @@ void AtReader(Run& run, const std::string& box, int n) {
   state.record = SignedOn();
   state.record.BoxName = box;
   state.params = kit::ReadParameterFile(run.host, "C:\\", kit::kParameterLinesWritten);
-  state.scan.ScanPattern = state.BoxPattern();
-  state.scan.ScanMode = boxer::ScanKind::Normal;
+  state.scan.scanPattern = state.BoxPattern();
+  state.scan.scanMode = boxer::ScanKind::Normal;
   boxer::ScanDirectory(state);
   state.reader.n = n;
 }

@@ -19,7 +19,7 @@ void RewriteParameters(BoxerState& state) {
 void Keep(BoxerState& state, const mailstore::OutName& name) {
   state.out.currentNumber = name.number;
   state.out.threeDigits = mailstore::ThreeDigits(name.number);
-  state.out.OutFilePath = name.path;
+  state.out.outFilePath = name.path;
   state.record.OutFileName = name.fileName;
 }
 
@@ -37,7 +37,7 @@ void AllocateOutName(BoxerState& state, bool recomputeOnly) {
   bool free = false;
   try {
     free = mailstore::AllocateOutName(state.host.fs, state.record.DataPath, first, candidate,
-                                      out.RenameRetryCount,
+                                      out.renameRetryCount,
                                       [&] { kit::RenamingFileNotice(state.host); });
   } catch (const host::DosError& error) {
     Keep(state, candidate);  // the record names the candidate that could not be opened

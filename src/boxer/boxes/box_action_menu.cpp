@@ -19,7 +19,7 @@ void DrawBoxActionMenu(BoxerState& state) {
   d.SetBorder(background);
   d.Clear();
   d.ShowCursor(false);
-  state.scan.PrintingOn = false;
+  state.scan.printingOn = false;
 
   kit::BoxRequest window{.left = 11, .top = 6, .right = 69, .bottom = 17, .grow = true};
   kit::DrawBox(host, window, kit::Program::Boxer);
@@ -52,13 +52,13 @@ Screen BoxActionMenu(BoxerState& state) {
         return Screen::BoxActionMenu;
       case 2:
         host.display.SetBorder(kit::kBlack);
-        state.scan.PrintingOn = false;
+        state.scan.printingOn = false;
         return ReadMessages(state);
       case 3:
-        state.scan.PrintingOn = false;
+        state.scan.printingOn = false;
         return ScanTypeChoice(state);
       case 4:
-        state.scan.PrintingOn = true;
+        state.scan.printingOn = true;
         host.display.SetBorder(kit::kBlack);
         AtLocation(Location::OpenPrinter, [&] { OpenPrinter(state); });
         return ScanTypeChoice(state);

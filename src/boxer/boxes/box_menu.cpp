@@ -21,7 +21,7 @@ void DrawBoxMenu(BoxerState& state) {
   d.SetColour(kit::kLightCyan, background);
   d.SetBorder(background);
   d.Clear();
-  state.scan.PrintingOn = false;
+  state.scan.printingOn = false;
 
   kit::BoxRequest window{
       .left = 11, .top = 6, .right = 69, .bottom = 17, .fg = kit::kLightCyan, .shadow = true};

@@ -9,9 +9,9 @@ namespace boxer {
 
 std::optional<int> AskMessageNumber(BoxerState& state, std::string_view prompt, int column) {
   auto& host = state.host;
-  state.scan.ScanTitle = "";
-  state.scan.ScanPattern = state.BoxPattern();
-  state.scan.ScanMode = ScanKind::Normal;
+  state.scan.scanTitle = "";
+  state.scan.scanPattern = state.BoxPattern();
+  state.scan.scanMode = ScanKind::Normal;
   ScanDirectory(state);
   kit::PrintAt(host, 25, 1, prompt, kit::kBrightWhite, kit::kBlack);
   const std::string entry = kit::ShortEntry(host, column, 4);

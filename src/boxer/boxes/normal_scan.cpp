@@ -45,9 +45,9 @@ Screen NormalScan(BoxerState& state) {
   auto& scan = state.scan;
   auto& d = state.host.display;
   const bool printing = PrintingScanTable(state);
-  scan.ScanTitle = "NORMAL SCAN OF " + mailstore::DisplayName(state.record.BoxName);
+  scan.scanTitle = "NORMAL SCAN OF " + mailstore::DisplayName(state.record.BoxName);
   d.SetBorder(kit::kBlack);
-  scan.ScanPattern = state.BoxPattern();
+  scan.scanPattern = state.BoxPattern();
   if (printing) PrintPreface(state, "NORMAL SCAN");
   ScanDirectory(state);
 
@@ -70,7 +70,7 @@ Screen NormalScan(BoxerState& state) {
   // The box's messages are opened relative to it: its path is looked up once.
   host::DosDirectory boxDirectory(state.host.fs,
                                   mailstore::BoxPath(state.record.DataPath, state.record.BoxName));
-  for (int n = 1; n <= scan.EntryCount; ++n) {
+  for (int n = 1; n <= scan.entryCount; ++n) {
     const host::DirFields entry = mailstore::DecodeEntryRecord(scan.RecordAt(n));
     const mailstore::ScanEnvelope envelope = ReadEnvelope(state, boxDirectory, n, entry, nameMark);
     if (printing) {

@@ -11,7 +11,7 @@
 namespace boxer {
 
 bool PrintingScanTable(const BoxerState& state) {
-  return state.scan.PrintingOn;
+  return state.scan.printingOn;
 }
 
 void PrintScanLine(BoxerState& state, std::string_view line) {
@@ -42,7 +42,7 @@ Screen EndScanTable(BoxerState& state) {
   if (PrintingScanTable(state)) {
     const auto& scan = state.scan;
     const std::string shown =
-        EntriesShown(static_cast<std::size_t>(scan.EntryCount), scan.EntryTotal);
+        EntriesShown(static_cast<std::size_t>(scan.entryCount), scan.entryTotal);
     if (!shown.empty()) {
       PrintScanLine(state, "");
       PrintScanLine(state, " " + shown + " (the table holds no more)");
@@ -55,7 +55,7 @@ Screen EndScanTable(BoxerState& state) {
   } else {
     kit::WaitForSpaceBar(state.host, true);
   }
-  state.scan.PrintingOn = false;
+  state.scan.printingOn = false;
   state.host.display.Clear();
   return Screen::BoxActionMenu;
 }

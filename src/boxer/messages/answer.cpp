@@ -51,7 +51,7 @@ Screen Answer(BoxerState& state, bool answerAll) {
   auto& host = state.host;
   CloseMessageChannel(state);
   AllocateOutName(state, false);
-  const std::string replyPath = state.out.OutFilePath;
+  const std::string replyPath = state.out.outFilePath;
 
   mailstore::ReplyScan scan(answerAll);
   try {

@@ -23,7 +23,7 @@ void DrawComposeFilingOptions(BoxerState& state) {
   d.Clear();
   d.Locate(4, 1);
   d.ShowCursor(false);
-  state.out.RenameRetryCount = 0;
+  state.out.renameRetryCount = 0;
   host.fs.CloseAll();
   DrawMenuFrame(host, {.top = 6,
                        .right = 67,

@@ -10,7 +10,7 @@ namespace boxer {
 void SaveReaderPosition(BoxerState& state) {
   auto& record = state.record;
   const auto& names = state.scan.Names();
-  const int count = std::clamp(state.scan.EntryCount, 0, static_cast<int>(names.size()));
+  const int count = std::clamp(state.scan.entryCount, 0, static_cast<int>(names.size()));
   record.MessageNumber = kit::NumberText(state.reader.n);
   record.MessageCount = kit::NumberText(count);
   record.messageList.assign(names.begin(), names.begin() + count);

@@ -43,7 +43,7 @@ Screen ForwardMessage(BoxerState& state) {
   auto& host = state.host;
   CloseMessageChannel(state);
   AllocateOutName(state, false);
-  const std::string forwardPath = state.out.OutFilePath;
+  const std::string forwardPath = state.out.outFilePath;
   const std::string sourcePath = state.reader.messagePath;
 
   mailstore::ForwardEnvelopeFields fields;

@@ -22,7 +22,7 @@ void DrawStatusLine(BoxerState& state, int n) {
   kit::PrintAt(host, 25, 60, "PgDn = Down 12 Lines", kit::kBrightWhite, kit::kBlack);
   kit::PrintAt(host, 25, 35, reading, kit::kBlack, kit::kWhite);
   const int after = 35 + static_cast<int>(reading.size());
-  const std::string position = PositionText(n, state.scan.EntryCount, kPositionEndCol - after + 1);
+  const std::string position = PositionText(n, state.scan.entryCount, kPositionEndCol - after + 1);
   if (!position.empty()) kit::PrintAt(host, 25, after, position, kit::kBrightWhite, kit::kBlack);
 }
 
@@ -51,7 +51,7 @@ Screen ReadMessage(BoxerState& state, int n) {
   auto& display = host.display;
   auto& reader = state.reader;
   display.SetPrintWindow(1, host::kRows);
-  if (n < 1 || n > state.scan.EntryCount || state.record.BoxName.empty()) {
+  if (n < 1 || n > state.scan.entryCount || state.record.BoxName.empty()) {
     // No message to show (the filing program was entered without a reader position).
     CloseMessageChannel(state);
     display.SetColour(kit::kBrightWhite, kit::kBlack);
@@ -132,7 +132,7 @@ Screen ReadMessage(BoxerState& state, int n) {
 
 Screen NextMessage(BoxerState& state) {
   int next = state.reader.n + 1;
-  if (next <= state.scan.EntryCount) {
+  if (next <= state.scan.entryCount) {
     state.reader.n = next;
     return Screen::Reader;
   }

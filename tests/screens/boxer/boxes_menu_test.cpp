@@ -97,7 +97,7 @@ TEST_F(BoxMenuTest, WithNoBoxAtAllEveryNumberIsRefused) {
   NoFixedBoxes();
   t.keys.Key(F(5)).Type("1").Key(kEnter);
   AtBoxMenu();
-  EXPECT_EQ(state.scan.EntryCount, 0);
+  EXPECT_EQ(state.scan.entryCount, 0);
   EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System"));
   EXPECT_EQ(state.record.BoxName, "");
 }

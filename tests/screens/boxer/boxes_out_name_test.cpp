@@ -38,12 +38,12 @@ TEST_F(OutNameTest, AFreeNumberIsCreatedEmptyAndWrittenBackAsTheCounter) {
   Counter(" 7");
   Allocate();
   EXPECT_EQ(state.record.OutFileName, "OUT.007");
-  EXPECT_EQ(state.out.OutFilePath, "C:\\MAIL\\OUT.BOX\\OUT.007");
+  EXPECT_EQ(state.out.outFilePath, "C:\\MAIL\\OUT.BOX\\OUT.007");
   ASSERT_TRUE(fs::exists(Path("OUT.BOX/OUT.007")));
   EXPECT_EQ(fs::file_size(Path("OUT.BOX/OUT.007")), 0u);
   ExpectParamsWith(" 7");
   EXPECT_FALSE(ScreenHolds("RENAMING")) << t.Dump();
-  EXPECT_EQ(state.out.RenameRetryCount, 0);
+  EXPECT_EQ(state.out.renameRetryCount, 0);
 }
 
 TEST_F(OutNameTest, ATakenNumberShowsRenamingOnceAndMovesToTheNext) {
@@ -58,7 +58,7 @@ TEST_F(OutNameTest, ATakenNumberShowsRenamingOnceAndMovesToTheNext) {
   EXPECT_EQ(state.record.OutFileName, "OUT.008");
   EXPECT_TRUE(t.Shows(1, 1, "RENAMING FILE...    PLEASE WAIT."));
   EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 32, kit::kYellow, kit::kBlack));
-  EXPECT_EQ(state.out.RenameRetryCount, 1);
+  EXPECT_EQ(state.out.renameRetryCount, 1);
   ExpectParamsWith(" 8");
   EXPECT_EQ(OutFile("OUT.007"), "To:     somebody\r\n");  // the taken message is untouched
 }
@@ -76,7 +76,7 @@ TEST_F(OutNameTest, AnEmptyFileLeftFromAnAbandonedMessageIsHandedOutAgain) {
   t.WriteBytes("MAIL/OUT.BOX/OUT.012", "");
   Allocate();
   EXPECT_EQ(state.record.OutFileName, "OUT.012");
-  EXPECT_EQ(state.out.RenameRetryCount, 0);
+  EXPECT_EQ(state.out.renameRetryCount, 0);
   ExpectParamsWith(" 12");
 }
 
@@ -110,7 +110,7 @@ TEST_F(OutNameTest, RecomputeOnlyNamesTheFileAndTouchesNothing) {
   state.out.recomputeOnly = true;
   boxer::AllocateOutName(state, true);
   EXPECT_EQ(state.record.OutFileName, "OUT.012");
-  EXPECT_EQ(state.out.OutFilePath, "C:\\MAIL\\OUT.BOX\\OUT.012");
+  EXPECT_EQ(state.out.outFilePath, "C:\\MAIL\\OUT.BOX\\OUT.012");
   EXPECT_FALSE(state.out.recomputeOnly);
   EXPECT_FALSE(fs::exists(Path("OUT.BOX/OUT.012")));
   EXPECT_EQ(t.ReadBytes("WPOST.PAR"), before);
@@ -120,7 +120,7 @@ TEST_F(OutNameTest, WithTheRetryCountAbove50TheFirstTakenNameEndsInTheFailureScr
   Counter(" 7");
   Taken(7);
   const std::string before = t.ReadBytes("WPOST.PAR");
-  state.out.RenameRetryCount = 51;
+  state.out.renameRetryCount = 51;
   t.keys.Key("x").Key(kEnter);  // ignored: only the space bar leaves
   Allocate();
   EXPECT_TRUE(ended.scriptRanOut);
@@ -140,7 +140,7 @@ TEST_F(OutNameTest, FiftyOneTakenNamesInARowLeaveTheFiftySecondCandidate) {
   for (int n = 0; n <= 50; ++n) Taken(n);
   Allocate();
   EXPECT_EQ(state.record.OutFileName, "OUT.051");
-  EXPECT_EQ(state.out.RenameRetryCount, 51);
+  EXPECT_EQ(state.out.renameRetryCount, 51);
   ExpectParamsWith(" 51");
 }
 

@@ -36,8 +36,8 @@ class ScanTest : public BoxerTest {
     return Run(Screen::BoxActionMenu);
   }
   void Scan(const std::string& pattern, boxer::ScanKind mode = boxer::ScanKind::Normal) {
-    state.scan.ScanPattern = pattern;
-    state.scan.ScanMode = mode;
+    state.scan.scanPattern = pattern;
+    state.scan.scanMode = mode;
     Call([&] {
       boxer::ScanDirectory(state);
       return Screen::End;
@@ -51,13 +51,13 @@ class ScanTest : public BoxerTest {
 
 TEST_F(ScanTest, ABoxWithOnlyItsOwnEntriesIsEmptyWithoutFileNotFound) {
   Scan("C:\\MAIL\\IN.BOX\\*.*");
-  EXPECT_EQ(state.scan.EntryCount, 0);
+  EXPECT_EQ(state.scan.entryCount, 0);
   EXPECT_FALSE(ScreenHolds("File not found")) << t.Dump();
 }
 
 TEST_F(ScanTest, NoMatchShowsFileNotFound) {
   Scan("C:\\MAIL\\*.XYZ");
-  EXPECT_EQ(state.scan.EntryCount, 0);
+  EXPECT_EQ(state.scan.entryCount, 0);
   EXPECT_TRUE(ScreenHolds("File not found")) << t.Dump();
 }
 
@@ -67,7 +67,7 @@ TEST_F(ScanTest, EntriesKeepTheirNamesAndThe47ByteRecordsInDirectoryOrder) {
   fs::create_directories(Path("IN.BOX/SUB"));
   SetTime("IN.BOX/A", 1988, 3, 5, 9, 7, 30);
   Scan("C:\\MAIL\\IN.BOX\\*.*");
-  ASSERT_EQ(state.scan.EntryCount, 3);
+  ASSERT_EQ(state.scan.entryCount, 3);
   EXPECT_EQ(state.scan.NameAt(1), "A");
   EXPECT_EQ(state.scan.NameAt(2), "B");
   EXPECT_EQ(state.scan.NameAt(3), "SUB");  // a sub-directory is listed like a message
@@ -85,7 +85,7 @@ TEST_F(ScanTest, HostNamesThatDoNotFit83ArePassedOver) {
   Message("IN.BOX", "a-very-long-name.text", {"x"});
   Message("IN.BOX", "OK.TXT", {"x"});
   Scan("C:\\MAIL\\IN.BOX\\*.*");
-  ASSERT_EQ(state.scan.EntryCount, 1);
+  ASSERT_EQ(state.scan.entryCount, 1);
   EXPECT_EQ(state.scan.NameAt(1), "OK.TXT");
 }
 
@@ -96,7 +96,7 @@ TEST_F(ScanTest, ListsAreNumberedFromOneAndHoldOnlyTheirLastScan) {
   Messages("IN.BOX", 3);
   Message("OUT.BOX", "ONLY", {"x"});
   Scan("C:\\MAIL\\IN.BOX\\*.*");
-  ASSERT_EQ(state.scan.EntryCount, 3);
+  ASSERT_EQ(state.scan.entryCount, 3);
   EXPECT_EQ(state.scan.NameAt(1), "MSG01");
   EXPECT_EQ(state.scan.NameAt(3), "MSG03");
   EXPECT_EQ(state.scan.Names(), (std::vector<std::string>{"MSG01", "MSG02", "MSG03"}));
@@ -109,7 +109,7 @@ TEST_F(ScanTest, ListsAreNumberedFromOneAndHoldOnlyTheirLastScan) {
   state.scan.filingList = true;
   Scan("C:\\MAIL\\*.*");
   state.scan.filingList = false;
-  const int boxes = state.scan.EntryCount;
+  const int boxes = state.scan.entryCount;
   ASSERT_GE(boxes, 2);
   EXPECT_EQ(state.scan.FilingBoxAt(0), "");
   EXPECT_NE(state.scan.FilingBoxAt(1), "");
@@ -118,7 +118,7 @@ TEST_F(ScanTest, ListsAreNumberedFromOneAndHoldOnlyTheirLastScan) {
   EXPECT_EQ(state.scan.NameAt(3), "MSG03") << "the filing list leaves the message list alone";
 
   Scan("C:\\MAIL\\OUT.BOX\\*.*");
-  ASSERT_EQ(state.scan.EntryCount, 1);
+  ASSERT_EQ(state.scan.entryCount, 1);
   EXPECT_EQ(state.scan.NameAt(1), "ONLY");
   EXPECT_EQ(state.scan.NameAt(2), "");
   EXPECT_EQ(state.scan.Names().size(), 1u);
@@ -140,19 +140,19 @@ TEST_F(ScanTest, ABoxOf10050FilesKeepsTheNewest9999AndTheBoxListsTheFirst) {
     return host::ListedBefore(a.first, a.second, b.first, b.second);
   });
   Scan("C:\\MAIL\\BIG.BOX\\*.*");
-  ASSERT_EQ(state.scan.EntryCount, 9999);
-  EXPECT_EQ(state.scan.EntryTotal, 10050u);
+  ASSERT_EQ(state.scan.entryCount, 9999);
+  EXPECT_EQ(state.scan.entryTotal, 10050u);
   for (int n = 1; n <= 9999; ++n)
     ASSERT_EQ(state.scan.NameAt(n), made[static_cast<size_t>(n) + 50].second) << n;
 
   state.scan.listingBoxes = true;
   Scan("C:\\MAIL\\BIG.BOX\\*.*");
-  ASSERT_EQ(state.scan.EntryCount, 9999);
+  ASSERT_EQ(state.scan.entryCount, 9999);
   for (int n = 1; n <= 9999; ++n) ASSERT_EQ(state.scan.NameAt(n), made[n - 1].second) << n;
 
   state.scan.filingList = true;
   Scan("C:\\MAIL\\BIG.BOX\\*.*");
-  ASSERT_EQ(state.scan.EntryCount, 120);
+  ASSERT_EQ(state.scan.entryCount, 120);
   for (int n = 1; n <= 120; ++n) ASSERT_EQ(state.scan.FilingBoxAt(n), made[n - 1].second) << n;
   EXPECT_EQ(state.scan.NameAt(9999), made[9998].second) << "the filing list leaves it alone";
 }
@@ -256,14 +256,14 @@ TEST_F(ScanTest, ABoxTheTableHoldsWholeSaysNothingOfIt) {
 TEST_F(ScanTest, ADriveThatIsNotReadyBeepsAndEndsTheScan) {
   t.settings.drives['Q'] = (t.root / "no-such-drive").string();
   Scan("Q:\\MAIL\\*.BOX");
-  EXPECT_EQ(state.scan.EntryCount, 0);
+  EXPECT_EQ(state.scan.entryCount, 0);
   EXPECT_TRUE(ScreenHolds("Drive not ready")) << t.Dump();
   EXPECT_EQ(t.screen.beeps, 1);
 }
 
 TEST_F(ScanTest, AMissingDirectoryEndsTheScan) {
   Scan("C:\\MAIL\\GONE.BOX\\*.*");
-  EXPECT_EQ(state.scan.EntryCount, 0);
+  EXPECT_EQ(state.scan.entryCount, 0);
   EXPECT_TRUE(t.keys.Empty());
 }
 
@@ -395,7 +395,7 @@ TEST_F(ScanTest, BadMessageFilesStillScanAndStayAsTheyWere) {
   t.keys.Key(F(3)).Type("1");
   InBox("IN.BOX");
   EXPECT_TRUE(t.Shows(25, 1, "PRESS SPACE BAR TO CONTINUE."));
-  ASSERT_EQ(state.scan.EntryCount, 4);
+  ASSERT_EQ(state.scan.entryCount, 4);
   auto rowOf = [&](const std::string& name) {
     for (int n = 1; n <= 4; ++n)
       if (state.scan.NameAt(n) == name) return 4 + n;
@@ -463,10 +463,10 @@ TEST_F(ScanTest, APrintedFilenameScanHasItsOwnHeading) {
 TEST_F(ScanTest, WhilePrintingTheScreenShowsOnlyPrintingScanTable) {
   Messages("IN.BOX", 25);
   boxer::OpenPrinter(state);
-  state.scan.PrintingOn = true;
-  state.scan.ScanTitle = "FILENAME SCAN OF IN BOX";
+  state.scan.printingOn = true;
+  state.scan.scanTitle = "FILENAME SCAN OF IN BOX";
   Scan("C:\\MAIL\\IN.BOX\\*.*", boxer::ScanKind::Filename);
-  EXPECT_EQ(state.scan.EntryCount, 25);
+  EXPECT_EQ(state.scan.entryCount, 25);
   EXPECT_TRUE(t.Shows(1, 1, "PRINTING SCAN TABLE "));
   for (int row = 2; row <= 25; ++row) EXPECT_EQ(t.Row(row), std::string(80, ' ')) << t.Dump();
   state.printer->Close();

@@ -269,7 +269,7 @@ TEST_F(Forwarding, CommentsTakeTwoRunsWithEditorBetween) {
   EXPECT_EQ(state.record.CommentsFlag, "");
   EXPECT_EQ(Counter(), " 8");
   EXPECT_EQ(state.reader.n, 1);
-  EXPECT_EQ(state.scan.EntryCount, 2);
+  EXPECT_EQ(state.scan.entryCount, 2);
   EXPECT_EQ(state.scan.NameAt(2), "MSG2");
 }
 

@@ -99,7 +99,7 @@ TEST_F(BoxerTest, TheChainedMessageListComesBackWithTheRecord) {
   state.record.MessageCount = " 3";
   state.record.MessageNumber = " 2";
   boxer::StartUp(state);
-  EXPECT_EQ(state.scan.EntryCount, 3);
+  EXPECT_EQ(state.scan.entryCount, 3);
   EXPECT_EQ(state.scan.NameAt(2), "B.MSG");
   EXPECT_EQ(state.reader.n, 2);
 }
