@@ -148,10 +148,10 @@ struct BoxerState {
   bool Monochrome() const { return kit::IsMonochrome(params); }
   // DataPath + "\" + BoxName + "\*.*"
   std::string BoxPattern() const {
-    return mailstore::FilesPattern(mailstore::BoxPath(record.DataPath, record.BoxName));
+    return mailstore::FilesPattern(mailstore::BoxPath(record.dataPath, record.boxName));
   }
   std::string MessagePathOf(int n) const {
-    return mailstore::MessagePath(record.DataPath, record.BoxName, scan.NameAt(n));
+    return mailstore::MessagePath(record.dataPath, record.boxName, scan.NameAt(n));
   }
 };
 

@@ -29,13 +29,13 @@ void DrawConnectMenu(WirepostState& state) {
 
 // WPOST gets no box or message of the filing program's.
 void ClearFilingValues(kit::HandoffRecord& record) {
-  record.BoxName.clear();
-  record.MessageNumber.clear();
-  record.CommentsFlag.clear();
-  record.OutFileName.clear();
-  record.Spare10.clear();
-  record.Spare11.clear();
-  record.MessageCount.clear();
+  record.boxName.clear();
+  record.messageNumber.clear();
+  record.commentsFlag.clear();
+  record.outFileName.clear();
+  record.spare10.clear();
+  record.spare11.clear();
+  record.messageCount.clear();
 }
 
 }  // namespace
@@ -50,17 +50,17 @@ Screen ConnectMenu(WirepostState& state) {
         Help(state, "2");
         return Screen::ConnectMenu;
       case kit::ScanOfF(2):
-        state.record.CallerMode.clear();
-        state.record.EntryAction = "ON";
+        state.record.callerMode.clear();
+        state.record.entryAction = "ON";
         HandOverToWpost(state);
       case kit::ScanOfF(3):
-        state.record.EntryAction = "AUTO1";
+        state.record.entryAction = "AUTO1";
         return Screen::NowOrLater;
       case kit::ScanOfF(4):
-        state.record.EntryAction = "AUTO2";
+        state.record.entryAction = "AUTO2";
         return Screen::NowOrLater;
       case kit::ScanOfF(5):
-        state.record.EntryAction = "AUTO3";
+        state.record.entryAction = "AUTO3";
         return Screen::NowOrLater;
       case kit::ScanOfF(10):
         return Screen::MainMenu;

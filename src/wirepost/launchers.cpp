@@ -32,7 +32,7 @@ Screen Launch(WirepostState& state, const Launcher& launcher) {
       state.fieldExit = kit::FieldExit::F10;
       // Without a configured drive or a sign-on there is no main menu to return to.
       if (launcher.configuration &&
-          (state.record.SystemDrive.empty() || state.record.EntryAction.empty()))
+          (state.record.systemDrive.empty() || state.record.entryAction.empty()))
         throw kit::EndProgram{0};
       state.fieldExit = kit::FieldExit::Next;
       return Screen::MainMenu;

@@ -81,7 +81,7 @@ Screen ExitQuestion(WirepostState& state) {
 
 void Help(WirepostState& state, const char* key) {
   AtLocation(Location::ShowHelp, [&] {
-    kit::ShowHelp(state.host, kit::Program::Wirepost, state.record.SystemPath, key);
+    kit::ShowHelp(state.host, kit::Program::Wirepost, state.record.systemPath, key);
   });
   state.host.display.Clear();
 }
@@ -91,8 +91,8 @@ Screen MainMenu(WirepostState& state) {
   for (;;) {
     std::string key = state.host.ReadKey();
     // Every program started from here finds the user signed on, with no calling mode.
-    state.record.CallerMode.clear();
-    state.record.EntryAction = "ON";
+    state.record.callerMode.clear();
+    state.record.entryAction = "ON";
     if (key.empty()) continue;
     switch (kit::ScanCode(key)) {
       case kit::ScanOfF(1):
@@ -103,7 +103,7 @@ Screen MainMenu(WirepostState& state) {
       case kit::ScanOfF(3):
         return Screen::OtherLaunch;
       case kit::ScanOfF(4):
-        state.record.CallerMode.clear();
+        state.record.callerMode.clear();
         return Chain(state, "COMPOSE", Location::ChainCompose);
       case kit::ScanOfF(5):
         return Chain(state, "BOXER", Location::ChainBoxer);

@@ -42,13 +42,13 @@ Screen NowOrLater(WirepostState& state) {
         Help(state, "14");
         return Screen::NowOrLater;
       case kit::ScanOfF(2):
-        state.record.CallerMode = "AUTO";
+        state.record.callerMode = "AUTO";
         HandOverToWpost(state);
       case kit::ScanOfF(9):
-        state.record.CallerMode = "AUTO";
+        state.record.callerMode = "AUTO";
         return Screen::ScheduledConnection;
       case kit::ScanOfF(10):
-        state.record.EntryAction = "ON";
+        state.record.entryAction = "ON";
         return Screen::MainMenu;
       default:
         break;

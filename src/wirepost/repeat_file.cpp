@@ -9,7 +9,7 @@ namespace wirepost {
 namespace {
 
 std::string RepeatFilePath(const WirepostState& state) {
-  return state.record.SystemPath + kRepeatFileName;
+  return state.record.systemPath + kRepeatFileName;
 }
 
 }  // namespace

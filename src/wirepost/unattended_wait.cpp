@@ -16,7 +16,7 @@ namespace {
 void DrawRepeatLines(WirepostState& state, const WaitFor& wait) {
   auto& host = state.host;
   const std::string kind =
-      RepeatKind(state.record.EntryAction) == "AUTO3" ? "A SEND AND RECEIVE" : "A RECEIVE";
+      RepeatKind(state.record.entryAction) == "AUTO3" ? "A SEND AND RECEIVE" : "A RECEIVE";
   const std::string every = kind + " EVERY " + std::to_string(wait.repeatMinutes) +
                             (wait.repeatMinutes == 1 ? " MINUTE" : " MINUTES") + " UNTIL [F10]";
   kit::PrintAt(host, 20, 20, wait.lastSession.empty() ? "THEN " + every : every, kit::kLightCyan,
@@ -73,10 +73,10 @@ void WaitUnattended(WirepostState& state, const WaitFor& wait) {
   for (;;) {
     if (Due(host, wait)) {
       host.Beep();
-      state.record.CallerMode = "AUTO";
+      state.record.callerMode = "AUTO";
       // The main program, started again after the session, finds the note and waits again.
       if (wait.repeatMinutes > 0)
-        KeepRepeat(state, {RepeatKind(state.record.EntryAction), {wait.date, wait.time}});
+        KeepRepeat(state, {RepeatKind(state.record.entryAction), {wait.date, wait.time}});
       host.display.SetColour(kit::kBrightWhite, kit::kBlack);
       host.display.SetBorder(kit::kBlack);
       HandOverToWpost(state);
@@ -88,7 +88,7 @@ void WaitUnattended(WirepostState& state, const WaitFor& wait) {
       // It gets the system directory as its command line, as the first start of the chain
       // got it, so that it finds the parameter file.
       AtLocation(Location::RestartWirepost,
-                 [&] { kit::RunProgram(host, "WIREPOST", {state.record.SystemPath}); });
+                 [&] { kit::RunProgram(host, "WIREPOST", {state.record.systemPath}); });
       throw GoTo{Screen::MainMenu};
     }
   }

@@ -23,7 +23,7 @@ void DrawBoxActionMenu(BoxerState& state) {
 
   kit::BoxRequest window{.left = 11, .top = 6, .right = 69, .bottom = 17, .grow = true};
   kit::DrawBox(host, window, kit::Program::Boxer);
-  kit::PrintAt(host, 5, 12, "CURRENT BOX: " + mailstore::DisplayName(state.record.BoxName),
+  kit::PrintAt(host, 5, 12, "CURRENT BOX: " + mailstore::DisplayName(state.record.boxName),
                mono ? kit::kBrightWhite : kit::kBlack, mono ? kit::kBlack : kit::kWhite);
 
   d.SetColour(kit::kBrightWhite, kit::kBlack);
@@ -47,7 +47,7 @@ Screen BoxActionMenu(BoxerState& state) {
       case 1:
         host.display.SetBorder(kit::kBlack);
         AtLocation(Location::ShowHelp,
-                   [&] { kit::ShowHelp(host, kit::Program::Boxer, state.record.SystemPath, "7"); });
+                   [&] { kit::ShowHelp(host, kit::Program::Boxer, state.record.systemPath, "7"); });
         host.display.Clear();
         return Screen::BoxActionMenu;
       case 2:

@@ -50,7 +50,7 @@ int BoxList(BoxerState& state, std::string_view prompt, int column, bool filingL
   auto& scan = state.scan;
   scan.scanTitle = "DIRECTORY OF ALL BOXES";
   scan.linesShown = 0;
-  scan.scanPattern = mailstore::BoxesPattern(state.record.DataPath);
+  scan.scanPattern = mailstore::BoxesPattern(state.record.dataPath);
   scan.scanMode = ScanKind::Normal;
   scan.filingList = filingList;
   scan.listingBoxes = true;

@@ -57,7 +57,7 @@ void DrawBoxMenu(BoxerState& state) {
 }
 
 Screen ChooseBox(BoxerState& state, const char* boxName) {
-  state.record.BoxName = boxName;
+  state.record.boxName = boxName;
   return Screen::BoxActionMenu;
 }
 
@@ -71,7 +71,7 @@ Screen BoxMenu(BoxerState& state) {
     switch (kit::FunctionKeyNumber(key)) {
       case 1:
         AtLocation(Location::ShowHelp,
-                   [&] { kit::ShowHelp(host, kit::Program::Boxer, state.record.SystemPath, "6"); });
+                   [&] { kit::ShowHelp(host, kit::Program::Boxer, state.record.systemPath, "6"); });
         host.display.Clear();
         return Screen::BoxMenu;
       case 2:

@@ -17,7 +17,7 @@ Screen CreateBox(BoxerState& state) {
   const std::string name = kit::ShortEntry(host, 37, 8);
   if (name.empty() || name == "F10") return Screen::BoxMenu;
   AtLocation(Location::CreateBox, [&] {
-    host.fs.MkDir(mailstore::BoxPath(state.record.DataPath, mailstore::BoxDirectory(name)));
+    host.fs.MkDir(mailstore::BoxPath(state.record.dataPath, mailstore::BoxDirectory(name)));
   });
   return Screen::BoxMenu;
 }

@@ -8,7 +8,7 @@ namespace boxer {
 
 Screen FilenameScan(BoxerState& state) {
   auto& scan = state.scan;
-  scan.scanTitle = "FILENAME SCAN OF " + mailstore::DisplayName(state.record.BoxName);
+  scan.scanTitle = "FILENAME SCAN OF " + mailstore::DisplayName(state.record.boxName);
   state.host.display.SetBorder(kit::kBlack);
   scan.scanPattern = state.BoxPattern();
   if (PrintingScanTable(state)) PrintPreface(state, "FILENAME SCAN");

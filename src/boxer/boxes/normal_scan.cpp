@@ -45,14 +45,14 @@ Screen NormalScan(BoxerState& state) {
   auto& scan = state.scan;
   auto& d = state.host.display;
   const bool printing = PrintingScanTable(state);
-  scan.scanTitle = "NORMAL SCAN OF " + mailstore::DisplayName(state.record.BoxName);
+  scan.scanTitle = "NORMAL SCAN OF " + mailstore::DisplayName(state.record.boxName);
   d.SetBorder(kit::kBlack);
   scan.scanPattern = state.BoxPattern();
   if (printing) PrintPreface(state, "NORMAL SCAN");
   ScanDirectory(state);
 
   d.Locate(3, 1);
-  const std::string& box = state.record.BoxName;
+  const std::string& box = state.record.boxName;
   const std::string label = mailstore::ListsRecipients(box) ? "To  " : "From";
   if (printing) {
     PrintScanLine(state, "Scan #  " + label +
@@ -69,7 +69,7 @@ Screen NormalScan(BoxerState& state) {
       mailstore::ListsRecipients(box) ? mailstore::kToMark : mailstore::kFromMark;
   // The box's messages are opened relative to it: its path is looked up once.
   host::DosDirectory boxDirectory(state.host.fs,
-                                  mailstore::BoxPath(state.record.DataPath, state.record.BoxName));
+                                  mailstore::BoxPath(state.record.dataPath, state.record.boxName));
   for (int n = 1; n <= scan.entryCount; ++n) {
     const host::DirFields entry = mailstore::DecodeEntryRecord(scan.RecordAt(n));
     const mailstore::ScanEnvelope envelope = ReadEnvelope(state, boxDirectory, n, entry, nameMark);

@@ -30,7 +30,7 @@ void KeepBoxFiles(BoxerState& state, const std::string& box, const std::string& 
   } catch (const host::DosError&) {
     return;
   }
-  mailstore::PurgeKeeper purge(host.fs, state.record.DataPath, host.clock.Date(),
+  mailstore::PurgeKeeper purge(host.fs, state.record.dataPath, host.clock.Date(),
                                host.clock.Time());
   for (const mailstore::BoxFile& file : files) purge.Keep(box, file.name);
 }
@@ -43,7 +43,7 @@ Screen PurgeBox(BoxerState& state) {
   int n = BoxList(state, "Enter number of box to Purge: ", 30);
   if (n == 0) return Screen::BoxMenu;
   const std::string box = state.scan.NameAt(n);
-  const std::string boxPath = mailstore::BoxPath(state.record.DataPath, box);
+  const std::string boxPath = mailstore::BoxPath(state.record.dataPath, box);
 
   d.Clear();
   kit::PrintAt(host, 1, 1, "BOX NAME = " + mailstore::DisplayName(box), kit::kBrightWhite,
@@ -61,7 +61,7 @@ Screen PurgeBox(BoxerState& state) {
   AtLocation(Location::RemoveBoxDirectory, [&] { KeepBoxFiles(state, box, boxPath); });
   ForgetOldPurgedMail(state);
   // Records that messages gone from the box left behind go, with their files.
-  mailstore::SweepAttachments(host.fs, state.record.DataPath, boxPath);
+  mailstore::SweepAttachments(host.fs, state.record.dataPath, boxPath);
   // IN.BOX, OUT.BOX and SENT.BOX are emptied but keep their directories.
   if (!mailstore::IsFixedBox(box))
     AtLocation(Location::RemoveBoxDirectory, [&] { host.fs.RmDir(boxPath); });

@@ -27,7 +27,7 @@ void PrintPreface(BoxerState& state, std::string_view kind) {
   dateLine.resize(42, ' ');  // TIME: stands in column 43, the fourth print zone
   PrintScanLine(state, rule);
   PrintScanLine(state,
-                " " + std::string(kind) + " OF " + mailstore::DisplayName(state.record.BoxName));
+                " " + std::string(kind) + " OF " + mailstore::DisplayName(state.record.boxName));
   PrintScanLine(state, dateLine + "TIME: " + state.host.clock.Time());
   PrintScanLine(state, rule);
   for (int i = 0; i < 3; ++i) PrintScanLine(state, "");

@@ -66,7 +66,7 @@ Screen Answer(BoxerState& state, bool answerAll) {
   if (scan.Sender().empty()) return SenderNotFound(state);
 
   // What wpost kept of the mail when it came: where replies go, and the thread.
-  const std::string& dataPath = state.record.DataPath;
+  const std::string& dataPath = state.record.dataPath;
   const auto received = mailstore::FindLinksOfMessage(host.fs, dataPath, state.reader.messagePath);
   const auto& params = state.params;
   mailstore::ReplyAddressing addressing{
@@ -85,7 +85,7 @@ Screen Answer(BoxerState& state, bool answerAll) {
   }
   if (auto links = received ? mailstore::LinksOfReplyTo(*received) : std::nullopt) {
     try {
-      mailstore::AppendReplyLinks(host.fs, dataPath, state.record.OutFileName, scan.Subject(),
+      mailstore::AppendReplyLinks(host.fs, dataPath, state.record.outFileName, scan.Subject(),
                                   *links);
     } catch (const host::DosError&) {
       host.fs.CloseAll();  // the reply goes all the same, only not in its thread
@@ -93,10 +93,10 @@ Screen Answer(BoxerState& state, bool answerAll) {
   }
 
   auto& record = state.record;
-  record.MessagePath = replyPath;
+  record.messagePath = replyPath;
   SaveReaderPosition(state);
-  record.EntryAction = "BOXER";
-  record.CallerMode = "COMPOSE";
+  record.entryAction = "BOXER";
+  record.callerMode = "COMPOSE";
   ChainToEditor(state, Location::AnswerStartEditor);
 }
 

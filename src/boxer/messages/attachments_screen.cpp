@@ -131,14 +131,14 @@ Screen AttachmentsScreen(BoxerState& state) {
   View view;
   try {
     view.attachments =
-        mailstore::ReadAttachments(host.fs, state.record.DataPath, state.reader.messagePath);
+        mailstore::ReadAttachments(host.fs, state.record.dataPath, state.reader.messagePath);
   } catch (const host::DosError& e) {
     return Notice(state, "The attachments of " + name +
                              " cannot be read: " + kit::FailureWords(e.code) + ".");
   }
   if (view.attachments.empty()) return Notice(state, "This message has no attachments.");
   for (const auto& a : view.attachments)
-    view.sizes.push_back(SizeText(host.fs, state.record.DataPath, a));
+    view.sizes.push_back(SizeText(host.fs, state.record.dataPath, a));
 
   const int count = static_cast<int>(view.attachments.size());
   std::string lastDirectory;

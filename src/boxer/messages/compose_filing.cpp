@@ -61,7 +61,7 @@ Screen ShowComposeFilingOptions(BoxerState& state) {
     switch (kit::ScanCode(host.ReadKey())) {
       case kit::ScanOfF(1):
         try {
-          kit::ShowHelp(host, kit::Program::Boxer, state.record.SystemPath, "8");
+          kit::ShowHelp(host, kit::Program::Boxer, state.record.systemPath, "8");
         } catch (const host::DosError& e) {
           return ErrorHandler(state, e.code, Location::ShowHelp);
         }
@@ -77,11 +77,11 @@ Screen ShowComposeFilingOptions(BoxerState& state) {
         host.display.SetColour(kit::kBrightWhite, kit::kBlack);
         host.fs.CloseAll();
         try {
-          mailstore::DeleteMessage(host.fs, state.record.DataPath, state.reader.messagePath);
+          mailstore::DeleteMessage(host.fs, state.record.dataPath, state.reader.messagePath);
         } catch (const host::DosError& e) {
           return ErrorHandler(state, e.code, Location::ComposeFiling);
         }
-        state.record.CallerMode.clear();
+        state.record.callerMode.clear();
         return Screen::Reader;
       default:
         break;
@@ -91,13 +91,13 @@ Screen ShowComposeFilingOptions(BoxerState& state) {
 
 Screen ComposeFilingOptions(BoxerState& state) {
   ResumeAfterEditor(state);
-  state.reader.messagePath = state.record.MessagePath;
+  state.reader.messagePath = state.record.messagePath;
   return ShowComposeFilingOptions(state);
 }
 
 Screen ModifyContinuation(BoxerState& state) {
   ResumeAfterEditor(state);
-  state.record.EntryAction = "ON";
+  state.record.entryAction = "ON";
   return Screen::Reader;
 }
 

@@ -35,13 +35,13 @@ Screen FileMessage(BoxerState& state, const std::string& fileName) {
     return Screen::Reader;
   }
   const std::string targetDir =
-      mailstore::BoxPath(state.record.DataPath, state.scan.FilingBoxAt(b)) + "\\";
+      mailstore::BoxPath(state.record.dataPath, state.scan.FilingBoxAt(b)) + "\\";
 
   CloseMessageChannel(state);
   host.fs.CloseAll();
   mailstore::Filing filing;
   try {
-    filing = mailstore::FileInto(host.fs, state.record.DataPath, state.reader.messagePath,
+    filing = mailstore::FileInto(host.fs, state.record.dataPath, state.reader.messagePath,
                                  targetDir, fileName, state.out.renameRetryCount,
                                  [&] { kit::RenamingMessageNotice(host); });
   } catch (const host::DosError& e) {

@@ -31,7 +31,7 @@ void DrawForm(BoxerState& state) {
 
 void DeleteForwardFile(BoxerState& state, const std::string& path) {
   try {
-    mailstore::DeleteMessage(state.host.fs, state.record.DataPath, path);
+    mailstore::DeleteMessage(state.host.fs, state.record.dataPath, path);
   } catch (const host::DosError& e) {
     // Already gone is what the cancel wants.
     if (e.code != host::dos::kFileNotFound)
@@ -61,7 +61,7 @@ Screen ForwardMessage(BoxerState& state) {
     } else if (exit == kit::FieldExit::F1) {
       host.display.SetColour(kit::kBrightWhite, kit::kBlack);
       try {
-        kit::ShowHelp(host, kit::Program::Boxer, state.record.SystemPath, "9");
+        kit::ShowHelp(host, kit::Program::Boxer, state.record.systemPath, "9");
       } catch (const host::DosError& e) {
         return ErrorHandler(state, e.code, Location::ShowHelp);
       }
@@ -78,7 +78,7 @@ Screen ForwardMessage(BoxerState& state) {
     } else if (exit == kit::FieldExit::F4) {
       kit::ChooseEnvelopeAddress(
           host,
-          mailstore::AddressesOffered(host.fs, state.record.DataPath, host.settings.aliasFile),
+          mailstore::AddressesOffered(host.fs, state.record.dataPath, host.settings.aliasFile),
           text, spot.maxLength);
     } else if (exit == kit::FieldExit::F2) {  // the end of the form
       if (fields.to[0].empty()) {

@@ -37,8 +37,8 @@ void DrawMessageTextMenu(host::Host& host) {
 // The values both ways of going on need: the forward file, the source and the reader's place.
 void SetForwardHandoff(BoxerState& state, const std::string& forwardPath,
                        const std::string& sourcePath) {
-  state.record.MessagePath = forwardPath;
-  state.record.OutFileName = sourcePath;
+  state.record.messagePath = forwardPath;
+  state.record.outFileName = sourcePath;
   SaveReaderPosition(state);
 }
 
@@ -46,12 +46,12 @@ Screen MessageTextMenu(BoxerState& state, std::unique_ptr<host::DosFile> envelop
                        const std::string& forwardPath, const std::string& sourcePath) {
   auto& host = state.host;
   DrawMessageTextMenu(host);
-  state.record.MessagePath = forwardPath;
+  state.record.messagePath = forwardPath;
   for (;;) {
     switch (kit::ScanCode(host.ReadKey())) {
       case kit::ScanOfF(1):
         try {
-          kit::ShowHelp(host, kit::Program::Boxer, state.record.SystemPath, "10");
+          kit::ShowHelp(host, kit::Program::Boxer, state.record.systemPath, "10");
         } catch (const host::DosError& e) {
           return ErrorHandler(state, e.code, Location::ShowHelp);
         }
@@ -65,9 +65,9 @@ Screen MessageTextMenu(BoxerState& state, std::unique_ptr<host::DosFile> envelop
           return ErrorHandler(state, e.code, Location::ForwardWriteEnvelope);
         }
         SetForwardHandoff(state, forwardPath, sourcePath);
-        state.record.CallerMode = "COMPOSE";
-        state.record.CommentsFlag = "COMMENTS";
-        state.record.EntryAction = "BOXER";
+        state.record.callerMode = "COMPOSE";
+        state.record.commentsFlag = "COMMENTS";
+        state.record.entryAction = "BOXER";
         ChainToEditor(state, Location::ForwardStartEditor);
       case kit::ScanOfF(3):
         try {

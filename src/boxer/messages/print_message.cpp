@@ -16,7 +16,7 @@ constexpr std::size_t kTimeColumn = 43;
 
 // The printer number: PrinterPort, or line 3 of the parameter file when it is not set.
 std::string PrinterNumber(const BoxerState& state) {
-  std::string number = state.record.PrinterPort;
+  std::string number = state.record.printerPort;
   number.erase(0, number.find_first_not_of(' '));
   if (number.empty()) number = state.params.Line(kit::param::kPrinterNumber);
   return number;

@@ -21,8 +21,8 @@ Screen PurgeMessage(BoxerState& state) {
   CloseMessageChannel(state);
   host.fs.CloseAll();
   try {
-    mailstore::PurgeKeeper(host.fs, state.record.DataPath, host.clock.Date(), host.clock.Time())
-        .Keep(state.record.BoxName, state.scan.NameAt(state.reader.n));
+    mailstore::PurgeKeeper(host.fs, state.record.dataPath, host.clock.Date(), host.clock.Time())
+        .Keep(state.record.boxName, state.scan.NameAt(state.reader.n));
   } catch (const host::DosError& e) {
     return ErrorHandler(state, e.code, Location::PurgeMessage);
   }

@@ -51,7 +51,7 @@ Screen ReadMessage(BoxerState& state, int n) {
   auto& display = host.display;
   auto& reader = state.reader;
   display.SetPrintWindow(1, host::kRows);
-  if (n < 1 || n > state.scan.entryCount || state.record.BoxName.empty()) {
+  if (n < 1 || n > state.scan.entryCount || state.record.boxName.empty()) {
     // No message to show (the filing program was entered without a reader position).
     CloseMessageChannel(state);
     display.SetColour(kit::kBrightWhite, kit::kBlack);

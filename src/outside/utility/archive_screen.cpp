@@ -118,7 +118,7 @@ void ArchiveScreen(host::Host& host, const kit::HandoffRecord& record, const Dir
   } else {
     args.insert(args.end(), {box, hostPath});
   }
-  args.push_back(record.SystemPath);
+  args.push_back(record.systemPath);
   bool done = false;
   std::vector<std::string> report = RunWpost(host, args, done);
   const bool importing = std::string(d.verb) == "import";

@@ -95,10 +95,10 @@ std::string HitRow(size_t index, const SearchHit& hit) {
 [[noreturn]] void ReadInFilingProgram(host::Host& host, const kit::HandoffRecord& received,
                                       const SearchHit& hit, const BoxScan& scan) {
   kit::HandoffRecord record = received;
-  record.EntryAction = kit::kReadMessageAction;
-  record.BoxName = hit.box;
-  record.MessageNumber = kit::NumberText(hit.number);
-  record.MessageCount = kit::NumberText(static_cast<long>(scan.names.size()));
+  record.entryAction = kit::kReadMessageAction;
+  record.boxName = hit.box;
+  record.messageNumber = kit::NumberText(hit.number);
+  record.messageCount = kit::NumberText(static_cast<long>(scan.names.size()));
   record.messageList = scan.names;
   host.display.SetColour(kit::kBrightWhite, kit::kBlack);
   host.display.Clear();
@@ -146,10 +146,10 @@ void SearchScreen(host::Host& host, const kit::HandoffRecord& record, SearchQuer
     host.screen.Present(host.display);
     SearchResult result;
     try {
-      result = SearchBoxes(host.fs, record.DataPath, query);
+      result = SearchBoxes(host.fs, record.dataPath, query);
     } catch (const host::DosError& error) {
       outside::ShowNotice(host, kTitle,
-                          {"The boxes in " + record.DataPath +
+                          {"The boxes in " + record.dataPath +
                            " cannot be searched: " + DosErrorName(error.code) + "."});
       continue;
     }

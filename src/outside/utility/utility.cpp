@@ -49,7 +49,7 @@ void DrawMenu(host::Host& host, const std::string& dataPath) {
 // The days purged mail is kept, from WPOST.PAR: 30 when the file cannot be read.
 int PurgeKeepDays(host::Host& host, const kit::HandoffRecord& record) {
   try {
-    return kit::PurgeKeepDays(kit::ReadParameterFile(host, record.SystemPath, 50));
+    return kit::PurgeKeepDays(kit::ReadParameterFile(host, record.systemPath, 50));
   } catch (const host::DosError&) {
     return kit::kDefaultPurgeKeepDays;
   }
@@ -64,25 +64,25 @@ void RunUtility(host::Host& host, const std::optional<kit::HandoffRecord>& recei
   std::string target = backupDefault;
   SearchQuery query;
   std::string importPath, importBox, exportPath, exportBox;
-  DrawMenu(host, record.DataPath);
+  DrawMenu(host, record.dataPath);
   for (;;) {
     const std::string key = host.ReadKey();
     if (key.empty()) continue;
     switch (kit::ScanCode(key)) {
       case kit::ScanOfF(2):
-        ShowBoxTable(host, record.DataPath, keepDays);
+        ShowBoxTable(host, record.dataPath, keepDays);
         break;
       case kit::ScanOfF(3):
-        RemoveEmptyOutBoxFiles(host, record.DataPath);
+        RemoveEmptyOutBoxFiles(host, record.dataPath);
         break;
       case kit::ScanOfF(4):
-        BackUpScreen(host, record.DataPath, target, keepDays);
+        BackUpScreen(host, record.dataPath, target, keepDays);
         break;
       case kit::ScanOfF(5):
         SearchScreen(host, record, query);
         break;
       case kit::ScanOfF(6):
-        PurgedMailScreen(host, record.DataPath, keepDays);
+        PurgedMailScreen(host, record.dataPath, keepDays);
         break;
       case kit::ScanOfF(7):
         ImportScreen(host, record, importPath, importBox);
@@ -98,7 +98,7 @@ void RunUtility(host::Host& host, const std::optional<kit::HandoffRecord>& recei
         host.Beep();
         continue;
     }
-    DrawMenu(host, record.DataPath);
+    DrawMenu(host, record.dataPath);
   }
 }
 

@@ -32,9 +32,9 @@ class Compose : public ::testing::Test {
   // The record QUILL chains back with once COMPOSE1 has run.
   kit::HandoffRecord BackFromQuill(const char* callerMode = "QUILL") {
     kit::HandoffRecord record = SignedOnRecord();
-    record.Spare10 = compose::kComposingMark;
-    record.BoxName = "OUT.BOX";
-    record.CallerMode = callerMode;
+    record.spare10 = compose::kComposingMark;
+    record.boxName = "OUT.BOX";
+    record.callerMode = callerMode;
     return record;
   }
 
@@ -167,7 +167,7 @@ TEST_F(Compose, F10CancelsToTheMainMenuLeavingNoFile) {
   Ended ended = Run(SignedOnRecord());
   ASSERT_TRUE(ended.start);
   EXPECT_EQ(ended.start->program, "WIREPOST");
-  EXPECT_EQ(ended.Record()->EntryAction, "ON");
+  EXPECT_EQ(ended.Record()->entryAction, "ON");
   EXPECT_FALSE(t.Exists("MAIL/COMPOSE.ENV"));
   EXPECT_FALSE(t.Exists("COMMON.PAR"));
   EXPECT_TRUE(OutBox().empty());
@@ -181,10 +181,10 @@ TEST_F(Compose, BackFromQuillTheMessageIsFiledInANewOutBoxFile) {
   EXPECT_EQ(ended.start->program, "BOXER");
   auto record = ended.Record();
   ASSERT_TRUE(record);
-  EXPECT_EQ(record->EntryAction, "BOXER");
-  EXPECT_EQ(record->MessagePath, "C:\\MAIL\\OUT.BOX\\OUT.007");
-  EXPECT_EQ(record->OutFileName, "OUT.007");
-  EXPECT_EQ(record->Spare10, "");
+  EXPECT_EQ(record->entryAction, "BOXER");
+  EXPECT_EQ(record->messagePath, "C:\\MAIL\\OUT.BOX\\OUT.007");
+  EXPECT_EQ(record->outFileName, "OUT.007");
+  EXPECT_EQ(record->spare10, "");
   EXPECT_EQ(ended.start->messageHostPath, t.Path("MAIL/OUT.BOX/OUT.007").string());
 
   EXPECT_EQ(t.ReadBytes("MAIL/OUT.BOX/OUT.007"),
@@ -201,7 +201,7 @@ TEST_F(Compose, ATakenOutBoxNameIsSkippedAsTheFilingProgramSkipsIt) {
   WorkFiles({"text"});
   Ended ended = Run(BackFromQuill());
   ASSERT_TRUE(ended.start);
-  EXPECT_EQ(ended.Record()->MessagePath, "C:\\MAIL\\OUT.BOX\\OUT.008");
+  EXPECT_EQ(ended.Record()->messagePath, "C:\\MAIL\\OUT.BOX\\OUT.008");
   EXPECT_EQ(t.ReadLines("MAIL/OUT.BOX/OUT.007")[1], "an earlier message");
   EXPECT_EQ(t.ReadLines("MAIL/OUT.BOX/OUT.008").back(), "text");
   EXPECT_EQ(t.ReadLines("MAIL/WPOST.PAR")[32], " 8");
@@ -254,8 +254,8 @@ TEST_F(Compose, AnAbandonedMessageLeavesNoFileBehind) {
     Ended ended = Run(BackFromQuill(c.callerMode));
     ASSERT_TRUE(ended.start) << t.Dump();
     EXPECT_EQ(ended.start->program, "WIREPOST");
-    EXPECT_EQ(ended.Record()->EntryAction, "ON");
-    EXPECT_EQ(ended.Record()->Spare10, "");
+    EXPECT_EQ(ended.Record()->entryAction, "ON");
+    EXPECT_EQ(ended.Record()->spare10, "");
     EXPECT_TRUE(OutBox().empty());
     EXPECT_FALSE(t.Exists("MAIL/COMPOSE.ENV"));
     EXPECT_FALSE(t.Exists("MAIL/COMPOSE.TXT"));

@@ -47,8 +47,8 @@ TEST_F(Config, AFirstConfigurationWritesTheFileMakesTheBoxesAndAsksForThePasswor
   ASSERT_TRUE(ended.start) << t.Dump();
   EXPECT_EQ(ended.start->program, "WIREPOST");
   auto record = ended.Record();
-  EXPECT_EQ(record->EntryAction, "") << "the main program asks for the password";
-  EXPECT_EQ(record->DataPath, "C:\\MAIL");
+  EXPECT_EQ(record->entryAction, "") << "the main program asks for the password";
+  EXPECT_EQ(record->dataPath, "C:\\MAIL");
 
   auto lines = t.ReadLines("WPOST.PAR");
   ASSERT_EQ(lines.size(), 46u);
@@ -337,7 +337,7 @@ TEST_F(Config, PasswordsAreMaskedAndClearedAfterAMismatch) {
 
 TEST_F(Config, F10LeavesWithoutWritingAnything) {
   kit::HandoffRecord record = SignedOnRecord();
-  record.SystemPath = "";
+  record.systemPath = "";
   t.keys.Key(kDel).Type("D").Key(kEnter).Type("X").Key(F(10));
   Ended ended = Run(record);
   ASSERT_TRUE(ended.start);

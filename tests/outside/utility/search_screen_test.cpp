@@ -89,13 +89,13 @@ TEST_F(SearchScreen, PickingAHitOpensItInTheFilingProgramsReader) {
   EXPECT_EQ(ended.start->program, "BOXER");
   auto record = ended.Record();
   ASSERT_TRUE(record);
-  EXPECT_EQ(record->EntryAction, "READ");
-  EXPECT_EQ(record->BoxName, "IN.BOX");
-  EXPECT_EQ(record->MessageNumber, " 3");
-  EXPECT_EQ(record->MessageCount, " 3");
+  EXPECT_EQ(record->entryAction, "READ");
+  EXPECT_EQ(record->boxName, "IN.BOX");
+  EXPECT_EQ(record->messageNumber, " 3");
+  EXPECT_EQ(record->messageCount, " 3");
   EXPECT_EQ(record->messageList, (std::vector<std::string>{"MSG1", "MSG2", "MSG3"}));
-  EXPECT_EQ(record->DataPath, "C:\\MAIL") << "the rest of the record as it came";
-  EXPECT_EQ(record->SystemPath, "C:\\MAIL\\");
+  EXPECT_EQ(record->dataPath, "C:\\MAIL") << "the rest of the record as it came";
+  EXPECT_EQ(record->systemPath, "C:\\MAIL\\");
 }
 
 TEST_F(SearchScreen, ANumberNotInTheListBeepsAndF10GoesBackToTheWords) {
@@ -142,9 +142,9 @@ TEST_F(SearchScreen, ManyHitsArePagedAndAnyOfThemReadUpToTheTablesCapacity) {
   EXPECT_EQ(ended.start->program, "BOXER");
   const auto record = kit::DecodeChainRecord(ended.start->chainRecord);
   ASSERT_TRUE(record);
-  EXPECT_EQ(record->BoxName, "BIG.BOX");
-  EXPECT_EQ(record->MessageCount, " 360");
-  EXPECT_EQ(record->MessageNumber, " 360");
+  EXPECT_EQ(record->boxName, "BIG.BOX");
+  EXPECT_EQ(record->messageCount, " 360");
+  EXPECT_EQ(record->messageNumber, " 360");
   EXPECT_EQ(record->messageList.size(), 360u);
 }
 

@@ -67,7 +67,7 @@ TEST_F(BoxMenuTest, TheFixedBoxKeysOpenTheirBoxes) {
     AtBoxMenu();
     EXPECT_TRUE(t.Shows(5, 12, std::string("CURRENT BOX: ") + shown));
   }
-  EXPECT_EQ(state.record.BoxName, "SENT.BOX");
+  EXPECT_EQ(state.record.boxName, "SENT.BOX");
 }
 
 TEST_F(BoxMenuTest, OtherKeysAreIgnored) {
@@ -99,7 +99,7 @@ TEST_F(BoxMenuTest, WithNoBoxAtAllEveryNumberIsRefused) {
   AtBoxMenu();
   EXPECT_EQ(state.scan.entryCount, 0);
   EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System"));
-  EXPECT_EQ(state.record.BoxName, "");
+  EXPECT_EQ(state.record.boxName, "");
 }
 
 struct Typed {
@@ -114,7 +114,7 @@ TEST_P(BoxNumberEntry, OnlyAValidLeadingNumberChoosesABox) {
   MakeBoxes(3);
   t.keys.Key(F(5)).Type(GetParam().entry).Key(kEnter);
   AtBoxMenu();
-  EXPECT_EQ(state.record.BoxName, GetParam().boxName);
+  EXPECT_EQ(state.record.boxName, GetParam().boxName);
   if (*GetParam().boxName == '\0') {
     EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System"));
   } else {
@@ -146,7 +146,7 @@ TEST_F(BoxMenuTest, SixtyBoxesFillOnePageInThreeColumnsThenThePagerAsks) {
 
   t.keys.Key(F(5)).Key(kSpace).Type("60").Key(kEnter);
   AtBoxMenu();
-  EXPECT_EQ(state.record.BoxName, "B60.BOX");
+  EXPECT_EQ(state.record.boxName, "B60.BOX");
 }
 
 TEST_F(BoxMenuTest, TheSixtyFirstBoxStandsAloneAtTheTopOfTheSecondPage) {

@@ -37,7 +37,7 @@ class OutNameTest : public BoxerTest {
 TEST_F(OutNameTest, AFreeNumberIsCreatedEmptyAndWrittenBackAsTheCounter) {
   Counter(" 7");
   Allocate();
-  EXPECT_EQ(state.record.OutFileName, "OUT.007");
+  EXPECT_EQ(state.record.outFileName, "OUT.007");
   EXPECT_EQ(state.out.outFilePath, "C:\\MAIL\\OUT.BOX\\OUT.007");
   ASSERT_TRUE(fs::exists(Path("OUT.BOX/OUT.007")));
   EXPECT_EQ(fs::file_size(Path("OUT.BOX/OUT.007")), 0u);
@@ -55,7 +55,7 @@ TEST_F(OutNameTest, ATakenNumberShowsRenamingOnceAndMovesToTheNext) {
   };
   Allocate();
   EXPECT_EQ(shown, 1) << "the notice reaches the screen once";
-  EXPECT_EQ(state.record.OutFileName, "OUT.008");
+  EXPECT_EQ(state.record.outFileName, "OUT.008");
   EXPECT_TRUE(t.Shows(1, 1, "RENAMING FILE...    PLEASE WAIT."));
   EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 32, kit::kYellow, kit::kBlack));
   EXPECT_EQ(state.out.renameRetryCount, 1);
@@ -67,7 +67,7 @@ TEST_F(OutNameTest, After999ComesZero) {
   Counter(" 999");
   Taken(999);
   Allocate();
-  EXPECT_EQ(state.record.OutFileName, "OUT.000");
+  EXPECT_EQ(state.record.outFileName, "OUT.000");
   ExpectParamsWith(" 0");
 }
 
@@ -75,7 +75,7 @@ TEST_F(OutNameTest, AnEmptyFileLeftFromAnAbandonedMessageIsHandedOutAgain) {
   Counter(" 12");
   t.WriteBytes("MAIL/OUT.BOX/OUT.012", "");
   Allocate();
-  EXPECT_EQ(state.record.OutFileName, "OUT.012");
+  EXPECT_EQ(state.record.outFileName, "OUT.012");
   EXPECT_EQ(state.out.renameRetryCount, 0);
   ExpectParamsWith(" 12");
 }
@@ -90,7 +90,7 @@ class CounterText : public OutNameTest, public ::testing::WithParamInterface<Cou
 TEST_P(CounterText, TheFirstCandidateComesFromTheLeadingDigits) {
   Counter(GetParam().line33);
   Allocate();
-  EXPECT_EQ(state.record.OutFileName, GetParam().first);
+  EXPECT_EQ(state.record.outFileName, GetParam().first);
   EXPECT_TRUE(fs::exists(Path(std::string("OUT.BOX/") + GetParam().first)));
   EXPECT_EQ(t.ReadLines("WPOST.PAR").size(), 46u);
 }
@@ -109,7 +109,7 @@ TEST_F(OutNameTest, RecomputeOnlyNamesTheFileAndTouchesNothing) {
   const std::string before = t.ReadBytes("WPOST.PAR");
   state.out.recomputeOnly = true;
   boxer::AllocateOutName(state, true);
-  EXPECT_EQ(state.record.OutFileName, "OUT.012");
+  EXPECT_EQ(state.record.outFileName, "OUT.012");
   EXPECT_EQ(state.out.outFilePath, "C:\\MAIL\\OUT.BOX\\OUT.012");
   EXPECT_FALSE(state.out.recomputeOnly);
   EXPECT_FALSE(fs::exists(Path("OUT.BOX/OUT.012")));
@@ -139,7 +139,7 @@ TEST_F(OutNameTest, FiftyOneTakenNamesInARowLeaveTheFiftySecondCandidate) {
   Counter(" 0");
   for (int n = 0; n <= 50; ++n) Taken(n);
   Allocate();
-  EXPECT_EQ(state.record.OutFileName, "OUT.051");
+  EXPECT_EQ(state.record.outFileName, "OUT.051");
   EXPECT_EQ(state.out.renameRetryCount, 51);
   ExpectParamsWith(" 51");
 }
@@ -162,7 +162,7 @@ TEST_F(OutNameTest, AdvanceOutCounterStoresTheNextNumberAndKeepsTheOtherLines) {
   ExpectParamsWith(" 1000");
   LoadParams();
   Allocate();  // 1000 turns into 0
-  EXPECT_EQ(state.record.OutFileName, "OUT.000");
+  EXPECT_EQ(state.record.outFileName, "OUT.000");
 }
 
 TEST_F(OutNameTest, ARewriteKeepsExactly46LinesWhateverTheFileHeld) {

@@ -32,7 +32,7 @@ class ScanTest : public BoxerTest {
   }
   // Opens the box's action menu and presses the keys.
   Ended InBox(const std::string& box) {
-    state.record.BoxName = box;
+    state.record.boxName = box;
     return Run(Screen::BoxActionMenu);
   }
   void Scan(const std::string& pattern, boxer::ScanKind mode = boxer::ScanKind::Normal) {

@@ -107,7 +107,7 @@ TEST_F(BoxerTest, BackFromTheEditorItWaitsForTheSessionAndThenGoesOn) {
   host::Host host{t.display, t.screen, keys, t.clock, *t.dosfs, t.programs, t.settings};
   boxer::BoxerState waiting(host);
   waiting.record = state.record;
-  waiting.record.EntryAction = "BOXER";
+  waiting.record.entryAction = "BOXER";
   EXPECT_EQ(boxer::StartUp(waiting), Screen::ComposeFilingOptions);
   EXPECT_EQ(keys.reads, 3) << "it went on while the session held the boxes";
   ASSERT_NE(waiting.mailLock, nullptr);
@@ -123,7 +123,7 @@ TEST_F(BoxerTest, WithTheBoxesFreeItTakesThemAtOnce) {
   ASSERT_NE(state.mailLock, nullptr);
   EXPECT_EQ(state.mailLock->state(), host::DirectoryLock::State::Held);
   // Started again in the same program (back from EDITOR), it keeps what it holds.
-  state.record.EntryAction = "MODIFY";
+  state.record.entryAction = "MODIFY";
   EXPECT_EQ(boxer::StartUp(state), Screen::ModifyContinuation);
 }
 

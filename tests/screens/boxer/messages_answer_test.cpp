@@ -50,13 +50,13 @@ TEST_F(Answering, AnswerAuthorWritesTheEnvelopeAndChainsToEditor) {
   EXPECT_EQ(t.ReadBytes("MAIL/OUT.BOX/OUT.007"),
             "From:   ME\r\nTo:     BOB\r\nCC:     \r\nSubj:   RE: lunch\r\nText: \r\n");
   kit::HandoffRecord record = Handed(ended);
-  EXPECT_EQ(record.MessagePath, "C:\\MAIL\\OUT.BOX\\OUT.007");
-  EXPECT_EQ(record.OutFileName, "OUT.007");
-  EXPECT_EQ(record.MessageNumber, " 1");
-  EXPECT_EQ(record.MessageCount, " 2");
-  EXPECT_EQ(record.EntryAction, "BOXER");
-  EXPECT_EQ(record.CallerMode, "COMPOSE");
-  EXPECT_EQ(record.BoxName, "IN.BOX");
+  EXPECT_EQ(record.messagePath, "C:\\MAIL\\OUT.BOX\\OUT.007");
+  EXPECT_EQ(record.outFileName, "OUT.007");
+  EXPECT_EQ(record.messageNumber, " 1");
+  EXPECT_EQ(record.messageCount, " 2");
+  EXPECT_EQ(record.entryAction, "BOXER");
+  EXPECT_EQ(record.callerMode, "COMPOSE");
+  EXPECT_EQ(record.boxName, "IN.BOX");
   EXPECT_EQ(record.messageList, (std::vector<std::string>{"MSG1", "MSG2"}));
   EXPECT_EQ(ended.start.messageHostPath, t.Path("MAIL/OUT.BOX/OUT.007").string());
   EXPECT_EQ(Counter(), " 7");  // reserved; the return from EDITOR moves it on

@@ -135,7 +135,7 @@ TEST_F(Filing, ATargetBoxRemovedBeforeTheRenameIsReportedAndTheMessageStays) {
   other.record = state.record;
   other.params = state.params;
   Message("IN.BOX", "MSG1", {"one"});
-  other.record.BoxName = "IN.BOX";
+  other.record.boxName = "IN.BOX";
   other.scan.ClearEntries();
   other.scan.KeepEntry("MSG1");
   keyboard.hookKey = kEnter;  // the Enter that closes the box prompt

@@ -206,7 +206,7 @@ TEST_F(Forwarding, TheMenuOffersCommentsNoCommentsAndCancel) {
   EXPECT_TRUE(t.Shows(14, 22, "│F10│  EXIT/CANCEL THIS MESSAGE"));
   EXPECT_TRUE(testing_support::ColoursAre(t.display, 8, 29, 10, kit::kLightCyan, kit::kBlack));
   EXPECT_EQ(static_cast<unsigned char>(t.CellAt(3, 19).ch), 201);
-  EXPECT_EQ(state.record.MessagePath, "C:\\MAIL\\OUT.BOX\\OUT.007");
+  EXPECT_EQ(state.record.messagePath, "C:\\MAIL\\OUT.BOX\\OUT.007");
 }
 
 TEST_F(Forwarding, NoCommentsGivesTheEnvelopeThePreambleAndTheSourceUnchanged) {
@@ -238,13 +238,13 @@ TEST_F(Forwarding, CommentsTakeTwoRunsWithEditorBetween) {
   ASSERT_TRUE(ended.started) << t.Dump();
   EXPECT_EQ(ended.start.program, "EDITOR");
   kit::HandoffRecord record = Handed(ended);
-  EXPECT_EQ(record.MessagePath, "C:\\MAIL\\OUT.BOX\\OUT.007");
-  EXPECT_EQ(record.OutFileName, "C:\\MAIL\\IN.BOX\\MSG1");
-  EXPECT_EQ(record.CommentsFlag, "COMMENTS");
-  EXPECT_EQ(record.EntryAction, "BOXER");
-  EXPECT_EQ(record.CallerMode, "COMPOSE");
-  EXPECT_EQ(record.MessageNumber, " 1");
-  EXPECT_EQ(record.MessageCount, " 2");
+  EXPECT_EQ(record.messagePath, "C:\\MAIL\\OUT.BOX\\OUT.007");
+  EXPECT_EQ(record.outFileName, "C:\\MAIL\\IN.BOX\\MSG1");
+  EXPECT_EQ(record.commentsFlag, "COMMENTS");
+  EXPECT_EQ(record.entryAction, "BOXER");
+  EXPECT_EQ(record.callerMode, "COMPOSE");
+  EXPECT_EQ(record.messageNumber, " 1");
+  EXPECT_EQ(record.messageCount, " 2");
   EXPECT_EQ(Written(), (Lines{"From:   ME", "To:     ANN", "CC:     ", "Subj:   ", "Text: "}));
 
   // EDITOR adds the comments and starts the filing program again with the record.
@@ -266,7 +266,7 @@ TEST_F(Forwarding, CommentsTakeTwoRunsWithEditorBetween) {
                     ""};
   expected.insert(expected.end(), kSource.begin(), kSource.end());
   EXPECT_EQ(Written(), expected);
-  EXPECT_EQ(state.record.CommentsFlag, "");
+  EXPECT_EQ(state.record.commentsFlag, "");
   EXPECT_EQ(Counter(), " 8");
   EXPECT_EQ(state.reader.n, 1);
   EXPECT_EQ(state.scan.entryCount, 2);

@@ -45,7 +45,7 @@ TEST_F(BoxerTest, TheNoticesOfTheAdditionsFitTheirRows) {
                      host::DirectoryLock session(Path("ARCHIVE1/ARCHIVE2/ARCHIVE3/ARCHIVE4"),
                                                  host::DirectoryLock::Holder::MailSession);
                      ASSERT_EQ(session.state(), host::DirectoryLock::State::Held);
-                     state.record.DataPath = kLongDataPath;
+                     state.record.dataPath = kLongDataPath;
                      t.keys.Key(F(10));
                      EXPECT_FALSE(boxer::TakeMailLock(state, true));
                    },

@@ -21,7 +21,7 @@ TEST_F(Launchers, PresentProgramStartsAtOnceWithTheRecord) {
     ASSERT_EQ(out.kind, Outcome::Started);
     EXPECT_EQ(out.start.how, "chain");
     EXPECT_EQ(out.start.program, c.program);
-    EXPECT_EQ(out.Chained().DataPath, "C:\\MAIL");
+    EXPECT_EQ(out.Chained().dataPath, "C:\\MAIL");
     EXPECT_FALSE(t.Shows(8, 29, "REPLACE")) << "no prompt";
   }
 }

@@ -34,7 +34,7 @@ TEST_F(Login, PasswordTypedInSmallLettersMatches) {
   EXPECT_EQ(out.kind, Outcome::KeysRanOut);
   EXPECT_GT(sightings, 0) << "the version screen came first";
   EXPECT_TRUE(MainMenuShown()) << t.Dump();
-  EXPECT_EQ(state.record.EntryAction, "ON");
+  EXPECT_EQ(state.record.entryAction, "ON");
   EXPECT_EQ(state.failedAttempts, 0);
   EXPECT_EQ(state.timedWaitLength, 3);
 }

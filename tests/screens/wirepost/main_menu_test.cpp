@@ -103,19 +103,19 @@ TEST_F(MainMenu, ChainedProgramsFindTheUserSignedOnWithNoCallerMode) {
   t.programs.installed = {"compose", "boxer", "editor"};
   for (const auto& c : cases) {
     SignedOn();
-    state.record.EntryAction = "MODIFY";
-    state.record.CallerMode = "COMPOSE";
-    state.record.BoxName = "IN.BOX";
+    state.record.entryAction = "MODIFY";
+    state.record.callerMode = "COMPOSE";
+    state.record.boxName = "IN.BOX";
     t.keys.Key(F(c.key));
     Outcome out = Run();
     ASSERT_EQ(out.kind, Outcome::Started) << c.program;
     EXPECT_EQ(out.start.how, "chain");
     EXPECT_EQ(out.start.program, c.program);
     kit::HandoffRecord received = out.Chained();
-    EXPECT_EQ(received.EntryAction, "ON");
-    EXPECT_EQ(received.CallerMode, "");
-    EXPECT_EQ(received.BoxName, "IN.BOX");
-    EXPECT_EQ(received.DataPath, "C:\\MAIL");
+    EXPECT_EQ(received.entryAction, "ON");
+    EXPECT_EQ(received.callerMode, "");
+    EXPECT_EQ(received.boxName, "IN.BOX");
+    EXPECT_EQ(received.dataPath, "C:\\MAIL");
   }
 }
 
@@ -138,7 +138,7 @@ TEST_F(MainMenu, AltSRunsTheShellOnAClearedScreenThenDrawsTheMenuAgain) {
   bool clearedDuringShell = false;
   t.programs.onShell = [&](const std::vector<std::string>& argv) {
     clearedDuringShell = argv.empty() && t.Row(2) == std::string(80, ' ');
-    state.record.EntryAction = "";
+    state.record.entryAction = "";
     return 0;
   };
   t.keys.Key(host::keys::kAltS);
@@ -147,7 +147,7 @@ TEST_F(MainMenu, AltSRunsTheShellOnAClearedScreenThenDrawsTheMenuAgain) {
   EXPECT_TRUE(t.programs.shellCommands[0].empty());
   EXPECT_TRUE(clearedDuringShell);
   EXPECT_TRUE(MainMenuShown());
-  EXPECT_EQ(state.record.EntryAction, "ON");
+  EXPECT_EQ(state.record.entryAction, "ON");
 }
 
 // Made absolute before any test host moves into its own directory: a compiler cache may have

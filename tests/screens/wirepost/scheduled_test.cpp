@@ -34,7 +34,7 @@ TEST_F(Scheduled, EntryScreenLayout) {
   EXPECT_TRUE(t.Shows(7, 37, "00:29"));
   EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 2, 16, kit::kBlack, kit::kWhite));
   EXPECT_TRUE(t.Row(11).find_first_not_of(' ') == std::string::npos) << "no date box yet";
-  EXPECT_EQ(state.record.CallerMode, "AUTO");
+  EXPECT_EQ(state.record.callerMode, "AUTO");
 }
 
 TEST_F(Scheduled, OfferedTimeUnchangedIsInvalid) {
@@ -135,8 +135,8 @@ TEST_F(Scheduled, F10WhileWaitingStartsTheMainProgramAfresh) {
     SCOPED_TRACE(c.name);
     state.commandLine = c.commandLine;
     state.record = {};
-    state.record.EntryAction = "ON";
-    state.record.SystemPath = c.chainedSystemPath;
+    state.record.entryAction = "ON";
+    state.record.systemPath = c.chainedSystemPath;
     Later();
     EnterTime("12:75");
     t.keys.Key(kEnter).Key("x").Key(F(10));
