@@ -43,7 +43,7 @@ bool TakeMailLock(BoxerState& state, bool mayLeave) {
     }
     // Drawn again only when what holds the boxes changes (one program ends, another starts).
     const std::string text =
-        HeldBy(lock->holder(), state.record.dataPath) + (mayLeave ? " F10: main menu" : "");
+        HeldBy(lock->TakenBy(), state.record.dataPath) + (mayLeave ? " F10: main menu" : "");
     if (text != shown) {
       kit::OneLineMessageScreen(host, text);
       shown = text;
