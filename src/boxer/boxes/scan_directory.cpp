@@ -105,7 +105,7 @@ mailstore::DirListing Search(BoxerState& state) {
   const auto& scan = state.scan;
   const std::size_t capacity = scan.filingList ? kMaxFilingBoxes : kMaxEntries;
   const host::SearchKeeps keeps =
-      scan.filingList || scan.listingBoxes ? host::SearchKeeps::kFirst : host::SearchKeeps::kLast;
+      scan.filingList || scan.listingBoxes ? host::SearchKeeps::First : host::SearchKeeps::Last;
   try {
     return mailstore::ListDirectory(state.host.fs, scan.scanPattern, capacity, keeps);
   } catch (const host::DosError&) {
