@@ -12,11 +12,11 @@ namespace {
 void DrawConnectMenu(WirepostState& state) {
   auto& host = state.host;
   bool mono = state.Monochrome();
-  kit::Colour fg = mono ? kit::kBrightWhite : kit::kBlack, bg = mono ? kit::kBlack : kit::kCyan;
+  kit::Colour fg = mono ? kit::BrightWhite : kit::Black, bg = mono ? kit::Black : kit::Cyan;
   kit::BoxRequest box{
       .left = 4, .top = 3, .right = 56, .bottom = 12, .fg = fg, .bg = bg, .grow = true};
   kit::DrawBox(host, box, kit::Program::Wirepost);
-  kit::PrintAt(host, 2, 5, " CONNECT TO WIREPOST ", kit::kBlack, kit::kWhite);
+  kit::PrintAt(host, 2, 5, " CONNECT TO WIREPOST ", kit::Black, kit::White);
   host.display.SetColour(fg, bg);
   kit::DrawKeyCap(host, 4, 5, "F1", "Help");
   kit::DrawKeyCap(host, 4, 32, "F2", "Interactive Session");
@@ -24,7 +24,7 @@ void DrawConnectMenu(WirepostState& state) {
   kit::DrawKeyCap(host, 7, 32, "F4", "Auto Receive");
   kit::DrawKeyCap(host, 10, 5, "F5", "Auto Send & Receive");
   kit::DrawKeyCap(host, 10, 32, "F10", "Return to Main Menu");
-  host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+  host.display.SetColour(kit::BrightWhite, kit::Black);
 }
 
 // WPOST gets no box or message of the filing program's.

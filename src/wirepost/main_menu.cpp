@@ -36,19 +36,19 @@ void DrawMainMenu(WirepostState& state) {
   auto& host = state.host;
   auto& d = host.display;
   if (state.Monochrome()) {
-    d.SetColour(kit::kBrightWhite, kit::kBlack);
+    d.SetColour(kit::BrightWhite, kit::Black);
   } else {
-    d.SetBackground(kit::kBlue);
+    d.SetBackground(kit::Blue);
   }
-  d.SetBorder(kit::kBlack);
+  d.SetBorder(kit::Black);
   d.Clear();
   kit::BoxRequest box{
-      .left = 10, .top = 5, .right = 71, .bottom = 19, .fg = kit::kWhite, .shadow = true};
+      .left = 10, .top = 5, .right = 71, .bottom = 19, .fg = kit::White, .shadow = true};
   kit::DrawBox(host, box, kit::Program::Wirepost);
   d.Locate(2, 35);
-  d.SetColour(kit::kYellow);
+  d.SetColour(kit::Yellow);
   d.Print("PC-WIREPOST");
-  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  d.SetColour(kit::BrightWhite, kit::Black);
   d.ShowCursor(false);
   for (const MenuEntry& e : kEntries)
     kit::DrawKeyCap(host, e.middleRow, e.col, "F" + std::to_string(e.key), e.label);
@@ -67,10 +67,10 @@ Screen DosShell(WirepostState& state) {
 
 Screen ExitQuestion(WirepostState& state) {
   kit::PrintAt(state.host, 25, 16, "Are you sure you want to exit to DOS ?   (Yes/No)  ",
-               kit::kBrightWhite, kit::kBlack);
+               kit::BrightWhite, kit::Black);
   std::string key = kit::WaitForKey(state.host);
   if (kit::IsChar(key, 'Y') || kit::IsChar(key, 'y')) {
-    state.host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+    state.host.display.SetColour(kit::BrightWhite, kit::Black);
     state.host.display.Clear();
     throw kit::EndProgram{0};
   }

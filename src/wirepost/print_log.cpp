@@ -54,7 +54,7 @@ Screen PrintLog(WirepostState& state, Log log) {
   });
   host.display.Clear();
   kit::PrintAt(host, 1, 1, log == Log::Activity ? "PRINTING ACTIVITY LOG" : "PRINTING STATUS LOG",
-               kit::kBrightWhite, kit::kBlack);
+               kit::BrightWhite, kit::Black);
   SendPageHead(state, *printer, log);
   std::string record;
   for (;;) {

@@ -34,9 +34,9 @@ void ReadParameters(WirepostState& state) {
 void MissingDefinition(WirepostState& state, const char* what) {
   auto& d = state.host.display;
   d.Print("You did not define your ");
-  d.SetColour(kit::kYellow);
+  d.SetColour(kit::Yellow);
   d.Print(what, true);
-  d.SetColour(kit::kWhite);
+  d.SetColour(kit::White);
 }
 
 // Writes the check's messages from the top line down; true when everything needed is there.

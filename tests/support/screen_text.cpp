@@ -60,10 +60,10 @@ std::string Repeat(int n, std::string_view glyph) {
 namespace host {
 
 void PrintTo(Colour colour, std::ostream* out) {
-  static constexpr const char* kNames[] = {
-      "kBlack",    "kBlue",         "kGreen",  "kCyan",       "kRed",        "kMagenta",
-      "kBrown",    "kWhite",        "kGrey",   "kLightBlue",  "kLightGreen", "kLightCyan",
-      "kLightRed", "kLightMagenta", "kYellow", "kBrightWhite"};
+  static constexpr const char* kNames[] = {"Black",    "Blue",         "Green",      "Cyan",
+                                           "Red",      "Magenta",      "Brown",      "White",
+                                           "Grey",     "LightBlue",    "LightGreen", "LightCyan",
+                                           "LightRed", "LightMagenta", "Yellow",     "BrightWhite"};
   *out << kNames[static_cast<int>(colour) & 15];
 }
 

@@ -19,7 +19,7 @@ void ListBoxes(BoxerState& state, bool filingList) {
   auto& host = state.host;
   auto& d = host.display;
   auto& scan = state.scan;
-  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  d.SetColour(kit::BrightWhite, kit::Black);
   for (int n = 1; n <= scan.entryCount; ++n) {
     const std::string& name = filingList ? scan.FilingBoxAt(n) : scan.NameAt(n);
     d.Print(LeftIn(BlankNumber(n), 6) + LeftIn(mailstore::DisplayName(name), 16), true);
@@ -59,7 +59,7 @@ int BoxList(BoxerState& state, std::string_view prompt, int column, bool filingL
   scan.listingBoxes = false;
   ListBoxes(state, filingList);
 
-  kit::PrintAt(host, 25, 1, prompt, kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 25, 1, prompt, kit::BrightWhite, kit::Black);
   const std::string entry = kit::ShortEntry(host, column, 4);
   if (entry.empty() || entry == "F10") return 0;
   long n = kit::LeadingNumber(entry);

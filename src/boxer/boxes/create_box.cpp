@@ -9,8 +9,8 @@ namespace boxer {
 
 Screen CreateBox(BoxerState& state) {
   auto& host = state.host;
-  kit::PrintAt(host, 20, 21, "Enter the name you wish to give this Box", kit::kBrightWhite,
-               kit::kBlack);
+  kit::PrintAt(host, 20, 21, "Enter the name you wish to give this Box", kit::BrightWhite,
+               kit::Black);
   DrawFrame(host, 21, 36, 23, 45, true, true);
   host.display.Locate(22, 37);
   // ShortEntry admits only digits, capitals and ":;<=>?@", so the name is a safe 8.3 name.

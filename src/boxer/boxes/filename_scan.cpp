@@ -9,7 +9,7 @@ namespace boxer {
 Screen FilenameScan(BoxerState& state) {
   auto& scan = state.scan;
   scan.scanTitle = "FILENAME SCAN OF " + mailstore::DisplayName(state.record.boxName);
-  state.host.display.SetBorder(kit::kBlack);
+  state.host.display.SetBorder(kit::Black);
   scan.scanPattern = state.BoxPattern();
   if (PrintingScanTable(state)) PrintPreface(state, "FILENAME SCAN");
   ScanDirectory(state);  // in "SHORT" mode it lists every row itself

@@ -13,7 +13,7 @@ std::optional<int> AskMessageNumber(BoxerState& state, std::string_view prompt, 
   state.scan.scanPattern = state.BoxPattern();
   state.scan.scanMode = ScanKind::Normal;
   ScanDirectory(state);
-  kit::PrintAt(host, 25, 1, prompt, kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 25, 1, prompt, kit::BrightWhite, kit::Black);
   const std::string entry = kit::ShortEntry(host, column, 4);
   if (entry.empty()) return 1;
   if (entry == "F10") return std::nullopt;

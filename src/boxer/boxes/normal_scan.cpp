@@ -46,7 +46,7 @@ Screen NormalScan(BoxerState& state) {
   auto& d = state.host.display;
   const bool printing = PrintingScanTable(state);
   scan.scanTitle = "NORMAL SCAN OF " + mailstore::DisplayName(state.record.boxName);
-  d.SetBorder(kit::kBlack);
+  d.SetBorder(kit::Black);
   scan.scanPattern = state.BoxPattern();
   if (printing) PrintPreface(state, "NORMAL SCAN");
   ScanDirectory(state);
@@ -58,12 +58,12 @@ Screen NormalScan(BoxerState& state) {
     PrintScanLine(state, "Scan #  " + label +
                              "             Date      Subject                               Size");
   } else {
-    d.SetColour(kit::kYellow, kit::kBlack);
+    d.SetColour(kit::Yellow, kit::Black);
     d.Print(
         "Scan #  " + label + "              Date      Subject                              Size",
         true);
     d.Print(kit::DoubleRule(79), true);
-    d.SetColour(kit::kBrightWhite, kit::kBlack);
+    d.SetColour(kit::BrightWhite, kit::Black);
   }
   const std::string_view nameMark =
       mailstore::ListsRecipients(box) ? mailstore::kToMark : mailstore::kFromMark;

@@ -7,7 +7,7 @@
 namespace boxer {
 
 Screen PrintAMessage(BoxerState& state) {
-  state.host.display.SetBorder(kit::kBlack);
+  state.host.display.SetBorder(kit::Black);
   std::optional<int> n =
       AskMessageNumber(state, "Enter the message number you wish to Print: ", 45);
   if (!n) {
@@ -23,7 +23,7 @@ Screen PrintAMessage(BoxerState& state) {
 Screen PrintAllMessages(BoxerState& state) {
   auto& scan = state.scan;
   scan.scanTitle = "";
-  state.host.display.SetBorder(kit::kBlack);
+  state.host.display.SetBorder(kit::Black);
   scan.scanPattern = state.BoxPattern();
   scan.scanMode = ScanKind::Normal;
   ScanDirectory(state);

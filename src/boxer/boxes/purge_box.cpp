@@ -46,10 +46,10 @@ Screen PurgeBox(BoxerState& state) {
   const std::string boxPath = mailstore::BoxPath(state.record.dataPath, box);
 
   d.Clear();
-  kit::PrintAt(host, 1, 1, "BOX NAME = " + mailstore::DisplayName(box), kit::kBrightWhite,
-               kit::kBlack);
-  kit::PrintAt(host, 2, 1, "Are you sure you want to purge this BOX (Y/N)", kit::kBrightWhite,
-               kit::kBlack);
+  kit::PrintAt(host, 1, 1, "BOX NAME = " + mailstore::DisplayName(box), kit::BrightWhite,
+               kit::Black);
+  kit::PrintAt(host, 2, 1, "Are you sure you want to purge this BOX (Y/N)", kit::BrightWhite,
+               kit::Black);
   const std::string answer = kit::WaitForKey(host);
   if (answer != "Y" && answer != "y") {
     d.Clear();
@@ -65,7 +65,7 @@ Screen PurgeBox(BoxerState& state) {
   // IN.BOX, OUT.BOX and SENT.BOX are emptied but keep their directories.
   if (!mailstore::IsFixedBox(box))
     AtLocation(Location::RemoveBoxDirectory, [&] { host.fs.RmDir(boxPath); });
-  kit::PrintAt(host, 3, 1, "Box has been purged.", kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 3, 1, "Box has been purged.", kit::BrightWhite, kit::Black);
   d.Locate(4, 1);
   kit::WaitForSpaceBar(host, false);
   d.Clear();

@@ -24,7 +24,7 @@ bool Printing(const BoxerState& state) {
 void ShowTitle(BoxerState& state) {
   auto& d = state.host.display;
   d.Clear();
-  d.SetColour(kit::kYellow, kit::kBlack);
+  d.SetColour(kit::Yellow, kit::Black);
   d.Locate(1, 1);
   if (Printing(state)) {
     d.Print("PRINTING SCAN TABLE ", true);
@@ -92,9 +92,9 @@ void ShowEntriesLeftOut(BoxerState& state, const mailstore::DirListing& listing)
   if (shown.empty()) return;
   auto& d = state.host.display;
   const int row = d.CursorRow(), col = d.CursorCol();
-  kit::PrintAt(state.host, 1, host::kCols - static_cast<int>(shown.size()), shown, kit::kYellow,
-               kit::kBlack);
-  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(state.host, 1, host::kCols - static_cast<int>(shown.size()), shown, kit::Yellow,
+               kit::Black);
+  d.SetColour(kit::BrightWhite, kit::Black);
   d.Locate(row, col);
 }
 
@@ -139,7 +139,7 @@ void ScanDirectory(BoxerState& state) {
   scan.linesShown = 0;
   ShowTitle(state);
   if (scan.scanMode == ScanKind::Filename) ShowFilenameHeading(state);
-  state.host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+  state.host.display.SetColour(kit::BrightWhite, kit::Black);
 
   // The whole directory is searched first, then its entries are kept and listed in its order.
   const mailstore::DirListing listing = Search(state);

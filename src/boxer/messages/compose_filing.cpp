@@ -19,7 +19,7 @@ namespace {
 void DrawComposeFilingOptions(BoxerState& state) {
   auto& host = state.host;
   auto& d = host.display;
-  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  d.SetColour(kit::BrightWhite, kit::Black);
   d.Clear();
   d.Locate(4, 1);
   d.ShowCursor(false);
@@ -46,7 +46,7 @@ std::string FileNameOf(const std::string& path) {
 // The steps both returns from EDITOR share: the out-box counter moves past the file EDITOR
 // worked on, and the reader's position comes back from the record.
 void ResumeAfterEditor(BoxerState& state) {
-  state.host.display.SetBorder(kit::kBlack);
+  state.host.display.SetBorder(kit::Black);
   AllocateOutName(state, true);
   AdvanceOutCounter(state);
   RestoreReaderPosition(state);
@@ -74,7 +74,7 @@ Screen ShowComposeFilingOptions(BoxerState& state) {
         // The new message keeps its own name in the target box.
         return FileMessage(state, FileNameOf(state.reader.messagePath));
       case kit::ScanOfF(10):
-        host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+        host.display.SetColour(kit::BrightWhite, kit::Black);
         host.fs.CloseAll();
         try {
           mailstore::DeleteMessage(host.fs, state.record.dataPath, state.reader.messagePath);

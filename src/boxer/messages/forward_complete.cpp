@@ -88,8 +88,8 @@ Screen CompleteForward(BoxerState& state) {
   AllocateOutName(state, true);
   AdvanceOutCounter(state);
   RestoreReaderPosition(state);
-  state.host.display.SetColour(kit::kBrightWhite, kit::kBlack);
-  state.host.display.SetBorder(kit::kBlack);
+  state.host.display.SetColour(kit::BrightWhite, kit::Black);
+  state.host.display.SetBorder(kit::Black);
   state.reader.messagePath = forwardPath;
   return ShowComposeFilingOptions(state);
 }

@@ -59,7 +59,7 @@ Screen ForwardMessage(BoxerState& state) {
     if (exit == kit::FieldExit::Tab) {
       field = kit::NextEnvelopePart(field);
     } else if (exit == kit::FieldExit::F1) {
-      host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+      host.display.SetColour(kit::BrightWhite, kit::Black);
       try {
         kit::ShowHelp(host, kit::Program::Boxer, state.record.systemPath, "9");
       } catch (const host::DosError& e) {
@@ -70,7 +70,7 @@ Screen ForwardMessage(BoxerState& state) {
       DrawForm(state);
       field = 0;
     } else if (exit == kit::FieldExit::F10) {
-      host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+      host.display.SetColour(kit::BrightWhite, kit::Black);
       DeleteForwardFile(state, forwardPath);
       return Screen::Reader;
     } else if (exit == kit::FieldExit::Up) {

@@ -16,7 +16,7 @@ namespace {
 
 void DrawMessageTextMenu(host::Host& host) {
   auto& d = host.display;
-  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  d.SetColour(kit::BrightWhite, kit::Black);
   d.Clear();
   DrawMenuFrame(host, {.top = 4,
                        .right = 63,
@@ -25,13 +25,13 @@ void DrawMessageTextMenu(host::Host& host) {
                        .titleCol = 22,
                        .title = "CREATE MESSAGE TEXT"});
   d.ShowCursor(false);
-  kit::PrintAt(host, 1, 27, "FORWARD A WIREPOST MESSAGE", kit::kBrightWhite, kit::kBlack);
-  d.SetColour(kit::kLightCyan, kit::kBlack);
+  kit::PrintAt(host, 1, 27, "FORWARD A WIREPOST MESSAGE", kit::BrightWhite, kit::Black);
+  d.SetColour(kit::LightCyan, kit::Black);
   DrawKeyCell(host, 4, 22, "F1", "HELP");
   DrawKeyCell(host, 7, 22, "F2", "CREATE COMMENTS WITH WORD PROCESSOR");
   DrawKeyCell(host, 10, 22, "F3", "NO COMMENTS");
   DrawKeyCell(host, 13, 22, "F10", "EXIT/CANCEL THIS MESSAGE");
-  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  d.SetColour(kit::BrightWhite, kit::Black);
 }
 
 // The values both ways of going on need: the forward file, the source and the reader's place.
@@ -78,7 +78,7 @@ Screen MessageTextMenu(BoxerState& state, std::unique_ptr<host::DosFile> envelop
         SetForwardHandoff(state, forwardPath, sourcePath);
         return CompleteForward(state);
       case kit::ScanOfF(10):
-        host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+        host.display.SetColour(kit::BrightWhite, kit::Black);
         host.display.Clear();
         try {
           envelope->Close();

@@ -73,8 +73,8 @@ bool PrintMessage(BoxerState& state, int n) {
   auto& host = state.host;
   const std::string name = state.scan.NameAt(n);
   host.display.Clear();
-  kit::PrintAt(host, 1, 1, "PRINTING " + name, kit::kBlack, kit::kWhite);
-  host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 1, 1, "PRINTING " + name, kit::Black, kit::White);
+  host.display.SetColour(kit::BrightWhite, kit::Black);
 
   state.reader.messagePath = state.MessagePathOf(n);
   std::unique_ptr<host::DosFile> source;

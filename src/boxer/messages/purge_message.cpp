@@ -11,8 +11,8 @@ namespace boxer {
 Screen PurgeMessage(BoxerState& state) {
   auto& host = state.host;
   host.display.Clear();
-  kit::PrintAt(host, 1, 1, "Are you sure you want to Purge this message.  (Y/N)", kit::kBrightWhite,
-               kit::kBlack);
+  kit::PrintAt(host, 1, 1, "Are you sure you want to Purge this message.  (Y/N)", kit::BrightWhite,
+               kit::Black);
   std::string key = kit::WaitForKey(host);
   if (key != "Y" && key != "y") {
     host.display.Clear();

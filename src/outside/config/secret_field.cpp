@@ -16,7 +16,7 @@ void Show(host::Host& host, int row, int col, int width, const std::string& text
   const std::string shown = SecretShown(text.size(), width);
   kit::PaintField(host, row, col, width);
   kit::WriteTextAt(host, shown, row, col, kit::kFieldAttribute);
-  host.display.SetColour(kit::kBlack, kit::kWhite);
+  host.display.SetColour(kit::Black, kit::White);
   host.display.Locate(row, col + std::min(static_cast<int>(shown.size()), width - 1));
 }
 

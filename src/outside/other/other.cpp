@@ -43,7 +43,7 @@ void Connect(host::Host& host, const std::string& line, const std::string& param
     }
     argv[0] = *found;
   }
-  host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+  host.display.SetColour(kit::BrightWhite, kit::Black);
   host.display.Clear();
   host.fs.CloseAll();
   int status;

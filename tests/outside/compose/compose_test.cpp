@@ -106,9 +106,9 @@ TEST_F(Compose, TheFormLooksLikeTheForwardForm) {
   EXPECT_TRUE(t.Shows(5, 3, "To:"));
   EXPECT_TRUE(t.Shows(12, 3, "CC:"));
   EXPECT_TRUE(t.Shows(19, 3, "Subj:"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 10, 69, kit::kBlack, kit::kWhite));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 19, 10, 55, kit::kBlack, kit::kWhite));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 10, 3, kit::kLightCyan, kit::kBlack));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 10, 69, kit::Black, kit::White));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 19, 10, 55, kit::Black, kit::White));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 10, 3, kit::LightCyan, kit::Black));
   EXPECT_EQ(t.CellAt(3, 1).ch, 0xC9);
   EXPECT_EQ(t.CellAt(21, 79).ch, 0xBC);
 }

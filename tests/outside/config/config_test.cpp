@@ -160,7 +160,7 @@ TEST_F(Config, AValueThatCannotBeStoredIsExplainedAndNothingIsWritten) {
     Ended ended = Run(SignedOnRecord());
     EXPECT_TRUE(ended.scriptRanOut) << "the form stays for the value to be put right";
     EXPECT_TRUE(t.Shows(22, 2, c.shown));
-    EXPECT_TRUE(testing_support::ColoursAre(t.display, 22, 2, 10, kit::kYellow, kit::kLightBlue));
+    EXPECT_TRUE(testing_support::ColoursAre(t.display, 22, 2, 10, kit::Yellow, kit::LightBlue));
     EXPECT_GE(t.screen.beeps, 1);
     EXPECT_EQ(t.ReadBytes("MAIL/WPOST.PAR"), before);
     EXPECT_TRUE(t.programs.starts.empty());

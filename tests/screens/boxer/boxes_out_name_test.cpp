@@ -57,7 +57,7 @@ TEST_F(OutNameTest, ATakenNumberShowsRenamingOnceAndMovesToTheNext) {
   EXPECT_EQ(shown, 1) << "the notice reaches the screen once";
   EXPECT_EQ(state.record.outFileName, "OUT.008");
   EXPECT_TRUE(t.Shows(1, 1, "RENAMING FILE...    PLEASE WAIT."));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 32, kit::kYellow, kit::kBlack));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 32, kit::Yellow, kit::Black));
   EXPECT_EQ(state.out.renameRetryCount, 1);
   ExpectParamsWith(" 8");
   EXPECT_EQ(OutFile("OUT.007"), "To:     somebody\r\n");  // the taken message is untouched
@@ -127,7 +127,7 @@ TEST_F(OutNameTest, WithTheRetryCountAbove50TheFirstTakenNameEndsInTheFailureScr
   EXPECT_TRUE(t.Shows(1, 1, "UNABLE TO RENAME FILE...."));
   EXPECT_TRUE(t.Shows(2, 1, "USE THE ELECTRONIC FILING SYSTEM TO FILE OR PURGE YOUR MESSAGES."));
   EXPECT_TRUE(t.Shows(4, 1, "PRESS SPACE BAR TO CONTINUE..."));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 7, 9, kit::kBlack, kit::kWhite));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 7, 9, kit::Black, kit::White));
   EXPECT_EQ(t.ReadBytes("WPOST.PAR"), before);
 
   t.keys.Key(kSpace);

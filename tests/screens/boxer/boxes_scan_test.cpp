@@ -166,7 +166,7 @@ TEST_F(ScanTest, ABoxFullerThanItsTableSaysHowManyItShowsAndItsNewestMessageOpen
     t.keys.Key(F(3)).Type(keys);
     EXPECT_TRUE(InBox("BIG.BOX").scriptRanOut);
     EXPECT_TRUE(t.Shows(1, 59, "9,999 of 10,050 shown"));
-    EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 59, 21, kit::kYellow, kit::kBlack));
+    EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 59, 21, kit::Yellow, kit::Black));
     EXPECT_TRUE(t.Shows(5, 1, " 1 ")) << "the rows start where they do";
     // The oldest 51 are left out.
     EXPECT_TRUE(t.Row(5).find(keys == "1" ? "sender 52 " : "MSG00052") != std::string::npos)
@@ -415,7 +415,7 @@ TEST_F(ScanTest, ASubDirectoryInTheBoxAbandonsTheNormalScan) {
   t.keys.Key(F(3)).Type("1");
   InBox("IN.BOX");
   EXPECT_TRUE(t.Shows(3, 1, "Error opening Scan Table."));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 2, kit::kBlack, kit::kWhite))
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 2, kit::Black, kit::White))
       << t.Dump();  // the code's
 
   t.keys.Key(F(3)).Type("1").Key(kSpace);
@@ -508,8 +508,8 @@ TEST_F(ScanTest, APrinterThatFailsDuringATableGivesTheBarePromptThenTheBoxMenu) 
 TEST_F(ScanTest, TheBoxActionMenuShowsTheBoxAndItsKeys) {
   InBox("MY.BOX");
   EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: MY BOX"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 12, 19, kit::kBlack, kit::kWhite));
-  EXPECT_EQ(t.display.Border(), kit::kRed);
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 12, 19, kit::Black, kit::White));
+  EXPECT_EQ(t.display.Border(), kit::Red);
   EXPECT_TRUE(t.Shows(7, 19, "Help"));
   EXPECT_TRUE(t.Shows(7, 48, "Read Message(s)"));
   EXPECT_TRUE(t.Shows(10, 19, "Display Scan Table"));

@@ -26,7 +26,7 @@ TEST_F(Answering, TheMenuOffersTheTwoAnswersAndF10GoesBackToTheMessage) {
   t.keys.Key(F(6));
   Read(1);
   EXPECT_TRUE(t.Shows(2, 43, "A N S W E R    A    M E S S A G E"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 40, 38, kit::kBrightWhite, kit::kLightRed));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 40, 38, kit::BrightWhite, kit::LightRed));
   EXPECT_EQ(static_cast<unsigned char>(t.CellAt(1, 40).ch), 201);
   EXPECT_EQ(static_cast<unsigned char>(t.CellAt(3, 40).ch), 204);
   EXPECT_EQ(static_cast<unsigned char>(t.CellAt(13, 77).ch), 188);

@@ -60,7 +60,7 @@ TEST_F(AfterEditor, TheOptionsAreOfferedForTheReply) {
   Ended shown = EditorReturns(Reply(), "my answer");
   EXPECT_TRUE(shown.scriptRanOut);
   EXPECT_TRUE(t.Shows(5, 21, "COMPOSE FILING OPTIONS"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 21, 22, kit::kBlack, kit::kWhite));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 21, 22, kit::Black, kit::White));
   EXPECT_EQ(static_cast<unsigned char>(t.CellAt(5, 19).ch), 201);
   EXPECT_EQ(static_cast<unsigned char>(t.CellAt(20, 68).ch), 188);
   EXPECT_TRUE(t.Shows(8, 22, "│F1 │  HELP"));

@@ -100,7 +100,7 @@ TEST_F(Filing, PastTheRetryAllowanceItGivesUpAndTheMessageStays) {
   EXPECT_TRUE(t.Shows(1, 1, "UNABLE TO RENAME FILE...."));
   EXPECT_TRUE(t.Shows(2, 1, "USE THE ELECTRONIC FILING SYSTEM TO FILE OR PURGE YOUR MESSAGES."));
   EXPECT_TRUE(t.Shows(4, 1, "PRESS SPACE BAR TO CONTINUE..."));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 7, 9, kit::kBlack, kit::kWhite));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 7, 9, kit::Black, kit::White));
   EXPECT_EQ(state.out.renameRetryCount, 51);
   EXPECT_EQ(Files("IN.BOX"), std::vector<std::string>{"MSG.001"});
   EXPECT_EQ(Files("ZZZ.BOX"), (std::vector<std::string>{"MSG.001", "MSG.002"}));

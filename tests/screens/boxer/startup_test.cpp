@@ -15,11 +15,11 @@ using boxer::Screen;
 TEST_F(BoxerTest, StartedWithoutARecordPrintsIllegalAccessAtTheCursorAndEnds) {
   const std::string before = t.ReadBytes("WPOST.PAR");
   state.record = kit::HandoffRecord{};
-  t.display.SetColour(kit::kWhite, kit::kBlue);
+  t.display.SetColour(kit::White, kit::Blue);
   t.display.Locate(4, 10);
   EXPECT_THROW(boxer::StartUp(state), kit::EndProgram);
   EXPECT_TRUE(t.Shows(4, 10, "ILLEGAL ACCESS"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 10, 14, kit::kWhite, kit::kBlue));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 10, 14, kit::White, kit::Blue));
   EXPECT_EQ(t.ReadBytes("WPOST.PAR"), before);
   EXPECT_TRUE(t.programs.starts.empty());
 }
@@ -145,7 +145,7 @@ TEST_P(TrapOutcome, TheCodesMessageThenTheOperationsMessageThenWhereItLeads) {
   auto trap = [&] { return boxer::ErrorHandler(state, host::dos::kDiskFull, c.location); };
   Call(trap);  // the script runs out at the space-bar prompt
   EXPECT_TRUE(t.Shows(1, 1, "  DISK FULL  "));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 13, kit::kBlack, kit::kWhite));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 13, kit::Black, kit::White));
   EXPECT_TRUE(t.Shows(3, 1, c.operationMessage));
   EXPECT_TRUE(ScreenHolds("PRESS SPACE BAR TO CONTINUE.")) << t.Dump();
 

@@ -83,7 +83,7 @@ TEST_F(Connect, MenuLayoutAndColours) {
   struct Case {
     const char* flag;
     kit::Colour fg, bg;
-  } cases[] = {{"YES", kit::kBrightWhite, kit::kBlack}, {"NO", kit::kBlack, kit::kCyan}};
+  } cases[] = {{"YES", kit::BrightWhite, kit::Black}, {"NO", kit::Black, kit::Cyan}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.flag);
     Configure(c.flag);
@@ -92,7 +92,7 @@ TEST_F(Connect, MenuLayoutAndColours) {
     Run();
     EXPECT_GT(t.screen.animationSteps, stepsBefore) << "the window grows";
     EXPECT_TRUE(t.Shows(2, 5, " CONNECT TO WIREPOST "));
-    EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 5, 21, kit::kBlack, kit::kWhite));
+    EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 5, 21, kit::Black, kit::White));
     EXPECT_TRUE(t.Shows(4, 32, "│F2 │ Interactive Session"));
     EXPECT_TRUE(t.Shows(10, 5, "│F5 │ Auto Send & Receive"));
     EXPECT_TRUE(t.Shows(10, 32, "│F10│ Return to Main Menu"));
@@ -132,7 +132,7 @@ TEST_F(Connect, NowOrLaterLayout) {
   EXPECT_TRUE(t.Shows(8, 36, "│F2 │ Now"));
   EXPECT_TRUE(t.Shows(11, 19, "│F9 │ Later"));
   EXPECT_TRUE(t.Shows(11, 36, "│F10│ Return to Main Menu"));
-  EXPECT_EQ(t.CellAt(8, 19).fg, kit::kLightCyan);
+  EXPECT_EQ(t.CellAt(8, 19).fg, kit::LightCyan);
   EXPECT_EQ(state.record.entryAction, "AUTO1");
 }
 

@@ -82,8 +82,8 @@ TEST_F(StartUp, MissingUserNameAndPasswordEachGetALine) {
   ASSERT_EQ(Run().kind, Outcome::Ended);
   EXPECT_TRUE(t.Shows(1, 1, "You did not define your WIREPOST USER NAME "));
   EXPECT_TRUE(t.Shows(2, 1, "You did not define your WIREPOST PASSWORD"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 25, 19, kit::kYellow, kit::kBlack));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 1, 24, kit::kWhite, kit::kBlack));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 25, 19, kit::Yellow, kit::Black));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 1, 24, kit::White, kit::Black));
   EXPECT_TRUE(t.Shows(4, 1, "Press [RETURN]"));
 }
 
@@ -134,8 +134,8 @@ TEST_F(StartUp, ParameterFileThatCannotBeCreatedEndsAfterItsPrompt) {
   EXPECT_EQ(state.record.systemPath, "C:\\NOWHERE\\");
   EXPECT_TRUE(t.Shows(1, 1, "Error Opening Parameter File"));
   EXPECT_TRUE(t.Shows(3, 1, "PRESS SPACE BAR TO CONTINUE."));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 3, 1, 6, kit::kWhite, kit::kBlack));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 3, 7, 9, kit::kBlack, kit::kWhite));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 3, 1, 6, kit::White, kit::Black));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 3, 7, 9, kit::Black, kit::White));
   EXPECT_TRUE(t.Row(4).find_first_not_of(' ') == std::string::npos) << "nothing after it";
   EXPECT_EQ(t.host->ReadKey(), "z") << "one key ends it";
   EXPECT_FALSE(t.Exists("NOWHERE"));
