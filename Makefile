@@ -12,7 +12,7 @@ STEP = scripts/run-step
 export JOBS
 
 .PHONY: all programs deps deps-test deps-tools test test-fast test-asan test-user demo install \
-        clean bench fuzz format
+        clean bench fuzz format tidy
 
 # Everything: the programs, and the tests when their packages are installed.
 all: deps
@@ -78,6 +78,13 @@ fuzz: deps-tools
 
 format: deps-tools
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Checks the names in src/ against .clang-tidy, with the compile commands of $(BUILD) (its
+# configuration writes them); fails at the first name out of style. Not part of `make test`.
+tidy: deps-tools
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet -extra-arg=-Wno-unknown-warning-option \
+	  '^$(CURDIR)/src/'
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -44,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   f.WriteFile("MAIL/" + box + "/MSG.001", message);
 
   boxer::BoxerState state(*f.host);
-  state.record.DataPath = "C:\\MAIL";
-  state.record.SystemPath = "C:\\";
-  state.record.BoxName = box;
+  state.record.dataPath = "C:\\MAIL";
+  state.record.systemPath = "C:\\";
+  state.record.boxName = box;
   f.keys->Key(" ");
   try {
     FUZZ_CHECK(boxer::NormalScan(state) == boxer::Screen::BoxActionMenu);

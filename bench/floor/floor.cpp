@@ -21,7 +21,7 @@
 
 namespace {
 
-enum Pair : short { kBackground = 1, kWindow, kTitle, kShadow };
+enum Pair : short { Background = 1, Window, Title, Shadow };
 
 void Put(int row, int col, const char* text, short pair) {
   attrset(COLOR_PAIR(pair));
@@ -48,42 +48,42 @@ void Frame(int top, int left, int bottom, int right, bool doubled, short pair) {
 }
 
 void KeyCap(int middleRow, int col, const char* name) {
-  Frame(middleRow - 1, col, middleRow + 1, col + 4, false, kWindow);
-  Put(middleRow, col + 1, name, kWindow);
+  Frame(middleRow - 1, col, middleRow + 1, col + 4, false, Window);
+  Put(middleRow, col + 1, name, Window);
 }
 
 void Draw() {
-  attrset(COLOR_PAIR(kBackground));
+  attrset(COLOR_PAIR(Background));
   for (int r = 0; r < 25; ++r)
     for (int c = 0; c < 80; ++c) mvaddch(r, c, ' ');
   // The shadow: 61 blanks in black on rows 6 to 19, partly covered by the window.
-  for (int r = 6; r <= 19; ++r) mvhline(r - 1, 7, ' ' | COLOR_PAIR(kShadow), 61);
-  Frame(5, 10, 18, 70, true, kWindow);
-  Put(5, 12, "Electronic Filing System", kTitle);
+  for (int r = 6; r <= 19; ++r) mvhline(r - 1, 7, ' ' | COLOR_PAIR(Shadow), 61);
+  Frame(5, 10, 18, 70, true, Window);
+  Put(5, 12, "Electronic Filing System", Title);
   KeyCap(7, 12, "F1 ");
-  Put(7, 19, "Help", kWindow);
+  Put(7, 19, "Help", Window);
   KeyCap(7, 41, "F2 ");
-  Frame(6, 47, 8, 67, false, kWindow);
-  Put(7, 54, "IN BOX", kWindow);
+  Frame(6, 47, 8, 67, false, Window);
+  Put(7, 54, "IN BOX", Window);
   KeyCap(10, 12, "F3 ");
-  Frame(9, 19, 11, 36, false, kWindow);
-  Put(10, 24, "OUT BOX", kWindow);
+  Frame(9, 19, 11, 36, false, Window);
+  Put(10, 24, "OUT BOX", Window);
   KeyCap(10, 41, "F4 ");
-  Frame(9, 47, 11, 67, false, kWindow);
-  Put(10, 53, "SENT BOX", kWindow);
+  Frame(9, 47, 11, 67, false, Window);
+  Put(10, 53, "SENT BOX", Window);
   KeyCap(13, 12, "F5 ");
-  Frame(12, 19, 14, 36, false, kWindow);
-  Put(13, 23, "OTHER BOXES", kWindow);
+  Frame(12, 19, 14, 36, false, Window);
+  Put(13, 23, "OTHER BOXES", Window);
   KeyCap(13, 41, "F6 ");
-  Put(13, 48, "Create a", kWindow);
-  Frame(12, 57, 14, 63, false, kWindow);
-  Put(13, 59, "BOX", kWindow);
+  Put(13, 48, "Create a", Window);
+  Frame(12, 57, 14, 63, false, Window);
+  Put(13, 59, "BOX", Window);
   KeyCap(16, 12, "F9 ");
-  Put(16, 20, "Purge a", kWindow);
-  Frame(15, 28, 17, 34, false, kWindow);
-  Put(16, 30, "BOX", kWindow);
+  Put(16, 20, "Purge a", Window);
+  Frame(15, 28, 17, 34, false, Window);
+  Put(16, 30, "BOX", Window);
   KeyCap(16, 41, "F10");
-  Put(16, 48, "Return to Main Menu", kWindow);
+  Put(16, 48, "Return to Main Menu", Window);
 }
 
 constexpr int kPageRows = 19;
@@ -125,7 +125,7 @@ void ScanPage(const char* box) {
         static_cast<int>(names.size()) < kPageRows)
       names.emplace_back(entry->d_name);
   }
-  attrset(COLOR_PAIR(kWindow));
+  attrset(COLOR_PAIR(Window));
   erase();
   for (size_t i = 0; i < names.size(); ++i)
     mvaddstr(static_cast<int>(i) + 3, 0, ScanRow(dirFd, names[i]).c_str());
@@ -146,10 +146,10 @@ int main(int argc, char** argv) {
   keypad(stdscr, TRUE);
   curs_set(0);
   start_color();
-  init_pair(kBackground, COLOR_CYAN + 8, COLOR_RED);
-  init_pair(kWindow, COLOR_CYAN + 8, COLOR_BLACK);
-  init_pair(kTitle, COLOR_BLACK, COLOR_WHITE);
-  init_pair(kShadow, COLOR_WHITE, COLOR_BLACK);
+  init_pair(Background, COLOR_CYAN + 8, COLOR_RED);
+  init_pair(Window, COLOR_CYAN + 8, COLOR_BLACK);
+  init_pair(Title, COLOR_BLACK, COLOR_WHITE);
+  init_pair(Shadow, COLOR_WHITE, COLOR_BLACK);
   if (scan) {
     mvaddstr(0, 0, "Press a key");
   } else {

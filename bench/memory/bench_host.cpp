@@ -20,9 +20,9 @@ BenchHost::BenchHost()
 
 boxer::BoxerState BenchHost::NewState(const std::string& boxName) {
   boxer::BoxerState state(host);
-  state.record.DataPath = "C:\\MAIL";
-  state.record.SystemPath = "C:\\";
-  state.record.BoxName = boxName;
+  state.record.dataPath = "C:\\MAIL";
+  state.record.systemPath = "C:\\";
+  state.record.boxName = boxName;
   return state;
 }
 

@@ -45,7 +45,7 @@ double TimeScan(BenchHost& drive, int messages, bool firstPageOnly) {
     boxer::RunBoxer(state, boxer::Screen::BoxActionMenu);
   } catch (const Stop&) {
   }
-  if (end < 0 || state.scan.EntryCount != std::min(messages, boxer::kMaxEntries))
+  if (end < 0 || state.scan.entryCount != std::min(messages, boxer::kMaxEntries))
     throw std::runtime_error("the scan went wrong");
   return drive.keys.Seconds(1, end);
 }

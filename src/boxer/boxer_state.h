@@ -2,7 +2,6 @@
 // tables, the out-box naming state and the reader's position, with the host beside them.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,58 +43,89 @@ struct GoTo {
 
 // What ScanDirectory does with each entry: the normal scan collects only (its table is built
 // afterwards); the filename scan also lists it as a filename-scan row.
-enum class ScanKind { kNormal, kFilename };
+enum class ScanKind { Normal, Filename };
 
-// Inputs and outputs of ScanDirectory.
+// Inputs and outputs of ScanDirectory. The screens number the entries of a list from 1, as
+// they show them; the accessors take that number and the tables behind them count from 0.
 struct ScanState {
-  std::string ScanPattern;
-  ScanKind ScanMode = ScanKind::kNormal;
-  std::string ScanTitle;
-  bool PrintingOn = false;    // the filename-scan heading and rows go to the printer
-  bool filingList = false;    // names go to FilingBoxNames instead of EntryNames
+  std::string scanPattern;
+  ScanKind scanMode = ScanKind::Normal;
+  std::string scanTitle;
+  bool printingOn = false;    // the filename-scan heading and rows go to the printer
+  bool filingList = false;    // names go to the filing list instead of the message list
   bool listingBoxes = false;  // the boxes are listed: the first are kept, not the newest
-  int EntryCount = 0;
-  std::size_t EntryTotal = 0;  // entries the box holds, also those past the table's capacity
-  // 1-based (index 0 stands empty), as long as the entries kept: a box of ten messages holds
-  // ten rows, not the table's capacity.
-  std::vector<std::string> EntryNames = std::vector<std::string>(1);
-  std::vector<mailstore::EntryBytes> EntryRecords = std::vector<mailstore::EntryBytes>(1);
-  std::array<std::string, kMaxFilingBoxes + 1> FilingBoxNames;
-  int LinesShown = 0;
+  // Entries on the list last scanned: the message list's or, after a filing-list scan, the
+  // boxes'. The filing list leaves the message list's names alone, so that the reader goes on
+  // with them once the count is put back.
+  int entryCount = 0;
+  std::size_t entryTotal = 0;  // entries the box holds, also those past the table's capacity
+  int linesShown = 0;
 
-  // The name of entry n; empty for a number the table does not hold.
-  const std::string& NameAt(int n) const {
-    static const std::string none;
-    return n >= 1 && n < static_cast<int>(EntryNames.size()) ? EntryNames[n] : none;
-  }
-  // Empties the table (EntryCount 0), keeping its room for the next scan.
+  // The name of entry n of the message list; empty for a number the table does not hold.
+  const std::string& NameAt(int n) const { return NumberedIn(names_, n); }
+  // The directory record of entry n of the message list; all zeros for a number it does not hold.
+  const mailstore::EntryBytes& RecordAt(int n) const { return NumberedIn(records_, n); }
+  // The name of box n of the filing list; empty for a number it does not hold.
+  const std::string& FilingBoxAt(int n) const { return NumberedIn(filingBoxes_, n); }
+  // The message list's names in their order, as long as the entries kept: a box of ten
+  // messages holds ten, not the table's capacity.
+  const std::vector<std::string>& Names() const { return names_; }
+
+  // Empties the message list (entryCount 0), keeping its room for the next scan.
   void ClearEntries() {
-    EntryCount = 0;
-    EntryNames.resize(1);
-    EntryRecords.resize(1);
+    entryCount = 0;
+    names_.clear();
+    records_.clear();
   }
-  // Keeps one more entry, as number EntryCount + 1.
+  void ReserveEntries(std::size_t entries) {
+    names_.reserve(entries);
+    records_.reserve(entries);
+  }
+  // Keeps one more entry in the message list, as entry entryCount + 1.
   void KeepEntry(std::string_view name, const mailstore::EntryBytes& record = {}) {
-    ++EntryCount;
-    EntryNames.resize(static_cast<std::size_t>(EntryCount) + 1);
-    EntryRecords.resize(static_cast<std::size_t>(EntryCount) + 1);
-    EntryNames[EntryCount] = name;
-    EntryRecords[EntryCount] = record;
+    names_.resize(static_cast<std::size_t>(entryCount));
+    records_.resize(static_cast<std::size_t>(entryCount));
+    names_.emplace_back(name);
+    records_.push_back(record);
+    ++entryCount;
   }
+  // Empties the filing list (entryCount 0).
+  void ClearFilingBoxes() {
+    entryCount = 0;
+    filingBoxes_.clear();
+  }
+  // Keeps one more box in the filing list, as box entryCount + 1.
+  void KeepFilingBox(std::string_view name) {
+    filingBoxes_.resize(static_cast<std::size_t>(entryCount));
+    filingBoxes_.emplace_back(name);
+    ++entryCount;
+  }
+
+ private:
+  template <typename T>
+  static const T& NumberedIn(const std::vector<T>& table, int n) {
+    static const T none{};
+    return n >= 1 && n <= static_cast<int>(table.size()) ? table[static_cast<std::size_t>(n) - 1]
+                                                         : none;
+  }
+
+  std::vector<std::string> names_;
+  std::vector<mailstore::EntryBytes> records_;
+  std::vector<std::string> filingBoxes_;
 };
 
 // State owned by AllocateOutName.
 struct OutNameState {
   int currentNumber = 0;
   std::string threeDigits;
-  std::string OutFilePath;
+  std::string outFilePath;
   bool recomputeOnly = false;
-  int RenameRetryCount = 0;
+  int renameRetryCount = 0;
 };
 
 // The reader's position and open message.
 struct ReaderState {
-  int n = 0;  // position of the message shown, 1..EntryCount
+  int n = 0;  // position of the message shown, 1..entryCount
   std::string messagePath;
   int linesShown = 0;  // lines of the message printed so far: the channel stands after them
   bool popupShown = false;
@@ -118,10 +148,10 @@ struct BoxerState {
   bool Monochrome() const { return kit::IsMonochrome(params); }
   // DataPath + "\" + BoxName + "\*.*"
   std::string BoxPattern() const {
-    return mailstore::FilesPattern(mailstore::BoxPath(record.DataPath, record.BoxName));
+    return mailstore::FilesPattern(mailstore::BoxPath(record.dataPath, record.boxName));
   }
   std::string MessagePathOf(int n) const {
-    return mailstore::MessagePath(record.DataPath, record.BoxName, scan.NameAt(n));
+    return mailstore::MessagePath(record.dataPath, record.boxName, scan.NameAt(n));
   }
 };
 

@@ -69,17 +69,17 @@ bool InPrinterGroup(Location location) {
 void ReportCode(BoxerState& state, int code, Location location) {
   auto& d = state.host.display;
   d.Clear();
-  d.SetColour(kit::kBlack, kit::kWhite);
+  d.SetColour(kit::Black, kit::White);
   if (std::optional<std::string> message = kit::ErrorMessage(kit::Program::Boxer, code)) {
     d.Locate(1, 1);
     d.Print(*message, true);
-    d.SetColour(kit::kBrightWhite, kit::kBlack);
+    d.SetColour(kit::BrightWhite, kit::Black);
     d.NewLine();
     return;
   }
   kit::UnexpectedErrorBox(state.host, kit::Program::Boxer, code, static_cast<int>(location));
   state.unexpectedBoxShown = true;
-  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  d.SetColour(kit::BrightWhite, kit::Black);
   d.Locate(15, 1);
 }
 
@@ -102,7 +102,7 @@ Screen ErrorHandler(BoxerState& state, int code, Location location) {
   ReportCode(state, code, location);
   Outcome outcome = OutcomeOf(location);
   if (outcome.message) {
-    kit::PrintColoured(host, outcome.message, kit::kBrightWhite, kit::kBlack);
+    kit::PrintColoured(host, outcome.message, kit::BrightWhite, kit::Black);
     host.display.NewLine();
   }
   switch (outcome.then) {

@@ -29,7 +29,7 @@ bool TakeMailLock(BoxerState& state, bool mayLeave) {
   if (state.mailLock) return true;  // held already
   std::string directory;
   try {
-    directory = host.fs.HostDirectory(state.record.DataPath);
+    directory = host.fs.HostDirectory(state.record.dataPath);
   } catch (const host::DosError&) {
     return true;  // nothing there to guard; the screens say what is missing
   }
@@ -43,7 +43,7 @@ bool TakeMailLock(BoxerState& state, bool mayLeave) {
     }
     // Drawn again only when what holds the boxes changes (one program ends, another starts).
     const std::string text =
-        HeldBy(lock->holder(), state.record.DataPath) + (mayLeave ? " F10: main menu" : "");
+        HeldBy(lock->TakenBy(), state.record.dataPath) + (mayLeave ? " F10: main menu" : "");
     if (text != shown) {
       kit::OneLineMessageScreen(host, text);
       shown = text;

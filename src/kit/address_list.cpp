@@ -92,16 +92,16 @@ std::string RowText(const ListedAddress& entry) {
 
 void DrawFrame(host::Host& host) {
   auto& d = host.display;
-  d.SetColour(kBrightWhite, kBlack);
+  d.SetColour(BrightWhite, Black);
   d.Clear();
-  PrintAt(host, 1, 1, "ADDRESS BOOK", kYellow, kBlack);
-  PrintAt(host, 2, 1, DoubleRule(79), kYellow, kBlack);
-  PrintAt(host, kFindRow, 1, "Find:", kBrightWhite, kBlack);
-  PrintAt(host, kHeadingRow, 1, Padded("Name", kNameWidth + 1) + "Address", kYellow, kBlack);
-  PrintAt(host, kHeadingRow + 1, 1, DoubleRule(79), kYellow, kBlack);
+  PrintAt(host, 1, 1, "ADDRESS BOOK", Yellow, Black);
+  PrintAt(host, 2, 1, DoubleRule(79), Yellow, Black);
+  PrintAt(host, kFindRow, 1, "Find:", BrightWhite, Black);
+  PrintAt(host, kHeadingRow, 1, Padded("Name", kNameWidth + 1) + "Address", Yellow, Black);
+  PrintAt(host, kHeadingRow + 1, 1, DoubleRule(79), Yellow, Black);
   PrintAt(host, 25, 1,
           Padded("[ENTER] TAKE IT  [UP/DOWN] [PGUP/PGDN] CHOOSE  TYPE TO FIND", 68) + "[F10] BACK",
-          kBrightWhite, kBlack);
+          BrightWhite, Black);
 }
 
 void DrawList(host::Host& host, const View& view) {
@@ -111,17 +111,16 @@ void DrawList(host::Host& host, const View& view) {
   for (int i = view.top; i < count && i < view.top + kRowsShown; ++i) {
     const bool chosen = i == view.chosen;
     PrintAt(host, kFirstRow + i - view.top, 1,
-            RowText(view.all[view.shown[static_cast<size_t>(i)]]), chosen ? kBlack : kBrightWhite,
-            chosen ? kWhite : kBlack);
+            RowText(view.all[view.shown[static_cast<size_t>(i)]]), chosen ? Black : BrightWhite,
+            chosen ? White : Black);
   }
   if (count == 0)
     PrintAt(host, kFirstRow, 1,
             view.all.empty() ? "The address book is empty." : "No address holds what you typed.",
-            kLightCyan, kBlack);
+            LightCyan, Black);
   else if (view.top + kRowsShown < count)
-    PrintAt(host, kMoreRow, 1, "  ... more below", kLightCyan, kBlack);
-  WriteTextAt(host, Padded(view.typed, kLongestFind), kFindRow, kFindCol,
-              Attribute{kBlack, kWhite});
+    PrintAt(host, kMoreRow, 1, "  ... more below", LightCyan, Black);
+  WriteTextAt(host, Padded(view.typed, kLongestFind), kFindRow, kFindCol, Attribute{Black, White});
   d.Locate(kFindRow, kFindCol + static_cast<int>(view.typed.size()));
   d.ShowCursor(true);
 }
@@ -147,7 +146,7 @@ void Move(host::Host& host, View& view, int step) {
 
 void Note(host::Host& host, std::string_view text) {
   BlankScreenRect(host, kNoteRow, 1, kNoteRow + 1, host::kCols);
-  WriteTextAt(host, text.substr(0, 2 * host::kCols), kNoteRow, 1, Attribute{kYellow, kBlack});
+  WriteTextAt(host, text.substr(0, 2 * host::kCols), kNoteRow, 1, Attribute{Yellow, Black});
 }
 
 }  // namespace

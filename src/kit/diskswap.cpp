@@ -11,12 +11,12 @@ namespace {
 
 // The quill frame is printed cell by cell; the main program's is a DrawBox window.
 void DrawQuillFrame(host::Host& host) {
-  PrintAt(host, 7, 23, "\xC9" + DoubleRule(37) + "\xBB", kYellow, kBlack);
+  PrintAt(host, 7, 23, "\xC9" + DoubleRule(37) + "\xBB", Yellow, Black);
   for (int r = 8; r <= 10; ++r) {
-    PrintAt(host, r, 23, "\xBA", kYellow, kBlack);
-    PrintAt(host, r, 61, "\xBA", kYellow, kBlack);
+    PrintAt(host, r, 23, "\xBA", Yellow, Black);
+    PrintAt(host, r, 61, "\xBA", Yellow, Black);
   }
-  PrintAt(host, 11, 23, "\xC8" + DoubleRule(37) + "\xBC", kYellow, kBlack);
+  PrintAt(host, 11, 23, "\xC8" + DoubleRule(37) + "\xBC", Yellow, Black);
 }
 
 bool SwapPrompt(host::Host& host, Program program, const std::string& first, int secondCol,
@@ -25,15 +25,15 @@ bool SwapPrompt(host::Host& host, Program program, const std::string& first, int
   if (program == Program::Quill) {
     DrawQuillFrame(host);
   } else {
-    BoxRequest box{.left = 22, .top = 8, .right = 59, .bottom = 10, .fg = kYellow};
+    BoxRequest box{.left = 22, .top = 8, .right = 59, .bottom = 10, .fg = Yellow};
     DrawBox(host, box, program);
   }
   host.display.ShowCursor(false);
-  PrintAt(host, 8, 29, first, kBrightWhite, kBlack);
-  PrintAt(host, 10, secondCol, second, kBrightWhite, kBlack);
-  PrintAt(host, 13, 28, "PRESS ", kBrightWhite, kBlack);
-  PrintColoured(host, "SPACE BAR", kBlack, kWhite);
-  PrintColoured(host, " WHEN READY", kBrightWhite, kBlack);
+  PrintAt(host, 8, 29, first, BrightWhite, Black);
+  PrintAt(host, 10, secondCol, second, BrightWhite, Black);
+  PrintAt(host, 13, 28, "PRESS ", BrightWhite, Black);
+  PrintColoured(host, "SPACE BAR", Black, White);
+  PrintColoured(host, " WHEN READY", BrightWhite, Black);
   for (;;) {
     std::string key = host.ReadKey();
     if (key == " ") return false;

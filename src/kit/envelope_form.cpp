@@ -34,18 +34,18 @@ int EnvelopeFieldAbove(int field) {
 void DrawEnvelopeForm(host::Host& host, std::string_view title, std::string_view keyLine,
                       std::string_view ownName, std::string_view hint) {
   DrawFormFrame(host, title, "ENVELOPE DATA", 21, keyLine);
-  PrintAt(host, 4, 3, "From:  ", kBrightWhite, kBlack);
-  PrintAt(host, 4, kEnvelopeFieldCol, ownName, kLightCyan, kBlack);
-  PrintAt(host, kToRow, 3, "To:", kBrightWhite, kBlack);
-  PrintAt(host, kCcRow, 3, "CC:", kBrightWhite, kBlack);
-  PrintAt(host, kSubjectRow, 3, "Subj:", kBrightWhite, kBlack);
+  PrintAt(host, 4, 3, "From:  ", BrightWhite, Black);
+  PrintAt(host, 4, kEnvelopeFieldCol, ownName, LightCyan, Black);
+  PrintAt(host, kToRow, 3, "To:", BrightWhite, Black);
+  PrintAt(host, kCcRow, 3, "CC:", BrightWhite, Black);
+  PrintAt(host, kSubjectRow, 3, "Subj:", BrightWhite, Black);
   for (int line = 0; line < kEnvelopeAddressLines; ++line) {
     PaintField(host, kToRow + line, kEnvelopeFieldCol, kAddressLength + 1);
     PaintField(host, kCcRow + line, kEnvelopeFieldCol, kAddressLength + 1);
   }
   PaintField(host, kSubjectRow, kEnvelopeFieldCol, kSubjectLength);
-  PrintAt(host, 23, 3, hint, kLightCyan, kBlack);
-  host.display.SetColour(kBlack, kWhite);
+  PrintAt(host, 23, 3, hint, LightCyan, Black);
+  host.display.SetColour(Black, White);
 }
 
 }  // namespace kit

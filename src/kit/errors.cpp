@@ -83,30 +83,30 @@ std::optional<std::string> ErrorMessage(Program program, int code) {
 
 void OneLineMessageScreen(host::Host& host, const std::string& message) {
   host.display.Clear();
-  PrintWrapped(host, 1, 1, message, kBlack, kWhite);
-  host.display.SetColour(kBrightWhite, kBlack);
+  PrintWrapped(host, 1, 1, message, Black, White);
+  host.display.SetColour(BrightWhite, Black);
 }
 
 void UnexpectedErrorBox(host::Host& host, Program program, int code, int location) {
   auto& d = host.display;
-  d.SetColour(kBrightWhite, kBlack);
+  d.SetColour(BrightWhite, Black);
   d.Clear();
   const std::string side = "\xBA";
   const std::string empty = side + std::string(44, ' ') + side;
-  PrintAt(host, 6, 19, "\xC9" + DoubleRule(44) + "\xBB", kBrightWhite, kBlack);
-  PrintAt(host, 7, 19, empty, kBrightWhite, kBlack);
-  PrintAt(host, 8, 19, side + "      An Unexpected Error has Occured.      " + side, kBrightWhite,
-          kBlack);
-  PrintAt(host, 9, 19, empty, kBrightWhite, kBlack);
-  PrintAt(host, 10, 19, side + "    Error Line =         Error Code =       " + side, kBrightWhite,
-          kBlack);
-  PrintAt(host, 11, 19, empty, kBrightWhite, kBlack);
-  PrintAt(host, 12, 19, "\xC8" + DoubleRule(44) + "\xBC", kBrightWhite, kBlack);
-  PrintAt(host, 10, 37, " " + std::to_string(location), kYellow, kBlack);
-  PrintAt(host, 10, 58, " " + std::to_string(code), kYellow, kBlack);
-  PrintAt(host, 14, 28, "PRESS ", kBrightWhite, kBlack);
-  PrintColoured(host, "SPACE BAR", kBlack, kWhite);
-  PrintColoured(host, " TO CONTINUE.", kBrightWhite, kBlack);
+  PrintAt(host, 6, 19, "\xC9" + DoubleRule(44) + "\xBB", BrightWhite, Black);
+  PrintAt(host, 7, 19, empty, BrightWhite, Black);
+  PrintAt(host, 8, 19, side + "      An Unexpected Error has Occured.      " + side, BrightWhite,
+          Black);
+  PrintAt(host, 9, 19, empty, BrightWhite, Black);
+  PrintAt(host, 10, 19, side + "    Error Line =         Error Code =       " + side, BrightWhite,
+          Black);
+  PrintAt(host, 11, 19, empty, BrightWhite, Black);
+  PrintAt(host, 12, 19, "\xC8" + DoubleRule(44) + "\xBC", BrightWhite, Black);
+  PrintAt(host, 10, 37, " " + std::to_string(location), Yellow, Black);
+  PrintAt(host, 10, 58, " " + std::to_string(code), Yellow, Black);
+  PrintAt(host, 14, 28, "PRESS ", BrightWhite, Black);
+  PrintColoured(host, "SPACE BAR", Black, White);
+  PrintColoured(host, " TO CONTINUE.", BrightWhite, Black);
   if (program == Program::Boxer) {
     while (host.ReadKey() != " ") {
     }

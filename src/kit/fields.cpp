@@ -34,16 +34,16 @@ enum class Step { Wait, Restart, End };
 std::optional<FieldExit> FunctionKeyExit(int n, bool endsOnF4) {
   switch (n) {
     case 1:
-      return FieldExit::kF1;
+      return FieldExit::F1;
     case 2:
-      return FieldExit::kF2;
+      return FieldExit::F2;
     case 3:
-      return FieldExit::kF3;
+      return FieldExit::F3;
     case 4:
-      if (endsOnF4) return FieldExit::kF4;
+      if (endsOnF4) return FieldExit::F4;
       return std::nullopt;
     case 10:
-      return FieldExit::kF10;
+      return FieldExit::F10;
     default:
       return std::nullopt;
   }
@@ -54,13 +54,13 @@ Step EditFieldKey(host::Host& host, int col, int maxLength, bool masked, bool en
                   std::string key, std::string& text, FieldExit& exit) {
   auto& d = host.display;
   if (IsChar(key, '\t')) {
-    exit = FieldExit::kTab;
+    exit = FieldExit::Tab;
     return Step::End;
   }
   if (IsExtended(key)) {
     int scan = ScanCode(key);
     if (scan == kScanUp) {
-      exit = FieldExit::kUp;
+      exit = FieldExit::Up;
       return Step::End;
     }
     if (scan == kScanDown || scan == kScanRight) return Step::End;
@@ -112,7 +112,7 @@ FieldExit EditField(host::Host& host, Program program, int row, int col, int max
   if (boxer) masked = false;
   if (col == 0) col = 19;
   d.ShowCursor(true);
-  FieldExit exit = FieldExit::kNext;
+  FieldExit exit = FieldExit::Next;
   Step step = Step::Restart;
   while (step != Step::End) {
     if (step == Step::Restart) {

@@ -9,10 +9,10 @@
 
 namespace kit {
 
-// The key that ended an EditField: kNext for Enter, Down and Right, else the key itself.
-// (The filing program's forms take F2 as the end of the form.) kF4 only where the caller asks
+// The key that ended an EditField: Next for Enter, Down and Right, else the key itself.
+// (The filing program's forms take F2 as the end of the form.) F4 only where the caller asks
 // for it: the envelope forms' To and CC lines, where it opens the address list.
-enum class FieldExit { kNext, kTab, kUp, kF1, kF2, kF3, kF4, kF10 };
+enum class FieldExit { Next, Tab, Up, F1, F2, F3, F4, F10 };
 
 // Edits `text` at (row, col) (col 0 means 19), at most maxLength characters, and returns the
 // key that ended it: Enter, Down, Right, Tab, Up, F1, F2, F3 or F10. In the filing program

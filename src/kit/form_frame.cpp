@@ -9,19 +9,19 @@ namespace kit {
 void DrawFormFrame(host::Host& host, std::string_view title, std::string_view heading,
                    int bottomRow, std::string_view keyLine) {
   auto& d = host.display;
-  d.SetColour(kit::kYellow, kit::kBlack);
+  d.SetColour(kit::Yellow, kit::Black);
   d.Clear();
   const std::string rule = kit::DoubleRule(77);
-  kit::PrintAt(host, 3, 1, "\xC9" + rule + "\xBB", kit::kYellow, kit::kBlack);
+  kit::PrintAt(host, 3, 1, "\xC9" + rule + "\xBB", kit::Yellow, kit::Black);
   for (int row = 4; row < bottomRow; ++row) {
-    kit::PrintAt(host, row, 1, "\xBA", kit::kYellow, kit::kBlack);
-    kit::PrintAt(host, row, 79, "\xBA", kit::kYellow, kit::kBlack);
+    kit::PrintAt(host, row, 1, "\xBA", kit::Yellow, kit::Black);
+    kit::PrintAt(host, row, 79, "\xBA", kit::Yellow, kit::Black);
   }
-  kit::PrintAt(host, bottomRow, 1, "\xC8" + rule + "\xBC", kit::kYellow, kit::kBlack);
-  kit::PrintAt(host, 1, static_cast<int>(80 - title.size()) / 2 + 1, title, kit::kBrightWhite,
-               kit::kBlack);
-  kit::PrintAt(host, 3, 3, heading, kit::kBlack, kit::kWhite);
-  kit::PrintAt(host, 25, 1, keyLine, kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, bottomRow, 1, "\xC8" + rule + "\xBC", kit::Yellow, kit::Black);
+  kit::PrintAt(host, 1, static_cast<int>(80 - title.size()) / 2 + 1, title, kit::BrightWhite,
+               kit::Black);
+  kit::PrintAt(host, 3, 3, heading, kit::Black, kit::White);
+  kit::PrintAt(host, 25, 1, keyLine, kit::BrightWhite, kit::Black);
 }
 
 std::string KeyLine(std::string_view left, std::string_view right) {

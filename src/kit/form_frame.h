@@ -11,7 +11,7 @@
 
 namespace kit {
 
-inline constexpr kit::Attribute kFieldAttribute{kit::kBlack, kit::kWhite};
+inline constexpr kit::Attribute kFieldAttribute{kit::Black, kit::White};
 
 // Clears the screen and draws the frame from row 3 to `bottomRow`, columns 1 to 79.
 void DrawFormFrame(host::Host& host, std::string_view title, std::string_view heading,

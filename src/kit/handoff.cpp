@@ -69,33 +69,33 @@ std::string& HandoffRecord::Value(int n) {
 const std::string& HandoffRecord::Value(int n) const {
   switch (n) {
     case 1:
-      return EntryAction;
+      return entryAction;
     case 2:
-      return SystemDrive;
+      return systemDrive;
     case 3:
-      return DataPath;
+      return dataPath;
     case 4:
-      return MessagePath;
+      return messagePath;
     case 5:
-      return CallerMode;
+      return callerMode;
     case 6:
-      return BoxName;
+      return boxName;
     case 7:
-      return MessageNumber;
+      return messageNumber;
     case 8:
-      return CommentsFlag;
+      return commentsFlag;
     case 9:
-      return OutFileName;
+      return outFileName;
     case 10:
-      return Spare10;
+      return spare10;
     case 11:
-      return Spare11;
+      return spare11;
     case 12:
-      return PrinterPort;
+      return printerPort;
     case 13:
-      return SystemPath;
+      return systemPath;
     default:
-      return MessageCount;
+      return messageCount;
   }
 }
 
@@ -170,7 +170,7 @@ HandoffRecord ReceiveChainedRecord() {
 void ChainTo(host::Host& host, const HandoffRecord& record, std::string_view program) {
   host.fs.CloseAll();
   std::string messageHostPath;
-  if (!record.MessagePath.empty()) messageHostPath = host.fs.HostPath(record.MessagePath);
+  if (!record.messagePath.empty()) messageHostPath = host.fs.HostPath(record.messagePath);
   host.programs.ChainTo(program, EncodeChainRecord(record), messageHostPath);
 }
 

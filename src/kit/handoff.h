@@ -11,21 +11,23 @@
 
 namespace kit {
 
+// Its values in record order. Comments across the suite call a value by its name in the record
+// (DataPath, BoxName, EntryAction...), the member of that name here in camelBack.
 struct HandoffRecord {
-  std::string EntryAction;
-  std::string SystemDrive;
-  std::string DataPath;
-  std::string MessagePath;
-  std::string CallerMode;
-  std::string BoxName;
-  std::string MessageNumber;
-  std::string CommentsFlag;
-  std::string OutFileName;
-  std::string Spare10;
-  std::string Spare11;
-  std::string PrinterPort;
-  std::string SystemPath;
-  std::string MessageCount;  // carried by ChainTo only
+  std::string entryAction;
+  std::string systemDrive;
+  std::string dataPath;
+  std::string messagePath;
+  std::string callerMode;
+  std::string boxName;
+  std::string messageNumber;
+  std::string commentsFlag;
+  std::string outFileName;
+  std::string spare10;
+  std::string spare11;
+  std::string printerPort;
+  std::string systemPath;
+  std::string messageCount;  // carried by ChainTo only
   // The filing program's message list (the names of its last scan), carried by ChainTo only.
   std::vector<std::string> messageList;
 

@@ -16,14 +16,14 @@ bool IsHeaderFor(const std::string& line, std::string_view key) {
 void ShowHelp(host::Host& host, Program program, std::string_view systemPath,
               std::string_view key) {
   auto& d = host.display;
-  if (program != Program::Boxer) d.SetColour(kBrightWhite, kBlack);
+  if (program != Program::Boxer) d.SetColour(BrightWhite, Black);
   d.Clear();
-  d.SetColour(kBlack, kWhite);
-  PrintAt(host, 1, 33, "\xC9" + DoubleRule(11) + "\xBB", kBlack, kWhite);
-  PrintAt(host, 2, 33, "\xBA  H E L P  \xBA", kBlack, kWhite);
-  PrintAt(host, 3, 33, "\xC8" + DoubleRule(11) + "\xBC", kBlack, kWhite);
+  d.SetColour(Black, White);
+  PrintAt(host, 1, 33, "\xC9" + DoubleRule(11) + "\xBB", Black, White);
+  PrintAt(host, 2, 33, "\xBA  H E L P  \xBA", Black, White);
+  PrintAt(host, 3, 33, "\xC8" + DoubleRule(11) + "\xBC", Black, White);
   d.Locate(4, 1);
-  d.SetColour(kYellow, kBlack);
+  d.SetColour(Yellow, Black);
   host.fs.CloseAll();
   auto file = host.fs.Open(std::string(systemPath) + kHelpFileName, host::OpenMode::Input);
   bool showing = false;
@@ -38,9 +38,9 @@ void ShowHelp(host::Host& host, Program program, std::string_view systemPath,
       d.Print(line.substr(0, 80), true);
     }
   }
-  PrintAt(host, 25, 26, "PRESS ", kBrightWhite, kBlack);
-  PrintColoured(host, "SPACE BAR", kBlack, kWhite);
-  PrintColoured(host, " TO EXIT HELP", kBrightWhite, kBlack);
+  PrintAt(host, 25, 26, "PRESS ", BrightWhite, Black);
+  PrintColoured(host, "SPACE BAR", Black, White);
+  PrintColoured(host, " TO EXIT HELP", BrightWhite, Black);
   if (program == Program::Boxer) {
     WaitForKey(host);
   } else {
@@ -51,12 +51,12 @@ void ShowHelp(host::Host& host, Program program, std::string_view systemPath,
 }
 
 bool MorePrompt(host::Host& host, ListPager& pager) {
-  PrintAt(host, 25, 1, "More...", Blinking(kLightCyan), kBlack);
-  PrintColoured(host, "            Press ", kBrightWhite, kBlack);
-  PrintColoured(host, "SPACE BAR", kBlack, kWhite);
-  PrintColoured(host, " to continue, or Press ", kBrightWhite, kBlack);
-  PrintColoured(host, "F10", kBlack, kWhite);
-  PrintColoured(host, " to Quit.", kBrightWhite, kBlack);
+  PrintAt(host, 25, 1, "More...", Blinking(LightCyan), Black);
+  PrintColoured(host, "            Press ", BrightWhite, Black);
+  PrintColoured(host, "SPACE BAR", Black, White);
+  PrintColoured(host, " to continue, or Press ", BrightWhite, Black);
+  PrintColoured(host, "F10", Black, White);
+  PrintColoured(host, " to Quit.", BrightWhite, Black);
   std::string key = WaitForKey(host);
   if (IsFunctionKey(key, 10)) {
     host.fs.CloseAll();

@@ -36,12 +36,12 @@ inline constexpr int kMonochrome = 46;
 
 // The programs that read a line (CONFIG writes every line of the table but the counter).
 enum ParamReader : unsigned {
-  kReadByMainProgram = 1u << 0,
-  kReadByFilingProgram = 1u << 1,
-  kReadByCompose = 1u << 2,
-  kReadByWpost = 1u << 3,
-  kReadByOther = 1u << 4,
-  kReadByUtility = 1u << 5,
+  ReadByMainProgram = 1u << 0,
+  ReadByFilingProgram = 1u << 1,
+  ReadByCompose = 1u << 2,
+  ReadByWpost = 1u << 3,
+  ReadByOther = 1u << 4,
+  ReadByUtility = 1u << 5,
 };
 
 // How the configuration form checks a value before it saves it.

@@ -41,7 +41,7 @@ void DrawRectangle(host::Host& host, int left, int top, int right, int bottom, C
   if (shadow) {
     std::string blanks(right - left + 3, ' ');
     for (int r = top; r <= bottom + 2; ++r)
-      WriteTextAt(host, blanks, r, left - 3, Attribute{kBlack, kBlack});
+      WriteTextAt(host, blanks, r, left - 3, Attribute{Black, Black});
   }
   WriteTextAt(host, topLine, top - 1, left - 1, attribute);
   for (int r = top; r <= bottom; ++r) WriteTextAt(host, middle, r, left - 1, attribute);
@@ -95,7 +95,7 @@ void RestoreScreenRect(host::Host& host, int top, int left, int bottom, int righ
 }
 
 void BlankScreenRect(host::Host& host, int top, int left, int bottom, int right) {
-  host.display.FillRect(top, left, bottom, right, kWhite, kBlack);
+  host.display.FillRect(top, left, bottom, right, White, Black);
 }
 
 void PrintAt(host::Host& host, int row, int col, std::string_view text, Ink fg, Colour bg) {
@@ -150,9 +150,9 @@ void WaitForSpaceBar(host::Host& host, bool atRow25) {
     host.display.ShowCursor(false);
     host.display.Locate(25, 1);
   }
-  PrintColoured(host, "PRESS ", kBrightWhite, kBlack);
-  PrintColoured(host, "SPACE BAR", kBlack, kWhite);
-  PrintColoured(host, " TO CONTINUE.", kBrightWhite, kBlack);
+  PrintColoured(host, "PRESS ", BrightWhite, Black);
+  PrintColoured(host, "SPACE BAR", Black, White);
+  PrintColoured(host, " TO CONTINUE.", BrightWhite, Black);
   while (host.ReadKey() != " ") {
   }
 }

@@ -11,7 +11,7 @@
 
 namespace kit {
 
-// The colours by name: kit::kBlack .. kit::kBrightWhite, and kit::Blinking(colour).
+// The colours by name: kit::Black .. kit::BrightWhite, and kit::Blinking(colour).
 using host::Attribute;
 using host::Blinking;
 using host::Colour;
@@ -19,12 +19,12 @@ using host::Ink;
 using enum host::Colour;
 
 // The interior of a framed window and how to draw it, filled by name:
-//   kit::BoxRequest window{.left = 11, .top = 6, .right = 69, .bottom = 17, .fg = kit::kYellow};
+//   kit::BoxRequest window{.left = 11, .top = 6, .right = 69, .bottom = 17, .fg = kit::Yellow};
 // The frame lies one cell outside the interior. shadow and grow are one-shot: DrawBox clears
 // them once it has acted on them.
 struct BoxRequest {
   int left = 2, top = 2, right = 79, bottom = 24;
-  Colour fg = kBrightWhite, bg = kBlack;
+  Colour fg = BrightWhite, bg = Black;
   int style = 2;  // 1 single, 2 double, 3 double sides, 4 double top and bottom
   bool shadow = false;
   bool grow = false;

@@ -28,13 +28,13 @@ struct DirListing {
 };
 
 // Searches pattern ("C:\MAIL\*.BOX") to its end, keeping at most capacity entries: the first
-// ones of the search's order, or with host::SearchKeeps::kLast the last ones (the newest),
+// ones of the search's order, or with host::SearchKeeps::Last the last ones (the newest),
 // listed in that order all the same. The whole search is taken at once, so that another
 // search begun meanwhile cannot end it. A pattern the file layer refuses outright (a zero byte
 // in it) throws DosError.
 DirListing ListDirectory(host::DosFs& fs, std::string_view pattern,
                          std::size_t capacity = kWholeDirectory,
-                         host::SearchKeeps keeps = host::SearchKeeps::kFirst);
+                         host::SearchKeeps keeps = host::SearchKeeps::First);
 
 // Whether the search record is a directory's.
 bool IsDirectory(const host::DirRecord& record);

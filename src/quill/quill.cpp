@@ -50,7 +50,7 @@ void RunCompose1(QuillState& state) {
     UnexpectedError(state, error.code, Location::RunCompose1);
     return;
   }
-  state.record.CallerMode = "QUILL";
+  state.record.callerMode = "QUILL";
 }
 
 // Nothing leaves here but COMPOSE starting: the program disk has to come back.
@@ -70,7 +70,7 @@ void RunCompose1(QuillState& state) {
 }  // namespace
 
 std::vector<std::string> Compose1Command(const kit::HandoffRecord& record) {
-  return {"COMPOSE1", record.BoxName, record.DataPath + "\\"};
+  return {"COMPOSE1", record.boxName, record.dataPath + "\\"};
 }
 
 void RunQuill(QuillState& state) {

@@ -15,7 +15,7 @@ Screen Show(WirepostState& state, Screen screen) {
     case Screen::Login:
       return Login(state);
     case Screen::MainMenuSignedOn:
-      state.record.EntryAction = "ON";
+      state.record.entryAction = "ON";
       return MainMenu(state);
     case Screen::MainMenu:
       return MainMenu(state);

@@ -16,9 +16,9 @@ namespace {
   auto& d = state.host.display;
   d.Print("Error Opening Parameter File");
   d.Locate(3, 1);
-  kit::PrintColoured(state.host, "PRESS ", kit::kWhite, kit::kBlack);
-  kit::PrintColoured(state.host, "SPACE BAR", kit::kBlack, kit::kWhite);
-  kit::PrintColoured(state.host, " TO CONTINUE.", kit::kWhite, kit::kBlack);
+  kit::PrintColoured(state.host, "PRESS ", kit::White, kit::Black);
+  kit::PrintColoured(state.host, "SPACE BAR", kit::Black, kit::White);
+  kit::PrintColoured(state.host, " TO CONTINUE.", kit::White, kit::Black);
   kit::WaitForKey(state.host);
   throw kit::EndProgram{1};
 }
@@ -71,12 +71,12 @@ Screen ErrorHandler(WirepostState& state, int code, Location location) {
   if (outcome.message) {
     kit::OneLineMessageScreen(host, *outcome.message);
     kit::Pause(host, 4);
-    host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+    host.display.SetColour(kit::BrightWhite, kit::Black);
   } else {
     kit::UnexpectedErrorBox(host, kit::Program::Wirepost, code, static_cast<int>(location));
   }
   if (outcome.next == Screen::LogMenu) {
-    host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+    host.display.SetColour(kit::BrightWhite, kit::Black);
     host.display.Clear();
   }
   return outcome.next;

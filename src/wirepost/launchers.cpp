@@ -29,12 +29,12 @@ Screen Launch(WirepostState& state, const Launcher& launcher) {
     }
     state.missingFlag = false;
     if (kit::AskUtilityDisk(host, kit::Program::Wirepost)) {
-      state.fieldExit = kit::FieldExit::kF10;
+      state.fieldExit = kit::FieldExit::F10;
       // Without a configured drive or a sign-on there is no main menu to return to.
       if (launcher.configuration &&
-          (state.record.SystemDrive.empty() || state.record.EntryAction.empty()))
+          (state.record.systemDrive.empty() || state.record.entryAction.empty()))
         throw kit::EndProgram{0};
-      state.fieldExit = kit::FieldExit::kNext;
+      state.fieldExit = kit::FieldExit::Next;
       return Screen::MainMenu;
     }
   }

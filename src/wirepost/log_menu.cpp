@@ -13,10 +13,10 @@ namespace {
 void DrawLogMenu(WirepostState& state) {
   auto& host = state.host;
   kit::BoxRequest box{
-      .left = 20, .top = 3, .right = 72, .bottom = 17, .fg = kit::kYellow, .grow = true};
+      .left = 20, .top = 3, .right = 72, .bottom = 17, .fg = kit::Yellow, .grow = true};
   kit::DrawBox(host, box, kit::Program::Wirepost);
-  kit::PrintAt(host, 2, 21, " ACTIVITY & STATUS LOG ", kit::kBlack, kit::kWhite);
-  host.display.SetColour(kit::kLightCyan, kit::kBlack);
+  kit::PrintAt(host, 2, 21, " ACTIVITY & STATUS LOG ", kit::Black, kit::White);
+  host.display.SetColour(kit::LightCyan, kit::Black);
   kit::DrawKeyCap(host, 4, 21, "F1", "Help");
   kit::DrawKeyCap(host, 7, 21, "F3", "Display Activity Log");
   kit::DrawKeyCap(host, 7, 48, "F4", "Display Status Log");
@@ -25,7 +25,7 @@ void DrawLogMenu(WirepostState& state) {
   kit::DrawKeyCap(host, 13, 21, "F7", "Purge Activity Log");
   kit::DrawKeyCap(host, 13, 48, "F8", "Purge Status Log");
   kit::DrawKeyCap(host, 16, 48, "F10", "Return to Main Menu");
-  host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+  host.display.SetColour(kit::BrightWhite, kit::Black);
 }
 
 }  // namespace

@@ -14,19 +14,19 @@ constexpr int kAttemptsAllowed = 2;
 void DrawTitleScreen(WirepostState& state) {
   auto& host = state.host;
   auto& d = host.display;
-  d.SetColour(kit::kLightCyan, kit::kBlack);
-  d.SetBorder(kit::kBlack);
+  d.SetColour(kit::LightCyan, kit::Black);
+  d.SetBorder(kit::Black);
   d.Clear();
-  kit::PrintAt(host, 7, 14, "\xC9" + kit::DoubleRule(50) + "\xBB", kit::kLightCyan, kit::kBlack);
+  kit::PrintAt(host, 7, 14, "\xC9" + kit::DoubleRule(50) + "\xBB", kit::LightCyan, kit::Black);
   kit::PrintAt(
       host, 8, 14,
       "\xBA" + std::string(15, ' ') + "P C   W I R E P O S T" + std::string(14, ' ') + "\xBA",
-      kit::kLightCyan, kit::kBlack);
-  kit::PrintAt(host, 9, 14, "\xC8" + kit::DoubleRule(50) + "\xBC", kit::kLightCyan, kit::kBlack);
-  kit::PrintAt(host, 25, 16, kCopyrightLine, kit::kLightCyan, kit::kBlack);
+      kit::LightCyan, kit::Black);
+  kit::PrintAt(host, 9, 14, "\xC8" + kit::DoubleRule(50) + "\xBC", kit::LightCyan, kit::Black);
+  kit::PrintAt(host, 25, 16, kCopyrightLine, kit::LightCyan, kit::Black);
   host.Beep();  // the short start-up tone
-  kit::PrintAt(host, 11, 20, "Enter your Password: ", kit::kLightCyan, kit::kBlack);
-  kit::PrintAt(host, 11, 41, std::string(20, ' '), kit::kBlack, kit::kWhite);
+  kit::PrintAt(host, 11, 20, "Enter your Password: ", kit::LightCyan, kit::Black);
+  kit::PrintAt(host, 11, 41, std::string(20, ' '), kit::Black, kit::White);
 }
 
 std::string Capitals(std::string text) {
@@ -36,7 +36,7 @@ std::string Capitals(std::string text) {
 }
 
 [[noreturn]] void EndOnClearedScreen(WirepostState& state, int status) {
-  state.host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+  state.host.display.SetColour(kit::BrightWhite, kit::Black);
   state.host.display.Clear();
   throw kit::EndProgram{status};
 }
@@ -46,7 +46,7 @@ bool PasswordAccepted(WirepostState& state) {
   std::string entry;
   state.fieldExit = kit::EditField(state.host, kit::Program::Wirepost, 11, 41, 20, true, entry);
   entry = Capitals(entry);
-  if (state.fieldExit == kit::FieldExit::kF10) EndOnClearedScreen(state, 0);
+  if (state.fieldExit == kit::FieldExit::F10) EndOnClearedScreen(state, 0);
   return entry == state.decodedPassword;
 }
 
@@ -62,11 +62,11 @@ Screen Login(WirepostState& state) {
       EndOnClearedScreen(state, 1);
     }
     host.Beep();  // the bell character before the message
-    kit::PrintAt(host, 15, 25, "Invalid Password, Try again.", kit::kBlack, kit::kWhite);
+    kit::PrintAt(host, 15, 25, "Invalid Password, Try again.", kit::Black, kit::White);
     TimedWait(state);
-    host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+    host.display.SetColour(kit::BrightWhite, kit::Black);
   }
-  host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+  host.display.SetColour(kit::BrightWhite, kit::Black);
   VersionScreen(state);
   return Screen::MainMenuSignedOn;
 }

@@ -36,19 +36,19 @@ void DrawMainMenu(WirepostState& state) {
   auto& host = state.host;
   auto& d = host.display;
   if (state.Monochrome()) {
-    d.SetColour(kit::kBrightWhite, kit::kBlack);
+    d.SetColour(kit::BrightWhite, kit::Black);
   } else {
-    d.SetBackground(kit::kBlue);
+    d.SetBackground(kit::Blue);
   }
-  d.SetBorder(kit::kBlack);
+  d.SetBorder(kit::Black);
   d.Clear();
   kit::BoxRequest box{
-      .left = 10, .top = 5, .right = 71, .bottom = 19, .fg = kit::kWhite, .shadow = true};
+      .left = 10, .top = 5, .right = 71, .bottom = 19, .fg = kit::White, .shadow = true};
   kit::DrawBox(host, box, kit::Program::Wirepost);
   d.Locate(2, 35);
-  d.SetColour(kit::kYellow);
+  d.SetColour(kit::Yellow);
   d.Print("PC-WIREPOST");
-  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  d.SetColour(kit::BrightWhite, kit::Black);
   d.ShowCursor(false);
   for (const MenuEntry& e : kEntries)
     kit::DrawKeyCap(host, e.middleRow, e.col, "F" + std::to_string(e.key), e.label);
@@ -67,10 +67,10 @@ Screen DosShell(WirepostState& state) {
 
 Screen ExitQuestion(WirepostState& state) {
   kit::PrintAt(state.host, 25, 16, "Are you sure you want to exit to DOS ?   (Yes/No)  ",
-               kit::kBrightWhite, kit::kBlack);
+               kit::BrightWhite, kit::Black);
   std::string key = kit::WaitForKey(state.host);
   if (kit::IsChar(key, 'Y') || kit::IsChar(key, 'y')) {
-    state.host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+    state.host.display.SetColour(kit::BrightWhite, kit::Black);
     state.host.display.Clear();
     throw kit::EndProgram{0};
   }
@@ -81,7 +81,7 @@ Screen ExitQuestion(WirepostState& state) {
 
 void Help(WirepostState& state, const char* key) {
   AtLocation(Location::ShowHelp, [&] {
-    kit::ShowHelp(state.host, kit::Program::Wirepost, state.record.SystemPath, key);
+    kit::ShowHelp(state.host, kit::Program::Wirepost, state.record.systemPath, key);
   });
   state.host.display.Clear();
 }
@@ -91,8 +91,8 @@ Screen MainMenu(WirepostState& state) {
   for (;;) {
     std::string key = state.host.ReadKey();
     // Every program started from here finds the user signed on, with no calling mode.
-    state.record.CallerMode.clear();
-    state.record.EntryAction = "ON";
+    state.record.callerMode.clear();
+    state.record.entryAction = "ON";
     if (key.empty()) continue;
     switch (kit::ScanCode(key)) {
       case kit::ScanOfF(1):
@@ -103,7 +103,7 @@ Screen MainMenu(WirepostState& state) {
       case kit::ScanOfF(3):
         return Screen::OtherLaunch;
       case kit::ScanOfF(4):
-        state.record.CallerMode.clear();
+        state.record.callerMode.clear();
         return Chain(state, "COMPOSE", Location::ChainCompose);
       case kit::ScanOfF(5):
         return Chain(state, "BOXER", Location::ChainBoxer);

@@ -3,7 +3,7 @@
 namespace wirepost {
 
 std::string LogPath(const WirepostState& state, Log log) {
-  return state.record.DataPath + (log == Log::Activity ? "\\WPOST.LOG" : "\\STATUS.LOG");
+  return state.record.dataPath + (log == Log::Activity ? "\\WPOST.LOG" : "\\STATUS.LOG");
 }
 
 std::unique_ptr<host::DosFile> OpenLog(WirepostState& state, Log log, bool forPrinting) {

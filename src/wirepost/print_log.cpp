@@ -50,11 +50,11 @@ Screen PrintLog(WirepostState& state, Log log) {
   auto& host = state.host;
   auto file = OpenLog(state, log, true);
   auto printer = AtLocation(Location::OpenPrinter, [&] {
-    return host.fs.Open("LPT" + state.record.PrinterPort, host::OpenMode::Output);
+    return host.fs.Open("LPT" + state.record.printerPort, host::OpenMode::Output);
   });
   host.display.Clear();
   kit::PrintAt(host, 1, 1, log == Log::Activity ? "PRINTING ACTIVITY LOG" : "PRINTING STATUS LOG",
-               kit::kBrightWhite, kit::kBlack);
+               kit::BrightWhite, kit::Black);
   SendPageHead(state, *printer, log);
   std::string record;
   for (;;) {

@@ -9,7 +9,7 @@ namespace wirepost {
 Screen PurgeLog(WirepostState& state, Log log) {
   auto& host = state.host;
   kit::PrintAt(host, 25, 16, "  ARE YOU SURE YOU WANT TO PURGE THE LOG (Y/N) ?   ",
-               kit::kBrightWhite, kit::kBlack);
+               kit::BrightWhite, kit::Black);
   std::string key = kit::WaitForKey(host);
   if (kit::IsChar(key, 'Y') || kit::IsChar(key, 'y')) {
     host.fs.CloseAll();

@@ -9,7 +9,7 @@ namespace wirepost {
 namespace {
 
 std::string RepeatFilePath(const WirepostState& state) {
-  return state.record.SystemPath + kRepeatFileName;
+  return state.record.systemPath + kRepeatFileName;
 }
 
 }  // namespace
@@ -23,8 +23,8 @@ void KeepRepeat(WirepostState& state, const RepeatNote& note) {
     // Unattended, nobody may read it; but whoever comes back learns why the repeat stopped.
     kit::OneLineMessageScreen(host,
                               path + " cannot be written: " + kit::FailureWords(e.code) + ".");
-    kit::PrintAt(host, 2, 1, "This connection is the last of the repeat.", kit::kBrightWhite,
-                 kit::kBlack);
+    kit::PrintAt(host, 2, 1, "This connection is the last of the repeat.", kit::BrightWhite,
+                 kit::Black);
     host.screen.Present(host.display);
     kit::Pause(host, 3);
     EndRepeat(state);

@@ -17,8 +17,8 @@ Screen RepeatedConnection(WirepostState& state) {
   }
   const Moment now{state.host.clock.Date(), state.host.clock.Time()};
   const Moment next = NextRepeat(note->due, minutes, now);
-  record.EntryAction = note->kind;
-  record.CallerMode = "AUTO";
+  record.entryAction = note->kind;
+  record.callerMode = "AUTO";
   WaitUnattended(state, {.time = next.time,
                          .date = next.date,
                          .orLater = true,

@@ -16,24 +16,24 @@ namespace {
 
 void DrawEntryScreen(WirepostState& state) {
   auto& host = state.host;
-  host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+  host.display.SetColour(kit::BrightWhite, kit::Black);
   host.display.Clear();
-  kit::PrintAt(host, 1, 1, "\xC9" + kit::DoubleRule(35) + "\xBB", kit::kBrightWhite, kit::kBlack);
-  kit::PrintAt(host, 2, 1, "\xBA    ESTABLISH CONNECTION LATER     \xBA", kit::kBrightWhite,
-               kit::kBlack);
-  kit::PrintAt(host, 3, 1, "\xC8" + kit::DoubleRule(35) + "\xBC", kit::kBrightWhite, kit::kBlack);
-  SingleFrame(host, 4, 1, 8, 47, kit::kBlack, kit::kWhite);
-  kit::PrintAt(host, 5, 2, "Current Time is:", kit::kBlack, kit::kWhite);
-  kit::PrintAt(host, 6, 36, "(HH:MM)", kit::kBlack, kit::kWhite);
-  kit::PrintAt(host, 7, 2, "Enter Time to Start Transmission:", kit::kBlack, kit::kWhite);
+  kit::PrintAt(host, 1, 1, "\xC9" + kit::DoubleRule(35) + "\xBB", kit::BrightWhite, kit::Black);
+  kit::PrintAt(host, 2, 1, "\xBA    ESTABLISH CONNECTION LATER     \xBA", kit::BrightWhite,
+               kit::Black);
+  kit::PrintAt(host, 3, 1, "\xC8" + kit::DoubleRule(35) + "\xBC", kit::BrightWhite, kit::Black);
+  SingleFrame(host, 4, 1, 8, 47, kit::Black, kit::White);
+  kit::PrintAt(host, 5, 2, "Current Time is:", kit::Black, kit::White);
+  kit::PrintAt(host, 6, 36, "(HH:MM)", kit::Black, kit::White);
+  kit::PrintAt(host, 7, 2, "Enter Time to Start Transmission:", kit::Black, kit::White);
 }
 
 void DrawDateBox(WirepostState& state) {
   auto& host = state.host;
-  SingleFrame(host, 10, 1, 14, 47, kit::kBlack, kit::kBrightWhite);
-  kit::PrintAt(host, 11, 2, "Current Date is:", kit::kBlack, kit::kBrightWhite);
-  kit::PrintAt(host, 12, 35, "(MM-DD-YYYY)", kit::kBlack, kit::kBrightWhite);
-  kit::PrintAt(host, 13, 2, "Enter Date to Start Transmission:", kit::kBlack, kit::kBrightWhite);
+  SingleFrame(host, 10, 1, 14, 47, kit::Black, kit::BrightWhite);
+  kit::PrintAt(host, 11, 2, "Current Date is:", kit::Black, kit::BrightWhite);
+  kit::PrintAt(host, 12, 35, "(MM-DD-YYYY)", kit::Black, kit::BrightWhite);
+  kit::PrintAt(host, 13, 2, "Enter Date to Start Transmission:", kit::Black, kit::BrightWhite);
 }
 
 bool TwoDigits(const std::string& text, size_t at) {
@@ -62,9 +62,9 @@ void ShowInvalid(WirepostState& state, const char* message) {
   auto& host = state.host;
   host.Beep();
   host.display.ShowCursor(false);
-  kit::PrintAt(host, 1, 65, message, kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 1, 65, message, kit::BrightWhite, kit::Black);
   TimedWait(state);
-  kit::PrintAt(host, 1, 65, std::string(14, ' '), kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 1, 65, std::string(14, ' '), kit::BrightWhite, kit::Black);
 }
 
 // Returns the accepted time as HH:MM:00; F10 goes to the main menu.
@@ -72,13 +72,13 @@ std::string EnterTime(WirepostState& state) {
   auto& host = state.host;
   for (;;) {
     std::string shown = host.clock.Time().substr(0, 5);
-    kit::PrintAt(host, 5, 20, shown, kit::kBrightWhite, kit::kBlack);
-    kit::PrintAt(host, 7, 37, std::string(5, ' '), kit::kBrightWhite, kit::kBlack);
+    kit::PrintAt(host, 5, 20, shown, kit::BrightWhite, kit::Black);
+    kit::PrintAt(host, 7, 37, std::string(5, ' '), kit::BrightWhite, kit::Black);
     host.display.ShowCursor(true);
     std::string entry = shown;
     state.fieldExit = kit::EditField(host, kit::Program::Wirepost, 7, 37, 5, false, entry);
-    if (state.fieldExit == kit::FieldExit::kF10) {
-      state.fieldExit = kit::FieldExit::kNext;
+    if (state.fieldExit == kit::FieldExit::F10) {
+      state.fieldExit = kit::FieldExit::Next;
       throw GoTo{Screen::MainMenu};
     }
     bool unchanged = entry == shown;
@@ -92,13 +92,13 @@ std::string EnterDate(WirepostState& state) {
   auto& host = state.host;
   for (;;) {
     std::string today = host.clock.Date();
-    kit::PrintAt(host, 11, 20, today, kit::kBrightWhite, kit::kBlack);
-    kit::PrintAt(host, 13, 36, std::string(10, ' '), kit::kBrightWhite, kit::kBlack);
+    kit::PrintAt(host, 11, 20, today, kit::BrightWhite, kit::Black);
+    kit::PrintAt(host, 13, 36, std::string(10, ' '), kit::BrightWhite, kit::Black);
     host.display.ShowCursor(true);
     std::string entry = today;
     state.fieldExit = kit::EditField(host, kit::Program::Wirepost, 13, 36, 10, false, entry);
-    if (state.fieldExit == kit::FieldExit::kF10) {
-      state.fieldExit = kit::FieldExit::kNext;
+    if (state.fieldExit == kit::FieldExit::F10) {
+      state.fieldExit = kit::FieldExit::Next;
       throw GoTo{Screen::MainMenu};
     }
     if (ValidDate(entry)) return entry;

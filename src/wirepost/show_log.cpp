@@ -14,40 +14,40 @@ constexpr int kPageEndRow = 23;  // a record that reaches this row ends the page
 void DrawHeadings(WirepostState& state, Log log) {
   auto& host = state.host;
   auto& d = host.display;
-  d.SetColour(kit::kBrightWhite, kit::kBlack);
-  d.SetBorder(kit::kBlack);
+  d.SetColour(kit::BrightWhite, kit::Black);
+  d.SetBorder(kit::Black);
   d.Clear();
-  kit::PrintAt(host, 1, 1, kit::DoubleRule(79), kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 1, 1, kit::DoubleRule(79), kit::BrightWhite, kit::Black);
   if (log == Log::Activity) {
-    kit::PrintAt(host, 2, 23, "  A C T I V I T Y     L O G   ", kit::kBrightWhite, kit::kBlack);
+    kit::PrintAt(host, 2, 23, "  A C T I V I T Y     L O G   ", kit::BrightWhite, kit::Black);
   } else {
-    kit::PrintAt(host, 2, 26, "  S T A T U S    L O G   ", kit::kBrightWhite, kit::kBlack);
+    kit::PrintAt(host, 2, 26, "  S T A T U S    L O G   ", kit::BrightWhite, kit::Black);
   }
-  kit::PrintAt(host, 3, 1, kit::DoubleRule(79), kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 3, 1, kit::DoubleRule(79), kit::BrightWhite, kit::Black);
   if (log == Log::Activity) {
     kit::PrintAt(host, 4, 1,
                  "SYSTEM NAME      DATE       TIME     CAP. NAME                  ACTIVITY",
-                 kit::kYellow, kit::kBlack);
+                 kit::Yellow, kit::Black);
     kit::PrintAt(host, 5, 1,
                  "-----------   ----------  --------   ----------            "
                  "--------------------",
-                 kit::kYellow, kit::kBlack);
+                 kit::Yellow, kit::Black);
   } else {
     kit::PrintAt(host, 4, 1, "Seq     Date/Time           Subject                    Msg",
-                 kit::kBrown, kit::kBlack);
+                 kit::Brown, kit::Black);
   }
-  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  d.SetColour(kit::BrightWhite, kit::Black);
 }
 
 // The page prompt: Space shows the next page, F10 leaves the log; other keys do nothing.
 void PagePrompt(WirepostState& state) {
   auto& host = state.host;
-  kit::PrintAt(host, 25, 1, "More...", kit::Blinking(kit::kLightCyan), kit::kBlack);
-  kit::PrintColoured(host, "            Press ", kit::kBrightWhite, kit::kBlack);
-  kit::PrintColoured(host, "SPACE BAR", kit::kBlack, kit::kWhite);
-  kit::PrintColoured(host, " to continue, or Press ", kit::kBrightWhite, kit::kBlack);
-  kit::PrintColoured(host, "F10", kit::kBlack, kit::kWhite);
-  kit::PrintColoured(host, " to Quit.", kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 25, 1, "More...", kit::Blinking(kit::LightCyan), kit::Black);
+  kit::PrintColoured(host, "            Press ", kit::BrightWhite, kit::Black);
+  kit::PrintColoured(host, "SPACE BAR", kit::Black, kit::White);
+  kit::PrintColoured(host, " to continue, or Press ", kit::BrightWhite, kit::Black);
+  kit::PrintColoured(host, "F10", kit::Black, kit::White);
+  kit::PrintColoured(host, " to Quit.", kit::BrightWhite, kit::Black);
   for (;;) {
     std::string key = host.ReadKey();
     if (kit::IsFunctionKey(key, 10)) {
@@ -59,7 +59,7 @@ void PagePrompt(WirepostState& state) {
   }
   kit::BlankScreenRect(host, kFirstRecordRow, 1, 25, 80);
   host.display.Locate(kFirstRecordRow, 1);
-  host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+  host.display.SetColour(kit::BrightWhite, kit::Black);
 }
 
 // A record runs on from the cursor; one longer than the rest of the page is shown a row at a
@@ -85,9 +85,9 @@ Screen ShowLog(WirepostState& state, Log log) {
   std::string record;
   while (AtLocation(Location::ReadLog, [&] { return file->ReadLine(record); }))
     ShowRecord(state, record);
-  kit::PrintAt(host, 25, 1, "PRESS ", kit::kBrightWhite, kit::kBlack);
-  kit::PrintColoured(host, "SPACE BAR", kit::kBlack, kit::kWhite);
-  kit::PrintColoured(host, " TO RETURN TO PREVIOUS MENU.", kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 25, 1, "PRESS ", kit::BrightWhite, kit::Black);
+  kit::PrintColoured(host, "SPACE BAR", kit::Black, kit::White);
+  kit::PrintColoured(host, " TO RETURN TO PREVIOUS MENU.", kit::BrightWhite, kit::Black);
   while (host.ReadKey() != " ") {
   }
   file->Close();

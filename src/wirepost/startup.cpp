@@ -24,25 +24,25 @@ bool ReceiveHandoffFile(WirepostState& state) {
 
 void ReadParameters(WirepostState& state) {
   AtLocation(Location::OpenParameterFile, [&] {
-    kit::CreateParameterFileIfMissing(state.host, state.record.SystemPath);
-    state.params = kit::ReadParameterFile(state.host, state.record.SystemPath, 50);
+    kit::CreateParameterFileIfMissing(state.host, state.record.systemPath);
+    state.params = kit::ReadParameterFile(state.host, state.record.systemPath, 50);
   });
-  state.record.SystemDrive = state.params.Line(kit::param::kSystemDrive);
-  state.record.PrinterPort = state.params.Line(kit::param::kPrinterNumber);
+  state.record.systemDrive = state.params.Line(kit::param::kSystemDrive);
+  state.record.printerPort = state.params.Line(kit::param::kPrinterNumber);
 }
 
 void MissingDefinition(WirepostState& state, const char* what) {
   auto& d = state.host.display;
   d.Print("You did not define your ");
-  d.SetColour(kit::kYellow);
+  d.SetColour(kit::Yellow);
   d.Print(what, true);
-  d.SetColour(kit::kWhite);
+  d.SetColour(kit::White);
 }
 
 // Writes the check's messages from the top line down; true when everything needed is there.
 bool ParametersConfigured(WirepostState& state) {
   auto& d = state.host.display;
-  if (state.record.SystemDrive.empty()) {
+  if (state.record.systemDrive.empty()) {
     d.Print("Parameters have not been Configured.", true);
     d.Print("Or Invalid System Drive Specified.", true);
     return false;
@@ -89,8 +89,8 @@ Screen ConfigurationChoice(WirepostState& state) {
 
 std::string DataPathOf(const WirepostState& state) {
   const std::string& directory = state.params.Line(kit::param::kSystemDirectory);
-  if (directory.empty()) return state.record.SystemDrive + ":";
-  return state.record.SystemDrive + ":\\" + directory;
+  if (directory.empty()) return state.record.systemDrive + ":";
+  return state.record.systemDrive + ":\\" + directory;
 }
 
 }  // namespace
@@ -102,20 +102,20 @@ std::string WithTrailingBackslash(std::string path) {
 
 Screen StartUp(WirepostState& state) {
   auto& record = state.record;
-  if (record.SystemPath.empty()) record.SystemPath = state.commandLine;
-  record.SystemPath = WithTrailingBackslash(record.SystemPath);
+  if (record.systemPath.empty()) record.systemPath = state.commandLine;
+  record.systemPath = WithTrailingBackslash(record.systemPath);
   const bool handedBack = ReceiveHandoffFile(state);
   ReadParameters(state);
   state.host.display.Clear();
   if (!ParametersConfigured(state)) return ConfigurationChoice(state);
-  record.DataPath = DataPathOf(state);
+  record.dataPath = DataPathOf(state);
   // WPOST hands back each session of the repeating check for mail, whose file says what
   // follows; any other start ends a repeat left behind.
   if (RepeatNoted(state)) {
-    if (handedBack && !record.EntryAction.empty()) return Screen::RepeatedConnection;
+    if (handedBack && !record.entryAction.empty()) return Screen::RepeatedConnection;
     EndRepeat(state);
   }
-  if (!record.EntryAction.empty()) return Screen::MainMenuSignedOn;
+  if (!record.entryAction.empty()) return Screen::MainMenuSignedOn;
   state.decodedPassword = kit::DecodePassword(state.params.Line(kit::param::kPassword),
                                               state.host.settings.passwordOffset);
   return Screen::Login;

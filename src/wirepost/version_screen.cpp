@@ -35,17 +35,17 @@ constexpr int kYellowLines = 8;
 void VersionScreen(WirepostState& state) {
   auto& host = state.host;
   auto& d = host.display;
-  d.SetColour(kit::kYellow, kit::kBlack);
-  d.SetBorder(kit::kBlack);
+  d.SetColour(kit::Yellow, kit::Black);
+  d.SetBorder(kit::Black);
   d.ShowCursor(false);
   d.Clear();
   for (int i = 0; i < static_cast<int>(kBanner.size()); ++i)
     kit::WriteTextAt(host, kBanner[i], 2 + i, 1,
-                     kit::Attribute{i < kYellowLines ? kit::kYellow : kit::kLightCyan});
-  kit::PrintAt(host, 19, 28, "\xC9" + kit::DoubleRule(22) + "\xBB", kit::kBrightWhite, kit::kBlack);
-  kit::PrintAt(host, 20, 28, "\xBA V E R S I O N    1.1 \xBA", kit::kBrightWhite, kit::kBlack);
-  kit::PrintAt(host, 21, 28, "\xC8" + kit::DoubleRule(22) + "\xBC", kit::kBrightWhite, kit::kBlack);
-  kit::PrintAt(host, 25, 16, kCopyrightLine, kit::kBrightWhite, kit::kBlack);
+                     kit::Attribute{i < kYellowLines ? kit::Yellow : kit::LightCyan});
+  kit::PrintAt(host, 19, 28, "\xC9" + kit::DoubleRule(22) + "\xBB", kit::BrightWhite, kit::Black);
+  kit::PrintAt(host, 20, 28, "\xBA V E R S I O N    1.1 \xBA", kit::BrightWhite, kit::Black);
+  kit::PrintAt(host, 21, 28, "\xC8" + kit::DoubleRule(22) + "\xBC", kit::BrightWhite, kit::Black);
+  kit::PrintAt(host, 25, 16, kCopyrightLine, kit::BrightWhite, kit::Black);
   state.timedWaitLength = 3;
   TimedWait(state);
 }

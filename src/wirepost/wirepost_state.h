@@ -38,7 +38,7 @@ struct WirepostState {
   std::string commandLine;  // the text after the program name
   kit::HandoffRecord record;
   kit::ParameterList params{50};
-  kit::FieldExit fieldExit = kit::FieldExit::kNext;  // how the last field entry ended
+  kit::FieldExit fieldExit = kit::FieldExit::Next;  // how the last field entry ended
   int failedAttempts = 0;
   int timedWaitLength = 0;  // 0 counts as 1
   std::string decodedPassword;

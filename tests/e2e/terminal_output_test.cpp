@@ -38,7 +38,7 @@ testing::AssertionResult ShowsDisplay(const Terminal& term, const host::Display&
       const bool inside = row >= 1 && row <= host::kRows && col >= 1 && col <= host::kCols;
       if (inside && skip(row, col)) continue;
       const host::Cell want =
-          inside ? d.At(row, col) : host::Display::MakeCell(' ', host::Colour::kWhite, d.Border());
+          inside ? d.At(row, col) : host::Display::MakeCell(' ', host::Colour::White, d.Border());
       const char32_t ch = host::Cp437ToUnicode(want.ch);
       // The terminal's cells hold the palette numbers of the colours.
       const int wantFg = static_cast<int>(want.fg), wantBg = static_cast<int>(want.bg);
@@ -64,8 +64,8 @@ TEST(TerminalOutput, AStormOfChangesShowsExactlyAfterResizingAndAfterAChildProgr
   ASSERT_TRUE(term.WaitForTextAtCell(22, 1, "STORM OVER"));
 
   host::Display expected;
-  expected.SetBorder(host::Colour::kBlue);
-  expected.SetColour(host::Colour::kWhite, host::Colour::kBlack);
+  expected.SetBorder(host::Colour::Blue);
+  expected.SetColour(host::Colour::White, host::Colour::Black);
   expected.Clear();
   std::mt19937 random(storm::kSeed);
   for (int i = 0; i < storm::kChanges; ++i) storm::Change(expected, random);

@@ -89,12 +89,12 @@ void SuiteDrives::Compose(char drive, const std::string& name, const std::string
 void SuiteDrives::WriteCommonPar(char drive, const std::string& entryAction) {
   MailFolder(drive);
   kit::HandoffRecord record;
-  record.EntryAction = entryAction;
-  record.SystemDrive = std::string(1, drive);
-  record.DataPath = std::string(1, drive) + ":\\MAIL";
-  record.CallerMode = entryAction == "ON" ? "" : "AUTO";
-  record.PrinterPort = "1";
-  record.SystemPath = std::string(1, drive) + ":\\MAIL\\";
+  record.entryAction = entryAction;
+  record.systemDrive = std::string(1, drive);
+  record.dataPath = std::string(1, drive) + ":\\MAIL";
+  record.callerMode = entryAction == "ON" ? "" : "AUTO";
+  record.printerPort = "1";
+  record.systemPath = std::string(1, drive) + ":\\MAIL\\";
   kit::WriteHandoffFile(*t.host, record);
 }
 

@@ -65,7 +65,7 @@ TEST_F(Listing, PastItsCapacityItCanKeepTheNewest) {
   for (std::size_t capacity : {1u, 7u, 299u, 300u, 1000u}) {
     SCOPED_TRACE(capacity);
     const mailstore::DirListing listing = mailstore::ListDirectory(
-        t.host->fs, "C:\\MAIL\\IN.BOX\\*.*", capacity, host::SearchKeeps::kLast);
+        t.host->fs, "C:\\MAIL\\IN.BOX\\*.*", capacity, host::SearchKeeps::Last);
     const std::size_t kept = std::min<std::size_t>(capacity, made.size());
     EXPECT_EQ(Names(listing),
               std::vector<std::string>(made.end() - static_cast<long>(kept), made.end()));

@@ -28,11 +28,11 @@ namespace fs = std::filesystem;
 // The record the main menu chains with: signed on, the data in C:\MAIL.
 inline kit::HandoffRecord SignedOnRecord() {
   kit::HandoffRecord record;
-  record.EntryAction = "ON";
-  record.SystemDrive = "C";
-  record.DataPath = "C:\\MAIL";
-  record.PrinterPort = "1";
-  record.SystemPath = "C:\\MAIL\\";
+  record.entryAction = "ON";
+  record.systemDrive = "C";
+  record.dataPath = "C:\\MAIL";
+  record.printerPort = "1";
+  record.systemPath = "C:\\MAIL\\";
   return record;
 }
 

@@ -98,11 +98,11 @@ std::string Screens(Run& run, boxer::Screen first) {
 
 kit::HandoffRecord SignedOn() {
   kit::HandoffRecord record;
-  record.EntryAction = "ON";
-  record.SystemDrive = "C";
-  record.DataPath = "C:\\MAIL";
-  record.SystemPath = "C:\\";
-  record.PrinterPort = "1";
+  record.entryAction = "ON";
+  record.systemDrive = "C";
+  record.dataPath = "C:\\MAIL";
+  record.systemPath = "C:\\";
+  record.printerPort = "1";
   return record;
 }
 
@@ -116,10 +116,10 @@ void Chained(Run& run, const Run& before) {
 void AtReader(Run& run, const std::string& box, int n) {
   auto& state = run.state;
   state.record = SignedOn();
-  state.record.BoxName = box;
+  state.record.boxName = box;
   state.params = kit::ReadParameterFile(run.host, "C:\\", kit::kParameterLinesWritten);
-  state.scan.ScanPattern = state.BoxPattern();
-  state.scan.ScanMode = boxer::ScanKind::kNormal;
+  state.scan.scanPattern = state.BoxPattern();
+  state.scan.scanMode = boxer::ScanKind::Normal;
   boxer::ScanDirectory(state);
   state.reader.n = n;
 }
@@ -189,8 +189,8 @@ const std::map<std::string, Flow>& Flows() {
          } catch (const host::DosError& e) {
            return DosFailure(e);
          }
-         return run.state.record.OutFileName == "OUT.008" ? std::string("ok")
-                                                          : "named " + run.state.record.OutFileName;
+         return run.state.record.outFileName == "OUT.008" ? std::string("ok")
+                                                          : "named " + run.state.record.outFileName;
        }},
       {"answer",
        [](const host::Settings& s, std::set<std::string>& seen) {

@@ -74,13 +74,13 @@ class TerminalSafety : public ::testing::Test {
   // The filing program as the main program chains to it, at the message of the box.
   e2e::Options Boxer(const std::string& entryAction) {
     kit::HandoffRecord record;
-    record.EntryAction = entryAction;
-    record.SystemDrive = "C";
-    record.DataPath = "C:\\MAIL";
-    record.SystemPath = "C:\\";
-    record.BoxName = "IN.BOX";
-    record.MessageNumber = " 1";
-    record.MessageCount = " 1";
+    record.entryAction = entryAction;
+    record.systemDrive = "C";
+    record.dataPath = "C:\\MAIL";
+    record.systemPath = "C:\\";
+    record.boxName = "IN.BOX";
+    record.messageNumber = " 1";
+    record.messageCount = " 1";
     record.messageList = {"MSG.001"};
     e2e::Options options = Start("boxer");
     options.env["WIREPOST_CHAIN"] = kit::EncodeChainRecord(record);

@@ -43,7 +43,7 @@ inline void Change(host::Display& d, std::mt19937& random) {
       break;
     case 2: {  // the reader's page: lines printed at the foot of rows 1-24, which scroll
       d.SetPrintWindow(1, 24);
-      d.SetColour(host::Colour::kBrightWhite, host::Colour::kBlack);
+      d.SetColour(host::Colour::BrightWhite, host::Colour::Black);
       d.Locate(24, 1);
       for (int i = pick(20); i > 0; --i) d.Print(TextLine(random), true);
       d.SetPrintWindow(1, 25);
@@ -62,7 +62,7 @@ inline void Change(host::Display& d, std::mt19937& random) {
       break;
     case 6: {  // a row cleared to black
       const int row = 1 + pick(25);
-      d.FillRect(row, 1, row, 80, host::Colour::kWhite, host::Colour::kBlack);
+      d.FillRect(row, 1, row, 80, host::Colour::White, host::Colour::Black);
       break;
     }
     default:  // a few cells

@@ -1,5 +1,6 @@
 #include "support/screen_text.h"
 
+#include <iterator>
 #include <stdexcept>
 
 #include "host/text/cp437.h"
@@ -59,10 +60,10 @@ std::string Repeat(int n, std::string_view glyph) {
 namespace host {
 
 void PrintTo(Colour colour, std::ostream* out) {
-  static constexpr const char* kNames[] = {
-      "kBlack",    "kBlue",         "kGreen",  "kCyan",       "kRed",        "kMagenta",
-      "kBrown",    "kWhite",        "kGrey",   "kLightBlue",  "kLightGreen", "kLightCyan",
-      "kLightRed", "kLightMagenta", "kYellow", "kBrightWhite"};
+  static constexpr const char* kNames[] = {"Black",    "Blue",         "Green",      "Cyan",
+                                           "Red",      "Magenta",      "Brown",      "White",
+                                           "Grey",     "LightBlue",    "LightGreen", "LightCyan",
+                                           "LightRed", "LightMagenta", "Yellow",     "BrightWhite"};
   *out << kNames[static_cast<int>(colour) & 15];
 }
 
@@ -77,7 +78,9 @@ void PrintTo(const Ink& ink, std::ostream* out) {
 namespace kit {
 
 void PrintTo(FieldExit exit, std::ostream* out) {
-  static constexpr const char* kNames[] = {"kNext", "kTab", "kUp", "kF1", "kF2", "kF3", "kF10"};
+  static constexpr const char* kNames[] = {"Next", "Tab", "Up", "F1", "F2", "F3", "F4", "F10"};
+  static_assert(std::size(kNames) == static_cast<std::size_t>(FieldExit::F10) + 1,
+                "a name for every way out of a field");
   *out << kNames[static_cast<int>(exit)];
 }
 

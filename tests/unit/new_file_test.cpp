@@ -110,7 +110,7 @@ TEST(DirectoryLock, ASecondProcessIsKeptOutUntilTheFirstEnds) {
   pid_t pid = fork();
   if (pid == 0) {
     host::DirectoryLock lock(dir, host::DirectoryLock::Holder::MailSession);
-    char c = lock.state() == host::DirectoryLock::State::Held ? 'y' : 'n';
+    char c = lock.Status() == host::DirectoryLock::State::Held ? 'y' : 'n';
     (void)!write(fromChild[1], &c, 1);
     (void)!read(toChild[0], &c, 1);  // until the parent has tried
     _exit(0);
@@ -121,13 +121,13 @@ TEST(DirectoryLock, ASecondProcessIsKeptOutUntilTheFirstEnds) {
   {
     host::DirectoryLock second(dir, host::DirectoryLock::Holder::FilingProgram);
     EXPECT_TRUE(second.TakenByAnother());
-    EXPECT_EQ(second.holder(), host::DirectoryLock::Holder::MailSession);
+    EXPECT_EQ(second.TakenBy(), host::DirectoryLock::Holder::MailSession);
   }
   (void)!write(toChild[1], "x", 1);
   int status = 0;
   waitpid(pid, &status, 0);
   host::DirectoryLock after(dir, host::DirectoryLock::Holder::FilingProgram);
-  EXPECT_EQ(after.state(), host::DirectoryLock::State::Held);
+  EXPECT_EQ(after.Status(), host::DirectoryLock::State::Held);
   for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
 }
 
@@ -141,23 +141,23 @@ TEST(DirectoryLock, TheOneKeptOutIsToldWhatHoldsIt) {
     SCOPED_TRACE(static_cast<int>(as));
     {
       host::DirectoryLock first(dir, as);
-      ASSERT_EQ(first.state(), host::DirectoryLock::State::Held);
-      EXPECT_EQ(first.holder(), Holder::Unknown) << "only a program kept out is told";
+      ASSERT_EQ(first.Status(), host::DirectoryLock::State::Held);
+      EXPECT_EQ(first.TakenBy(), Holder::Unknown) << "only a program kept out is told";
       for (Holder other : {Holder::FilingProgram, Holder::MailSession}) {
         host::DirectoryLock second(dir, other);
         EXPECT_TRUE(second.TakenByAnother());
-        EXPECT_EQ(second.holder(), as);
+        EXPECT_EQ(second.TakenBy(), as);
       }
     }
     host::DirectoryLock after(dir, Holder::FilingProgram);
-    EXPECT_EQ(after.state(), host::DirectoryLock::State::Held);
+    EXPECT_EQ(after.Status(), host::DirectoryLock::State::Held);
   }
   // One that says nothing is held all the same, and named by nothing.
   host::DirectoryLock silent(dir, Holder::Unknown);
-  ASSERT_EQ(silent.state(), host::DirectoryLock::State::Held);
+  ASSERT_EQ(silent.Status(), host::DirectoryLock::State::Held);
   host::DirectoryLock kept(dir, Holder::MailSession);
   EXPECT_TRUE(kept.TakenByAnother());
-  EXPECT_EQ(kept.holder(), Holder::Unknown);
+  EXPECT_EQ(kept.TakenBy(), Holder::Unknown);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST(ParamSchema, EveryLineHasOneEntryInFileOrder) {
 TEST(ParamSchema, TheLinesTheSuiteItselfReadsAreTheSevenItInterpretsAndTheThreeItAdds) {
   std::set<int> suite;
   for (const kit::ParamLine& entry : kit::ParameterSchema())
-    if (entry.readers & (kit::kReadByMainProgram | kit::kReadByFilingProgram))
+    if (entry.readers & (kit::ReadByMainProgram | kit::ReadByFilingProgram))
       suite.insert(entry.line);
   EXPECT_EQ(suite, (std::set<int>{1, 2, 3, 12, 13, 15, 16, 22, 33, 46}));
 }

@@ -244,10 +244,10 @@ INSTANTIATE_TEST_SUITE_P(Terminals, PainterOnTerminal,
 // The reader's first page: 15 lines from the top.
 Display ReaderPage(std::vector<std::string>& lines, std::mt19937& random) {
   Display d;
-  d.SetColour(kBrightWhite, kBlack);
+  d.SetColour(BrightWhite, Black);
   d.Clear();
-  d.WriteAttr("F1 = Action Commands  F10 = Exit", 25, 1, Attribute{kBrightWhite});
-  d.WriteAttr("READING MSG.001", 25, 35, Attribute{kBlack, kWhite});
+  d.WriteAttr("F1 = Action Commands  F10 = Exit", 25, 1, Attribute{BrightWhite});
+  d.WriteAttr("READING MSG.001", 25, 35, Attribute{Black, White});
   d.SetPrintWindow(1, 24);
   for (int i = 0; i < 15; ++i) {
     lines.push_back(storm::TextLine(random));
@@ -263,7 +263,7 @@ TEST(Painter, SendsNothingForAnUnchangedScreenAndOnlyTheCellThatChanged) {
   Display d = ReaderPage(lines, random);
   rig.Show(d);
   EXPECT_EQ(rig.Show(d), "");
-  d.At(10, 11) = Display::MakeCell('X', kBrightWhite, kBlack);
+  d.At(10, 11) = Display::MakeCell('X', BrightWhite, Black);
   const std::string out = rig.Show(d);  // a move, the colours and the one character
   EXPECT_LE(out.size(), 20u) << out;
   EXPECT_EQ(out.back(), 'X');
@@ -275,16 +275,15 @@ TEST(Painter, ErasesBlankRunsWhereTheTerminalErasesInTheBackgroundColour) {
     SCOPED_TRACE(term);
     Rig rig(host::TerminalCapsOf(term));
     Display d;
-    d.SetColour(kBrightWhite, kBlack);
+    d.SetColour(BrightWhite, Black);
     d.Clear();
-    for (int r = 1; r <= 24; ++r)
-      d.WriteAttr(std::string(80, 'x'), r, 1, Attribute{kYellow, kBlue});
+    for (int r = 1; r <= 24; ++r) d.WriteAttr(std::string(80, 'x'), r, 1, Attribute{Yellow, Blue});
     rig.Show(d);
     // Row 5 becomes blank in black, row 6 in blue (the colour of its text): only a terminal
     // that erases in the current background ("bce", as xterm) may erase them; one that erases
     // in its default colours (screen) must write the blanks.
-    d.FillRect(5, 1, 5, 80, kWhite, kBlack);
-    d.FillRect(6, 1, 6, 80, kWhite, kBlue);
+    d.FillRect(5, 1, 5, 80, White, Black);
+    d.FillRect(6, 1, 6, 80, White, Blue);
     const std::string out = rig.Show(d);
     EXPECT_TRUE(ShowsFrame(rig));
     if (rig.painter.Caps().bce) {
@@ -359,7 +358,7 @@ TEST(Painter, HidesAndShowsTheCursorOnlyWhenItsStateChanges) {
   EXPECT_TRUE(rig.emulator.CursorVisible());
   EXPECT_EQ(rig.emulator.CursorRow(), 7);
   EXPECT_EQ(rig.emulator.CursorCol(), 37);
-  d.At(7, 37) = Display::MakeCell('1', kWhite, kBlack);
+  d.At(7, 37) = Display::MakeCell('1', White, Black);
   d.Locate(7, 38);
   // The typed character moves the cursor on by itself: nothing else is sent.
   EXPECT_EQ(rig.Show(d), "1");

@@ -11,16 +11,16 @@ namespace {
 
 void RewriteParameters(BoxerState& state) {
   AtLocation(Location::WriteParameterFile, [&] {
-    kit::RewriteParameterFile(state.host, state.record.SystemPath, state.params,
-                              state.record.SystemDrive);
+    kit::RewriteParameterFile(state.host, state.record.systemPath, state.params,
+                              state.record.systemDrive);
   });
 }
 
 void Keep(BoxerState& state, const mailstore::OutName& name) {
   state.out.currentNumber = name.number;
   state.out.threeDigits = mailstore::ThreeDigits(name.number);
-  state.out.OutFilePath = name.path;
-  state.record.OutFileName = name.fileName;
+  state.out.outFilePath = name.path;
+  state.record.outFileName = name.fileName;
 }
 
 }  // namespace
@@ -29,15 +29,15 @@ void AllocateOutName(BoxerState& state, bool recomputeOnly) {
   auto& out = state.out;
   const int first = mailstore::FirstOutNumber(state.params.Line(kit::param::kOutCounter));
   if (recomputeOnly) {
-    Keep(state, mailstore::OutNameFor(state.record.DataPath, first));
+    Keep(state, mailstore::OutNameFor(state.record.dataPath, first));
     out.recomputeOnly = false;
     return;
   }
   mailstore::OutName candidate;
   bool free = false;
   try {
-    free = mailstore::AllocateOutName(state.host.fs, state.record.DataPath, first, candidate,
-                                      out.RenameRetryCount,
+    free = mailstore::AllocateOutName(state.host.fs, state.record.dataPath, first, candidate,
+                                      out.renameRetryCount,
                                       [&] { kit::RenamingFileNotice(state.host); });
   } catch (const host::DosError& error) {
     Keep(state, candidate);  // the record names the candidate that could not be opened

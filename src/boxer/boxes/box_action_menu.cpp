@@ -14,19 +14,19 @@ void DrawBoxActionMenu(BoxerState& state) {
   auto& host = state.host;
   auto& d = host.display;
   const bool mono = state.Monochrome();
-  const kit::Colour background = mono ? kit::kBlack : kit::kRed;
+  const kit::Colour background = mono ? kit::Black : kit::Red;
   d.SetBackground(background);
   d.SetBorder(background);
   d.Clear();
   d.ShowCursor(false);
-  state.scan.PrintingOn = false;
+  state.scan.printingOn = false;
 
   kit::BoxRequest window{.left = 11, .top = 6, .right = 69, .bottom = 17, .grow = true};
   kit::DrawBox(host, window, kit::Program::Boxer);
-  kit::PrintAt(host, 5, 12, "CURRENT BOX: " + mailstore::DisplayName(state.record.BoxName),
-               mono ? kit::kBrightWhite : kit::kBlack, mono ? kit::kBlack : kit::kWhite);
+  kit::PrintAt(host, 5, 12, "CURRENT BOX: " + mailstore::DisplayName(state.record.boxName),
+               mono ? kit::BrightWhite : kit::Black, mono ? kit::Black : kit::White);
 
-  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  d.SetColour(kit::BrightWhite, kit::Black);
   kit::DrawKeyCap(host, 7, 12, "F1", "Help", 2);
   kit::DrawKeyCap(host, 7, 41, "F2", "Read Message(s)", 2);
   kit::DrawKeyCap(host, 10, 12, "F3", "Display Scan Table", 2);
@@ -45,21 +45,21 @@ Screen BoxActionMenu(BoxerState& state) {
     const std::string key = host.ReadKey();
     switch (kit::FunctionKeyNumber(key)) {
       case 1:
-        host.display.SetBorder(kit::kBlack);
+        host.display.SetBorder(kit::Black);
         AtLocation(Location::ShowHelp,
-                   [&] { kit::ShowHelp(host, kit::Program::Boxer, state.record.SystemPath, "7"); });
+                   [&] { kit::ShowHelp(host, kit::Program::Boxer, state.record.systemPath, "7"); });
         host.display.Clear();
         return Screen::BoxActionMenu;
       case 2:
-        host.display.SetBorder(kit::kBlack);
-        state.scan.PrintingOn = false;
+        host.display.SetBorder(kit::Black);
+        state.scan.printingOn = false;
         return ReadMessages(state);
       case 3:
-        state.scan.PrintingOn = false;
+        state.scan.printingOn = false;
         return ScanTypeChoice(state);
       case 4:
-        state.scan.PrintingOn = true;
-        host.display.SetBorder(kit::kBlack);
+        state.scan.printingOn = true;
+        host.display.SetBorder(kit::Black);
         AtLocation(Location::OpenPrinter, [&] { OpenPrinter(state); });
         return ScanTypeChoice(state);
       case 5:

@@ -19,27 +19,27 @@ void ListBoxes(BoxerState& state, bool filingList) {
   auto& host = state.host;
   auto& d = host.display;
   auto& scan = state.scan;
-  d.SetColour(kit::kBrightWhite, kit::kBlack);
-  for (int n = 1; n <= scan.EntryCount; ++n) {
-    const std::string& name = filingList ? scan.FilingBoxNames[n] : scan.EntryNames[n];
+  d.SetColour(kit::BrightWhite, kit::Black);
+  for (int n = 1; n <= scan.entryCount; ++n) {
+    const std::string& name = filingList ? scan.FilingBoxAt(n) : scan.NameAt(n);
     d.Print(LeftIn(BlankNumber(n), 6) + LeftIn(mailstore::DisplayName(name), 16), true);
-    ++scan.LinesShown;
-    if (scan.LinesShown == kPerPage) {
-      kit::ListPager pager{kTopRow, scan.LinesShown};
+    ++scan.linesShown;
+    if (scan.linesShown == kPerPage) {
+      kit::ListPager pager{kTopRow, scan.linesShown};
       bool more = kit::MorePrompt(host, pager);
-      scan.LinesShown = pager.linesShown;
+      scan.linesShown = pager.linesShown;
       if (!more) {
         host.fs.CloseAll();
         throw GoTo{Screen::BoxMenu};
       }
     }
-    if (scan.LinesShown > 2 * kRowsPerColumn) {
+    if (scan.linesShown > 2 * kRowsPerColumn) {
       d.Locate(-1, 50);
-    } else if (scan.LinesShown > kRowsPerColumn) {
+    } else if (scan.linesShown > kRowsPerColumn) {
       d.Locate(-1, 25);
     }
-    if (scan.LinesShown == kRowsPerColumn) d.Locate(kTopRow, 25);
-    if (scan.LinesShown == 2 * kRowsPerColumn) d.Locate(kTopRow, 50);
+    if (scan.linesShown == kRowsPerColumn) d.Locate(kTopRow, 25);
+    if (scan.linesShown == 2 * kRowsPerColumn) d.Locate(kTopRow, 50);
   }
 }
 
@@ -48,10 +48,10 @@ void ListBoxes(BoxerState& state, bool filingList) {
 int BoxList(BoxerState& state, std::string_view prompt, int column, bool filingList) {
   auto& host = state.host;
   auto& scan = state.scan;
-  scan.ScanTitle = "DIRECTORY OF ALL BOXES";
-  scan.LinesShown = 0;
-  scan.ScanPattern = mailstore::BoxesPattern(state.record.DataPath);
-  scan.ScanMode = ScanKind::kNormal;
+  scan.scanTitle = "DIRECTORY OF ALL BOXES";
+  scan.linesShown = 0;
+  scan.scanPattern = mailstore::BoxesPattern(state.record.dataPath);
+  scan.scanMode = ScanKind::Normal;
   scan.filingList = filingList;
   scan.listingBoxes = true;
   ScanDirectory(state);
@@ -59,11 +59,11 @@ int BoxList(BoxerState& state, std::string_view prompt, int column, bool filingL
   scan.listingBoxes = false;
   ListBoxes(state, filingList);
 
-  kit::PrintAt(host, 25, 1, prompt, kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 25, 1, prompt, kit::BrightWhite, kit::Black);
   const std::string entry = kit::ShortEntry(host, column, 4);
   if (entry.empty() || entry == "F10") return 0;
   long n = kit::LeadingNumber(entry);
-  if (n < 1 || n > scan.EntryCount) return 0;
+  if (n < 1 || n > scan.entryCount) return 0;
   return static_cast<int>(n);
 }
 

@@ -11,7 +11,7 @@
 namespace boxer {
 
 // Names the next out-box file through the store: on return OutFileName ("OUT.nnn") and
-// out.OutFilePath are set. The normal form leaves the file on disk, empty, and rewrites
+// out.outFilePath are set. The normal form leaves the file on disk, empty, and rewrites
 // WPOST.PAR with OutCounter set to its number, showing the renaming notice at each taken name;
 // recomputeOnly only works the name out from OutCounter and touches nothing. When no free name
 // is left it shows "UNABLE TO RENAME FILE....", waits for Space and throws
@@ -20,15 +20,15 @@ void AllocateOutName(BoxerState& state, bool recomputeOnly);
 // OutCounter := the current number + 1, and WPOST.PAR rewritten whole.
 void AdvanceOutCounter(BoxerState& state);
 
-// Searches state.scan.ScanPattern into the scan tables (FilingBoxNames when scan.filingList),
+// Searches state.scan.scanPattern into the scan tables (the filing list when scan.filingList),
 // clearing the screen and showing the title first; in the filename scan it also lists each
-// entry as a filename-scan row, to the screen or (PrintingOn) to state.printer.
+// entry as a filename-scan row, to the screen or (printingOn) to state.printer.
 void ScanDirectory(BoxerState& state);
 
 // Lists every box under DataPath in three columns and asks for a number with `prompt` at row
-// 25 and the entry at `column`. With filingList the names go to scan.FilingBoxNames instead of
-// scan.EntryNames. Returns the box number chosen (1..EntryCount), or 0 for no choice. F10 in
-// its pager throws GoTo{Screen::BoxMenu}.
+// 25 and the entry at `column`. With filingList the names go to the filing list (scan.FilingBoxAt)
+// instead of the message list (scan.NameAt). Returns the box number chosen (1..entryCount), or 0
+// for no choice. F10 in its pager throws GoTo{Screen::BoxMenu}.
 int BoxList(BoxerState& state, std::string_view prompt, int column, bool filingList = false);
 
 // The screens of this half; each returns the next screen.

@@ -8,9 +8,9 @@ namespace boxer {
 
 Screen FilenameScan(BoxerState& state) {
   auto& scan = state.scan;
-  scan.ScanTitle = "FILENAME SCAN OF " + mailstore::DisplayName(state.record.BoxName);
-  state.host.display.SetBorder(kit::kBlack);
-  scan.ScanPattern = state.BoxPattern();
+  scan.scanTitle = "FILENAME SCAN OF " + mailstore::DisplayName(state.record.boxName);
+  state.host.display.SetBorder(kit::Black);
+  scan.scanPattern = state.BoxPattern();
   if (PrintingScanTable(state)) PrintPreface(state, "FILENAME SCAN");
   ScanDirectory(state);  // in "SHORT" mode it lists every row itself
   return EndScanTable(state);

@@ -9,11 +9,11 @@ namespace boxer {
 
 std::optional<int> AskMessageNumber(BoxerState& state, std::string_view prompt, int column) {
   auto& host = state.host;
-  state.scan.ScanTitle = "";
-  state.scan.ScanPattern = state.BoxPattern();
-  state.scan.ScanMode = ScanKind::kNormal;
+  state.scan.scanTitle = "";
+  state.scan.scanPattern = state.BoxPattern();
+  state.scan.scanMode = ScanKind::Normal;
   ScanDirectory(state);
-  kit::PrintAt(host, 25, 1, prompt, kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 25, 1, prompt, kit::BrightWhite, kit::Black);
   const std::string entry = kit::ShortEntry(host, column, 4);
   if (entry.empty()) return 1;
   if (entry == "F10") return std::nullopt;

@@ -20,7 +20,7 @@ namespace {
 mailstore::ScanEnvelope ReadEnvelope(BoxerState& state, host::DosDirectory& box, int n,
                                      const host::DirFields& entry, std::string_view nameMark) {
   return AtLocation(Location::OpenScanMessage, [&] {
-    return mailstore::ReadScanEnvelope(box, state.scan.EntryNames[n], entry.size, nameMark);
+    return mailstore::ReadScanEnvelope(box, state.scan.NameAt(n), entry.size, nameMark);
   });
 }
 
@@ -45,33 +45,33 @@ Screen NormalScan(BoxerState& state) {
   auto& scan = state.scan;
   auto& d = state.host.display;
   const bool printing = PrintingScanTable(state);
-  scan.ScanTitle = "NORMAL SCAN OF " + mailstore::DisplayName(state.record.BoxName);
-  d.SetBorder(kit::kBlack);
-  scan.ScanPattern = state.BoxPattern();
+  scan.scanTitle = "NORMAL SCAN OF " + mailstore::DisplayName(state.record.boxName);
+  d.SetBorder(kit::Black);
+  scan.scanPattern = state.BoxPattern();
   if (printing) PrintPreface(state, "NORMAL SCAN");
   ScanDirectory(state);
 
   d.Locate(3, 1);
-  const std::string& box = state.record.BoxName;
+  const std::string& box = state.record.boxName;
   const std::string label = mailstore::ListsRecipients(box) ? "To  " : "From";
   if (printing) {
     PrintScanLine(state, "Scan #  " + label +
                              "             Date      Subject                               Size");
   } else {
-    d.SetColour(kit::kYellow, kit::kBlack);
+    d.SetColour(kit::Yellow, kit::Black);
     d.Print(
         "Scan #  " + label + "              Date      Subject                              Size",
         true);
     d.Print(kit::DoubleRule(79), true);
-    d.SetColour(kit::kBrightWhite, kit::kBlack);
+    d.SetColour(kit::BrightWhite, kit::Black);
   }
   const std::string_view nameMark =
       mailstore::ListsRecipients(box) ? mailstore::kToMark : mailstore::kFromMark;
   // The box's messages are opened relative to it: its path is looked up once.
   host::DosDirectory boxDirectory(state.host.fs,
-                                  mailstore::BoxPath(state.record.DataPath, state.record.BoxName));
-  for (int n = 1; n <= scan.EntryCount; ++n) {
-    const host::DirFields entry = mailstore::DecodeEntryRecord(scan.EntryRecords[n]);
+                                  mailstore::BoxPath(state.record.dataPath, state.record.boxName));
+  for (int n = 1; n <= scan.entryCount; ++n) {
+    const host::DirFields entry = mailstore::DecodeEntryRecord(scan.RecordAt(n));
     const mailstore::ScanEnvelope envelope = ReadEnvelope(state, boxDirectory, n, entry, nameMark);
     if (printing) {
       PrintScanLine(state, NormalRow(n, entry, envelope, true));

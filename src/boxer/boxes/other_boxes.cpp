@@ -6,7 +6,7 @@ namespace boxer {
 Screen OtherBoxes(BoxerState& state) {
   int n = BoxList(state, "Enter number of box to use: ", 29);
   if (n == 0) return Screen::BoxMenu;
-  state.record.BoxName = state.scan.EntryNames[n];
+  state.record.boxName = state.scan.NameAt(n);
   state.host.display.Clear();
   return Screen::BoxActionMenu;
 }

@@ -7,14 +7,14 @@
 namespace boxer {
 
 Screen PrintAMessage(BoxerState& state) {
-  state.host.display.SetBorder(kit::kBlack);
+  state.host.display.SetBorder(kit::Black);
   std::optional<int> n =
       AskMessageNumber(state, "Enter the message number you wish to Print: ", 45);
   if (!n) {
     state.host.display.Clear();
     return Screen::BoxActionMenu;
   }
-  if (*n < 1 || *n > state.scan.EntryCount) return NoMoreMessages(state);
+  if (*n < 1 || *n > state.scan.entryCount) return NoMoreMessages(state);
   PrintMessage(state, *n);
   state.host.display.Clear();
   return Screen::BoxActionMenu;
@@ -22,12 +22,12 @@ Screen PrintAMessage(BoxerState& state) {
 
 Screen PrintAllMessages(BoxerState& state) {
   auto& scan = state.scan;
-  scan.ScanTitle = "";
-  state.host.display.SetBorder(kit::kBlack);
-  scan.ScanPattern = state.BoxPattern();
-  scan.ScanMode = ScanKind::kNormal;
+  scan.scanTitle = "";
+  state.host.display.SetBorder(kit::Black);
+  scan.scanPattern = state.BoxPattern();
+  scan.scanMode = ScanKind::Normal;
   ScanDirectory(state);
-  for (int n = 1; n <= scan.EntryCount; ++n) {
+  for (int n = 1; n <= scan.entryCount; ++n) {
     if (!PrintMessage(state, n)) break;
   }
   state.host.display.Clear();

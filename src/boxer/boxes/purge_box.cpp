@@ -30,7 +30,7 @@ void KeepBoxFiles(BoxerState& state, const std::string& box, const std::string& 
   } catch (const host::DosError&) {
     return;
   }
-  mailstore::PurgeKeeper purge(host.fs, state.record.DataPath, host.clock.Date(),
+  mailstore::PurgeKeeper purge(host.fs, state.record.dataPath, host.clock.Date(),
                                host.clock.Time());
   for (const mailstore::BoxFile& file : files) purge.Keep(box, file.name);
 }
@@ -42,14 +42,14 @@ Screen PurgeBox(BoxerState& state) {
   auto& d = host.display;
   int n = BoxList(state, "Enter number of box to Purge: ", 30);
   if (n == 0) return Screen::BoxMenu;
-  const std::string box = state.scan.EntryNames[n];
-  const std::string boxPath = mailstore::BoxPath(state.record.DataPath, box);
+  const std::string box = state.scan.NameAt(n);
+  const std::string boxPath = mailstore::BoxPath(state.record.dataPath, box);
 
   d.Clear();
-  kit::PrintAt(host, 1, 1, "BOX NAME = " + mailstore::DisplayName(box), kit::kBrightWhite,
-               kit::kBlack);
-  kit::PrintAt(host, 2, 1, "Are you sure you want to purge this BOX (Y/N)", kit::kBrightWhite,
-               kit::kBlack);
+  kit::PrintAt(host, 1, 1, "BOX NAME = " + mailstore::DisplayName(box), kit::BrightWhite,
+               kit::Black);
+  kit::PrintAt(host, 2, 1, "Are you sure you want to purge this BOX (Y/N)", kit::BrightWhite,
+               kit::Black);
   const std::string answer = kit::WaitForKey(host);
   if (answer != "Y" && answer != "y") {
     d.Clear();
@@ -61,11 +61,11 @@ Screen PurgeBox(BoxerState& state) {
   AtLocation(Location::RemoveBoxDirectory, [&] { KeepBoxFiles(state, box, boxPath); });
   ForgetOldPurgedMail(state);
   // Records that messages gone from the box left behind go, with their files.
-  mailstore::SweepAttachments(host.fs, state.record.DataPath, boxPath);
+  mailstore::SweepAttachments(host.fs, state.record.dataPath, boxPath);
   // IN.BOX, OUT.BOX and SENT.BOX are emptied but keep their directories.
   if (!mailstore::IsFixedBox(box))
     AtLocation(Location::RemoveBoxDirectory, [&] { host.fs.RmDir(boxPath); });
-  kit::PrintAt(host, 3, 1, "Box has been purged.", kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 3, 1, "Box has been purged.", kit::BrightWhite, kit::Black);
   d.Locate(4, 1);
   kit::WaitForSpaceBar(host, false);
   d.Clear();

@@ -7,7 +7,7 @@ namespace boxer {
 
 void ForgetOldPurgedMail(BoxerState& state) {
   try {
-    mailstore::ForgetOldPurges(state.host.fs, state.record.DataPath, state.host.clock.Date(),
+    mailstore::ForgetOldPurges(state.host.fs, state.record.dataPath, state.host.clock.Date(),
                                kit::PurgeKeepDays(state.params));
   } catch (const host::DosError&) {
   }

@@ -10,7 +10,7 @@ Screen ReadMessages(BoxerState& state) {
     state.host.display.Clear();
     return Screen::BoxActionMenu;
   }
-  if (*n < 1 || *n > state.scan.EntryCount) return NoMoreMessages(state);
+  if (*n < 1 || *n > state.scan.entryCount) return NoMoreMessages(state);
   state.reader.n = *n;
   return ReadMessage(state, *n);
 }

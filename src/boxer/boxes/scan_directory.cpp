@@ -24,15 +24,15 @@ bool Printing(const BoxerState& state) {
 void ShowTitle(BoxerState& state) {
   auto& d = state.host.display;
   d.Clear();
-  d.SetColour(kit::kYellow, kit::kBlack);
+  d.SetColour(kit::Yellow, kit::Black);
   d.Locate(1, 1);
   if (Printing(state)) {
     d.Print("PRINTING SCAN TABLE ", true);
     state.host.screen.Present(d);  // the table goes to the printer before any key is read
     return;
   }
-  d.Print(state.scan.ScanTitle, true);
-  if (!state.scan.ScanTitle.empty()) d.Print(kit::DoubleRule(79), true);
+  d.Print(state.scan.scanTitle, true);
+  if (!state.scan.scanTitle.empty()) d.Print(kit::DoubleRule(79), true);
 }
 
 void ShowFilenameHeading(BoxerState& state) {
@@ -54,10 +54,10 @@ std::string FilenameRow(const host::DirFields& entry, int n, bool printer) {
 
 void OutputFilenameRow(BoxerState& state, const host::DirFields& entry) {
   if (Printing(state)) {
-    PrintScanLine(state, FilenameRow(entry, state.scan.EntryCount, true));
+    PrintScanLine(state, FilenameRow(entry, state.scan.entryCount, true));
     return;
   }
-  state.host.display.Print(FilenameRow(entry, state.scan.EntryCount, false), true);
+  state.host.display.Print(FilenameRow(entry, state.scan.entryCount, false), true);
   CountScreenRow(state);
 }
 
@@ -66,13 +66,13 @@ void TakeIn(BoxerState& state, const host::DirRecord& record) {
   auto& scan = state.scan;
   const std::string_view name = host::DirRecordName(record);
   if (scan.filingList) {
-    scan.FilingBoxNames[++scan.EntryCount] = name;
+    scan.KeepFilingBox(name);
     return;
   }
   mailstore::EntryBytes bytes;
   mailstore::AssignEntryRecord(bytes, record);
   scan.KeepEntry(name, bytes);
-  if (scan.ScanMode == ScanKind::kFilename) OutputFilenameRow(state, host::DecodeDirRecord(record));
+  if (scan.scanMode == ScanKind::Filename) OutputFilenameRow(state, host::DecodeDirRecord(record));
 }
 
 // A critical error ends the scan with what it has: a beep and, for most codes, a word.
@@ -87,14 +87,14 @@ void ReportCriticalError(BoxerState& state, int critical) {
 // (the message-number prompts, Print all Messages) keeps row 1 empty, and a printed table
 // says it on paper.
 void ShowEntriesLeftOut(BoxerState& state, const mailstore::DirListing& listing) {
-  if (Printing(state) || state.scan.ScanTitle.empty()) return;
+  if (Printing(state) || state.scan.scanTitle.empty()) return;
   const std::string shown = EntriesShown(listing.records.size(), listing.matching);
   if (shown.empty()) return;
   auto& d = state.host.display;
   const int row = d.CursorRow(), col = d.CursorCol();
-  kit::PrintAt(state.host, 1, host::kCols - static_cast<int>(shown.size()), shown, kit::kYellow,
-               kit::kBlack);
-  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(state.host, 1, host::kCols - static_cast<int>(shown.size()), shown, kit::Yellow,
+               kit::Black);
+  d.SetColour(kit::BrightWhite, kit::Black);
   d.Locate(row, col);
 }
 
@@ -105,9 +105,9 @@ mailstore::DirListing Search(BoxerState& state) {
   const auto& scan = state.scan;
   const std::size_t capacity = scan.filingList ? kMaxFilingBoxes : kMaxEntries;
   const host::SearchKeeps keeps =
-      scan.filingList || scan.listingBoxes ? host::SearchKeeps::kFirst : host::SearchKeeps::kLast;
+      scan.filingList || scan.listingBoxes ? host::SearchKeeps::First : host::SearchKeeps::Last;
   try {
-    return mailstore::ListDirectory(state.host.fs, scan.ScanPattern, capacity, keeps);
+    return mailstore::ListDirectory(state.host.fs, scan.scanPattern, capacity, keeps);
   } catch (const host::DosError&) {
     mailstore::DirListing failed;
     failed.critical = 3;  // an unreadable disk
@@ -118,10 +118,10 @@ mailstore::DirListing Search(BoxerState& state) {
 }  // namespace
 
 void CountScreenRow(BoxerState& state) {
-  if (++state.scan.LinesShown < kPageRows) return;
-  kit::ListPager pager{5, state.scan.LinesShown};
+  if (++state.scan.linesShown < kPageRows) return;
+  kit::ListPager pager{5, state.scan.linesShown};
   bool more = kit::MorePrompt(state.host, pager);
-  state.scan.LinesShown = pager.linesShown;
+  state.scan.linesShown = pager.linesShown;
   if (!more) {
     state.host.fs.CloseAll();
     state.host.display.Clear();
@@ -133,21 +133,18 @@ void ScanDirectory(BoxerState& state) {
   auto& scan = state.scan;
   // The filing list leaves the message list alone: the reader goes on with it afterwards.
   if (scan.filingList)
-    scan.EntryCount = 0;
+    scan.ClearFilingBoxes();
   else
     scan.ClearEntries();
-  scan.LinesShown = 0;
+  scan.linesShown = 0;
   ShowTitle(state);
-  if (scan.ScanMode == ScanKind::kFilename) ShowFilenameHeading(state);
-  state.host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+  if (scan.scanMode == ScanKind::Filename) ShowFilenameHeading(state);
+  state.host.display.SetColour(kit::BrightWhite, kit::Black);
 
   // The whole directory is searched first, then its entries are kept and listed in its order.
   const mailstore::DirListing listing = Search(state);
-  scan.EntryTotal = listing.matching;
-  if (!scan.filingList) {
-    scan.EntryNames.reserve(listing.records.size() + 1);
-    scan.EntryRecords.reserve(listing.records.size() + 1);
-  }
+  scan.entryTotal = listing.matching;
+  if (!scan.filingList) scan.ReserveEntries(listing.records.size());
   ShowEntriesLeftOut(state, listing);
   for (const host::DirRecord& record : listing.records) TakeIn(state, record);
   if (listing.critical != kNoCriticalError) {

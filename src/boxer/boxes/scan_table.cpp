@@ -11,7 +11,7 @@
 namespace boxer {
 
 bool PrintingScanTable(const BoxerState& state) {
-  return state.scan.PrintingOn;
+  return state.scan.printingOn;
 }
 
 void PrintScanLine(BoxerState& state, std::string_view line) {
@@ -27,7 +27,7 @@ void PrintPreface(BoxerState& state, std::string_view kind) {
   dateLine.resize(42, ' ');  // TIME: stands in column 43, the fourth print zone
   PrintScanLine(state, rule);
   PrintScanLine(state,
-                " " + std::string(kind) + " OF " + mailstore::DisplayName(state.record.BoxName));
+                " " + std::string(kind) + " OF " + mailstore::DisplayName(state.record.boxName));
   PrintScanLine(state, dateLine + "TIME: " + state.host.clock.Time());
   PrintScanLine(state, rule);
   for (int i = 0; i < 3; ++i) PrintScanLine(state, "");
@@ -42,7 +42,7 @@ Screen EndScanTable(BoxerState& state) {
   if (PrintingScanTable(state)) {
     const auto& scan = state.scan;
     const std::string shown =
-        EntriesShown(static_cast<std::size_t>(scan.EntryCount), scan.EntryTotal);
+        EntriesShown(static_cast<std::size_t>(scan.entryCount), scan.entryTotal);
     if (!shown.empty()) {
       PrintScanLine(state, "");
       PrintScanLine(state, " " + shown + " (the table holds no more)");
@@ -55,7 +55,7 @@ Screen EndScanTable(BoxerState& state) {
   } else {
     kit::WaitForSpaceBar(state.host, true);
   }
-  state.scan.PrintingOn = false;
+  state.scan.printingOn = false;
   state.host.display.Clear();
   return Screen::BoxActionMenu;
 }

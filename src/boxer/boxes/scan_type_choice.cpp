@@ -21,16 +21,16 @@ Screen ScanTypeChoice(BoxerState& state) {
   for (;;) {
     const std::string key = host.ReadKey();
     if (kit::IsChar(key, '1')) {
-      state.scan.ScanMode = ScanKind::kNormal;
+      state.scan.scanMode = ScanKind::Normal;
       return NormalScan(state);
     }
     if (kit::IsChar(key, '2')) {
-      state.scan.ScanMode = ScanKind::kFilename;
+      state.scan.scanMode = ScanKind::Filename;
       return FilenameScan(state);
     }
     if (kit::IsChar(key, '\r') || kit::IsFunctionKey(key, 10)) {
       state.printer.reset();  // a printer opened by F4 prints nothing
-      state.scan.PrintingOn = false;
+      state.scan.printingOn = false;
       d.Clear();
       return Screen::BoxActionMenu;
     }

@@ -53,19 +53,19 @@ void ShowActionCommands(BoxerState& state) {
                       .top = 4,
                       .right = 79,
                       .bottom = 14,
-                      .fg = kit::kLightGreen,
-                      .bg = kit::kBlack,
+                      .fg = kit::LightGreen,
+                      .bg = kit::Black,
                       .style = 2,
                       .shadow = false,
                       .grow = true};
   kit::DrawBox(host, box, kit::Program::Boxer);
-  kit::PrintAt(host, 3, 39, "ACTION COMMANDS", kit::kBlack, kit::kWhite);
-  d.SetColour(kit::kLightGreen, kit::kBlack);
+  kit::PrintAt(host, 3, 39, "ACTION COMMANDS", kit::Black, kit::White);
+  d.SetColour(kit::LightGreen, kit::Black);
   DrawLadder(host, 39, kLeftKeys);
   DrawLadder(host, 55, kRightKeys);
   d.Locate(state.reader.savedRow, state.reader.savedCol);
   d.ShowCursor(true);
-  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  d.SetColour(kit::BrightWhite, kit::Black);
 }
 
 void CloseActionCommands(BoxerState& state) {

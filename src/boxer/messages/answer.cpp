@@ -18,31 +18,31 @@ namespace {
 
 void DrawAnswerMenu(host::Host& host) {
   auto& d = host.display;
-  d.SetColour(kit::kBrightWhite, kit::kBlack);
-  d.SetBorder(kit::kBlack);
+  d.SetColour(kit::BrightWhite, kit::Black);
+  d.SetBorder(kit::Black);
   d.Clear();
   d.ShowCursor(false);
   const std::string rule = kit::DoubleRule(36);
   const std::string blank(36, ' ');
-  kit::PrintAt(host, 1, 40, "\xC9" + rule + "\xBB", kit::kBrightWhite, kit::kLightRed);
+  kit::PrintAt(host, 1, 40, "\xC9" + rule + "\xBB", kit::BrightWhite, kit::LightRed);
   for (int row = 2; row <= 12; ++row)
-    kit::PrintAt(host, row, 40, "\xBA" + blank + "\xBA", kit::kBrightWhite, kit::kLightRed);
-  kit::PrintAt(host, 3, 40, "\xCC" + rule + "\xB9", kit::kBrightWhite, kit::kLightRed);
-  kit::PrintAt(host, 13, 40, "\xC8" + rule + "\xBC", kit::kBrightWhite, kit::kLightRed);
-  kit::PrintAt(host, 2, 43, "A N S W E R    A    M E S S A G E", kit::kBrightWhite, kit::kLightRed);
+    kit::PrintAt(host, row, 40, "\xBA" + blank + "\xBA", kit::BrightWhite, kit::LightRed);
+  kit::PrintAt(host, 3, 40, "\xCC" + rule + "\xB9", kit::BrightWhite, kit::LightRed);
+  kit::PrintAt(host, 13, 40, "\xC8" + rule + "\xBC", kit::BrightWhite, kit::LightRed);
+  kit::PrintAt(host, 2, 43, "A N S W E R    A    M E S S A G E", kit::BrightWhite, kit::LightRed);
   DrawKeyCell(host, 4, 42, "F3", "ANSWER AUTHOR");
   DrawKeyCell(host, 7, 42, "F4", "ANSWER ALL");
   DrawKeyCell(host, 10, 42, "F10", "RETURN TO MESSAGE");
-  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  d.SetColour(kit::BrightWhite, kit::Black);
 }
 
 Screen SenderNotFound(BoxerState& state) {
   auto& host = state.host;
   host.display.Clear();
-  kit::PrintAt(host, 1, 1, "CAN NOT FIND WHO THE MESSAGE IS FROM.", kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 1, 1, "CAN NOT FIND WHO THE MESSAGE IS FROM.", kit::BrightWhite, kit::Black);
   host.display.NewLine();
   kit::WaitForSpaceBar(host, false);
-  host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+  host.display.SetColour(kit::BrightWhite, kit::Black);
   host.display.Clear();
   return Screen::BoxActionMenu;
 }
@@ -51,7 +51,7 @@ Screen Answer(BoxerState& state, bool answerAll) {
   auto& host = state.host;
   CloseMessageChannel(state);
   AllocateOutName(state, false);
-  const std::string replyPath = state.out.OutFilePath;
+  const std::string replyPath = state.out.outFilePath;
 
   mailstore::ReplyScan scan(answerAll);
   try {
@@ -66,7 +66,7 @@ Screen Answer(BoxerState& state, bool answerAll) {
   if (scan.Sender().empty()) return SenderNotFound(state);
 
   // What wpost kept of the mail when it came: where replies go, and the thread.
-  const std::string& dataPath = state.record.DataPath;
+  const std::string& dataPath = state.record.dataPath;
   const auto received = mailstore::FindLinksOfMessage(host.fs, dataPath, state.reader.messagePath);
   const auto& params = state.params;
   mailstore::ReplyAddressing addressing{
@@ -85,7 +85,7 @@ Screen Answer(BoxerState& state, bool answerAll) {
   }
   if (auto links = received ? mailstore::LinksOfReplyTo(*received) : std::nullopt) {
     try {
-      mailstore::AppendReplyLinks(host.fs, dataPath, state.record.OutFileName, scan.Subject(),
+      mailstore::AppendReplyLinks(host.fs, dataPath, state.record.outFileName, scan.Subject(),
                                   *links);
     } catch (const host::DosError&) {
       host.fs.CloseAll();  // the reply goes all the same, only not in its thread
@@ -93,10 +93,10 @@ Screen Answer(BoxerState& state, bool answerAll) {
   }
 
   auto& record = state.record;
-  record.MessagePath = replyPath;
+  record.messagePath = replyPath;
   SaveReaderPosition(state);
-  record.EntryAction = "BOXER";
-  record.CallerMode = "COMPOSE";
+  record.entryAction = "BOXER";
+  record.callerMode = "COMPOSE";
   ChainToEditor(state, Location::AnswerStartEditor);
 }
 

@@ -65,7 +65,7 @@ bool ConvertedForViewer(const mailstore::Attachment& attachment, const std::stri
 Outcome ViewAttachment(BoxerState& state, const mailstore::Attachment& attachment) {
   auto& host = state.host;
   const std::string kept =
-      host.fs.HostPath(mailstore::AttachmentFilePath(state.record.DataPath, attachment));
+      host.fs.HostPath(mailstore::AttachmentFilePath(state.record.dataPath, attachment));
   if (host::KindOfPath(kept) != host::PathKind::RegularFile)
     return Failed("The file of this attachment is missing: " + attachment.file + ".");
   const mailstore::Viewing viewing = mailstore::ViewingFor(TypeOfBytes(kept, attachment));
@@ -110,7 +110,7 @@ Outcome CopyAttachment(BoxerState& state, const mailstore::Attachment& attachmen
                        const std::string& directory) {
   auto& fs = state.host.fs;
   const std::string kept =
-      fs.HostPath(mailstore::AttachmentFilePath(state.record.DataPath, attachment));
+      fs.HostPath(mailstore::AttachmentFilePath(state.record.dataPath, attachment));
   std::string target;
   try {
     target = host::UserHostPath(fs, directory);

@@ -56,10 +56,10 @@ void DrawList(BoxerState& state, const View& view) {
   for (int i = view.top; i < count && i < view.top + kRowsShown; ++i) {
     const bool chosen = i == view.chosen;
     kit::PrintAt(host, kFirstRow + i - view.top, 1, Row(view, i),
-                 chosen ? kit::kBlack : kit::kBrightWhite, chosen ? kit::kWhite : kit::kBlack);
+                 chosen ? kit::Black : kit::BrightWhite, chosen ? kit::White : kit::Black);
   }
   if (view.top + kRowsShown < count)
-    kit::PrintAt(host, kFirstRow + kRowsShown, 1, "  ... more below", kit::kLightCyan, kit::kBlack);
+    kit::PrintAt(host, kFirstRow + kRowsShown, 1, "  ... more below", kit::LightCyan, kit::Black);
   else
     kit::BlankScreenRect(host, kFirstRow + kRowsShown, 1, kFirstRow + kRowsShown, 80);
 }
@@ -67,20 +67,20 @@ void DrawList(BoxerState& state, const View& view) {
 void DrawScreen(BoxerState& state, const View& view, const std::string& name) {
   auto& host = state.host;
   auto& d = host.display;
-  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  d.SetColour(kit::BrightWhite, kit::Black);
   d.Clear();
   d.ShowCursor(false);
-  kit::PrintAt(host, 1, 1, "ATTACHMENTS OF " + name, kit::kYellow, kit::kBlack);
-  kit::PrintAt(host, 2, 1, kit::DoubleRule(79), kit::kYellow, kit::kBlack);
+  kit::PrintAt(host, 1, 1, "ATTACHMENTS OF " + name, kit::Yellow, kit::Black);
+  kit::PrintAt(host, 2, 1, kit::DoubleRule(79), kit::Yellow, kit::Black);
   kit::PrintAt(host, kHeadingRow, 1,
-               "No.  File                Bytes  Type                     Name", kit::kYellow,
-               kit::kBlack);
-  kit::PrintAt(host, kHeadingRow + 1, 1, kit::DoubleRule(79), kit::kYellow, kit::kBlack);
+               "No.  File                Bytes  Type                     Name", kit::Yellow,
+               kit::Black);
+  kit::PrintAt(host, kHeadingRow + 1, 1, kit::DoubleRule(79), kit::Yellow, kit::Black);
   DrawList(state, view);
   kit::PrintAt(
       host, 25, 1,
       LeftIn("[ENTER/F2] OPEN  [F3] COPY TO A DIRECTORY  [UP/DOWN] CHOOSE", 62) + "[F10] BACK",
-      kit::kBrightWhite, kit::kBlack);
+      kit::BrightWhite, kit::Black);
 }
 
 void Say(BoxerState& state, const Outcome& outcome) {
@@ -88,7 +88,7 @@ void Say(BoxerState& state, const Outcome& outcome) {
   kit::BlankScreenRect(host, kMessageRow, 1, kMessageRow + 1, 80);
   // Two rows, broken at blanks: a directory's name is never split between them.
   const std::vector<std::string> lines = kit::WrapAtBlanks(outcome.sentence, 80);
-  const kit::Attribute colour{outcome.failed ? kit::kYellow : kit::kLightCyan};
+  const kit::Attribute colour{outcome.failed ? kit::Yellow : kit::LightCyan};
   for (size_t i = 0; i < lines.size() && i < 2; ++i)
     kit::WriteTextAt(host, lines[i], kMessageRow + static_cast<int>(i), 1, colour);
   if (outcome.failed) host.Beep();
@@ -97,16 +97,16 @@ void Say(BoxerState& state, const Outcome& outcome) {
 // The directory prompt; nothing when the user leaves it empty or with F10.
 std::optional<std::string> AskDirectory(BoxerState& state, std::string& lastDirectory) {
   auto& host = state.host;
-  kit::PrintAt(host, kPromptRow, 1, "Copy to directory: ", kit::kBrightWhite, kit::kBlack);
-  host.display.SetColour(kit::kBlack, kit::kWhite);
+  kit::PrintAt(host, kPromptRow, 1, "Copy to directory: ", kit::BrightWhite, kit::Black);
+  host.display.SetColour(kit::Black, kit::White);
   std::string text = lastDirectory;
   const kit::FieldExit exit = kit::EditField(host, kit::Program::Boxer, kPromptRow, kDirectoryCol,
                                              kDirectoryLength, false, text);
   kit::BlankScreenRect(host, kPromptRow, 1, kPromptRow, 80);
-  host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+  host.display.SetColour(kit::BrightWhite, kit::Black);
   host.display.ShowCursor(false);
   while (!text.empty() && text.back() == ' ') text.pop_back();
-  if (exit == kit::FieldExit::kF10 || text.empty()) return std::nullopt;
+  if (exit == kit::FieldExit::F10 || text.empty()) return std::nullopt;
   lastDirectory = text;
   return text;
 }
@@ -116,7 +116,7 @@ std::optional<std::string> AskDirectory(BoxerState& state, std::string& lastDire
 Screen Notice(BoxerState& state, const std::string& sentence) {
   auto& host = state.host;
   host.display.Clear();
-  host.display.Locate(kit::PrintWrapped(host, 1, 1, sentence, kit::kBrightWhite, kit::kBlack), 1);
+  host.display.Locate(kit::PrintWrapped(host, 1, 1, sentence, kit::BrightWhite, kit::Black), 1);
   kit::WaitForSpaceBar(host, false);
   host.display.Clear();
   return Screen::Reader;
@@ -131,14 +131,14 @@ Screen AttachmentsScreen(BoxerState& state) {
   View view;
   try {
     view.attachments =
-        mailstore::ReadAttachments(host.fs, state.record.DataPath, state.reader.messagePath);
+        mailstore::ReadAttachments(host.fs, state.record.dataPath, state.reader.messagePath);
   } catch (const host::DosError& e) {
     return Notice(state, "The attachments of " + name +
                              " cannot be read: " + kit::FailureWords(e.code) + ".");
   }
   if (view.attachments.empty()) return Notice(state, "This message has no attachments.");
   for (const auto& a : view.attachments)
-    view.sizes.push_back(SizeText(host.fs, state.record.DataPath, a));
+    view.sizes.push_back(SizeText(host.fs, state.record.dataPath, a));
 
   const int count = static_cast<int>(view.attachments.size());
   std::string lastDirectory;
@@ -164,7 +164,7 @@ Screen AttachmentsScreen(BoxerState& state) {
       if (view.chosen >= view.top + kRowsShown) view.top = view.chosen - kRowsShown + 1;
       DrawList(state, view);
     } else if (kit::IsFunctionKey(key, 10) || kit::IsChar(key, kEsc)) {
-      host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+      host.display.SetColour(kit::BrightWhite, kit::Black);
       host.display.Clear();
       return Screen::Reader;
     } else if (!key.empty()) {

@@ -19,11 +19,11 @@ namespace {
 void DrawComposeFilingOptions(BoxerState& state) {
   auto& host = state.host;
   auto& d = host.display;
-  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  d.SetColour(kit::BrightWhite, kit::Black);
   d.Clear();
   d.Locate(4, 1);
   d.ShowCursor(false);
-  state.out.RenameRetryCount = 0;
+  state.out.renameRetryCount = 0;
   host.fs.CloseAll();
   DrawMenuFrame(host, {.top = 6,
                        .right = 67,
@@ -46,7 +46,7 @@ std::string FileNameOf(const std::string& path) {
 // The steps both returns from EDITOR share: the out-box counter moves past the file EDITOR
 // worked on, and the reader's position comes back from the record.
 void ResumeAfterEditor(BoxerState& state) {
-  state.host.display.SetBorder(kit::kBlack);
+  state.host.display.SetBorder(kit::Black);
   AllocateOutName(state, true);
   AdvanceOutCounter(state);
   RestoreReaderPosition(state);
@@ -61,7 +61,7 @@ Screen ShowComposeFilingOptions(BoxerState& state) {
     switch (kit::ScanCode(host.ReadKey())) {
       case kit::ScanOfF(1):
         try {
-          kit::ShowHelp(host, kit::Program::Boxer, state.record.SystemPath, "8");
+          kit::ShowHelp(host, kit::Program::Boxer, state.record.systemPath, "8");
         } catch (const host::DosError& e) {
           return ErrorHandler(state, e.code, Location::ShowHelp);
         }
@@ -74,14 +74,14 @@ Screen ShowComposeFilingOptions(BoxerState& state) {
         // The new message keeps its own name in the target box.
         return FileMessage(state, FileNameOf(state.reader.messagePath));
       case kit::ScanOfF(10):
-        host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+        host.display.SetColour(kit::BrightWhite, kit::Black);
         host.fs.CloseAll();
         try {
-          mailstore::DeleteMessage(host.fs, state.record.DataPath, state.reader.messagePath);
+          mailstore::DeleteMessage(host.fs, state.record.dataPath, state.reader.messagePath);
         } catch (const host::DosError& e) {
           return ErrorHandler(state, e.code, Location::ComposeFiling);
         }
-        state.record.CallerMode.clear();
+        state.record.callerMode.clear();
         return Screen::Reader;
       default:
         break;
@@ -91,13 +91,13 @@ Screen ShowComposeFilingOptions(BoxerState& state) {
 
 Screen ComposeFilingOptions(BoxerState& state) {
   ResumeAfterEditor(state);
-  state.reader.messagePath = state.record.MessagePath;
+  state.reader.messagePath = state.record.messagePath;
   return ShowComposeFilingOptions(state);
 }
 
 Screen ModifyContinuation(BoxerState& state) {
   ResumeAfterEditor(state);
-  state.record.EntryAction = "ON";
+  state.record.entryAction = "ON";
   return Screen::Reader;
 }
 

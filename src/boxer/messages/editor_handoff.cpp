@@ -9,11 +9,11 @@ namespace boxer {
 
 void SaveReaderPosition(BoxerState& state) {
   auto& record = state.record;
-  const auto& names = state.scan.EntryNames;
-  const int count = std::clamp(state.scan.EntryCount, 0, static_cast<int>(names.size()) - 1);
-  record.MessageNumber = kit::NumberText(state.reader.n);
-  record.MessageCount = kit::NumberText(count);
-  record.messageList.assign(names.begin() + 1, names.begin() + 1 + count);
+  const auto& names = state.scan.Names();
+  const int count = std::clamp(state.scan.entryCount, 0, static_cast<int>(names.size()));
+  record.messageNumber = kit::NumberText(state.reader.n);
+  record.messageCount = kit::NumberText(count);
+  record.messageList.assign(names.begin(), names.begin() + count);
 }
 
 void RestoreReaderPosition(BoxerState& state) {
@@ -21,11 +21,11 @@ void RestoreReaderPosition(BoxerState& state) {
   const int carried = std::min(static_cast<int>(record.messageList.size()), kMaxEntries);
   // Only names that came back can be shown.
   const int count =
-      static_cast<int>(std::clamp<long>(kit::LeadingNumber(record.MessageCount), 0, carried));
+      static_cast<int>(std::clamp<long>(kit::LeadingNumber(record.messageCount), 0, carried));
   state.scan.ClearEntries();
   for (int i = 0; i < count; ++i) state.scan.KeepEntry(record.messageList[i]);
   state.reader.n =
-      static_cast<int>(std::clamp<long>(kit::LeadingNumber(record.MessageNumber), 0, kMaxEntries));
+      static_cast<int>(std::clamp<long>(kit::LeadingNumber(record.messageNumber), 0, kMaxEntries));
 }
 
 void ChainToEditor(BoxerState& state, Location location) {

@@ -19,30 +19,30 @@ struct SavedPosition {
 
 void PutBack(BoxerState& state, SavedPosition saved) {
   state.reader.n = saved.n;
-  state.scan.EntryCount = saved.count;
+  state.scan.entryCount = saved.count;
 }
 
 }  // namespace
 
 Screen FileMessage(BoxerState& state, const std::string& fileName) {
   auto& host = state.host;
-  const SavedPosition saved{state.reader.n, state.scan.EntryCount};
+  const SavedPosition saved{state.reader.n, state.scan.entryCount};
   int b = BoxList(state, "Enter the box number to file to: ", 33, true);
-  int boxes = state.scan.EntryCount;
+  int boxes = state.scan.entryCount;
   if (b < 1 || b > boxes) {
     host.display.Clear();
     PutBack(state, saved);
     return Screen::Reader;
   }
   const std::string targetDir =
-      mailstore::BoxPath(state.record.DataPath, state.scan.FilingBoxNames[b]) + "\\";
+      mailstore::BoxPath(state.record.dataPath, state.scan.FilingBoxAt(b)) + "\\";
 
   CloseMessageChannel(state);
   host.fs.CloseAll();
   mailstore::Filing filing;
   try {
-    filing = mailstore::FileInto(host.fs, state.record.DataPath, state.reader.messagePath,
-                                 targetDir, fileName, state.out.RenameRetryCount,
+    filing = mailstore::FileInto(host.fs, state.record.dataPath, state.reader.messagePath,
+                                 targetDir, fileName, state.out.renameRetryCount,
                                  [&] { kit::RenamingMessageNotice(host); });
   } catch (const host::DosError& e) {
     PutBack(state, saved);

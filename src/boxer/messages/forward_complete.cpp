@@ -66,13 +66,13 @@ void CarryAttachments(BoxerState& state, const std::string& forwardPath,
   std::vector<mailstore::Attachment> copies;
   try {
     copies = mailstore::CopyAttachments(
-        host.fs, state.record.DataPath,
-        mailstore::ReadAttachments(host.fs, state.record.DataPath, sourcePath));
-    mailstore::WriteAttachments(host.fs, state.record.DataPath, forwardPath, copies);
+        host.fs, state.record.dataPath,
+        mailstore::ReadAttachments(host.fs, state.record.dataPath, sourcePath));
+    mailstore::WriteAttachments(host.fs, state.record.dataPath, forwardPath, copies);
   } catch (const host::DosError& e) {
     kit::OneLineMessageScreen(
         host, "The attachments were not forwarded: " + kit::FailureWords(e.code) + ".");
-    mailstore::DeleteAttachmentFiles(host.fs, state.record.DataPath, copies);
+    mailstore::DeleteAttachmentFiles(host.fs, state.record.dataPath, copies);
     host.display.Locate(2, 1);
     kit::WaitForSpaceBar(host, false);
   }
@@ -81,21 +81,21 @@ void CarryAttachments(BoxerState& state, const std::string& forwardPath,
 }  // namespace
 
 Screen CompleteForward(BoxerState& state) {
-  const std::string forwardPath = state.record.MessagePath;
-  const std::string sourcePath = state.record.OutFileName;
+  const std::string forwardPath = state.record.messagePath;
+  const std::string sourcePath = state.record.outFileName;
   if (auto failed = AppendForwardedText(state, forwardPath, sourcePath)) return *failed;
   CarryAttachments(state, forwardPath, sourcePath);
   AllocateOutName(state, true);
   AdvanceOutCounter(state);
   RestoreReaderPosition(state);
-  state.host.display.SetColour(kit::kBrightWhite, kit::kBlack);
-  state.host.display.SetBorder(kit::kBlack);
+  state.host.display.SetColour(kit::BrightWhite, kit::Black);
+  state.host.display.SetBorder(kit::Black);
   state.reader.messagePath = forwardPath;
   return ShowComposeFilingOptions(state);
 }
 
 Screen ForwardCompletion(BoxerState& state) {
-  state.record.CommentsFlag.clear();
+  state.record.commentsFlag.clear();
   return CompleteForward(state);
 }
 

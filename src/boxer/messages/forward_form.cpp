@@ -31,7 +31,7 @@ void DrawForm(BoxerState& state) {
 
 void DeleteForwardFile(BoxerState& state, const std::string& path) {
   try {
-    mailstore::DeleteMessage(state.host.fs, state.record.DataPath, path);
+    mailstore::DeleteMessage(state.host.fs, state.record.dataPath, path);
   } catch (const host::DosError& e) {
     // Already gone is what the cancel wants.
     if (e.code != host::dos::kFileNotFound)
@@ -43,7 +43,7 @@ Screen ForwardMessage(BoxerState& state) {
   auto& host = state.host;
   CloseMessageChannel(state);
   AllocateOutName(state, false);
-  const std::string forwardPath = state.out.OutFilePath;
+  const std::string forwardPath = state.out.outFilePath;
   const std::string sourcePath = state.reader.messagePath;
 
   mailstore::ForwardEnvelopeFields fields;
@@ -56,12 +56,12 @@ Screen ForwardMessage(BoxerState& state) {
     const kit::FieldExit exit =
         kit::EditField(host, kit::Program::Boxer, spot.row, kit::kEnvelopeFieldCol, spot.maxLength,
                        false, text, addresses);
-    if (exit == kit::FieldExit::kTab) {
+    if (exit == kit::FieldExit::Tab) {
       field = kit::NextEnvelopePart(field);
-    } else if (exit == kit::FieldExit::kF1) {
-      host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+    } else if (exit == kit::FieldExit::F1) {
+      host.display.SetColour(kit::BrightWhite, kit::Black);
       try {
-        kit::ShowHelp(host, kit::Program::Boxer, state.record.SystemPath, "9");
+        kit::ShowHelp(host, kit::Program::Boxer, state.record.systemPath, "9");
       } catch (const host::DosError& e) {
         return ErrorHandler(state, e.code, Location::ShowHelp);
       }
@@ -69,18 +69,18 @@ Screen ForwardMessage(BoxerState& state) {
       fields = mailstore::ForwardEnvelopeFields{};
       DrawForm(state);
       field = 0;
-    } else if (exit == kit::FieldExit::kF10) {
-      host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+    } else if (exit == kit::FieldExit::F10) {
+      host.display.SetColour(kit::BrightWhite, kit::Black);
       DeleteForwardFile(state, forwardPath);
       return Screen::Reader;
-    } else if (exit == kit::FieldExit::kUp) {
+    } else if (exit == kit::FieldExit::Up) {
       field = kit::EnvelopeFieldAbove(field);
-    } else if (exit == kit::FieldExit::kF4) {
+    } else if (exit == kit::FieldExit::F4) {
       kit::ChooseEnvelopeAddress(
           host,
-          mailstore::AddressesOffered(host.fs, state.record.DataPath, host.settings.aliasFile),
+          mailstore::AddressesOffered(host.fs, state.record.dataPath, host.settings.aliasFile),
           text, spot.maxLength);
-    } else if (exit == kit::FieldExit::kF2) {  // the end of the form
+    } else if (exit == kit::FieldExit::F2) {  // the end of the form
       if (fields.to[0].empty()) {
         kit::MissingRecipientNotice(host);
         field = 0;

@@ -16,7 +16,7 @@ namespace {
 
 void DrawMessageTextMenu(host::Host& host) {
   auto& d = host.display;
-  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  d.SetColour(kit::BrightWhite, kit::Black);
   d.Clear();
   DrawMenuFrame(host, {.top = 4,
                        .right = 63,
@@ -25,20 +25,20 @@ void DrawMessageTextMenu(host::Host& host) {
                        .titleCol = 22,
                        .title = "CREATE MESSAGE TEXT"});
   d.ShowCursor(false);
-  kit::PrintAt(host, 1, 27, "FORWARD A WIREPOST MESSAGE", kit::kBrightWhite, kit::kBlack);
-  d.SetColour(kit::kLightCyan, kit::kBlack);
+  kit::PrintAt(host, 1, 27, "FORWARD A WIREPOST MESSAGE", kit::BrightWhite, kit::Black);
+  d.SetColour(kit::LightCyan, kit::Black);
   DrawKeyCell(host, 4, 22, "F1", "HELP");
   DrawKeyCell(host, 7, 22, "F2", "CREATE COMMENTS WITH WORD PROCESSOR");
   DrawKeyCell(host, 10, 22, "F3", "NO COMMENTS");
   DrawKeyCell(host, 13, 22, "F10", "EXIT/CANCEL THIS MESSAGE");
-  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  d.SetColour(kit::BrightWhite, kit::Black);
 }
 
 // The values both ways of going on need: the forward file, the source and the reader's place.
 void SetForwardHandoff(BoxerState& state, const std::string& forwardPath,
                        const std::string& sourcePath) {
-  state.record.MessagePath = forwardPath;
-  state.record.OutFileName = sourcePath;
+  state.record.messagePath = forwardPath;
+  state.record.outFileName = sourcePath;
   SaveReaderPosition(state);
 }
 
@@ -46,12 +46,12 @@ Screen MessageTextMenu(BoxerState& state, std::unique_ptr<host::DosFile> envelop
                        const std::string& forwardPath, const std::string& sourcePath) {
   auto& host = state.host;
   DrawMessageTextMenu(host);
-  state.record.MessagePath = forwardPath;
+  state.record.messagePath = forwardPath;
   for (;;) {
     switch (kit::ScanCode(host.ReadKey())) {
       case kit::ScanOfF(1):
         try {
-          kit::ShowHelp(host, kit::Program::Boxer, state.record.SystemPath, "10");
+          kit::ShowHelp(host, kit::Program::Boxer, state.record.systemPath, "10");
         } catch (const host::DosError& e) {
           return ErrorHandler(state, e.code, Location::ShowHelp);
         }
@@ -65,9 +65,9 @@ Screen MessageTextMenu(BoxerState& state, std::unique_ptr<host::DosFile> envelop
           return ErrorHandler(state, e.code, Location::ForwardWriteEnvelope);
         }
         SetForwardHandoff(state, forwardPath, sourcePath);
-        state.record.CallerMode = "COMPOSE";
-        state.record.CommentsFlag = "COMMENTS";
-        state.record.EntryAction = "BOXER";
+        state.record.callerMode = "COMPOSE";
+        state.record.commentsFlag = "COMMENTS";
+        state.record.entryAction = "BOXER";
         ChainToEditor(state, Location::ForwardStartEditor);
       case kit::ScanOfF(3):
         try {
@@ -78,7 +78,7 @@ Screen MessageTextMenu(BoxerState& state, std::unique_ptr<host::DosFile> envelop
         SetForwardHandoff(state, forwardPath, sourcePath);
         return CompleteForward(state);
       case kit::ScanOfF(10):
-        host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+        host.display.SetColour(kit::BrightWhite, kit::Black);
         host.display.Clear();
         try {
           envelope->Close();

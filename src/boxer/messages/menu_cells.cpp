@@ -9,14 +9,14 @@ void DrawMenuFrame(host::Host& host, const MenuFrame& frame) {
                       .top = frame.top,
                       .right = frame.right,
                       .bottom = frame.bottom,
-                      .fg = kit::kLightCyan,
-                      .bg = kit::kBlack,
+                      .fg = kit::LightCyan,
+                      .bg = kit::Black,
                       .style = 2,
                       .shadow = false,
                       .grow = false};
   kit::DrawBox(host, box, kit::Program::Boxer);
-  kit::PrintAt(host, frame.titleRow, frame.titleCol, frame.title, kit::kBlack, kit::kWhite);
-  host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, frame.titleRow, frame.titleCol, frame.title, kit::Black, kit::White);
+  host.display.SetColour(kit::BrightWhite, kit::Black);
 }
 
 void DrawKeyCell(host::Host& host, int top, int col, std::string_view key, std::string_view label) {

@@ -9,10 +9,10 @@ namespace boxer {
 Screen ModifyMessage(BoxerState& state) {
   CloseMessageChannel(state);
   auto& record = state.record;
-  record.MessagePath = state.reader.messagePath;
+  record.messagePath = state.reader.messagePath;
   SaveReaderPosition(state);
-  record.EntryAction = "MODIFY";
-  record.CallerMode = "COMPOSE";
+  record.entryAction = "MODIFY";
+  record.callerMode = "COMPOSE";
   ChainToEditor(state, Location::ModifyStartEditor);
 }
 

@@ -16,7 +16,7 @@ constexpr std::size_t kTimeColumn = 43;
 
 // The printer number: PrinterPort, or line 3 of the parameter file when it is not set.
 std::string PrinterNumber(const BoxerState& state) {
-  std::string number = state.record.PrinterPort;
+  std::string number = state.record.printerPort;
   number.erase(0, number.find_first_not_of(' '));
   if (number.empty()) number = state.params.Line(kit::param::kPrinterNumber);
   return number;
@@ -73,8 +73,8 @@ bool PrintMessage(BoxerState& state, int n) {
   auto& host = state.host;
   const std::string name = state.scan.NameAt(n);
   host.display.Clear();
-  kit::PrintAt(host, 1, 1, "PRINTING " + name, kit::kBlack, kit::kWhite);
-  host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 1, 1, "PRINTING " + name, kit::Black, kit::White);
+  host.display.SetColour(kit::BrightWhite, kit::Black);
 
   state.reader.messagePath = state.MessagePathOf(n);
   std::unique_ptr<host::DosFile> source;

@@ -11,8 +11,8 @@ namespace boxer {
 Screen PurgeMessage(BoxerState& state) {
   auto& host = state.host;
   host.display.Clear();
-  kit::PrintAt(host, 1, 1, "Are you sure you want to Purge this message.  (Y/N)", kit::kBrightWhite,
-               kit::kBlack);
+  kit::PrintAt(host, 1, 1, "Are you sure you want to Purge this message.  (Y/N)", kit::BrightWhite,
+               kit::Black);
   std::string key = kit::WaitForKey(host);
   if (key != "Y" && key != "y") {
     host.display.Clear();
@@ -21,8 +21,8 @@ Screen PurgeMessage(BoxerState& state) {
   CloseMessageChannel(state);
   host.fs.CloseAll();
   try {
-    mailstore::PurgeKeeper(host.fs, state.record.DataPath, host.clock.Date(), host.clock.Time())
-        .Keep(state.record.BoxName, state.scan.NameAt(state.reader.n));
+    mailstore::PurgeKeeper(host.fs, state.record.dataPath, host.clock.Date(), host.clock.Time())
+        .Keep(state.record.boxName, state.scan.NameAt(state.reader.n));
   } catch (const host::DosError& e) {
     return ErrorHandler(state, e.code, Location::PurgeMessage);
   }

@@ -18,18 +18,18 @@ constexpr int kPositionEndCol = 58;
 void DrawStatusLine(BoxerState& state, int n) {
   auto& host = state.host;
   const std::string reading = "READING " + state.scan.NameAt(n);
-  kit::PrintAt(host, 25, 1, "F1 = Action Commands  F10 = Exit", kit::kBrightWhite, kit::kBlack);
-  kit::PrintAt(host, 25, 60, "PgDn = Down 12 Lines", kit::kBrightWhite, kit::kBlack);
-  kit::PrintAt(host, 25, 35, reading, kit::kBlack, kit::kWhite);
+  kit::PrintAt(host, 25, 1, "F1 = Action Commands  F10 = Exit", kit::BrightWhite, kit::Black);
+  kit::PrintAt(host, 25, 60, "PgDn = Down 12 Lines", kit::BrightWhite, kit::Black);
+  kit::PrintAt(host, 25, 35, reading, kit::Black, kit::White);
   const int after = 35 + static_cast<int>(reading.size());
-  const std::string position = PositionText(n, state.scan.EntryCount, kPositionEndCol - after + 1);
-  if (!position.empty()) kit::PrintAt(host, 25, after, position, kit::kBrightWhite, kit::kBlack);
+  const std::string position = PositionText(n, state.scan.entryCount, kPositionEndCol - after + 1);
+  if (!position.empty()) kit::PrintAt(host, 25, after, position, kit::BrightWhite, kit::Black);
 }
 
 // Leaving the reader: the screen of the box.
 Screen LeaveReader(BoxerState& state) {
   CloseMessageChannel(state);
-  state.host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+  state.host.display.SetColour(kit::BrightWhite, kit::Black);
   state.host.display.Clear();
   return Screen::BoxActionMenu;
 }
@@ -51,10 +51,10 @@ Screen ReadMessage(BoxerState& state, int n) {
   auto& display = host.display;
   auto& reader = state.reader;
   display.SetPrintWindow(1, host::kRows);
-  if (n < 1 || n > state.scan.EntryCount || state.record.BoxName.empty()) {
+  if (n < 1 || n > state.scan.entryCount || state.record.boxName.empty()) {
     // No message to show (the filing program was entered without a reader position).
     CloseMessageChannel(state);
-    display.SetColour(kit::kBrightWhite, kit::kBlack);
+    display.SetColour(kit::BrightWhite, kit::Black);
     display.Clear();
     return Screen::BoxMenu;
   }
@@ -62,7 +62,7 @@ Screen ReadMessage(BoxerState& state, int n) {
   display.Clear();
   DrawStatusLine(state, n);
   reader.popupShown = false;
-  display.SetColour(kit::kBrightWhite, kit::kBlack);
+  display.SetColour(kit::BrightWhite, kit::Black);
   display.Locate(1, 1);
   reader.messagePath = state.MessagePathOf(n);
   reader.linesShown = 0;
@@ -92,7 +92,7 @@ Screen ReadMessage(BoxerState& state, int n) {
         return AnswerMenu(state);
       case kit::ScanOfF(7):
         PrintMessage(state, n);
-        display.SetColour(kit::kBrightWhite, kit::kBlack);
+        display.SetColour(kit::BrightWhite, kit::Black);
         display.Clear();
         return Screen::Reader;
       case kit::ScanOfF(8):
@@ -132,7 +132,7 @@ Screen ReadMessage(BoxerState& state, int n) {
 
 Screen NextMessage(BoxerState& state) {
   int next = state.reader.n + 1;
-  if (next <= state.scan.EntryCount) {
+  if (next <= state.scan.entryCount) {
     state.reader.n = next;
     return Screen::Reader;
   }
@@ -144,10 +144,10 @@ Screen NoMoreMessages(BoxerState& state) {
   CloseMessageChannel(state);
   host.display.SetPrintWindow(1, host::kRows);
   host.display.Clear();
-  kit::PrintAt(host, 1, 1, "No more messages.", kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 1, 1, "No more messages.", kit::BrightWhite, kit::Black);
   host.display.NewLine();
   kit::WaitForSpaceBar(host, false);
-  host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+  host.display.SetColour(kit::BrightWhite, kit::Black);
   host.display.Clear();
   return Screen::BoxActionMenu;
 }

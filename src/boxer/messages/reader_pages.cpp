@@ -37,7 +37,7 @@ void PrintInTextArea(BoxerState& state, const Lines& lines, bool clearFirst) {
   auto& display = state.host.display;
   display.SetPrintWindow(1, kTextBottomRow);
   if (clearFirst) {
-    display.SetColour(kit::kBrightWhite, kit::kBlack);
+    display.SetColour(kit::BrightWhite, kit::Black);
     display.Clear();
   }
   for (const std::string& line : lines) display.Print(line, true);

@@ -78,7 +78,7 @@ Candidate CandidateFrom(std::string_view name, const struct statx& st) {
 class KeptEntries {
  public:
   KeptEntries(size_t limit, SearchKeeps keeps)
-      : limit_(limit), wanted_{keeps == SearchKeeps::kLast} {
+      : limit_(limit), wanted_{keeps == SearchKeeps::Last} {
     if (limit_ <= 4096) entries_.reserve(limit_);
   }
   void Offer(const Candidate& c) {

@@ -29,10 +29,10 @@ class DirectoryLock {
   DirectoryLock(const DirectoryLock&) = delete;
   DirectoryLock& operator=(const DirectoryLock&) = delete;
 
-  State state() const { return state_; }
+  State Status() const { return state_; }
   bool TakenByAnother() const { return state_ == State::Taken; }
   // When taken by another: what it said it is, at the moment of the try.
-  Holder holder() const { return holder_; }
+  Holder TakenBy() const { return holder_; }
 
  private:
   int fd_ = -1;

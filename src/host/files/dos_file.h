@@ -43,7 +43,6 @@ class HostFile : public DosFile {
  protected:
   // Called once the descriptor is closed; a nonzero result is the DOS code Close throws.
   virtual int AfterClose() { return 0; }
-  const std::string& hostPath() const { return hostPath_; }
 
  private:
   bool CanRead() const { return mode_ == OpenMode::Input || mode_ == OpenMode::Update; }

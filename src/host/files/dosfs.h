@@ -77,7 +77,7 @@ struct NamedEntry {
 
 // Which entries a search with a limit keeps when the directory holds more: the first ones of
 // the search's order (the oldest), or the last ones (the newest), listed in that order still.
-enum class SearchKeeps { kFirst, kLast };
+enum class SearchKeeps { First, Last };
 
 struct FindResult {
   int status = 0;      // 0: an entry is in record; 2: file not found; 18: no more files;
@@ -144,7 +144,7 @@ class DosFs {
     std::vector<DirRecord> records;
   };
   FoundEntries FindAll(std::string_view dosPattern, size_t limit = SIZE_MAX,
-                       SearchKeeps keeps = SearchKeeps::kFirst);
+                       SearchKeeps keeps = SearchKeeps::First);
   // Every regular file and directory of a directory, names that do not fit 8.3 included
   // (those starting with "." are the temporary files and left out), sorted by name. 76 when
   // the directory is missing, 75 when it cannot be read.

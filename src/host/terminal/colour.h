@@ -5,25 +5,25 @@
 
 namespace host {
 
-// The sixteen colours in the PC's own order (its numbers 0-15). kWhite is the PC's light grey,
-// kBrightWhite its white.
+// The sixteen colours in the PC's own order (its numbers 0-15). White is the PC's light grey,
+// BrightWhite its white.
 enum class Colour : unsigned char {
-  kBlack,
-  kBlue,
-  kGreen,
-  kCyan,
-  kRed,
-  kMagenta,
-  kBrown,
-  kWhite,
-  kGrey,
-  kLightBlue,
-  kLightGreen,
-  kLightCyan,
-  kLightRed,
-  kLightMagenta,
-  kYellow,
-  kBrightWhite,
+  Black,
+  Blue,
+  Green,
+  Cyan,
+  Red,
+  Magenta,
+  Brown,
+  White,
+  Grey,
+  LightBlue,
+  LightGreen,
+  LightCyan,
+  LightRed,
+  LightMagenta,
+  Yellow,
+  BrightWhite,
 };
 
 // The colour text is written in: one of the sixteen, steady or blinking.
@@ -42,8 +42,8 @@ constexpr Ink Blinking(Colour colour) {
 // a background of which only the dark eight show (the byte has three bits for it, so a bright
 // background is shown dark), and blink.
 struct Attribute {
-  Colour fg = Colour::kWhite;
-  Colour bg = Colour::kBlack;
+  Colour fg = Colour::White;
+  Colour bg = Colour::Black;
   bool blink = false;
 };
 

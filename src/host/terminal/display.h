@@ -17,8 +17,8 @@ inline constexpr int kCols = 80;
 
 struct Cell {
   unsigned char ch = ' ';
-  Colour fg = Colour::kWhite;
-  Colour bg = Colour::kBlack;  // bright only where a request asked for a bright background
+  Colour fg = Colour::White;
+  Colour bg = Colour::Black;  // bright only where a request asked for a bright background
   bool blink = false;
   bool operator==(const Cell&) const = default;
 };
@@ -93,12 +93,12 @@ class Display {
  private:
   std::array<Cell, kRows * kCols> cells_{};
   std::array<Cell, kRows * kCols> save_{};
-  Ink fg_ = Colour::kWhite;
-  Colour bg_ = Colour::kBlack;
+  Ink fg_ = Colour::White;
+  Colour bg_ = Colour::Black;
   int row_ = 1, col_ = 1;
   bool cursorVisible_ = false;
   bool wrapped_ = false;  // the last character printed wrapped the cursor to a new row
-  Colour border_ = Colour::kBlack;
+  Colour border_ = Colour::Black;
   int windowTop_ = 1, windowBottom_ = kRows;
   std::uint64_t version_ = 0;
 };

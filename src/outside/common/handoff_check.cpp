@@ -18,7 +18,7 @@ void RefuseStart(host::Host& host) {
 
 kit::HandoffRecord RequireDataPath(host::Host& host,
                                    const std::optional<kit::HandoffRecord>& record) {
-  if (!record || record->DataPath.empty()) RefuseStart(host);
+  if (!record || record->dataPath.empty()) RefuseStart(host);
   return *record;
 }
 

@@ -37,7 +37,7 @@ void DrawNotice(host::Host& host, std::string_view title, const std::vector<std:
   auto& d = host.display;
   std::vector<std::string> text = WrapLines(lines, kNoticeWidth);
   if (text.size() > kMaxLines) text.resize(kMaxLines);
-  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  d.SetColour(kit::BrightWhite, kit::Black);
   d.Clear();
   d.ShowCursor(false);
   const int bottom = kTop + static_cast<int>(text.size()) + 1;
@@ -45,16 +45,16 @@ void DrawNotice(host::Host& host, std::string_view title, const std::vector<std:
                       .top = kTop,
                       .right = kLeft + kNoticeWidth + 1,
                       .bottom = bottom,
-                      .fg = kit::kYellow,
-                      .bg = kit::kBlack,
+                      .fg = kit::Yellow,
+                      .bg = kit::Black,
                       .style = 2,
                       .shadow = false,
                       .grow = false};
   kit::DrawBox(host, box, kit::Program::Wirepost);
-  kit::PrintAt(host, kTop - 1, kLeft + 1, " " + std::string(title) + " ", kit::kBlack, kit::kWhite);
+  kit::PrintAt(host, kTop - 1, kLeft + 1, " " + std::string(title) + " ", kit::Black, kit::White);
   for (size_t i = 0; i < text.size(); ++i)
-    kit::PrintAt(host, kTop + 1 + static_cast<int>(i), kLeft + 1, text[i], kit::kBrightWhite,
-                 kit::kBlack);
+    kit::PrintAt(host, kTop + 1 + static_cast<int>(i), kLeft + 1, text[i], kit::BrightWhite,
+                 kit::Black);
 }
 
 void ShowNotice(host::Host& host, std::string_view title, const std::vector<std::string>& lines) {

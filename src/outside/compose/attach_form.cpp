@@ -54,7 +54,7 @@ void DrawList(host::Host& host, const std::string& dataPath, const Attached& att
                        host::Utf8ToCp437(a.name),
                    76);
     }
-    kit::PrintAt(host, kFirstListRow + static_cast<int>(i), 3, row, kit::kBrightWhite, kit::kBlack);
+    kit::PrintAt(host, kFirstListRow + static_cast<int>(i), 3, row, kit::BrightWhite, kit::Black);
   }
 }
 
@@ -63,19 +63,19 @@ void DrawForm(host::Host& host, const std::string& dataPath, const Attached& att
       host, "COMPOSE A WIREPOST MESSAGE", "ATTACH FILES", 21,
       kit::KeyLine("[F2] BACK TO THE ENVELOPE   [F3] REMOVE THE LAST FILE", "[F10] BACK"));
   kit::PrintAt(host, 4, 3, "Type the path of a file and press ENTER (/home/..., ~/... or C:\\...)",
-               kit::kLightCyan, kit::kBlack);
-  kit::PrintAt(host, kFieldRow, 3, "File:", kit::kBrightWhite, kit::kBlack);
+               kit::LightCyan, kit::Black);
+  kit::PrintAt(host, kFieldRow, 3, "File:", kit::BrightWhite, kit::Black);
   kit::PaintField(host, kFieldRow, kFieldCol, kFieldLength + 1);
   DrawList(host, dataPath, attached);
-  host.display.SetColour(kit::kBlack, kit::kWhite);
+  host.display.SetColour(kit::Black, kit::White);
 }
 
 void Say(host::Host& host, const std::string& sentence, bool problem) {
   kit::BlankScreenRect(host, kMessageRow, 1, kMessageRow + 1, 80);
   kit::WriteTextAt(host, sentence.substr(0, 160), kMessageRow, 1,
-                   kit::Attribute{problem ? kit::kYellow : kit::kLightCyan});
+                   kit::Attribute{problem ? kit::Yellow : kit::LightCyan});
   if (problem) host.Beep();
-  host.display.SetColour(kit::kBlack, kit::kWhite);
+  host.display.SetColour(kit::Black, kit::White);
 }
 
 long long SizeOf(host::Host& host, const std::string& dataPath, const mailstore::Attachment& a) {
@@ -165,8 +165,8 @@ void AttachFilesForm(host::Host& host, const std::string& dataPath, Attached& at
     const kit::FieldExit exit = kit::EditField(host, kit::Program::Wirepost, kFieldRow, kFieldCol,
                                                kFieldLength, false, text);
     while (!text.empty() && text.back() == ' ') text.pop_back();
-    if (exit == kit::FieldExit::kF2 || exit == kit::FieldExit::kF10) return;
-    if (exit == kit::FieldExit::kF3) {
+    if (exit == kit::FieldExit::F2 || exit == kit::FieldExit::F10) return;
+    if (exit == kit::FieldExit::F3) {
       if (attached.files.empty()) {
         host.Beep();
         continue;
@@ -179,7 +179,7 @@ void AttachFilesForm(host::Host& host, const std::string& dataPath, Attached& at
       Say(host, "Removed " + NameOf(last.file) + ".", false);
       continue;
     }
-    if (exit != kit::FieldExit::kNext) {  // Tab, Up, F1
+    if (exit != kit::FieldExit::Next) {  // Tab, Up, F1
       host.Beep();
       continue;
     }

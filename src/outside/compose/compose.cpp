@@ -28,15 +28,15 @@ std::string ReasonOf(const host::DosError& error) {
 
 // Back to the main menu, signed on.
 [[noreturn]] void ReturnToMain(host::Host& host, kit::HandoffRecord record) {
-  record.EntryAction = "ON";
-  record.CallerMode.clear();
-  record.Spare10.clear();
+  record.entryAction = "ON";
+  record.callerMode.clear();
+  record.spare10.clear();
   outside::ChainOn(host, kTitle, record, "WIREPOST");
 }
 
 std::string OwnName(host::Host& host, const kit::HandoffRecord& record) {
   try {
-    return kit::ReadParameterFile(host, record.SystemPath, kit::kParameterLinesWritten)
+    return kit::ReadParameterFile(host, record.systemPath, kit::kParameterLinesWritten)
         .Line(kit::param::kUserName);
   } catch (const host::DosError&) {
     return "";  // the filing of the second run reports a parameter file that cannot be read
@@ -65,31 +65,31 @@ std::string AttachedLine(const Attached& attached) {
 [[noreturn]] void StartMessage(host::Host& host, kit::HandoffRecord record) {
   const std::string ownName = OwnName(host, record);
   Attached attached;
-  auto fields = EnvelopeForm(host, ownName, record.DataPath,
-                             outside::ReadKeptEnvelope(host, record.DataPath), [&] {
-                               AttachFilesForm(host, record.DataPath, attached);
+  auto fields = EnvelopeForm(host, ownName, record.dataPath,
+                             outside::ReadKeptEnvelope(host, record.dataPath), [&] {
+                               AttachFilesForm(host, record.dataPath, attached);
                                return AttachedLine(attached);
                              });
   if (!fields) {
-    DropAttached(host, record.DataPath, attached);
+    DropAttached(host, record.dataPath, attached);
     ReturnToMain(host, record);
   }
   try {
     RemoveWorkFiles(host,
-                    record.DataPath);  // a text left from an earlier message is not this one's
-    WriteEnvelopeWorkFile(host, record.DataPath, mailstore::ForwardEnvelope(*fields, ownName));
-    outside::ForgetKeptEnvelope(host, record.DataPath);  // this envelope has taken its place
+                    record.dataPath);  // a text left from an earlier message is not this one's
+    WriteEnvelopeWorkFile(host, record.dataPath, mailstore::ForwardEnvelope(*fields, ownName));
+    outside::ForgetKeptEnvelope(host, record.dataPath);  // this envelope has taken its place
     mailstore::WriteRecordFile(
-        host.fs, outside::WorkFilePath(record.DataPath, outside::kAttachmentsWorkFile),
+        host.fs, outside::WorkFilePath(record.dataPath, outside::kAttachmentsWorkFile),
         attached.files);
-    record.Spare10 = kComposingMark;
-    record.BoxName = mailstore::kOutBox;
-    record.CallerMode.clear();
+    record.spare10 = kComposingMark;
+    record.boxName = mailstore::kOutBox;
+    record.callerMode.clear();
     kit::WriteHandoffFile(host, record);
   } catch (const host::DosError& error) {
     host.fs.CloseAll();
-    RemoveWorkFiles(host, record.DataPath);
-    DropAttached(host, record.DataPath, attached);
+    RemoveWorkFiles(host, record.dataPath);
+    DropAttached(host, record.dataPath, attached);
     outside::ShowNotice(host, kTitle,
                         {"The message could not be started: " + ReasonOf(error) + "."});
     ReturnToMain(host, record);
@@ -101,7 +101,7 @@ std::string AttachedLine(const Attached& attached) {
       host.fs.Kill(kit::kHandoffFileName);
     } catch (const host::DosError&) {
     }
-    RemoveWorkFiles(host, record.DataPath);
+    RemoveWorkFiles(host, record.dataPath);
     outside::ShowNotice(
         host, kTitle,
         {"The compose launcher QUILL could not be started: " + std::string(error.what()),
@@ -114,11 +114,11 @@ std::string AttachedLine(const Attached& attached) {
 
 void RunCompose(host::Host& host, const std::optional<kit::HandoffRecord>& received) {
   kit::HandoffRecord record = outside::RequireDataPath(host, received);
-  if (record.Spare10 != kComposingMark) StartMessage(host, record);
-  record.Spare10.clear();
-  if (record.CallerMode != "QUILL") {
+  if (record.spare10 != kComposingMark) StartMessage(host, record);
+  record.spare10.clear();
+  if (record.callerMode != "QUILL") {
     // QUILL went on without running COMPOSE1 (F10 at its disk prompt).
-    RemoveWorkFiles(host, record.DataPath);
+    RemoveWorkFiles(host, record.dataPath);
     outside::ShowNotice(host, kTitle,
                         {"The message text was not written, so the message was abandoned.",
                          "Nothing was filed in the out box."});

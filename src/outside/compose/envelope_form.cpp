@@ -24,8 +24,8 @@ void ShowFields(host::Host& host, mailstore::ForwardEnvelopeFields& fields) {
   for (int field = 0; field < kit::kEnvelopeFieldCount; ++field) {
     const kit::EnvelopeSpot spot = kit::EnvelopeSpotOf(field);
     kit::PrintAt(host, spot.row, kit::kEnvelopeFieldCol,
-                 kit::EnvelopeText(fields, field).substr(0, spot.maxLength), kit::kBlack,
-                 kit::kWhite);
+                 kit::EnvelopeText(fields, field).substr(0, spot.maxLength), kit::Black,
+                 kit::White);
   }
 }
 
@@ -44,8 +44,8 @@ std::optional<mailstore::ForwardEnvelopeFields> EnvelopeForm(
   if (kept) {
     // Short enough for the missing-recipient notice on the same row to cover it.
     ShowFields(host, fields);
-    kit::PrintAt(host, 22, 1, "ENVELOPE KEPT FROM YOUR LAST MESSAGE.", kit::kYellow, kit::kBlack);
-    host.display.SetColour(kit::kBlack, kit::kWhite);
+    kit::PrintAt(host, 22, 1, "ENVELOPE KEPT FROM YOUR LAST MESSAGE.", kit::Yellow, kit::Black);
+    host.display.SetColour(kit::Black, kit::White);
   }
   int field = 0;
   for (;;) {
@@ -56,28 +56,28 @@ std::optional<mailstore::ForwardEnvelopeFields> EnvelopeForm(
         kit::EditField(host, kit::Program::Wirepost, spot.row, kit::kEnvelopeFieldCol,
                        spot.maxLength, false, text, addresses);
     TrimTrailingBlanks(text);
-    if (exit == kit::FieldExit::kTab) {
+    if (exit == kit::FieldExit::Tab) {
       field = kit::NextEnvelopePart(field);
-    } else if (exit == kit::FieldExit::kF10) {
-      host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+    } else if (exit == kit::FieldExit::F10) {
+      host.display.SetColour(kit::BrightWhite, kit::Black);
       return std::nullopt;
-    } else if (exit == kit::FieldExit::kUp) {
+    } else if (exit == kit::FieldExit::Up) {
       field = kit::EnvelopeFieldAbove(field);
-    } else if (exit == kit::FieldExit::kF2) {
+    } else if (exit == kit::FieldExit::F2) {
       if (!fields.to[0].empty()) return fields;
       kit::MissingRecipientNotice(host);
       field = 0;
-    } else if (exit == kit::FieldExit::kF3 && attach) {
+    } else if (exit == kit::FieldExit::F3 && attach) {
       const std::string attached = attach();
       DrawForm(host, ownName);
       ShowFields(host, fields);
-      kit::PrintAt(host, 20, 3, attached.substr(0, 76), kit::kLightCyan, kit::kBlack);
-      host.display.SetColour(kit::kBlack, kit::kWhite);
-    } else if (exit == kit::FieldExit::kF4) {
+      kit::PrintAt(host, 20, 3, attached.substr(0, 76), kit::LightCyan, kit::Black);
+      host.display.SetColour(kit::Black, kit::White);
+    } else if (exit == kit::FieldExit::F4) {
       kit::ChooseEnvelopeAddress(
           host, mailstore::AddressesOffered(host.fs, dataPath, host.settings.aliasFile), text,
           spot.maxLength);
-    } else if (exit == kit::FieldExit::kF1) {
+    } else if (exit == kit::FieldExit::F1) {
       host.Beep();  // no help page of its own; the hint line says what the keys do
     } else if (field == 0 && fields.to[0].empty()) {
       host.Beep();  // the first To line may not be left empty

@@ -103,14 +103,14 @@ bool ClaimOutName(host::Host& host, kit::HandoffRecord& record, kit::ParameterLi
                   mailstore::OutName& name) {
   int retries = 0;  // a run of COMPOSE has met no taken names before
   const int first = mailstore::FirstOutNumber(params.Line(kit::param::kOutCounter));
-  if (!mailstore::AllocateOutName(host.fs, record.DataPath, first, name, retries,
+  if (!mailstore::AllocateOutName(host.fs, record.dataPath, first, name, retries,
                                   [&] { kit::RenamingFileNotice(host); })) {
     kit::UnableToRename(host);
     return false;
   }
-  record.OutFileName = name.fileName;
+  record.outFileName = name.fileName;
   params.SetLine(kit::param::kOutCounter, kit::NumberText(name.number));
-  kit::RewriteParameterFile(host, record.SystemPath, params, record.SystemDrive);
+  kit::RewriteParameterFile(host, record.systemPath, params, record.systemDrive);
   return true;
 }
 
@@ -129,12 +129,12 @@ void RemoveWorkFiles(host::Host& host, const std::string& dataPath) {
 
 std::optional<kit::HandoffRecord> FileComposedMessage(host::Host& host,
                                                       const kit::HandoffRecord& record) {
-  const std::string textPath = outside::WorkFilePath(record.DataPath, outside::kTextWorkFile);
+  const std::string textPath = outside::WorkFilePath(record.dataPath, outside::kTextWorkFile);
   if (!HasText(host, textPath) ||
-      !host.fs.Exists(outside::WorkFilePath(record.DataPath, outside::kEnvelopeWorkFile))) {
-    RemoveWorkFiles(host, record.DataPath);
+      !host.fs.Exists(outside::WorkFilePath(record.dataPath, outside::kEnvelopeWorkFile))) {
+    RemoveWorkFiles(host, record.dataPath);
     // COMPOSE1 has said where it kept the envelope when no editor could be started.
-    if (!outside::HasKeptEnvelope(host, record.DataPath))
+    if (!outside::HasKeptEnvelope(host, record.dataPath))
       outside::ShowNotice(
           host, kTitle,
           {"The message has no text, so it was abandoned.", "Nothing was filed in the out box."});
@@ -144,14 +144,14 @@ std::optional<kit::HandoffRecord> FileComposedMessage(host::Host& host,
   kit::HandoffRecord next = record;
   kit::ParameterList params;
   try {
-    params = kit::ReadParameterFile(host, record.SystemPath, kit::kParameterLinesWritten);
+    params = kit::ReadParameterFile(host, record.systemPath, kit::kParameterLinesWritten);
   } catch (const host::DosError& error) {
     outside::ShowNotice(host, kTitle,
                         {"The parameter file could not be read: " + ReasonOf(error.code) + ".",
                          "Your text is kept in " + textPath + "."});
     return std::nullopt;
   }
-  next.SystemDrive = params.Line(kit::param::kSystemDrive);
+  next.systemDrive = params.Line(kit::param::kSystemDrive);
   mailstore::OutName name;
   try {
     if (!ClaimOutName(host, next, params, name)) {
@@ -165,19 +165,19 @@ std::optional<kit::HandoffRecord> FileComposedMessage(host::Host& host,
                          "Your text is kept in " + textPath + "."});
     return std::nullopt;
   }
-  if (!RecordAttachments(host, record.DataPath, name.path)) return std::nullopt;
-  if (!WriteMessage(host, record.DataPath, name.path)) return std::nullopt;
-  ClearWorkFiles(host, record.DataPath);
+  if (!RecordAttachments(host, record.dataPath, name.path)) return std::nullopt;
+  if (!WriteMessage(host, record.dataPath, name.path)) return std::nullopt;
+  ClearWorkFiles(host, record.dataPath);
 
   // The compose filing options act on MessagePath; with no reader position they lead back to
   // the box menu.
-  next.EntryAction = "BOXER";
-  next.CallerMode = "COMPOSE";
-  next.MessagePath = name.path;
-  next.BoxName = mailstore::kOutBox;
-  next.MessageNumber.clear();
-  next.MessageCount.clear();
-  next.CommentsFlag.clear();
+  next.entryAction = "BOXER";
+  next.callerMode = "COMPOSE";
+  next.messagePath = name.path;
+  next.boxName = mailstore::kOutBox;
+  next.messageNumber.clear();
+  next.messageCount.clear();
+  next.commentsFlag.clear();
   next.messageList.clear();
   return next;
 }

@@ -42,11 +42,11 @@ void RunConfig(host::Host& host, const std::optional<kit::HandoffRecord>& receiv
 
   kit::ParameterList list(kit::kParameterLinesKept);
   try {
-    list = kit::ReadParameterFile(host, record.SystemPath, kit::kParameterLinesKept);
+    list = kit::ReadParameterFile(host, record.systemPath, kit::kParameterLinesKept);
   } catch (const host::DosError& error) {
     if (error.code != host::dos::kFileNotFound) {
       outside::ShowNotice(host, kTitle,
-                          {"The parameter file " + kit::ParameterFilePath(record.SystemPath) +
+                          {"The parameter file " + kit::ParameterFilePath(record.systemPath) +
                                " cannot be read, so it is left as it is.",
                            error.what()});
       ReturnToMain(host, record);
@@ -60,14 +60,14 @@ void RunConfig(host::Host& host, const std::optional<kit::HandoffRecord>& receiv
   rules.passwordOffset = host.settings.passwordOffset;
   rules.programFound = programFound;
   rules.save = [&](const ConfigValues& checked) {
-    return SaveConfiguration(host, record.SystemPath, list, checked);
+    return SaveConfiguration(host, record.systemPath, list, checked);
   };
   if (ConfigForm(host, values, rules)) {
     // The password may be new: the main program asks for it again.
-    record.EntryAction.clear();
-    record.DataPath = DataPathOf(values);
-    record.SystemDrive = record.DataPath.substr(0, 1);
-    record.PrinterPort = values.printer;
+    record.entryAction.clear();
+    record.dataPath = DataPathOf(values);
+    record.systemDrive = record.dataPath.substr(0, 1);
+    record.printerPort = values.printer;
   }
   ReturnToMain(host, record);
 }

@@ -86,47 +86,46 @@ void DrawPage(host::Host& host, const ConfigValues& values, const FormRules& rul
   for (int f = 0; f < kFieldCount; ++f) {
     const Place& place = PlaceOf(f);
     if (place.page != page) continue;
-    kit::PrintAt(host, place.labelRow, 3, place.label, kit::kBrightWhite, kit::kBlack);
+    kit::PrintAt(host, place.labelRow, 3, place.label, kit::BrightWhite, kit::Black);
     ShowText(host, place, values.Of(static_cast<Field>(f)));
   }
   if (page == 0 && rules.passwordStored)
-    kit::PrintAt(host, 8, 61, "(empty: kept)", kit::kLightCyan, kit::kBlack);
+    kit::PrintAt(host, 8, 61, "(empty: kept)", kit::LightCyan, kit::Black);
   if (page == 1 && rules.serverPasswordStored)
-    kit::PrintAt(host, 15, 71, "(kept)", kit::kLightCyan, kit::kBlack);
+    kit::PrintAt(host, 15, 71, "(kept)", kit::LightCyan, kit::Black);
   if (page == 1)
     kit::PrintAt(host, 20, 3,
                  "The servers take the command's password, else this one, else page 1's.",
-                 kit::kLightCyan, kit::kBlack);
+                 kit::LightCyan, kit::Black);
   if (page == 2) {
     kit::PrintAt(host, 9, 3,
                  "A connection set for later (connect menu F3 to F5, then F9) is followed by",
-                 kit::kLightCyan, kit::kBlack);
+                 kit::LightCyan, kit::Black);
     kit::PrintAt(host, 10, 3, "a check for mail this often, until F10 on its waiting screen.",
-                 kit::kLightCyan, kit::kBlack);
+                 kit::LightCyan, kit::Black);
     kit::PrintAt(host, 12, 3, "A purged message is kept this long: F6 of the disk utilities",
-                 kit::kLightCyan, kit::kBlack);
-    kit::PrintAt(host, 13, 3, "brings it back into its box.", kit::kLightCyan, kit::kBlack);
+                 kit::LightCyan, kit::Black);
+    kit::PrintAt(host, 13, 3, "brings it back into its box.", kit::LightCyan, kit::Black);
     kit::PrintAt(host, 17, 3, "YES: the editor opens an answer on the message answered, each line",
-                 kit::kLightCyan, kit::kBlack);
+                 kit::LightCyan, kit::Black);
     kit::PrintAt(host, 18, 3, "after \"> \", under \"On 12/21/26, Alice Green wrote:\".",
-                 kit::kLightCyan, kit::kBlack);
+                 kit::LightCyan, kit::Black);
   }
 }
 
 void ShowHint(host::Host& host, int field) {
-  kit::PrintAt(host, kHintRow, 1, std::string(80, ' '), kit::kBrightWhite, kit::kBlack);
-  kit::PrintAt(host, kHintRow, 2, FieldHelp(static_cast<Field>(field)), kit::kLightCyan,
-               kit::kBlack);
+  kit::PrintAt(host, kHintRow, 1, std::string(80, ' '), kit::BrightWhite, kit::Black);
+  kit::PrintAt(host, kHintRow, 2, FieldHelp(static_cast<Field>(field)), kit::LightCyan, kit::Black);
 }
 
 void ShowProblem(host::Host& host, const std::string& problem) {
-  kit::PrintAt(host, kProblemRow, 1, std::string(80, ' '), kit::kBrightWhite, kit::kBlack);
-  kit::PrintAt(host, kProblemRow, 2, problem.substr(0, 78), kit::kYellow, kit::kLightBlue);
+  kit::PrintAt(host, kProblemRow, 1, std::string(80, ' '), kit::BrightWhite, kit::Black);
+  kit::PrintAt(host, kProblemRow, 2, problem.substr(0, 78), kit::Yellow, kit::LightBlue);
   host.Beep();
 }
 
 void ClearProblem(host::Host& host) {
-  kit::PrintAt(host, kProblemRow, 1, std::string(80, ' '), kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, kProblemRow, 1, std::string(80, ' '), kit::BrightWhite, kit::Black);
 }
 
 void TrimTrailingBlanks(std::string& text) {
@@ -157,7 +156,7 @@ bool ConfigForm(host::Host& host, ConfigValues& values, const FormRules& rules) 
     std::string& text = values.Of(static_cast<Field>(field));
     ShowHint(host, field);
     ShowText(host, place, text);
-    host.display.SetColour(kit::kBlack, kit::kWhite);
+    host.display.SetColour(kit::Black, kit::White);
     // A value longer than its field (written by hand) is kept whole.
     const int maxLength = std::max(place.maxLength, static_cast<int>(text.size()));
     const kit::FieldExit exit =
@@ -167,19 +166,19 @@ bool ConfigForm(host::Host& host, ConfigValues& values, const FormRules& rules) 
                                           maxLength, place.masked, text);
     if (!place.masked) TrimTrailingBlanks(text);
     ShowText(host, place, text);
-    if (exit == kit::FieldExit::kF10) {
-      host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+    if (exit == kit::FieldExit::F10) {
+      host.display.SetColour(kit::BrightWhite, kit::Black);
       return false;
     }
-    if (exit == kit::FieldExit::kUp) {
+    if (exit == kit::FieldExit::Up) {
       turnTo((field + kFieldCount - 1) % kFieldCount);
       continue;
     }
-    if (exit == kit::FieldExit::kF3) {
+    if (exit == kit::FieldExit::F3) {
       turnTo(FirstFieldOf((page + 1) % kPageCount));
       continue;
     }
-    if (exit != kit::FieldExit::kF2) {
+    if (exit != kit::FieldExit::F2) {
       turnTo((field + 1) % kFieldCount);
       continue;
     }
@@ -205,7 +204,7 @@ bool ConfigForm(host::Host& host, ConfigValues& values, const FormRules& rules) 
       ShowProblem(host, *failure);
       continue;
     }
-    host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+    host.display.SetColour(kit::BrightWhite, kit::Black);
     return true;
   }
 }

@@ -16,7 +16,7 @@ void Show(host::Host& host, int row, int col, int width, const std::string& text
   const std::string shown = SecretShown(text.size(), width);
   kit::PaintField(host, row, col, width);
   kit::WriteTextAt(host, shown, row, col, kit::kFieldAttribute);
-  host.display.SetColour(kit::kBlack, kit::kWhite);
+  host.display.SetColour(kit::Black, kit::White);
   host.display.Locate(row, col + std::min(static_cast<int>(shown.size()), width - 1));
 }
 
@@ -37,17 +37,17 @@ kit::FieldExit EditSecretField(host::Host& host, int row, int col, int width, st
     const std::string key = kit::WaitForKey(host);
     if (kit::IsExtended(key)) {
       const int scan = kit::ScanCode(key);
-      if (scan == kit::kScanDown || scan == kit::kScanRight) return kit::FieldExit::kNext;
-      if (scan == kit::kScanUp) return kit::FieldExit::kUp;
+      if (scan == kit::kScanDown || scan == kit::kScanRight) return kit::FieldExit::Next;
+      if (scan == kit::kScanUp) return kit::FieldExit::Up;
       switch (kit::FunctionKeyNumber(key)) {
         case 1:
-          return kit::FieldExit::kF1;
+          return kit::FieldExit::F1;
         case 2:
-          return kit::FieldExit::kF2;
+          return kit::FieldExit::F2;
         case 3:
-          return kit::FieldExit::kF3;
+          return kit::FieldExit::F3;
         case 10:
-          return kit::FieldExit::kF10;
+          return kit::FieldExit::F10;
         default:
           break;
       }
@@ -61,8 +61,8 @@ kit::FieldExit EditSecretField(host::Host& host, int row, int col, int width, st
       continue;
     }
     const auto c = static_cast<unsigned char>(key[0]);
-    if (c == '\t') return kit::FieldExit::kTab;
-    if (c == 13) return kit::FieldExit::kNext;
+    if (c == '\t') return kit::FieldExit::Tab;
+    if (c == 13) return kit::FieldExit::Next;
     if (c == 8 && !text.empty()) {
       text.pop_back();
     } else if (c >= 32 && c <= 126 && text.size() < maxLength) {

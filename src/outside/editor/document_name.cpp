@@ -27,16 +27,16 @@ void DrawScreen(host::Host& host, const std::string& dataPath) {
                                  .right = 65,
                                  .bottom = 13,
                                  .heading = " DOCUMENT "});
-  kit::PrintAt(host, kFieldRow, 18, "Document name:", kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, kFieldRow, 18, "Document name:", kit::BrightWhite, kit::Black);
   kit::PaintField(host, kFieldRow, kFieldCol, kFieldWidth);
-  kit::PrintAt(host, 12, 18, "Kept in " + dataPath.substr(0, 38), kit::kLightCyan, kit::kBlack);
+  kit::PrintAt(host, 12, 18, "Kept in " + dataPath.substr(0, 38), kit::LightCyan, kit::Black);
   kit::PrintAt(host, 25, 1, kit::KeyLine("[ENTER] WRITE THE DOCUMENT", "[F10] EXIT/CANCEL"),
-               kit::kBrightWhite, kit::kBlack);
+               kit::BrightWhite, kit::Black);
 }
 
 void ShowProblem(host::Host& host, const std::string& problem) {
-  kit::PrintAt(host, kProblemRow, 1, std::string(80, ' '), kit::kBrightWhite, kit::kBlack);
-  kit::PrintAt(host, kProblemRow, 1, problem, kit::kYellow, kit::kLightBlue);
+  kit::PrintAt(host, kProblemRow, 1, std::string(80, ' '), kit::BrightWhite, kit::Black);
+  kit::PrintAt(host, kProblemRow, 1, problem, kit::Yellow, kit::LightBlue);
   host.Beep();
 }
 

@@ -28,9 +28,9 @@ void Edit(host::Host& host, const std::string& hostFile, const std::string& show
 // The filing program's message: the file it named, which must be there (nothing is made up).
 void EditMessage(host::Host& host, const EditorStart& start, const kit::HandoffRecord& record) {
   std::string hostFile = start.messageFile.value_or("");
-  if (hostFile.empty() && !record.MessagePath.empty())
-    hostFile = host.fs.HostPath(record.MessagePath);
-  const std::string shown = record.MessagePath.empty() ? hostFile : record.MessagePath;
+  if (hostFile.empty() && !record.messagePath.empty())
+    hostFile = host.fs.HostPath(record.messagePath);
+  const std::string shown = record.messagePath.empty() ? hostFile : record.messagePath;
   if (hostFile.empty() || !host::HostFileExists(hostFile)) {
     outside::ShowNotice(host, kTitle,
                         {"The message to edit is not there:",
@@ -42,9 +42,9 @@ void EditMessage(host::Host& host, const EditorStart& start, const kit::HandoffR
 }
 
 void EditDocument(host::Host& host, const EditorStart& start, const kit::HandoffRecord& record) {
-  auto name = AskDocumentName(host, record.DataPath);
+  auto name = AskDocumentName(host, record.dataPath);
   if (!name) return;
-  const std::string path = record.DataPath + "\\" + *name;
+  const std::string path = record.dataPath + "\\" + *name;
   Edit(host, host.fs.HostPath(path), path, start.editors);
 }
 
@@ -52,7 +52,7 @@ void EditDocument(host::Host& host, const EditorStart& start, const kit::Handoff
 
 void RunEditor(host::Host& host, const EditorStart& start) {
   const kit::HandoffRecord record = outside::RequireDataPath(host, start.record);
-  if (record.CallerMode == "COMPOSE") {
+  if (record.callerMode == "COMPOSE") {
     EditMessage(host, start, record);
     outside::ChainOn(host, kTitle, record, "BOXER");
   }

@@ -43,7 +43,7 @@ void Connect(host::Host& host, const std::string& line, const std::string& param
     }
     argv[0] = *found;
   }
-  host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+  host.display.SetColour(kit::BrightWhite, kit::Black);
   host.display.Clear();
   host.fs.CloseAll();
   int status;
@@ -65,10 +65,10 @@ void Connect(host::Host& host, const std::string& line, const std::string& param
 
 void RunOther(host::Host& host, const std::optional<kit::HandoffRecord>& received) {
   const kit::HandoffRecord record = outside::RequireDataPath(host, received);
-  const std::string parameterFile = kit::ParameterFilePath(record.SystemPath);
+  const std::string parameterFile = kit::ParameterFilePath(record.systemPath);
   std::string line;
   try {
-    line = kit::ReadParameterFile(host, record.SystemPath, kit::kParameterLinesKept)
+    line = kit::ReadParameterFile(host, record.systemPath, kit::kParameterLinesKept)
                .Line(kit::param::kOtherSystem);
   } catch (const host::DosError& error) {
     auto name = kit::ErrorMessage(kit::Program::Wirepost, error.code);

@@ -45,12 +45,12 @@ void DrawScreen(host::Host& host, const Direction& d) {
                                  .right = 77,
                                  .bottom = 14,
                                  .heading = d.heading});
-  kit::PrintAt(host, kPathRow - 1, kFieldCol, d.pathPrompt, kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, kPathRow - 1, kFieldCol, d.pathPrompt, kit::BrightWhite, kit::Black);
   kit::PaintField(host, kPathRow, kFieldCol, kPathWidth);
-  kit::PrintAt(host, kBoxRow - 1, kFieldCol, d.boxPrompt, kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, kBoxRow - 1, kFieldCol, d.boxPrompt, kit::BrightWhite, kit::Black);
   kit::PaintField(host, kBoxRow, kFieldCol, kBoxWidth);
   kit::PrintAt(host, 25, 1, kit::KeyLine("[ENTER] NEXT / START", "[F10] EXIT/CANCEL"),
-               kit::kBrightWhite, kit::kBlack);
+               kit::BrightWhite, kit::Black);
 }
 
 // The bar: filled cells for what is done, shaded ones for the rest, and the words.
@@ -60,10 +60,10 @@ void DrawProgress(host::Host& host, int percent, const std::string& detail) {
                std::string(static_cast<size_t>(filled), '\xDB') +
                    std::string(static_cast<size_t>(kBarWidth - filled), '\xB0') + " " +
                    std::to_string(percent) + "%  ",
-               kit::kLightCyan, kit::kBlack);
+               kit::LightCyan, kit::Black);
   std::string words = detail.substr(0, 70);
   kit::PrintAt(host, kBarRow + 1, kBarCol, words + std::string(70 - words.size(), ' '),
-               kit::kBrightWhite, kit::kBlack);
+               kit::BrightWhite, kit::Black);
   host.screen.Present(host.display);
 }
 
@@ -109,7 +109,7 @@ void ArchiveScreen(host::Host& host, const kit::HandoffRecord& record, const Dir
     if (!box.empty()) break;
   }
   kit::PrintAt(host, 18, kBarCol, std::string(d.verb) == "import" ? "IMPORTING..." : "EXPORTING...",
-               kit::kYellow, kit::kBlack);
+               kit::Yellow, kit::Black);
   DrawProgress(host, 0, "");
   const std::string hostPath = host::ExpandHome(path);
   std::vector<std::string> args = {d.verb};
@@ -118,7 +118,7 @@ void ArchiveScreen(host::Host& host, const kit::HandoffRecord& record, const Dir
   } else {
     args.insert(args.end(), {box, hostPath});
   }
-  args.push_back(record.SystemPath);
+  args.push_back(record.systemPath);
   bool done = false;
   std::vector<std::string> report = RunWpost(host, args, done);
   const bool importing = std::string(d.verb) == "import";

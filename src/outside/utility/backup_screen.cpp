@@ -23,15 +23,15 @@ void DrawScreen(host::Host& host, const std::string& dataPath) {
                                  .bottom = 13,
                                  .heading = " BACKUP "});
   // Inside the frame: columns 6 to 76.
-  kit::PrintAt(host, 7, 6, "The mail data in " + ShortPath(dataPath, 54), kit::kBrightWhite,
-               kit::kBlack);
+  kit::PrintAt(host, 7, 6, "The mail data in " + ShortPath(dataPath, 54), kit::BrightWhite,
+               kit::Black);
   kit::PrintAt(host, 8, 6, "goes into one tar file in this directory (/media/usb, C:\\BACKUP):",
-               kit::kBrightWhite, kit::kBlack);
+               kit::BrightWhite, kit::Black);
   kit::PaintField(host, kFieldRow, kFieldCol, kFieldWidth);
   kit::PrintAt(host, 12, 6, "The file is named by today's date; no backup is ever replaced.",
-               kit::kLightCyan, kit::kBlack);
+               kit::LightCyan, kit::Black);
   kit::PrintAt(host, 25, 1, kit::KeyLine("[ENTER] BACK UP NOW", "[F10] EXIT/CANCEL"),
-               kit::kBrightWhite, kit::kBlack);
+               kit::BrightWhite, kit::Black);
 }
 
 // What the backup holds of the purged mail kept for restoring.
@@ -55,7 +55,7 @@ void BackUpScreen(host::Host& host, const std::string& dataPath, std::string& ta
   DrawScreen(host, dataPath);
   if (!outside::EditEntry(host, kFieldRow, kFieldCol, kFieldWidth, target)) return;
   if (target.empty()) return;
-  kit::PrintAt(host, 22, 6, "BACKING UP...", kit::kYellow, kit::kBlack);
+  kit::PrintAt(host, 22, 6, "BACKING UP...", kit::Yellow, kit::Black);
   host.screen.Present(host.display);
   BackupOutcome outcome = BackUp(host, dataPath, target);
   if (outcome.done) {

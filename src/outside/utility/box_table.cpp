@@ -24,14 +24,14 @@ std::string Row(const std::string& name, long long messages, unsigned long long 
 
 void DrawHeading(host::Host& host) {
   auto& d = host.display;
-  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  d.SetColour(kit::BrightWhite, kit::Black);
   d.Clear();
-  kit::PrintAt(host, 1, 1, kit::DoubleRule(79), kit::kBrightWhite, kit::kBlack);
-  kit::PrintAt(host, 2, 28, "  B O X E S   O N   D I S K  ", kit::kBrightWhite, kit::kBlack);
-  kit::PrintAt(host, 3, 1, kit::DoubleRule(79), kit::kBrightWhite, kit::kBlack);
-  kit::PrintAt(host, 4, 1, "BOX             MESSAGES          BYTES", kit::kYellow, kit::kBlack);
-  kit::PrintAt(host, 5, 1, "------------    --------    -----------", kit::kYellow, kit::kBlack);
-  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 1, 1, kit::DoubleRule(79), kit::BrightWhite, kit::Black);
+  kit::PrintAt(host, 2, 28, "  B O X E S   O N   D I S K  ", kit::BrightWhite, kit::Black);
+  kit::PrintAt(host, 3, 1, kit::DoubleRule(79), kit::BrightWhite, kit::Black);
+  kit::PrintAt(host, 4, 1, "BOX             MESSAGES          BYTES", kit::Yellow, kit::Black);
+  kit::PrintAt(host, 5, 1, "------------    --------    -----------", kit::Yellow, kit::Black);
+  d.SetColour(kit::BrightWhite, kit::Black);
   d.Locate(kFirstRow, 1);
 }
 
@@ -77,14 +77,14 @@ void ShowBoxTable(host::Host& host, const std::string& dataPath, int keepDays) {
   unsigned long long purgedBytes = 0;
   PurgedTotals(host, dataPath, keepDays, purged, purgedBytes);
   if (d.CursorRow() > kLastRow - 2 && !kit::MorePrompt(host, pager)) return;
-  d.SetColour(kit::kYellow, kit::kBlack);
+  d.SetColour(kit::Yellow, kit::Black);
   d.Print("------------    --------    -----------", true);
   d.Print(Row(std::to_string(boxes.size()) + " BOXES", messages, bytes), true);
-  d.SetColour(kit::kLightCyan, kit::kBlack);
+  d.SetColour(kit::LightCyan, kit::Black);
   d.Print(Row("PURGED, KEPT", purged, purgedBytes) + "    (F6 of the disk utilities)", true);
-  kit::PrintAt(host, 25, 1, "PRESS ", kit::kBrightWhite, kit::kBlack);
-  kit::PrintColoured(host, "SPACE BAR", kit::kBlack, kit::kWhite);
-  kit::PrintColoured(host, " TO RETURN TO PREVIOUS MENU.", kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 25, 1, "PRESS ", kit::BrightWhite, kit::Black);
+  kit::PrintColoured(host, "SPACE BAR", kit::Black, kit::White);
+  kit::PrintColoured(host, " TO RETURN TO PREVIOUS MENU.", kit::BrightWhite, kit::Black);
   d.ShowCursor(false);
   while (host.ReadKey() != " ") {
   }

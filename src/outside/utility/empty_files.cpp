@@ -36,16 +36,16 @@ void RemoveEmptyOutBoxFiles(host::Host& host, const std::string& dataPath) {
     return;
   }
   auto& d = host.display;
-  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  d.SetColour(kit::BrightWhite, kit::Black);
   d.Clear();
   kit::PrintAt(host, 1, 1, "EMPTY FILES IN " + ShortPath(dataPath + "\\OUT.BOX", 63) + ":",
-               kit::kYellow, kit::kBlack);
+               kit::Yellow, kit::Black);
   const auto lines = outside::WrapLines({NameList(names)}, 78);
   for (size_t i = 0; i < lines.size() && i < 20; ++i)
-    kit::PrintAt(host, 3 + static_cast<int>(i), 1, lines[i], kit::kBrightWhite, kit::kBlack);
+    kit::PrintAt(host, 3 + static_cast<int>(i), 1, lines[i], kit::BrightWhite, kit::Black);
   kit::PrintAt(host, 25, 16,
                "  REMOVE THESE " + std::to_string(names.size()) + " EMPTY FILES (Y/N) ?   ",
-               kit::kBrightWhite, kit::kBlack);
+               kit::BrightWhite, kit::Black);
   std::string key;
   while ((key = host.ReadKey()).empty()) {
   }

@@ -22,26 +22,26 @@ int PageCount(const PickList& list) {
 
 void DrawPage(host::Host& host, const PickList& list, int page) {
   auto& d = host.display;
-  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  d.SetColour(kit::BrightWhite, kit::Black);
   d.Clear();
   d.ShowCursor(false);
-  kit::PrintAt(host, 1, 1, " " + list.title + " ", kit::kBlack, kit::kWhite);
-  kit::PrintAt(host, 2, 1, list.heading, kit::kYellow, kit::kBlack);
-  kit::PrintAt(host, 3, 1, kit::DoubleRule(79), kit::kYellow, kit::kBlack);
+  kit::PrintAt(host, 1, 1, " " + list.title + " ", kit::Black, kit::White);
+  kit::PrintAt(host, 2, 1, list.heading, kit::Yellow, kit::Black);
+  kit::PrintAt(host, 3, 1, kit::DoubleRule(79), kit::Yellow, kit::Black);
   const size_t first = static_cast<size_t>(page) * kPickRows;
   for (size_t i = first; i < list.rows.size() && i < first + kPickRows; ++i)
     kit::PrintAt(host, kFirstRow + static_cast<int>(i - first), 1, list.rows[i].substr(0, 79),
-                 kit::kBrightWhite, kit::kBlack);
+                 kit::BrightWhite, kit::Black);
   if (PageCount(list) > 1)
     kit::PrintAt(host, 22, 1,
                  "PAGE " + std::to_string(page + 1) + " OF " + std::to_string(PageCount(list)),
-                 kit::kLightCyan, kit::kBlack);
+                 kit::LightCyan, kit::Black);
   if (!list.note.empty())
-    kit::PrintAt(host, 23, 1, list.note.substr(0, 79), kit::kYellow, kit::kBlack);
+    kit::PrintAt(host, 23, 1, list.note.substr(0, 79), kit::Yellow, kit::Black);
   kit::PrintAt(host, 25, 1,
                kit::KeyLine("[ENTER] TAKE THE NUMBER   [PGDN] [PGUP] PAGES", "[F10] " + list.leave),
-               kit::kBrightWhite, kit::kBlack);
-  kit::PrintAt(host, 24, 1, list.prompt, kit::kBrightWhite, kit::kBlack);
+               kit::BrightWhite, kit::Black);
+  kit::PrintAt(host, 24, 1, list.prompt, kit::BrightWhite, kit::Black);
 }
 
 }  // namespace

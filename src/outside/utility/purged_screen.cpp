@@ -39,8 +39,8 @@ void ShowNothingKept(host::Host& host, int keepDays) {
                       {"No purged message is kept.",
                        "A message purged in the filing program is " + KeptFor(keepDays) +
                            "; until then it can be brought back here."});
-  kit::PrintAt(host, 25, 1, kit::KeyLine("[SPACE] [ENTER] [ESC]", "[F10] RETURN"),
-               kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 25, 1, kit::KeyLine("[SPACE] [ENTER] [ESC]", "[F10] RETURN"), kit::BrightWhite,
+               kit::Black);
   for (;;) {
     const std::string key = kit::WaitForKey(host);
     if (key == " " || key == "\r" || key == "\x1b" || kit::IsFunctionKey(key, 10)) return;

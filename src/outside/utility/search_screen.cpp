@@ -41,13 +41,13 @@ void DrawForm(host::Host& host, const SearchQuery& query) {
   kit::DrawFormFrame(host, kTitle, "WORDS TO FIND", 15,
                      kit::KeyLine("[F2] SEARCH   [UP] [DOWN] [TAB] MOVE", "[F10] EXIT/CANCEL"));
   for (const FormField& f : kFields) {
-    kit::PrintAt(host, f.row, 4, f.label, kit::kBrightWhite, kit::kBlack);
+    kit::PrintAt(host, f.row, 4, f.label, kit::BrightWhite, kit::Black);
     kit::PaintField(host, f.row, kFieldCol, kFieldWidth);
     kit::WriteTextAt(host, (query.*f.words).substr(0, kFieldWidth), f.row, kFieldCol,
                      kit::kFieldAttribute);
   }
   kit::PrintAt(host, 13, 4, "Every word of every line filled in is looked for, capitals or not.",
-               kit::kLightCyan, kit::kBlack);
+               kit::LightCyan, kit::Black);
 }
 
 // Edits the words until F2, or ENTER in the last field, asks for the search (true), or F10
@@ -58,26 +58,26 @@ bool EditQuery(host::Host& host, SearchQuery& query) {
   for (;;) {
     const FormField& f = kFields[field];
     std::string& words = query.*f.words;
-    host.display.SetColour(kit::kBlack, kit::kWhite);
+    host.display.SetColour(kit::Black, kit::White);
     const kit::FieldExit exit =
         kit::EditField(host, kit::Program::Wirepost, f.row, kFieldCol,
                        std::max<int>(kFieldWidth, static_cast<int>(words.size())), false, words);
     while (!words.empty() && words.back() == ' ') words.pop_back();
-    host.display.SetColour(kit::kBrightWhite, kit::kBlack);
-    if (exit == kit::FieldExit::kF10) return false;
-    if (exit == kit::FieldExit::kUp) {
+    host.display.SetColour(kit::BrightWhite, kit::Black);
+    if (exit == kit::FieldExit::F10) return false;
+    if (exit == kit::FieldExit::Up) {
       field = (field + kFieldCount - 1) % kFieldCount;
       continue;
     }
     const bool search =
-        exit == kit::FieldExit::kF2 || (exit == kit::FieldExit::kNext && field == kFieldCount - 1);
+        exit == kit::FieldExit::F2 || (exit == kit::FieldExit::Next && field == kFieldCount - 1);
     if (!search) {
       field = (field + 1) % kFieldCount;
       continue;
     }
     if (!query.Empty()) return true;
-    kit::PrintAt(host, kProblemRow, 4, "TYPE A WORD TO FIND IN ONE OF THE LINES.", kit::kYellow,
-                 kit::kLightBlue);
+    kit::PrintAt(host, kProblemRow, 4, "TYPE A WORD TO FIND IN ONE OF THE LINES.", kit::Yellow,
+                 kit::LightBlue);
     host.Beep();
   }
 }
@@ -95,12 +95,12 @@ std::string HitRow(size_t index, const SearchHit& hit) {
 [[noreturn]] void ReadInFilingProgram(host::Host& host, const kit::HandoffRecord& received,
                                       const SearchHit& hit, const BoxScan& scan) {
   kit::HandoffRecord record = received;
-  record.EntryAction = kit::kReadMessageAction;
-  record.BoxName = hit.box;
-  record.MessageNumber = kit::NumberText(hit.number);
-  record.MessageCount = kit::NumberText(static_cast<long>(scan.names.size()));
+  record.entryAction = kit::kReadMessageAction;
+  record.boxName = hit.box;
+  record.messageNumber = kit::NumberText(hit.number);
+  record.messageCount = kit::NumberText(static_cast<long>(scan.names.size()));
   record.messageList = scan.names;
-  host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+  host.display.SetColour(kit::BrightWhite, kit::Black);
   host.display.Clear();
   outside::ChainOn(host, kTitle, record, "BOXER");
 }
@@ -141,15 +141,15 @@ void ShowHits(host::Host& host, const kit::HandoffRecord& record, const SearchRe
 
 void SearchScreen(host::Host& host, const kit::HandoffRecord& record, SearchQuery& query) {
   while (EditQuery(host, query)) {
-    kit::PrintAt(host, kProblemRow, 4, std::string(60, ' '), kit::kBrightWhite, kit::kBlack);
-    kit::PrintAt(host, kProblemRow, 4, "SEARCHING...", kit::kYellow, kit::kBlack);
+    kit::PrintAt(host, kProblemRow, 4, std::string(60, ' '), kit::BrightWhite, kit::Black);
+    kit::PrintAt(host, kProblemRow, 4, "SEARCHING...", kit::Yellow, kit::Black);
     host.screen.Present(host.display);
     SearchResult result;
     try {
-      result = SearchBoxes(host.fs, record.DataPath, query);
+      result = SearchBoxes(host.fs, record.dataPath, query);
     } catch (const host::DosError& error) {
       outside::ShowNotice(host, kTitle,
-                          {"The boxes in " + record.DataPath +
+                          {"The boxes in " + record.dataPath +
                            " cannot be searched: " + DosErrorName(error.code) + "."});
       continue;
     }

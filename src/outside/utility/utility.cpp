@@ -15,20 +15,20 @@ namespace {
 
 void DrawMenu(host::Host& host, const std::string& dataPath) {
   auto& d = host.display;
-  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  d.SetColour(kit::BrightWhite, kit::Black);
   d.Clear();
   kit::BoxRequest box{.left = 20,
                       .top = 3,
                       .right = 72,
                       .bottom = 19,
-                      .fg = kit::kYellow,
-                      .bg = kit::kBlack,
+                      .fg = kit::Yellow,
+                      .bg = kit::Black,
                       .style = 2,
                       .shadow = false,
                       .grow = true};
   kit::DrawBox(host, box, kit::Program::Wirepost);
-  kit::PrintAt(host, 2, 21, " DISK UTILITIES ", kit::kBlack, kit::kWhite);
-  d.SetColour(kit::kLightCyan, kit::kBlack);
+  kit::PrintAt(host, 2, 21, " DISK UTILITIES ", kit::Black, kit::White);
+  d.SetColour(kit::LightCyan, kit::Black);
   kit::DrawKeyCap(host, 5, 21, "F2", "Table of Boxes");
   kit::DrawKeyCap(host, 8, 21, "F3", "Remove Empty Out-Box Files");
   kit::DrawKeyCap(host, 11, 21, "F4", "Back Up the Mail Data");
@@ -37,8 +37,8 @@ void DrawMenu(host::Host& host, const std::string& dataPath) {
   kit::DrawKeyCap(host, 5, 48, "F7", "Import Mail");
   kit::DrawKeyCap(host, 8, 48, "F8", "Export a Box");
   kit::DrawKeyCap(host, 17, 48, "F10", "Return to Main Menu");
-  kit::PrintAt(host, 19, 22, "Mail data: " + ShortPath(dataPath, 38), kit::kLightCyan, kit::kBlack);
-  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  kit::PrintAt(host, 19, 22, "Mail data: " + ShortPath(dataPath, 38), kit::LightCyan, kit::Black);
+  d.SetColour(kit::BrightWhite, kit::Black);
   d.ShowCursor(false);
 }
 
@@ -49,7 +49,7 @@ void DrawMenu(host::Host& host, const std::string& dataPath) {
 // The days purged mail is kept, from WPOST.PAR: 30 when the file cannot be read.
 int PurgeKeepDays(host::Host& host, const kit::HandoffRecord& record) {
   try {
-    return kit::PurgeKeepDays(kit::ReadParameterFile(host, record.SystemPath, 50));
+    return kit::PurgeKeepDays(kit::ReadParameterFile(host, record.systemPath, 50));
   } catch (const host::DosError&) {
     return kit::kDefaultPurgeKeepDays;
   }
@@ -64,25 +64,25 @@ void RunUtility(host::Host& host, const std::optional<kit::HandoffRecord>& recei
   std::string target = backupDefault;
   SearchQuery query;
   std::string importPath, importBox, exportPath, exportBox;
-  DrawMenu(host, record.DataPath);
+  DrawMenu(host, record.dataPath);
   for (;;) {
     const std::string key = host.ReadKey();
     if (key.empty()) continue;
     switch (kit::ScanCode(key)) {
       case kit::ScanOfF(2):
-        ShowBoxTable(host, record.DataPath, keepDays);
+        ShowBoxTable(host, record.dataPath, keepDays);
         break;
       case kit::ScanOfF(3):
-        RemoveEmptyOutBoxFiles(host, record.DataPath);
+        RemoveEmptyOutBoxFiles(host, record.dataPath);
         break;
       case kit::ScanOfF(4):
-        BackUpScreen(host, record.DataPath, target, keepDays);
+        BackUpScreen(host, record.dataPath, target, keepDays);
         break;
       case kit::ScanOfF(5):
         SearchScreen(host, record, query);
         break;
       case kit::ScanOfF(6):
-        PurgedMailScreen(host, record.DataPath, keepDays);
+        PurgedMailScreen(host, record.dataPath, keepDays);
         break;
       case kit::ScanOfF(7):
         ImportScreen(host, record, importPath, importBox);
@@ -91,14 +91,14 @@ void RunUtility(host::Host& host, const std::optional<kit::HandoffRecord>& recei
         ExportScreen(host, record, exportPath, exportBox);
         break;
       case kit::ScanOfF(10):
-        host.display.SetColour(kit::kBrightWhite, kit::kBlack);
+        host.display.SetColour(kit::BrightWhite, kit::Black);
         host.display.Clear();
         ReturnToMain(host, record);
       default:
         host.Beep();
         continue;
     }
-    DrawMenu(host, record.DataPath);
+    DrawMenu(host, record.dataPath);
   }
 }
 

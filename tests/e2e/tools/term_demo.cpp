@@ -70,20 +70,20 @@ void Put(host::Display& d, int row, int col, const std::string& text, host::Ink 
 }
 
 void DrawScreen(host::Display& d) {
-  d.SetColour(kBrightWhite, kBlack);
+  d.SetColour(BrightWhite, Black);
   d.Clear();
-  Put(d, 1, 1, " TERM DEMO ", kBlack, kWhite);
+  Put(d, 1, 1, " TERM DEMO ", Black, White);
   // A double-line box in yellow on blue, with the glyphs of control codes and shades inside.
-  Put(d, 3, 2, "\xC9" + std::string(20, '\xCD') + "\xBB", kYellow, kBlue);
-  Put(d, 4, 2, "\xBA \x01\x02\x03\x04\x05\x06 \x7F \xB0\xB1\xB2\xDB \x82    \xBA", kYellow, kBlue);
-  Put(d, 5, 2, "\xC8" + std::string(20, '\xCD') + "\xBC", kYellow, kBlue);
+  Put(d, 3, 2, "\xC9" + std::string(20, '\xCD') + "\xBB", Yellow, Blue);
+  Put(d, 4, 2, "\xBA \x01\x02\x03\x04\x05\x06 \x7F \xB0\xB1\xB2\xDB \x82    \xBA", Yellow, Blue);
+  Put(d, 5, 2, "\xC8" + std::string(20, '\xCD') + "\xBC", Yellow, Blue);
   // Every foreground on black (letters A-P), then every background (blanks).
   for (int c = 0; c < 16; ++c) {
-    Put(d, 7, 2 + c, std::string(1, static_cast<char>('A' + c)), host::ColourNumber(c), kBlack);
-    d.At(8, 2 + c) = host::Display::MakeCell(' ', kWhite, host::ColourNumber(c));
+    Put(d, 7, 2 + c, std::string(1, static_cast<char>('A' + c)), host::ColourNumber(c), Black);
+    d.At(8, 2 + c) = host::Display::MakeCell(' ', White, host::ColourNumber(c));
   }
-  Put(d, 9, 2, "BLINK", Blinking(kLightCyan), kBlack);
-  Put(d, 25, 1, "q quits  b beeps  ! child  E fails  X aborts", kBrightWhite, kBlack);
+  Put(d, 9, 2, "BLINK", Blinking(LightCyan), Black);
+  Put(d, 25, 1, "q quits  b beeps  ! child  E fails  X aborts", BrightWhite, Black);
 }
 
 }  // namespace
@@ -106,15 +106,14 @@ int main(int argc, char** argv) {
     DrawScreen(display);
     int count = 0;
     for (;;) {
-      Put(display, 1, 60, host.clock.Date(), kBrightWhite, kBlack);
-      Put(display, 1, 71, host.clock.Time(), kBrightWhite, kBlack);
+      Put(display, 1, 60, host.clock.Date(), BrightWhite, Black);
+      Put(display, 1, 71, host.clock.Time(), BrightWhite, Black);
       if (display.CursorVisible()) display.Locate(20, 10);
       std::string key = host.ReadKeyOrTick();  // the clock moves on each second
       if (key.empty()) continue;
       ++count;
-      display.FillRect(24, 1, 24, 80, kBrightWhite, kBlack);
-      Put(display, 24, 1, "KEY " + std::to_string(count) + ": " + KeyName(key), kBrightWhite,
-          kBlack);
+      display.FillRect(24, 1, 24, 80, BrightWhite, Black);
+      Put(display, 24, 1, "KEY " + std::to_string(count) + ": " + KeyName(key), BrightWhite, Black);
       if (key == "q") return 0;
       if (key == "b") host.Beep();
       if (key == "!") host.programs.ShellCommand({"/bin/sh", "-c", "echo CHILD RAN; read line"});
@@ -124,34 +123,34 @@ int main(int argc, char** argv) {
       if (key == "p") {
         int polls = 0;
         while (polls < 5000 && host.keyboard.PollKey().empty()) ++polls;
-        Put(display, 22, 1, "POLLED " + std::to_string(polls), kBrightWhite, kBlack);
+        Put(display, 22, 1, "POLLED " + std::to_string(polls), BrightWhite, Black);
       }
       if (key == "r") {
-        display.SetColour(kWhite, kBlack);
+        display.SetColour(White, Black);
         display.Clear();
         std::mt19937 random(testing_support::storm::kSeed);
         for (int i = 0; i < testing_support::storm::kChanges; ++i) {
           testing_support::storm::Change(display, random);
           host.screen.Present(display);
         }
-        Put(display, 22, 1, "STORM OVER", kBrightWhite, kBlack);
+        Put(display, 22, 1, "STORM OVER", BrightWhite, Black);
       }
       if (key == "t") {
         std::string before = host.clock.Time();
-        Put(display, 21, 1, "WAITING " + std::to_string(count) + std::string(40, ' '), kBrightWhite,
-            kBlack);
+        Put(display, 21, 1, "WAITING " + std::to_string(count) + std::string(40, ' '), BrightWhite,
+            Black);
         std::string within = host.ReadKeyWithin(3);
         Put(display, 21, 1,
             "WITHIN " + std::to_string(count) + " " + before + " " + host.clock.Time() + " " +
                 (within.empty() ? "TIMED OUT" : KeyName(within)),
-            kBrightWhite, kBlack);
+            BrightWhite, Black);
       }
       if (key == "w") {
         std::string before = host.clock.Time();
         host.WaitForTick();
         Put(display, 23, 1,
-            "TICK " + std::to_string(count) + " " + before + " " + host.clock.Time(), kBrightWhite,
-            kBlack);
+            "TICK " + std::to_string(count) + " " + before + " " + host.clock.Time(), BrightWhite,
+            Black);
       }
       // A visible cursor waits at row 20, column 10, as in a typing field.
       if (display.CursorVisible()) display.Locate(20, 10);

@@ -46,9 +46,9 @@ class ComposeAttach : public ::testing::Test {
   // The record QUILL chains back with once COMPOSE1 has run.
   static kit::HandoffRecord BackFromQuill() {
     kit::HandoffRecord record = SignedOnRecord();
-    record.Spare10 = compose::kComposingMark;
-    record.BoxName = "OUT.BOX";
-    record.CallerMode = "QUILL";
+    record.spare10 = compose::kComposingMark;
+    record.boxName = "OUT.BOX";
+    record.callerMode = "QUILL";
     return record;
   }
   std::vector<Attachment> WorkRecord() {

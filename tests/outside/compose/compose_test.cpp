@@ -32,9 +32,9 @@ class Compose : public ::testing::Test {
   // The record QUILL chains back with once COMPOSE1 has run.
   kit::HandoffRecord BackFromQuill(const char* callerMode = "QUILL") {
     kit::HandoffRecord record = SignedOnRecord();
-    record.Spare10 = compose::kComposingMark;
-    record.BoxName = "OUT.BOX";
-    record.CallerMode = callerMode;
+    record.spare10 = compose::kComposingMark;
+    record.boxName = "OUT.BOX";
+    record.callerMode = callerMode;
     return record;
   }
 
@@ -106,9 +106,9 @@ TEST_F(Compose, TheFormLooksLikeTheForwardForm) {
   EXPECT_TRUE(t.Shows(5, 3, "To:"));
   EXPECT_TRUE(t.Shows(12, 3, "CC:"));
   EXPECT_TRUE(t.Shows(19, 3, "Subj:"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 10, 69, kit::kBlack, kit::kWhite));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 19, 10, 55, kit::kBlack, kit::kWhite));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 10, 3, kit::kLightCyan, kit::kBlack));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 10, 69, kit::Black, kit::White));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 19, 10, 55, kit::Black, kit::White));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 10, 3, kit::LightCyan, kit::Black));
   EXPECT_EQ(t.CellAt(3, 1).ch, 0xC9);
   EXPECT_EQ(t.CellAt(21, 79).ch, 0xBC);
 }
@@ -167,7 +167,7 @@ TEST_F(Compose, F10CancelsToTheMainMenuLeavingNoFile) {
   Ended ended = Run(SignedOnRecord());
   ASSERT_TRUE(ended.start);
   EXPECT_EQ(ended.start->program, "WIREPOST");
-  EXPECT_EQ(ended.Record()->EntryAction, "ON");
+  EXPECT_EQ(ended.Record()->entryAction, "ON");
   EXPECT_FALSE(t.Exists("MAIL/COMPOSE.ENV"));
   EXPECT_FALSE(t.Exists("COMMON.PAR"));
   EXPECT_TRUE(OutBox().empty());
@@ -181,10 +181,10 @@ TEST_F(Compose, BackFromQuillTheMessageIsFiledInANewOutBoxFile) {
   EXPECT_EQ(ended.start->program, "BOXER");
   auto record = ended.Record();
   ASSERT_TRUE(record);
-  EXPECT_EQ(record->EntryAction, "BOXER");
-  EXPECT_EQ(record->MessagePath, "C:\\MAIL\\OUT.BOX\\OUT.007");
-  EXPECT_EQ(record->OutFileName, "OUT.007");
-  EXPECT_EQ(record->Spare10, "");
+  EXPECT_EQ(record->entryAction, "BOXER");
+  EXPECT_EQ(record->messagePath, "C:\\MAIL\\OUT.BOX\\OUT.007");
+  EXPECT_EQ(record->outFileName, "OUT.007");
+  EXPECT_EQ(record->spare10, "");
   EXPECT_EQ(ended.start->messageHostPath, t.Path("MAIL/OUT.BOX/OUT.007").string());
 
   EXPECT_EQ(t.ReadBytes("MAIL/OUT.BOX/OUT.007"),
@@ -201,7 +201,7 @@ TEST_F(Compose, ATakenOutBoxNameIsSkippedAsTheFilingProgramSkipsIt) {
   WorkFiles({"text"});
   Ended ended = Run(BackFromQuill());
   ASSERT_TRUE(ended.start);
-  EXPECT_EQ(ended.Record()->MessagePath, "C:\\MAIL\\OUT.BOX\\OUT.008");
+  EXPECT_EQ(ended.Record()->messagePath, "C:\\MAIL\\OUT.BOX\\OUT.008");
   EXPECT_EQ(t.ReadLines("MAIL/OUT.BOX/OUT.007")[1], "an earlier message");
   EXPECT_EQ(t.ReadLines("MAIL/OUT.BOX/OUT.008").back(), "text");
   EXPECT_EQ(t.ReadLines("MAIL/WPOST.PAR")[32], " 8");
@@ -254,8 +254,8 @@ TEST_F(Compose, AnAbandonedMessageLeavesNoFileBehind) {
     Ended ended = Run(BackFromQuill(c.callerMode));
     ASSERT_TRUE(ended.start) << t.Dump();
     EXPECT_EQ(ended.start->program, "WIREPOST");
-    EXPECT_EQ(ended.Record()->EntryAction, "ON");
-    EXPECT_EQ(ended.Record()->Spare10, "");
+    EXPECT_EQ(ended.Record()->entryAction, "ON");
+    EXPECT_EQ(ended.Record()->spare10, "");
     EXPECT_TRUE(OutBox().empty());
     EXPECT_FALSE(t.Exists("MAIL/COMPOSE.ENV"));
     EXPECT_FALSE(t.Exists("MAIL/COMPOSE.TXT"));

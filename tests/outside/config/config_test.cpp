@@ -47,8 +47,8 @@ TEST_F(Config, AFirstConfigurationWritesTheFileMakesTheBoxesAndAsksForThePasswor
   ASSERT_TRUE(ended.start) << t.Dump();
   EXPECT_EQ(ended.start->program, "WIREPOST");
   auto record = ended.Record();
-  EXPECT_EQ(record->EntryAction, "") << "the main program asks for the password";
-  EXPECT_EQ(record->DataPath, "C:\\MAIL");
+  EXPECT_EQ(record->entryAction, "") << "the main program asks for the password";
+  EXPECT_EQ(record->dataPath, "C:\\MAIL");
 
   auto lines = t.ReadLines("WPOST.PAR");
   ASSERT_EQ(lines.size(), 46u);
@@ -160,7 +160,7 @@ TEST_F(Config, AValueThatCannotBeStoredIsExplainedAndNothingIsWritten) {
     Ended ended = Run(SignedOnRecord());
     EXPECT_TRUE(ended.scriptRanOut) << "the form stays for the value to be put right";
     EXPECT_TRUE(t.Shows(22, 2, c.shown));
-    EXPECT_TRUE(testing_support::ColoursAre(t.display, 22, 2, 10, kit::kYellow, kit::kLightBlue));
+    EXPECT_TRUE(testing_support::ColoursAre(t.display, 22, 2, 10, kit::Yellow, kit::LightBlue));
     EXPECT_GE(t.screen.beeps, 1);
     EXPECT_EQ(t.ReadBytes("MAIL/WPOST.PAR"), before);
     EXPECT_TRUE(t.programs.starts.empty());
@@ -337,7 +337,7 @@ TEST_F(Config, PasswordsAreMaskedAndClearedAfterAMismatch) {
 
 TEST_F(Config, F10LeavesWithoutWritingAnything) {
   kit::HandoffRecord record = SignedOnRecord();
-  record.SystemPath = "";
+  record.systemPath = "";
   t.keys.Key(kDel).Type("D").Key(kEnter).Type("X").Key(F(10));
   Ended ended = Run(record);
   ASSERT_TRUE(ended.start);

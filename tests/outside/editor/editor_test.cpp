@@ -25,14 +25,14 @@ class Editor : public ::testing::Test {
   // The record of an answer: the filing program chains to EDITOR for the reply's text.
   kit::HandoffRecord AnswerRecord() {
     kit::HandoffRecord record = SignedOnRecord();
-    record.EntryAction = "BOXER";
-    record.CallerMode = "COMPOSE";
-    record.BoxName = "IN.BOX";
-    record.MessagePath = "C:\\MAIL\\OUT.BOX\\OUT.007";
-    record.OutFileName = "OUT.007";
-    record.MessageNumber = " 2";
-    record.MessageCount = " 3";
-    record.Spare11 = "a, \"quoted\" value";
+    record.entryAction = "BOXER";
+    record.callerMode = "COMPOSE";
+    record.boxName = "IN.BOX";
+    record.messagePath = "C:\\MAIL\\OUT.BOX\\OUT.007";
+    record.outFileName = "OUT.007";
+    record.messageNumber = " 2";
+    record.messageCount = " 3";
+    record.spare11 = "a, \"quoted\" value";
     record.messageList = {"MSG1", "MSG2", "MSG3"};
     return record;
   }
@@ -185,8 +185,8 @@ TEST_F(Editor, TheEditorSeesTheUsersCharacterSetAndTheBoxKeepsThePcSet) {
     setenv("TYPED_FILE", t.Path("typed.txt").c_str(), 1);
     start.editors.charset = c.charset;
     kit::HandoffRecord record = AnswerRecord();
-    record.EntryAction = "MODIFY";
-    record.MessagePath = "C:\\MAIL\\IN.BOX\\IN122426.001";
+    record.entryAction = "MODIFY";
+    record.messagePath = "C:\\MAIL\\IN.BOX\\IN122426.001";
     t.keys.Key(" ");
     Ended ended = Run(record);
     unsetenv("SEEN_FILE");
@@ -204,7 +204,7 @@ TEST_F(Editor, AnEditorThatSavesNothingNewLeavesThePcBytesAsTheyWere) {
   t.WriteBytes("MAIL/IN.BOX/MSG1", received);
   UserEditor("touch \"$1\"");
   kit::HandoffRecord record = AnswerRecord();
-  record.MessagePath = "C:\\MAIL\\IN.BOX\\MSG1";
+  record.messagePath = "C:\\MAIL\\IN.BOX\\MSG1";
   Ended ended = Run(record);
   ASSERT_TRUE(ended.start) << t.Dump();
   EXPECT_EQ(t.ReadBytes("MAIL/IN.BOX/MSG1"), received);
@@ -231,7 +231,7 @@ TEST_F(Editor, AMissingEditorMakesWayForTheNextOneDebianOffers) {
 TEST_F(Editor, AMessageFileThatIsNotThereIsNotMadeUp) {
   UserEditor("echo text >> \"$1\"");
   kit::HandoffRecord record = AnswerRecord();
-  record.MessagePath = "C:\\MAIL\\OUT.BOX\\OUT.099";
+  record.messagePath = "C:\\MAIL\\OUT.BOX\\OUT.099";
   t.keys.Key(" ");
   Ended ended = Run(record);
   EXPECT_TRUE(NoticeSays(t, "The message to edit is not there:")) << t.Dump();

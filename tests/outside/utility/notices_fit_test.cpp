@@ -29,7 +29,7 @@ class UtilityNotices : public ::testing::Test {
   }
   Ended Run() {
     kit::HandoffRecord record = SignedOnRecord();
-    record.DataPath = kDeepPath;
+    record.dataPath = kDeepPath;
     return RunToEnd([&] { utility::RunUtility(*t.host, record, t.Path("backups").string()); });
   }
   // Whether no row holds text in column 80, and every frame edge at `col` from `top` to

@@ -46,7 +46,7 @@ TEST_F(SearchScreen, F5ShowsTheFormOfTheWordsToFind) {
   EXPECT_TRUE(t.Shows(7, 4, "To or CC:"));
   EXPECT_TRUE(t.Shows(9, 4, "Subject:"));
   EXPECT_TRUE(t.Shows(11, 4, "Text:"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 18, 58, kit::kBlack, kit::kWhite));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 18, 58, kit::Black, kit::White));
   EXPECT_TRUE(t.Shows(25, 1, "[F2] SEARCH"));
   EXPECT_EQ(t.display.CursorRow(), 5) << "typing starts in From:";
 }
@@ -65,7 +65,7 @@ TEST_F(SearchScreen, TheHitsAreListedWithBoxNumberSenderDateAndSubject) {
   t.keys.Key(F(5)).Type("bob").Key(kEnter).Key(kEnter).Key(kEnter).Key(kEnter);
   EXPECT_TRUE(Run().scriptRanOut);
   EXPECT_TRUE(t.Shows(1, 1, " FOUND: 2 MESSAGES OF 4 SEARCHED "));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 10, kit::kBlack, kit::kWhite));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 10, kit::Black, kit::White));
   EXPECT_TRUE(t.Shows(2, 1, "   # BOX           NO.  FROM OR TO          DATE      SUBJECT"));
   EXPECT_TRUE(t.Shows(4, 1, "   1 IN BOX          1  BOB                 "));
   EXPECT_TRUE(t.Shows(5, 1, "   2 IN BOX          3  BOB                  1/14/88  Budget again"));
@@ -89,13 +89,13 @@ TEST_F(SearchScreen, PickingAHitOpensItInTheFilingProgramsReader) {
   EXPECT_EQ(ended.start->program, "BOXER");
   auto record = ended.Record();
   ASSERT_TRUE(record);
-  EXPECT_EQ(record->EntryAction, "READ");
-  EXPECT_EQ(record->BoxName, "IN.BOX");
-  EXPECT_EQ(record->MessageNumber, " 3");
-  EXPECT_EQ(record->MessageCount, " 3");
+  EXPECT_EQ(record->entryAction, "READ");
+  EXPECT_EQ(record->boxName, "IN.BOX");
+  EXPECT_EQ(record->messageNumber, " 3");
+  EXPECT_EQ(record->messageCount, " 3");
   EXPECT_EQ(record->messageList, (std::vector<std::string>{"MSG1", "MSG2", "MSG3"}));
-  EXPECT_EQ(record->DataPath, "C:\\MAIL") << "the rest of the record as it came";
-  EXPECT_EQ(record->SystemPath, "C:\\MAIL\\");
+  EXPECT_EQ(record->dataPath, "C:\\MAIL") << "the rest of the record as it came";
+  EXPECT_EQ(record->systemPath, "C:\\MAIL\\");
 }
 
 TEST_F(SearchScreen, ANumberNotInTheListBeepsAndF10GoesBackToTheWords) {
@@ -142,9 +142,9 @@ TEST_F(SearchScreen, ManyHitsArePagedAndAnyOfThemReadUpToTheTablesCapacity) {
   EXPECT_EQ(ended.start->program, "BOXER");
   const auto record = kit::DecodeChainRecord(ended.start->chainRecord);
   ASSERT_TRUE(record);
-  EXPECT_EQ(record->BoxName, "BIG.BOX");
-  EXPECT_EQ(record->MessageCount, " 360");
-  EXPECT_EQ(record->MessageNumber, " 360");
+  EXPECT_EQ(record->boxName, "BIG.BOX");
+  EXPECT_EQ(record->messageCount, " 360");
+  EXPECT_EQ(record->messageNumber, " 360");
   EXPECT_EQ(record->messageList.size(), 360u);
 }
 

@@ -66,7 +66,7 @@ TEST_F(OneSessionTest, ASecondSessionSaysSoAndChangesNothing) {
   const std::map<std::string, std::string> before = Snapshot();
 
   host::DirectoryLock first(t.Path("MAIL").string(), host::DirectoryLock::Holder::MailSession);
-  ASSERT_EQ(first.state(), host::DirectoryLock::State::Held);
+  ASSERT_EQ(first.Status(), host::DirectoryLock::State::Held);
   EXPECT_TRUE(RunSession());
   EXPECT_TRUE(t.Shows(1, 1,
                       "C:\\MAIL is in use by another session or the filing program; nothing was "

@@ -92,7 +92,7 @@ TEST_F(SessionTest, AutoSendSendsAndHandsBackToTheMainMenu) {
   EXPECT_EQ(StatusLog()[0].substr(55, 12), "OUT.001 sent");
 
   EXPECT_TRUE(t.Shows(2, 5, " AUTO SEND "));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 5, 11, kit::kBlack, kit::kWhite));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 5, 11, kit::Black, kit::White));
   EXPECT_TRUE(t.Shows(4, 5, "Outgoing:  '" + t.root.string()));
   EXPECT_TRUE(t.Shows(6, 5, "Address:   jsmith@example.org"));
   EXPECT_TRUE(t.Shows(20, 5, "Sending message 1 of 1"));
@@ -180,9 +180,8 @@ TEST_F(SessionTest, TheWindowIsBlackOnCyanOrWhiteOnBlackWhenMonochrome) {
     t.keys.Key(keys::F(10));
     Run();
     bool mono = std::string(monochrome) == "YES";
-    EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 5, 9,
-                                            mono ? kit::kBrightWhite : kit::kBlack,
-                                            mono ? kit::kBlack : kit::kCyan))
+    EXPECT_TRUE(testing_support::ColoursAre(
+        t.display, 4, 5, 9, mono ? kit::BrightWhite : kit::Black, mono ? kit::Black : kit::Cyan))
         << monochrome;
   }
 }
@@ -193,7 +192,7 @@ TEST_F(SessionTest, AFailureIsShownOnTheScreenAndTheMessageStays) {
   PutOutMessage("OUT.001", {"jane@example.com"}, "Hello", {"text"});
   EXPECT_EQ(Run().program, "WIREPOST");
   EXPECT_TRUE(t.Shows(15, 5, "OUT.001 not sent: the outgoing mail command"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 15, 5, 10, kit::kRed, kit::kCyan));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 15, 5, 10, kit::Red, kit::Cyan));
   std::string shown;
   for (int row = 15; row <= 19; ++row) {
     std::string text = t.Text(row, 5, 73);
@@ -236,7 +235,7 @@ TEST_F(SessionTest, AnAutomaticSessionThatFailedWaitsForAKeyAtMostThirtySeconds)
     EXPECT_GE(waited, c.least);
     EXPECT_TRUE(t.Shows(22, 1, c.summary));
     EXPECT_TRUE(testing_support::ColoursAre(
-        t.display, 22, 1, 5, c.refused ? kit::kYellow : kit::kBrightWhite, kit::kBlack));
+        t.display, 22, 1, 5, c.refused ? kit::Yellow : kit::BrightWhite, kit::Black));
     EXPECT_TRUE(t.Shows(24, 1, c.prompt));
     EXPECT_TRUE(t.keys.Empty());
   }

@@ -46,11 +46,11 @@ class BoxerTest : public ::testing::Test {
     // a test makes at once could share SENT.BOX's age and list before OUT.BOX.
     testing_support::WaitUntilNewerThan(t.Path("MAIL").string(), Path("SENT.BOX").string());
     WriteParams("");
-    state.record.EntryAction = "ON";
-    state.record.SystemDrive = "C";
-    state.record.DataPath = "C:\\MAIL";
-    state.record.SystemPath = "C:\\";
-    state.record.PrinterPort = "1";
+    state.record.entryAction = "ON";
+    state.record.systemDrive = "C";
+    state.record.dataPath = "C:\\MAIL";
+    state.record.systemPath = "C:\\";
+    state.record.printerPort = "1";
     state.params = kit::ReadParameterFile(*t.host, "C:\\", kit::kParameterLinesWritten);
   }
 

@@ -32,9 +32,9 @@ class BoxMenuTest : public BoxerTest {
 TEST_F(BoxMenuTest, TheMenuIsDrawnInRedWithItsKeysAndLabels) {
   AtBoxMenu();
   EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 12, 24, kit::kBlack, kit::kWhite));
-  EXPECT_EQ(t.display.Border(), kit::kRed);
-  EXPECT_EQ(t.CellAt(1, 1).bg, kit::kRed);
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 12, 24, kit::Black, kit::White));
+  EXPECT_EQ(t.display.Border(), kit::Red);
+  EXPECT_EQ(t.CellAt(1, 1).bg, kit::Red);
   EXPECT_TRUE(t.Shows(7, 12, "│F1 │"));
   EXPECT_TRUE(t.Shows(7, 19, "Help"));
   EXPECT_TRUE(t.Shows(7, 54, "IN BOX"));
@@ -47,7 +47,7 @@ TEST_F(BoxMenuTest, TheMenuIsDrawnInRedWithItsKeysAndLabels) {
   EXPECT_TRUE(t.Shows(16, 20, "Purge a"));
   EXPECT_TRUE(t.Shows(16, 41, "│F10│"));
   EXPECT_TRUE(t.Shows(16, 48, "Return to Main Menu"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 7, 54, 6, kit::kLightCyan, kit::kBlack));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 7, 54, 6, kit::LightCyan, kit::Black));
   EXPECT_FALSE(t.display.CursorVisible());
 }
 
@@ -55,9 +55,9 @@ TEST_F(BoxMenuTest, MonochromeDrawsOnBlackWithAWhiteTitle) {
   WriteParams("", true);
   LoadParams();
   AtBoxMenu();
-  EXPECT_EQ(t.display.Border(), kit::kBlack);
-  EXPECT_EQ(t.CellAt(1, 1).bg, kit::kBlack);
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 12, 24, kit::kBrightWhite, kit::kBlack));
+  EXPECT_EQ(t.display.Border(), kit::Black);
+  EXPECT_EQ(t.CellAt(1, 1).bg, kit::Black);
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 12, 24, kit::BrightWhite, kit::Black));
 }
 
 TEST_F(BoxMenuTest, TheFixedBoxKeysOpenTheirBoxes) {
@@ -67,7 +67,7 @@ TEST_F(BoxMenuTest, TheFixedBoxKeysOpenTheirBoxes) {
     AtBoxMenu();
     EXPECT_TRUE(t.Shows(5, 12, std::string("CURRENT BOX: ") + shown));
   }
-  EXPECT_EQ(state.record.BoxName, "SENT.BOX");
+  EXPECT_EQ(state.record.boxName, "SENT.BOX");
 }
 
 TEST_F(BoxMenuTest, OtherKeysAreIgnored) {
@@ -83,7 +83,7 @@ TEST_F(BoxMenuTest, TheBoxListShowsEveryBoxByItsDisplayName) {
   t.keys.Key(F(5));
   AtBoxMenu();
   EXPECT_TRUE(t.Shows(1, 1, "DIRECTORY OF ALL BOXES"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 22, kit::kYellow, kit::kBlack));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 22, kit::Yellow, kit::Black));
   EXPECT_TRUE(t.Shows(2, 1, Repeat(79, "═")));
   EXPECT_TRUE(t.Shows(3, 1, " 1    IN BOX          "));
   EXPECT_TRUE(t.Shows(4, 1, " 2    OUT BOX         "));
@@ -97,9 +97,9 @@ TEST_F(BoxMenuTest, WithNoBoxAtAllEveryNumberIsRefused) {
   NoFixedBoxes();
   t.keys.Key(F(5)).Type("1").Key(kEnter);
   AtBoxMenu();
-  EXPECT_EQ(state.scan.EntryCount, 0);
+  EXPECT_EQ(state.scan.entryCount, 0);
   EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System"));
-  EXPECT_EQ(state.record.BoxName, "");
+  EXPECT_EQ(state.record.boxName, "");
 }
 
 struct Typed {
@@ -114,7 +114,7 @@ TEST_P(BoxNumberEntry, OnlyAValidLeadingNumberChoosesABox) {
   MakeBoxes(3);
   t.keys.Key(F(5)).Type(GetParam().entry).Key(kEnter);
   AtBoxMenu();
-  EXPECT_EQ(state.record.BoxName, GetParam().boxName);
+  EXPECT_EQ(state.record.boxName, GetParam().boxName);
   if (*GetParam().boxName == '\0') {
     EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System"));
   } else {
@@ -146,7 +146,7 @@ TEST_F(BoxMenuTest, SixtyBoxesFillOnePageInThreeColumnsThenThePagerAsks) {
 
   t.keys.Key(F(5)).Key(kSpace).Type("60").Key(kEnter);
   AtBoxMenu();
-  EXPECT_EQ(state.record.BoxName, "B60.BOX");
+  EXPECT_EQ(state.record.boxName, "B60.BOX");
 }
 
 TEST_F(BoxMenuTest, TheSixtyFirstBoxStandsAloneAtTheTopOfTheSecondPage) {

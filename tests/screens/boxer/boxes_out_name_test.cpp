@@ -37,13 +37,13 @@ class OutNameTest : public BoxerTest {
 TEST_F(OutNameTest, AFreeNumberIsCreatedEmptyAndWrittenBackAsTheCounter) {
   Counter(" 7");
   Allocate();
-  EXPECT_EQ(state.record.OutFileName, "OUT.007");
-  EXPECT_EQ(state.out.OutFilePath, "C:\\MAIL\\OUT.BOX\\OUT.007");
+  EXPECT_EQ(state.record.outFileName, "OUT.007");
+  EXPECT_EQ(state.out.outFilePath, "C:\\MAIL\\OUT.BOX\\OUT.007");
   ASSERT_TRUE(fs::exists(Path("OUT.BOX/OUT.007")));
   EXPECT_EQ(fs::file_size(Path("OUT.BOX/OUT.007")), 0u);
   ExpectParamsWith(" 7");
   EXPECT_FALSE(ScreenHolds("RENAMING")) << t.Dump();
-  EXPECT_EQ(state.out.RenameRetryCount, 0);
+  EXPECT_EQ(state.out.renameRetryCount, 0);
 }
 
 TEST_F(OutNameTest, ATakenNumberShowsRenamingOnceAndMovesToTheNext) {
@@ -55,10 +55,10 @@ TEST_F(OutNameTest, ATakenNumberShowsRenamingOnceAndMovesToTheNext) {
   };
   Allocate();
   EXPECT_EQ(shown, 1) << "the notice reaches the screen once";
-  EXPECT_EQ(state.record.OutFileName, "OUT.008");
+  EXPECT_EQ(state.record.outFileName, "OUT.008");
   EXPECT_TRUE(t.Shows(1, 1, "RENAMING FILE...    PLEASE WAIT."));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 32, kit::kYellow, kit::kBlack));
-  EXPECT_EQ(state.out.RenameRetryCount, 1);
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 32, kit::Yellow, kit::Black));
+  EXPECT_EQ(state.out.renameRetryCount, 1);
   ExpectParamsWith(" 8");
   EXPECT_EQ(OutFile("OUT.007"), "To:     somebody\r\n");  // the taken message is untouched
 }
@@ -67,7 +67,7 @@ TEST_F(OutNameTest, After999ComesZero) {
   Counter(" 999");
   Taken(999);
   Allocate();
-  EXPECT_EQ(state.record.OutFileName, "OUT.000");
+  EXPECT_EQ(state.record.outFileName, "OUT.000");
   ExpectParamsWith(" 0");
 }
 
@@ -75,8 +75,8 @@ TEST_F(OutNameTest, AnEmptyFileLeftFromAnAbandonedMessageIsHandedOutAgain) {
   Counter(" 12");
   t.WriteBytes("MAIL/OUT.BOX/OUT.012", "");
   Allocate();
-  EXPECT_EQ(state.record.OutFileName, "OUT.012");
-  EXPECT_EQ(state.out.RenameRetryCount, 0);
+  EXPECT_EQ(state.record.outFileName, "OUT.012");
+  EXPECT_EQ(state.out.renameRetryCount, 0);
   ExpectParamsWith(" 12");
 }
 
@@ -90,7 +90,7 @@ class CounterText : public OutNameTest, public ::testing::WithParamInterface<Cou
 TEST_P(CounterText, TheFirstCandidateComesFromTheLeadingDigits) {
   Counter(GetParam().line33);
   Allocate();
-  EXPECT_EQ(state.record.OutFileName, GetParam().first);
+  EXPECT_EQ(state.record.outFileName, GetParam().first);
   EXPECT_TRUE(fs::exists(Path(std::string("OUT.BOX/") + GetParam().first)));
   EXPECT_EQ(t.ReadLines("WPOST.PAR").size(), 46u);
 }
@@ -109,8 +109,8 @@ TEST_F(OutNameTest, RecomputeOnlyNamesTheFileAndTouchesNothing) {
   const std::string before = t.ReadBytes("WPOST.PAR");
   state.out.recomputeOnly = true;
   boxer::AllocateOutName(state, true);
-  EXPECT_EQ(state.record.OutFileName, "OUT.012");
-  EXPECT_EQ(state.out.OutFilePath, "C:\\MAIL\\OUT.BOX\\OUT.012");
+  EXPECT_EQ(state.record.outFileName, "OUT.012");
+  EXPECT_EQ(state.out.outFilePath, "C:\\MAIL\\OUT.BOX\\OUT.012");
   EXPECT_FALSE(state.out.recomputeOnly);
   EXPECT_FALSE(fs::exists(Path("OUT.BOX/OUT.012")));
   EXPECT_EQ(t.ReadBytes("WPOST.PAR"), before);
@@ -120,14 +120,14 @@ TEST_F(OutNameTest, WithTheRetryCountAbove50TheFirstTakenNameEndsInTheFailureScr
   Counter(" 7");
   Taken(7);
   const std::string before = t.ReadBytes("WPOST.PAR");
-  state.out.RenameRetryCount = 51;
+  state.out.renameRetryCount = 51;
   t.keys.Key("x").Key(kEnter);  // ignored: only the space bar leaves
   Allocate();
   EXPECT_TRUE(ended.scriptRanOut);
   EXPECT_TRUE(t.Shows(1, 1, "UNABLE TO RENAME FILE...."));
   EXPECT_TRUE(t.Shows(2, 1, "USE THE ELECTRONIC FILING SYSTEM TO FILE OR PURGE YOUR MESSAGES."));
   EXPECT_TRUE(t.Shows(4, 1, "PRESS SPACE BAR TO CONTINUE..."));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 7, 9, kit::kBlack, kit::kWhite));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 7, 9, kit::Black, kit::White));
   EXPECT_EQ(t.ReadBytes("WPOST.PAR"), before);
 
   t.keys.Key(kSpace);
@@ -139,8 +139,8 @@ TEST_F(OutNameTest, FiftyOneTakenNamesInARowLeaveTheFiftySecondCandidate) {
   Counter(" 0");
   for (int n = 0; n <= 50; ++n) Taken(n);
   Allocate();
-  EXPECT_EQ(state.record.OutFileName, "OUT.051");
-  EXPECT_EQ(state.out.RenameRetryCount, 51);
+  EXPECT_EQ(state.record.outFileName, "OUT.051");
+  EXPECT_EQ(state.out.renameRetryCount, 51);
   ExpectParamsWith(" 51");
 }
 
@@ -162,7 +162,7 @@ TEST_F(OutNameTest, AdvanceOutCounterStoresTheNextNumberAndKeepsTheOtherLines) {
   ExpectParamsWith(" 1000");
   LoadParams();
   Allocate();  // 1000 turns into 0
-  EXPECT_EQ(state.record.OutFileName, "OUT.000");
+  EXPECT_EQ(state.record.outFileName, "OUT.000");
 }
 
 TEST_F(OutNameTest, ARewriteKeepsExactly46LinesWhateverTheFileHeld) {

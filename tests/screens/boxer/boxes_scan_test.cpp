@@ -6,6 +6,7 @@
 #include "boxer/messages/messages.h"
 #include "boxes_fixture.h"
 #include "host/files/entry_age.h"
+#include "mailstore/dir_listing.h"
 
 namespace boxer_tests {
 namespace {
@@ -31,12 +32,12 @@ class ScanTest : public BoxerTest {
   }
   // Opens the box's action menu and presses the keys.
   Ended InBox(const std::string& box) {
-    state.record.BoxName = box;
+    state.record.boxName = box;
     return Run(Screen::BoxActionMenu);
   }
-  void Scan(const std::string& pattern, boxer::ScanKind mode = boxer::ScanKind::kNormal) {
-    state.scan.ScanPattern = pattern;
-    state.scan.ScanMode = mode;
+  void Scan(const std::string& pattern, boxer::ScanKind mode = boxer::ScanKind::Normal) {
+    state.scan.scanPattern = pattern;
+    state.scan.scanMode = mode;
     Call([&] {
       boxer::ScanDirectory(state);
       return Screen::End;
@@ -50,13 +51,13 @@ class ScanTest : public BoxerTest {
 
 TEST_F(ScanTest, ABoxWithOnlyItsOwnEntriesIsEmptyWithoutFileNotFound) {
   Scan("C:\\MAIL\\IN.BOX\\*.*");
-  EXPECT_EQ(state.scan.EntryCount, 0);
+  EXPECT_EQ(state.scan.entryCount, 0);
   EXPECT_FALSE(ScreenHolds("File not found")) << t.Dump();
 }
 
 TEST_F(ScanTest, NoMatchShowsFileNotFound) {
   Scan("C:\\MAIL\\*.XYZ");
-  EXPECT_EQ(state.scan.EntryCount, 0);
+  EXPECT_EQ(state.scan.entryCount, 0);
   EXPECT_TRUE(ScreenHolds("File not found")) << t.Dump();
 }
 
@@ -66,11 +67,11 @@ TEST_F(ScanTest, EntriesKeepTheirNamesAndThe47ByteRecordsInDirectoryOrder) {
   fs::create_directories(Path("IN.BOX/SUB"));
   SetTime("IN.BOX/A", 1988, 3, 5, 9, 7, 30);
   Scan("C:\\MAIL\\IN.BOX\\*.*");
-  ASSERT_EQ(state.scan.EntryCount, 3);
-  EXPECT_EQ(state.scan.EntryNames[1], "A");
-  EXPECT_EQ(state.scan.EntryNames[2], "B");
-  EXPECT_EQ(state.scan.EntryNames[3], "SUB");  // a sub-directory is listed like a message
-  const std::string record(state.scan.EntryRecords[1].data(), state.scan.EntryRecords[1].size());
+  ASSERT_EQ(state.scan.entryCount, 3);
+  EXPECT_EQ(state.scan.NameAt(1), "A");
+  EXPECT_EQ(state.scan.NameAt(2), "B");
+  EXPECT_EQ(state.scan.NameAt(3), "SUB");  // a sub-directory is listed like a message
+  const std::string record(state.scan.RecordAt(1).data(), state.scan.RecordAt(1).size());
   ASSERT_EQ(record.size(), 47u);
   EXPECT_EQ(record.substr(0, 4), std::string("\xB0\x04\x00\x00", 4));  // 1200 little-endian
   EXPECT_EQ(record.substr(30, 4), record.substr(0, 4));
@@ -84,8 +85,43 @@ TEST_F(ScanTest, HostNamesThatDoNotFit83ArePassedOver) {
   Message("IN.BOX", "a-very-long-name.text", {"x"});
   Message("IN.BOX", "OK.TXT", {"x"});
   Scan("C:\\MAIL\\IN.BOX\\*.*");
-  ASSERT_EQ(state.scan.EntryCount, 1);
-  EXPECT_EQ(state.scan.EntryNames[1], "OK.TXT");
+  ASSERT_EQ(state.scan.entryCount, 1);
+  EXPECT_EQ(state.scan.NameAt(1), "OK.TXT");
+}
+
+// The lists count from 1, as the screens do: no number outside a list names an entry, a scan
+// of a smaller box leaves none of the larger one's names behind, and the filing list is kept
+// apart from the message list.
+TEST_F(ScanTest, ListsAreNumberedFromOneAndHoldOnlyTheirLastScan) {
+  Messages("IN.BOX", 3);
+  Message("OUT.BOX", "ONLY", {"x"});
+  Scan("C:\\MAIL\\IN.BOX\\*.*");
+  ASSERT_EQ(state.scan.entryCount, 3);
+  EXPECT_EQ(state.scan.NameAt(1), "MSG01");
+  EXPECT_EQ(state.scan.NameAt(3), "MSG03");
+  EXPECT_EQ(state.scan.Names(), (std::vector<std::string>{"MSG01", "MSG02", "MSG03"}));
+  EXPECT_NE(state.scan.RecordAt(3), mailstore::EntryBytes{});
+  for (int n : {-1, 0, 4}) {
+    EXPECT_EQ(state.scan.NameAt(n), "") << n;
+    EXPECT_EQ(state.scan.RecordAt(n), mailstore::EntryBytes{}) << n;
+  }
+
+  state.scan.filingList = true;
+  Scan("C:\\MAIL\\*.*");
+  state.scan.filingList = false;
+  const int boxes = state.scan.entryCount;
+  ASSERT_GE(boxes, 2);
+  EXPECT_EQ(state.scan.FilingBoxAt(0), "");
+  EXPECT_NE(state.scan.FilingBoxAt(1), "");
+  EXPECT_NE(state.scan.FilingBoxAt(boxes), "");
+  EXPECT_EQ(state.scan.FilingBoxAt(boxes + 1), "");
+  EXPECT_EQ(state.scan.NameAt(3), "MSG03") << "the filing list leaves the message list alone";
+
+  Scan("C:\\MAIL\\OUT.BOX\\*.*");
+  ASSERT_EQ(state.scan.entryCount, 1);
+  EXPECT_EQ(state.scan.NameAt(1), "ONLY");
+  EXPECT_EQ(state.scan.NameAt(2), "");
+  EXPECT_EQ(state.scan.Names().size(), 1u);
 }
 
 // Past its capacity the table keeps the newest entries, in the search's order (the oldest
@@ -104,21 +140,21 @@ TEST_F(ScanTest, ABoxOf10050FilesKeepsTheNewest9999AndTheBoxListsTheFirst) {
     return host::ListedBefore(a.first, a.second, b.first, b.second);
   });
   Scan("C:\\MAIL\\BIG.BOX\\*.*");
-  ASSERT_EQ(state.scan.EntryCount, 9999);
-  EXPECT_EQ(state.scan.EntryTotal, 10050u);
+  ASSERT_EQ(state.scan.entryCount, 9999);
+  EXPECT_EQ(state.scan.entryTotal, 10050u);
   for (int n = 1; n <= 9999; ++n)
-    ASSERT_EQ(state.scan.EntryNames[n], made[static_cast<size_t>(n) + 50].second) << n;
+    ASSERT_EQ(state.scan.NameAt(n), made[static_cast<size_t>(n) + 50].second) << n;
 
   state.scan.listingBoxes = true;
   Scan("C:\\MAIL\\BIG.BOX\\*.*");
-  ASSERT_EQ(state.scan.EntryCount, 9999);
-  for (int n = 1; n <= 9999; ++n) ASSERT_EQ(state.scan.EntryNames[n], made[n - 1].second) << n;
+  ASSERT_EQ(state.scan.entryCount, 9999);
+  for (int n = 1; n <= 9999; ++n) ASSERT_EQ(state.scan.NameAt(n), made[n - 1].second) << n;
 
   state.scan.filingList = true;
   Scan("C:\\MAIL\\BIG.BOX\\*.*");
-  ASSERT_EQ(state.scan.EntryCount, 120);
-  for (int n = 1; n <= 120; ++n) ASSERT_EQ(state.scan.FilingBoxNames[n], made[n - 1].second) << n;
-  EXPECT_EQ(state.scan.EntryNames[9999], made[9998].second) << "the filing list leaves it alone";
+  ASSERT_EQ(state.scan.entryCount, 120);
+  for (int n = 1; n <= 120; ++n) ASSERT_EQ(state.scan.FilingBoxAt(n), made[n - 1].second) << n;
+  EXPECT_EQ(state.scan.NameAt(9999), made[9998].second) << "the filing list leaves it alone";
 }
 
 TEST_F(ScanTest, ABoxFullerThanItsTableSaysHowManyItShowsAndItsNewestMessageOpens) {
@@ -130,7 +166,7 @@ TEST_F(ScanTest, ABoxFullerThanItsTableSaysHowManyItShowsAndItsNewestMessageOpen
     t.keys.Key(F(3)).Type(keys);
     EXPECT_TRUE(InBox("BIG.BOX").scriptRanOut);
     EXPECT_TRUE(t.Shows(1, 59, "9,999 of 10,050 shown"));
-    EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 59, 21, kit::kYellow, kit::kBlack));
+    EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 59, 21, kit::Yellow, kit::Black));
     EXPECT_TRUE(t.Shows(5, 1, " 1 ")) << "the rows start where they do";
     // The oldest 51 are left out.
     EXPECT_TRUE(t.Row(5).find(keys == "1" ? "sender 52 " : "MSG00052") != std::string::npos)
@@ -220,14 +256,14 @@ TEST_F(ScanTest, ABoxTheTableHoldsWholeSaysNothingOfIt) {
 TEST_F(ScanTest, ADriveThatIsNotReadyBeepsAndEndsTheScan) {
   t.settings.drives['Q'] = (t.root / "no-such-drive").string();
   Scan("Q:\\MAIL\\*.BOX");
-  EXPECT_EQ(state.scan.EntryCount, 0);
+  EXPECT_EQ(state.scan.entryCount, 0);
   EXPECT_TRUE(ScreenHolds("Drive not ready")) << t.Dump();
   EXPECT_EQ(t.screen.beeps, 1);
 }
 
 TEST_F(ScanTest, AMissingDirectoryEndsTheScan) {
   Scan("C:\\MAIL\\GONE.BOX\\*.*");
-  EXPECT_EQ(state.scan.EntryCount, 0);
+  EXPECT_EQ(state.scan.entryCount, 0);
   EXPECT_TRUE(t.keys.Empty());
 }
 
@@ -359,10 +395,10 @@ TEST_F(ScanTest, BadMessageFilesStillScanAndStayAsTheyWere) {
   t.keys.Key(F(3)).Type("1");
   InBox("IN.BOX");
   EXPECT_TRUE(t.Shows(25, 1, "PRESS SPACE BAR TO CONTINUE."));
-  ASSERT_EQ(state.scan.EntryCount, 4);
+  ASSERT_EQ(state.scan.entryCount, 4);
   auto rowOf = [&](const std::string& name) {
     for (int n = 1; n <= 4; ++n)
-      if (state.scan.EntryNames[n] == name) return 4 + n;
+      if (state.scan.NameAt(n) == name) return 4 + n;
     return 0;
   };
   EXPECT_TRUE(t.Shows(rowOf("NUL"), 9, std::string("a\0b", 3)));
@@ -379,7 +415,7 @@ TEST_F(ScanTest, ASubDirectoryInTheBoxAbandonsTheNormalScan) {
   t.keys.Key(F(3)).Type("1");
   InBox("IN.BOX");
   EXPECT_TRUE(t.Shows(3, 1, "Error opening Scan Table."));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 2, kit::kBlack, kit::kWhite))
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 2, kit::Black, kit::White))
       << t.Dump();  // the code's
 
   t.keys.Key(F(3)).Type("1").Key(kSpace);
@@ -427,10 +463,10 @@ TEST_F(ScanTest, APrintedFilenameScanHasItsOwnHeading) {
 TEST_F(ScanTest, WhilePrintingTheScreenShowsOnlyPrintingScanTable) {
   Messages("IN.BOX", 25);
   boxer::OpenPrinter(state);
-  state.scan.PrintingOn = true;
-  state.scan.ScanTitle = "FILENAME SCAN OF IN BOX";
-  Scan("C:\\MAIL\\IN.BOX\\*.*", boxer::ScanKind::kFilename);
-  EXPECT_EQ(state.scan.EntryCount, 25);
+  state.scan.printingOn = true;
+  state.scan.scanTitle = "FILENAME SCAN OF IN BOX";
+  Scan("C:\\MAIL\\IN.BOX\\*.*", boxer::ScanKind::Filename);
+  EXPECT_EQ(state.scan.entryCount, 25);
   EXPECT_TRUE(t.Shows(1, 1, "PRINTING SCAN TABLE "));
   for (int row = 2; row <= 25; ++row) EXPECT_EQ(t.Row(row), std::string(80, ' ')) << t.Dump();
   state.printer->Close();
@@ -472,8 +508,8 @@ TEST_F(ScanTest, APrinterThatFailsDuringATableGivesTheBarePromptThenTheBoxMenu) 
 TEST_F(ScanTest, TheBoxActionMenuShowsTheBoxAndItsKeys) {
   InBox("MY.BOX");
   EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: MY BOX"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 12, 19, kit::kBlack, kit::kWhite));
-  EXPECT_EQ(t.display.Border(), kit::kRed);
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 12, 19, kit::Black, kit::White));
+  EXPECT_EQ(t.display.Border(), kit::Red);
   EXPECT_TRUE(t.Shows(7, 19, "Help"));
   EXPECT_TRUE(t.Shows(7, 48, "Read Message(s)"));
   EXPECT_TRUE(t.Shows(10, 19, "Display Scan Table"));

@@ -64,7 +64,7 @@ TEST_F(BoxerTest, FromTheMainMenuWhatHoldsTheBoxesIsSaidAndF10GoesBack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     host::DirectoryLock other(Path("").string(), c.holder);
-    ASSERT_EQ(other.state(), host::DirectoryLock::State::Held);
+    ASSERT_EQ(other.Status(), host::DirectoryLock::State::Held);
     t.keys.Key(F(10));
     EXPECT_EQ(boxer::StartUp(state), Screen::ReturnToMain);
     EXPECT_EQ(t.Row(1), c.text + std::string(80 - c.text.size(), ' '));
@@ -77,7 +77,7 @@ TEST_F(BoxerTest, FromTheMainMenuWhatHoldsTheBoxesIsSaidAndF10GoesBack) {
 TEST_F(BoxerTest, WhileItWaitsTheScreenFollowsWhatHoldsTheBoxes) {
   using Holder = host::DirectoryLock::Holder;
   auto holder = std::make_unique<host::DirectoryLock>(Path("").string(), Holder::MailSession);
-  ASSERT_EQ(holder->state(), host::DirectoryLock::State::Held);
+  ASSERT_EQ(holder->Status(), host::DirectoryLock::State::Held);
   std::vector<std::string> rows;
   Steps keys({[&] {
                 rows.push_back(t.Row(1));
@@ -102,28 +102,28 @@ TEST_F(BoxerTest, WhileItWaitsTheScreenFollowsWhatHoldsTheBoxes) {
 TEST_F(BoxerTest, BackFromTheEditorItWaitsForTheSessionAndThenGoesOn) {
   auto session = std::make_unique<host::DirectoryLock>(Path("").string(),
                                                        host::DirectoryLock::Holder::MailSession);
-  ASSERT_EQ(session->state(), host::DirectoryLock::State::Held);
+  ASSERT_EQ(session->Status(), host::DirectoryLock::State::Held);
   SessionEnds keys(session, 3);
   host::Host host{t.display, t.screen, keys, t.clock, *t.dosfs, t.programs, t.settings};
   boxer::BoxerState waiting(host);
   waiting.record = state.record;
-  waiting.record.EntryAction = "BOXER";
+  waiting.record.entryAction = "BOXER";
   EXPECT_EQ(boxer::StartUp(waiting), Screen::ComposeFilingOptions);
   EXPECT_EQ(keys.reads, 3) << "it went on while the session held the boxes";
   ASSERT_NE(waiting.mailLock, nullptr);
-  EXPECT_EQ(waiting.mailLock->state(), host::DirectoryLock::State::Held);
+  EXPECT_EQ(waiting.mailLock->Status(), host::DirectoryLock::State::Held);
   // Now the boxes are the filing program's: a session is kept out, and told so.
   host::DirectoryLock kept(Path("").string(), host::DirectoryLock::Holder::MailSession);
   EXPECT_TRUE(kept.TakenByAnother());
-  EXPECT_EQ(kept.holder(), host::DirectoryLock::Holder::FilingProgram);
+  EXPECT_EQ(kept.TakenBy(), host::DirectoryLock::Holder::FilingProgram);
 }
 
 TEST_F(BoxerTest, WithTheBoxesFreeItTakesThemAtOnce) {
   EXPECT_EQ(boxer::StartUp(state), Screen::BoxMenu);
   ASSERT_NE(state.mailLock, nullptr);
-  EXPECT_EQ(state.mailLock->state(), host::DirectoryLock::State::Held);
+  EXPECT_EQ(state.mailLock->Status(), host::DirectoryLock::State::Held);
   // Started again in the same program (back from EDITOR), it keeps what it holds.
-  state.record.EntryAction = "MODIFY";
+  state.record.entryAction = "MODIFY";
   EXPECT_EQ(boxer::StartUp(state), Screen::ModifyContinuation);
 }
 

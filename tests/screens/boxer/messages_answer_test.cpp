@@ -26,7 +26,7 @@ TEST_F(Answering, TheMenuOffersTheTwoAnswersAndF10GoesBackToTheMessage) {
   t.keys.Key(F(6));
   Read(1);
   EXPECT_TRUE(t.Shows(2, 43, "A N S W E R    A    M E S S A G E"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 40, 38, kit::kBrightWhite, kit::kLightRed));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 40, 38, kit::BrightWhite, kit::LightRed));
   EXPECT_EQ(static_cast<unsigned char>(t.CellAt(1, 40).ch), 201);
   EXPECT_EQ(static_cast<unsigned char>(t.CellAt(3, 40).ch), 204);
   EXPECT_EQ(static_cast<unsigned char>(t.CellAt(13, 77).ch), 188);
@@ -50,13 +50,13 @@ TEST_F(Answering, AnswerAuthorWritesTheEnvelopeAndChainsToEditor) {
   EXPECT_EQ(t.ReadBytes("MAIL/OUT.BOX/OUT.007"),
             "From:   ME\r\nTo:     BOB\r\nCC:     \r\nSubj:   RE: lunch\r\nText: \r\n");
   kit::HandoffRecord record = Handed(ended);
-  EXPECT_EQ(record.MessagePath, "C:\\MAIL\\OUT.BOX\\OUT.007");
-  EXPECT_EQ(record.OutFileName, "OUT.007");
-  EXPECT_EQ(record.MessageNumber, " 1");
-  EXPECT_EQ(record.MessageCount, " 2");
-  EXPECT_EQ(record.EntryAction, "BOXER");
-  EXPECT_EQ(record.CallerMode, "COMPOSE");
-  EXPECT_EQ(record.BoxName, "IN.BOX");
+  EXPECT_EQ(record.messagePath, "C:\\MAIL\\OUT.BOX\\OUT.007");
+  EXPECT_EQ(record.outFileName, "OUT.007");
+  EXPECT_EQ(record.messageNumber, " 1");
+  EXPECT_EQ(record.messageCount, " 2");
+  EXPECT_EQ(record.entryAction, "BOXER");
+  EXPECT_EQ(record.callerMode, "COMPOSE");
+  EXPECT_EQ(record.boxName, "IN.BOX");
   EXPECT_EQ(record.messageList, (std::vector<std::string>{"MSG1", "MSG2"}));
   EXPECT_EQ(ended.start.messageHostPath, t.Path("MAIL/OUT.BOX/OUT.007").string());
   EXPECT_EQ(Counter(), " 7");  // reserved; the return from EDITOR moves it on

@@ -63,21 +63,20 @@ TEST_F(Attachments, TheListShowsEachFileWithItsSizeTypeAndNameAndTheFirstChosen)
   // As the scan tables: title and heading in yellow, each over a double line; only the chosen
   // row is black on white.
   EXPECT_TRUE(t.Shows(1, 1, "ATTACHMENTS OF IN041526.001"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 27, kit::kYellow, kit::kBlack));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 27, kit::Yellow, kit::Black));
   EXPECT_EQ(t.Row(2), Repeat(79, "═") + " ");
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 1, 79, kit::kYellow, kit::kBlack));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 1, 79, kit::Yellow, kit::Black));
   EXPECT_EQ(t.Row(3),
             "No.  File                Bytes  Type                     Name" + std::string(19, ' '));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 3, 1, 61, kit::kYellow, kit::kBlack));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 3, 1, 61, kit::Yellow, kit::Black));
   EXPECT_EQ(t.Row(4), Repeat(79, "═") + " ");
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 1, 79, kit::kYellow, kit::kBlack));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 1, 79, kit::Yellow, kit::Black));
   const std::string size = std::to_string(kPdf.size());
   EXPECT_EQ(t.Text(5, 1, 71), "  1  REPORT.PDF   " + std::string(11 - size.size(), ' ') + size +
                                   "  application/pdf          Résumé 2026.pdf");
-  EXPECT_TRUE(
-      testing_support::ColoursAre(t.display, 5, 1, 80, kit::kBlack, kit::kWhite));  // chosen
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 1, 80, kit::Black, kit::White));  // chosen
   EXPECT_TRUE(t.Shows(6, 1, "  2  PART2.HTM"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 6, 1, 80, kit::kBrightWhite, kit::kBlack));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 6, 1, 80, kit::BrightWhite, kit::Black));
   EXPECT_TRUE(t.Shows(25, 1, "[ENTER/F2] OPEN  [F3] COPY TO A DIRECTORY  [UP/DOWN] CHOOSE"));
   EXPECT_TRUE(t.Shows(25, 63, "[F10] BACK"));
 }
@@ -108,7 +107,7 @@ TEST_F(Attachments, F10AndEscGoBackToTheMessageAndOtherKeysBeep) {
 TEST_F(Attachments, AIsIgnoredWhileTheActionPopUpIsShown) {
   Attach({Part("REPORT.PDF", kPdf, "application/pdf", "")});
   for (const char* letter : {"a", "A"}) {
-    t.display.SetColour(kit::kBrightWhite, kit::kBlack);
+    t.display.SetColour(kit::BrightWhite, kit::Black);
     t.keys.Key(F(1)).Key(letter);
     Ended ended = Read(1);
     EXPECT_TRUE(ended.scriptRanOut) << letter;
@@ -237,9 +236,8 @@ TEST_F(Attachments, UpAndDownChooseTheOneOpenedAndStopAtTheEnds) {
   Open({kUp, kDown, kDown, kDown, kUp, kEnter});
   EXPECT_EQ(t.screen.beeps - beeps, 1 + 2);  // the message's end, Up on the first, Down on the last
   ASSERT_EQ(t.programs.shellCommands.size(), 1u);
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 6, 1, 80, kit::kBlack, kit::kWhite))
-      << t.Dump();
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 7, 1, 80, kit::kBrightWhite, kit::kBlack));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 6, 1, 80, kit::Black, kit::White)) << t.Dump();
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 7, 1, 80, kit::BrightWhite, kit::Black));
   std::ifstream in(ViewCopy("attachment.txt"));
   std::string shown;
   std::getline(in, shown);
@@ -256,7 +254,7 @@ TEST_F(Attachments, ALongListScrollsWithTheChoice) {
   EXPECT_TRUE(t.Shows(5, 1, "  3  F3.TXT"));
   EXPECT_TRUE(t.Shows(18, 1, " 16  F16.TXT"));
   EXPECT_TRUE(t.Shows(19, 1, "  ... more below"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 18, 1, 80, kit::kBlack, kit::kWhite));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 18, 1, 80, kit::Black, kit::White));
 }
 
 TEST_F(Attachments, F3CopiesIntoTheDirectoryNamedAndNeverReplacesAFile) {

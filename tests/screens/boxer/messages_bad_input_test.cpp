@@ -60,7 +60,7 @@ TEST_F(MessagesTest, AFiftyMegabyteMessageIsReadPageByPage) {
     for (int i = 1; i <= 750000; ++i) out << "line " << i << ' ' << padding << "\r\n";
   }
   ASSERT_GT(fs::file_size(file), 50'000'000u);
-  state.record.BoxName = "IN.BOX";
+  state.record.boxName = "IN.BOX";
   state.scan.ClearEntries();
   state.scan.KeepEntry("HUGE");
 

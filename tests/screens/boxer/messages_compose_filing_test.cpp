@@ -41,18 +41,18 @@ TEST_F(AfterEditor, AModifiedMessageIsShownAgainFromItsTopAndTheCounterMovesOn) 
   ASSERT_TRUE(started.started);
   kit::HandoffRecord record = Handed(started);
   EXPECT_EQ(started.start.program, "EDITOR");
-  EXPECT_EQ(record.EntryAction, "MODIFY");
-  EXPECT_EQ(record.CallerMode, "COMPOSE");
-  EXPECT_EQ(record.MessagePath, "C:\\MAIL\\IN.BOX\\MSG1");
-  EXPECT_EQ(record.MessageNumber, " 1");
-  EXPECT_EQ(record.MessageCount, " 2");
+  EXPECT_EQ(record.entryAction, "MODIFY");
+  EXPECT_EQ(record.callerMode, "COMPOSE");
+  EXPECT_EQ(record.messagePath, "C:\\MAIL\\IN.BOX\\MSG1");
+  EXPECT_EQ(record.messageNumber, " 1");
+  EXPECT_EQ(record.messageCount, " 2");
 
   Ended shown = EditorReturns(started, "a modified line");
   EXPECT_TRUE(shown.scriptRanOut);
   EXPECT_TRUE(t.Shows(25, 35, "READING MSG1"));
   EXPECT_TRUE(t.Shows(1, 1, "From:   BOB "));
   EXPECT_TRUE(t.Shows(5, 1, "a modified line "));
-  EXPECT_EQ(state.record.EntryAction, "ON");
+  EXPECT_EQ(state.record.entryAction, "ON");
   EXPECT_EQ(Counter(), " 8");
 }
 
@@ -60,7 +60,7 @@ TEST_F(AfterEditor, TheOptionsAreOfferedForTheReply) {
   Ended shown = EditorReturns(Reply(), "my answer");
   EXPECT_TRUE(shown.scriptRanOut);
   EXPECT_TRUE(t.Shows(5, 21, "COMPOSE FILING OPTIONS"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 21, 22, kit::kBlack, kit::kWhite));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 21, 22, kit::Black, kit::White));
   EXPECT_EQ(static_cast<unsigned char>(t.CellAt(5, 19).ch), 201);
   EXPECT_EQ(static_cast<unsigned char>(t.CellAt(20, 68).ch), 188);
   EXPECT_TRUE(t.Shows(8, 22, "│F1 │  HELP"));
@@ -68,7 +68,7 @@ TEST_F(AfterEditor, TheOptionsAreOfferedForTheReply) {
   EXPECT_TRUE(t.Shows(14, 22, "│F3 │  FILE IN OTHER BOXES"));
   EXPECT_TRUE(t.Shows(17, 22, "│F10│  EXIT/CANCEL THIS MESSAGE"));
   EXPECT_FALSE(t.display.CursorVisible());
-  EXPECT_EQ(state.record.EntryAction, "ON");
+  EXPECT_EQ(state.record.entryAction, "ON");
   EXPECT_EQ(state.reader.messagePath, "C:\\MAIL\\OUT.BOX\\OUT.007");
   EXPECT_EQ(Counter(), " 8");
 }
@@ -81,7 +81,7 @@ TEST_F(AfterEditor, F10DeletesTheReplyAndShowsTheMessageAnswered) {
   EXPECT_FALSE(t.Exists("MAIL/OUT.BOX/OUT.007"));
   EXPECT_TRUE(t.Shows(25, 35, "READING MSG1"));
   EXPECT_EQ(state.reader.n, 1);
-  EXPECT_EQ(state.record.CallerMode, "");
+  EXPECT_EQ(state.record.callerMode, "");
 }
 
 TEST_F(AfterEditor, F2KeepsTheReplyInTheOutBox) {
@@ -126,10 +126,10 @@ TEST_F(MessagesTest, OptionsEnteredWithoutAReaderPositionEndInTheBoxMenu) {
   // box or message of its own.
   Message("OUT.BOX", "OUT.007", {"From:   ME", "Text: "});
   state.record = kit::HandoffRecord{};
-  state.record.EntryAction = "ON";
-  state.record.DataPath = "C:\\MAIL";
-  state.record.SystemPath = "C:\\";
-  state.record.MessagePath = "C:\\MAIL\\OUT.BOX\\OUT.007";
+  state.record.entryAction = "ON";
+  state.record.dataPath = "C:\\MAIL";
+  state.record.systemPath = "C:\\";
+  state.record.messagePath = "C:\\MAIL\\OUT.BOX\\OUT.007";
   state.scan = boxer::ScanState{};
   t.keys.Key(F(2));
   Ended ended = Call([&] { return boxer::ComposeFilingOptions(state); });

@@ -33,7 +33,7 @@ TEST_F(Filing, AFreeNameMovesTheMessageAndTheReaderShowsTheNextOne) {
   Ended ended = FileTo(1, {"4", kEnter});
   EXPECT_EQ(ended.returned, Screen::Reader);
   EXPECT_EQ(state.reader.n, 2);
-  EXPECT_EQ(state.scan.EntryCount, 2);  // the message list is not scanned again
+  EXPECT_EQ(state.scan.entryCount, 2);  // the message list is not scanned again
   EXPECT_EQ(Files("ZZZ.BOX"), std::vector<std::string>{"MSG1"});
   EXPECT_EQ(Files("IN.BOX"), std::vector<std::string>{"MSG2"});
   EXPECT_EQ(MessageLines("ZZZ.BOX", "MSG1"), Lines{"one"});
@@ -61,7 +61,7 @@ TEST_F(Filing, ATakenNameIsRenumberedAndNothingIsOverwritten) {
     fs::remove_all(Path("ZZZ.BOX"));
     for (const auto& taken : c.taken) Message("ZZZ.BOX", taken, {"already " + taken});
     Box("IN.BOX", {{c.name, {"moving"}}});
-    state.out.RenameRetryCount = 0;
+    state.out.renameRetryCount = 0;
     int shown = 0;
     t.screen.onPresent = [&](const host::Display& d) {
       if (d.RowText(1).starts_with("RENAMING MESSAGE.... PLEASE WAIT")) ++shown;
@@ -73,7 +73,7 @@ TEST_F(Filing, ATakenNameIsRenumberedAndNothingIsOverwritten) {
     for (const auto& taken : c.taken)
       EXPECT_EQ(MessageLines("ZZZ.BOX", taken), Lines{"already " + taken}) << c.name;
     EXPECT_FALSE(t.Exists("MAIL/IN.BOX/" + std::string(c.name)));
-    EXPECT_EQ(state.out.RenameRetryCount, static_cast<int>(c.taken.size()));
+    EXPECT_EQ(state.out.renameRetryCount, static_cast<int>(c.taken.size()));
   }
 }
 
@@ -84,7 +84,7 @@ TEST_F(Filing, NoChoiceAtTheBoxPromptShowsTheMessageAgain) {
     Ended ended = FileTo(1, entry);
     EXPECT_EQ(ended.returned, Screen::Reader);
     EXPECT_EQ(state.reader.n, 1);
-    EXPECT_EQ(state.scan.EntryCount, 2);
+    EXPECT_EQ(state.scan.entryCount, 2);
     EXPECT_EQ(Files("IN.BOX"), (std::vector<std::string>{"MSG1", "MSG2"}));
     EXPECT_TRUE(Files("ZZZ.BOX").empty());
   }
@@ -94,14 +94,14 @@ TEST_F(Filing, PastTheRetryAllowanceItGivesUpAndTheMessageStays) {
   Message("ZZZ.BOX", "MSG.001", {"a"});
   Message("ZZZ.BOX", "MSG.002", {"b"});
   Box("IN.BOX", {{"MSG.001", {"moving"}}});
-  state.out.RenameRetryCount = 50;  // one more taken name is allowed
+  state.out.renameRetryCount = 50;  // one more taken name is allowed
   Ended ended = FileTo(1, {"4", kEnter});
   EXPECT_TRUE(ended.scriptRanOut);
   EXPECT_TRUE(t.Shows(1, 1, "UNABLE TO RENAME FILE...."));
   EXPECT_TRUE(t.Shows(2, 1, "USE THE ELECTRONIC FILING SYSTEM TO FILE OR PURGE YOUR MESSAGES."));
   EXPECT_TRUE(t.Shows(4, 1, "PRESS SPACE BAR TO CONTINUE..."));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 7, 9, kit::kBlack, kit::kWhite));
-  EXPECT_EQ(state.out.RenameRetryCount, 51);
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 7, 9, kit::Black, kit::White));
+  EXPECT_EQ(state.out.renameRetryCount, 51);
   EXPECT_EQ(Files("IN.BOX"), std::vector<std::string>{"MSG.001"});
   EXPECT_EQ(Files("ZZZ.BOX"), (std::vector<std::string>{"MSG.001", "MSG.002"}));
 
@@ -135,7 +135,7 @@ TEST_F(Filing, ATargetBoxRemovedBeforeTheRenameIsReportedAndTheMessageStays) {
   other.record = state.record;
   other.params = state.params;
   Message("IN.BOX", "MSG1", {"one"});
-  other.record.BoxName = "IN.BOX";
+  other.record.boxName = "IN.BOX";
   other.scan.ClearEntries();
   other.scan.KeepEntry("MSG1");
   keyboard.hookKey = kEnter;  // the Enter that closes the box prompt
@@ -148,7 +148,7 @@ TEST_F(Filing, ATargetBoxRemovedBeforeTheRenameIsReportedAndTheMessageStays) {
   EXPECT_TRUE(t.Shows(4, 1, "PRESS SPACE BAR TO CONTINUE."));
   EXPECT_EQ(MessageLines("IN.BOX", "MSG1"), Lines{"one"});
   EXPECT_EQ(other.reader.n, 1);
-  EXPECT_EQ(other.scan.EntryCount, 1);
+  EXPECT_EQ(other.scan.entryCount, 1);
 
   // Space goes on to the box action menu; the message is still where it was.
   fs::create_directories(Path("ZZZ.BOX"));

@@ -29,7 +29,7 @@ class MessagesTest : public BoxerTest {
   // Writes the messages into the box and makes them the scan the reader works on, in order.
   void Box(const std::string& box, const std::vector<std::pair<std::string, Lines>>& messages) {
     fs::create_directories(Path(box));
-    state.record.BoxName = box;
+    state.record.boxName = box;
     state.scan.ClearEntries();
     for (const auto& [name, lines] : messages) {
       Message(box, name, lines);

@@ -49,20 +49,20 @@ TEST_F(Forwarding, TheFormShowsTheEnvelopeFieldsAndReservesTheFile) {
   Forward({});
   EXPECT_TRUE(t.Shows(1, 28, "FORWARD A WIREPOST MESSAGE"));
   EXPECT_TRUE(t.Shows(3, 3, "ENVELOPE DATA"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 3, 3, 13, kit::kBlack, kit::kWhite));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 3, 3, 13, kit::Black, kit::White));
   EXPECT_EQ(static_cast<unsigned char>(t.CellAt(3, 1).ch), 201);
   EXPECT_EQ(static_cast<unsigned char>(t.CellAt(21, 79).ch), 188);
   EXPECT_TRUE(t.Shows(4, 3, "From:  ME"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 10, 2, kit::kLightCyan, kit::kBlack));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 10, 2, kit::LightCyan, kit::Black));
   EXPECT_TRUE(t.Shows(5, 3, "To:"));
   EXPECT_TRUE(t.Shows(12, 3, "CC:"));
   EXPECT_TRUE(t.Shows(19, 3, "Subj:"));
   EXPECT_TRUE(t.Shows(25, 1, "[F1] HELP   [F2] NEXT SCREEN"));
   EXPECT_TRUE(t.Shows(25, 61, "[F10] EXIT/CANCEL"));
   for (int row : {5, 10, 12, 17})
-    EXPECT_TRUE(testing_support::ColoursAre(t.display, row, 10, 69, kit::kBlack, kit::kWhite));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 19, 10, 55, kit::kBlack, kit::kWhite));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 19, 65, 1, kit::kYellow, kit::kBlack));
+    EXPECT_TRUE(testing_support::ColoursAre(t.display, row, 10, 69, kit::Black, kit::White));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 19, 10, 55, kit::Black, kit::White));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 19, 65, 1, kit::Yellow, kit::Black));
   EXPECT_EQ(t.display.CursorRow(), 5);
   EXPECT_EQ(t.display.CursorCol(), 10);
   EXPECT_EQ(t.ReadBytes("MAIL/OUT.BOX/OUT.007"), "");
@@ -72,7 +72,7 @@ TEST_F(Forwarding, F2WithAnEmptyFirstToLineWarnsAndWritesNothing) {
   Forward({F(2)});
   EXPECT_EQ(t.screen.beeps, kReaderBeep + 1);
   EXPECT_TRUE(t.Shows(22, 1, std::string(40, ' ')));  // the notice is gone again
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 22, 1, 40, kit::kBrightWhite, kit::kBlack));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 22, 1, 40, kit::BrightWhite, kit::Black));
   EXPECT_EQ(t.ReadBytes("MAIL/OUT.BOX/OUT.007"), "");
   EXPECT_EQ(t.display.CursorRow(), 5);  // back in To line 1
   EXPECT_EQ(t.display.CursorCol(), 10);
@@ -204,9 +204,9 @@ TEST_F(Forwarding, TheMenuOffersCommentsNoCommentsAndCancel) {
   EXPECT_TRUE(t.Shows(8, 22, "│F2 │  CREATE COMMENTS WITH WORD PROCESSOR"));
   EXPECT_TRUE(t.Shows(11, 22, "│F3 │  NO COMMENTS"));
   EXPECT_TRUE(t.Shows(14, 22, "│F10│  EXIT/CANCEL THIS MESSAGE"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 8, 29, 10, kit::kLightCyan, kit::kBlack));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 8, 29, 10, kit::LightCyan, kit::Black));
   EXPECT_EQ(static_cast<unsigned char>(t.CellAt(3, 19).ch), 201);
-  EXPECT_EQ(state.record.MessagePath, "C:\\MAIL\\OUT.BOX\\OUT.007");
+  EXPECT_EQ(state.record.messagePath, "C:\\MAIL\\OUT.BOX\\OUT.007");
 }
 
 TEST_F(Forwarding, NoCommentsGivesTheEnvelopeThePreambleAndTheSourceUnchanged) {
@@ -238,13 +238,13 @@ TEST_F(Forwarding, CommentsTakeTwoRunsWithEditorBetween) {
   ASSERT_TRUE(ended.started) << t.Dump();
   EXPECT_EQ(ended.start.program, "EDITOR");
   kit::HandoffRecord record = Handed(ended);
-  EXPECT_EQ(record.MessagePath, "C:\\MAIL\\OUT.BOX\\OUT.007");
-  EXPECT_EQ(record.OutFileName, "C:\\MAIL\\IN.BOX\\MSG1");
-  EXPECT_EQ(record.CommentsFlag, "COMMENTS");
-  EXPECT_EQ(record.EntryAction, "BOXER");
-  EXPECT_EQ(record.CallerMode, "COMPOSE");
-  EXPECT_EQ(record.MessageNumber, " 1");
-  EXPECT_EQ(record.MessageCount, " 2");
+  EXPECT_EQ(record.messagePath, "C:\\MAIL\\OUT.BOX\\OUT.007");
+  EXPECT_EQ(record.outFileName, "C:\\MAIL\\IN.BOX\\MSG1");
+  EXPECT_EQ(record.commentsFlag, "COMMENTS");
+  EXPECT_EQ(record.entryAction, "BOXER");
+  EXPECT_EQ(record.callerMode, "COMPOSE");
+  EXPECT_EQ(record.messageNumber, " 1");
+  EXPECT_EQ(record.messageCount, " 2");
   EXPECT_EQ(Written(), (Lines{"From:   ME", "To:     ANN", "CC:     ", "Subj:   ", "Text: "}));
 
   // EDITOR adds the comments and starts the filing program again with the record.
@@ -266,11 +266,11 @@ TEST_F(Forwarding, CommentsTakeTwoRunsWithEditorBetween) {
                     ""};
   expected.insert(expected.end(), kSource.begin(), kSource.end());
   EXPECT_EQ(Written(), expected);
-  EXPECT_EQ(state.record.CommentsFlag, "");
+  EXPECT_EQ(state.record.commentsFlag, "");
   EXPECT_EQ(Counter(), " 8");
   EXPECT_EQ(state.reader.n, 1);
-  EXPECT_EQ(state.scan.EntryCount, 2);
-  EXPECT_EQ(state.scan.EntryNames[2], "MSG2");
+  EXPECT_EQ(state.scan.entryCount, 2);
+  EXPECT_EQ(state.scan.NameAt(2), "MSG2");
 }
 
 }  // namespace

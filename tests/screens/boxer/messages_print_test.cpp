@@ -33,7 +33,7 @@ TEST_F(Printing, AMessagePrintsUnderItsHeadingAndEndsWithAFormFeed) {
   Box("IN.BOX", {{"MSG1", {"first", "", "third"}}});
   EXPECT_TRUE(Print(1));
   EXPECT_TRUE(t.Shows(1, 1, "PRINTING MSG1"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 13, kit::kBlack, kit::kWhite));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 13, kit::Black, kit::White));
   Lines printed = Printed();
   ASSERT_EQ(printed.size(), 12u);
   EXPECT_EQ(printed[0], std::string(60, '-'));

@@ -56,14 +56,14 @@ class ReaderMovement : public MessagesTest {
     Seen seen;
     for (const auto& key : keys) t.keys.Key(key);
     t.screen.beeps = 0;
-    t.display.SetColour(kit::kBrightWhite, kit::kBlack);
+    t.display.SetColour(kit::BrightWhite, kit::Black);
     Read(1);
     seen.cells = Cells(t.display);
     seen.cursorRow = t.display.CursorRow();
     seen.beeps = t.screen.beeps;
     for (const auto& key : keys) t.keys.Key(key);
     t.keys.Key(kPgDn);
-    t.display.SetColour(kit::kBrightWhite, kit::kBlack);
+    t.display.SetColour(kit::BrightWhite, kit::Black);
     Read(1);
     seen.afterPgDn = Cells(t.display);
     return seen;
@@ -188,9 +188,8 @@ TEST_F(MessagesTest, TheStatusLineShowsThePositionWhereItHasRoom) {
         << c.name << "\n"
         << t.Row(25);
     if (!c.position.empty()) {
-      EXPECT_TRUE(testing_support::ColoursAre(t.display, 25, after,
-                                              static_cast<int>(c.position.size()),
-                                              kit::kBrightWhite, kit::kBlack))
+      EXPECT_TRUE(testing_support::ColoursAre(
+          t.display, 25, after, static_cast<int>(c.position.size()), kit::BrightWhite, kit::Black))
           << c.name;
     }
     EXPECT_TRUE(t.Shows(25, 1, "F1 = Action Commands  F10 = Exit")) << c.name;

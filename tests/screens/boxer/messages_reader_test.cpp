@@ -15,8 +15,8 @@ TEST_F(MessagesTest, ReaderShowsTheStatusLineAndTheFirstFifteenLines) {
   EXPECT_TRUE(t.Shows(25, 1, "F1 = Action Commands  F10 = Exit"));
   EXPECT_TRUE(t.Shows(25, 60, "PgDn = Down 12 Lines"));
   EXPECT_TRUE(t.Shows(25, 35, "READING MSG1"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 25, 35, 12, kit::kBlack, kit::kWhite));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 25, 1, 20, kit::kBrightWhite, kit::kBlack));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 25, 35, 12, kit::Black, kit::White));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 25, 1, 20, kit::BrightWhite, kit::Black));
   for (int i = 1; i <= 15; ++i) EXPECT_TRUE(t.Shows(i, 1, "line " + std::to_string(i) + " "));
   EXPECT_TRUE(t.Shows(16, 1, std::string(80, ' ')));
   EXPECT_EQ(t.screen.beeps, 0);
@@ -84,7 +84,7 @@ class ReaderPopUp : public MessagesTest {
   }
   // A fresh reader on message 1 playing the keys, from the colours the reader leaves.
   Ended Play(const std::vector<std::string>& keys) {
-    t.display.SetColour(kit::kBrightWhite, kit::kBlack);
+    t.display.SetColour(kit::BrightWhite, kit::Black);
     for (const auto& key : keys) t.keys.Key(key);
     return Read(1);
   }
@@ -93,7 +93,7 @@ class ReaderPopUp : public MessagesTest {
 TEST_F(ReaderPopUp, ListsTheActionKeysInTwoLaddersOverThePage) {
   Play({F(1)});
   EXPECT_TRUE(t.Shows(3, 39, "ACTION COMMANDS"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 3, 39, 15, kit::kBlack, kit::kWhite));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 3, 39, 15, kit::Black, kit::White));
   EXPECT_EQ(static_cast<unsigned char>(t.CellAt(3, 37).ch), 201);  // frame rows 3-15, cols 37-80
   EXPECT_EQ(static_cast<unsigned char>(t.CellAt(15, 80).ch), 188);
   EXPECT_TRUE(t.Shows(4, 39, "┌───┐"));
@@ -109,7 +109,7 @@ TEST_F(ReaderPopUp, ListsTheActionKeysInTwoLaddersOverThePage) {
   EXPECT_TRUE(t.Shows(9, 55, "│F6 │  ANSWER"));
   EXPECT_TRUE(t.Shows(11, 55, "│F8 │  RE-READ"));
   EXPECT_TRUE(t.Shows(13, 55, "│F10│  RETURN TO MESSAGE"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 9, 62, 6, kit::kLightGreen, kit::kBlack));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 9, 62, 6, kit::LightGreen, kit::Black));
   EXPECT_TRUE(t.Shows(16, 1, std::string(80, ' ')));  // the page goes on below it
   EXPECT_EQ(t.display.CursorRow(), 16);
   EXPECT_EQ(t.display.CursorCol(), 1);
@@ -174,7 +174,7 @@ TEST_F(MessagesTest, F2ShowsTheNextMessageAndOnTheLastOneNoMoreMessages) {
   Read(2);
   EXPECT_TRUE(t.Shows(1, 1, "No more messages."));
   EXPECT_TRUE(t.Shows(2, 1, "PRESS SPACE BAR TO CONTINUE."));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 7, 9, kit::kBlack, kit::kWhite));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 7, 9, kit::Black, kit::White));
 }
 
 TEST_F(MessagesTest, OtherKeysAreIgnoredWithoutABeep) {

@@ -44,8 +44,8 @@ TEST_F(BoxerTest, TheNoticesOfTheAdditionsFitTheirRows) {
                      fs::create_directories(Path("ARCHIVE1/ARCHIVE2/ARCHIVE3/ARCHIVE4"));
                      host::DirectoryLock session(Path("ARCHIVE1/ARCHIVE2/ARCHIVE3/ARCHIVE4"),
                                                  host::DirectoryLock::Holder::MailSession);
-                     ASSERT_EQ(session.state(), host::DirectoryLock::State::Held);
-                     state.record.DataPath = kLongDataPath;
+                     ASSERT_EQ(session.Status(), host::DirectoryLock::State::Held);
+                     state.record.dataPath = kLongDataPath;
                      t.keys.Key(F(10));
                      EXPECT_FALSE(boxer::TakeMailLock(state, true));
                    },

@@ -15,11 +15,11 @@ using boxer::Screen;
 TEST_F(BoxerTest, StartedWithoutARecordPrintsIllegalAccessAtTheCursorAndEnds) {
   const std::string before = t.ReadBytes("WPOST.PAR");
   state.record = kit::HandoffRecord{};
-  t.display.SetColour(kit::kWhite, kit::kBlue);
+  t.display.SetColour(kit::White, kit::Blue);
   t.display.Locate(4, 10);
   EXPECT_THROW(boxer::StartUp(state), kit::EndProgram);
   EXPECT_TRUE(t.Shows(4, 10, "ILLEGAL ACCESS"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 10, 14, kit::kWhite, kit::kBlue));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 10, 14, kit::White, kit::Blue));
   EXPECT_EQ(t.ReadBytes("WPOST.PAR"), before);
   EXPECT_TRUE(t.programs.starts.empty());
 }
@@ -31,7 +31,7 @@ TEST_F(BoxerTest, StartUpReadsTheParameterFileAndTakesTheDriveFromLineOne) {
   t.WriteLines("WPOST.PAR", lines);
   state.params = kit::ParameterList{kit::kParameterLinesWritten};
   EXPECT_EQ(boxer::StartUp(state), Screen::BoxMenu);
-  EXPECT_EQ(state.record.SystemDrive, "D");
+  EXPECT_EQ(state.record.systemDrive, "D");
   EXPECT_EQ(state.params.Line(33), " 5");
   EXPECT_EQ(state.params.Line(12), "line 12, \"kept\"");
   EXPECT_EQ(state.params.Line(47), "");
@@ -49,11 +49,11 @@ class StartUpDispatch : public BoxerTest, public ::testing::WithParamInterface<E
 
 TEST_P(StartUpDispatch, TheRecordChoosesTheFirstScreen) {
   const Entry& e = GetParam();
-  state.record.EntryAction = e.entryAction;
-  state.record.CommentsFlag = e.commentsFlag;
+  state.record.entryAction = e.entryAction;
+  state.record.commentsFlag = e.commentsFlag;
   EXPECT_EQ(boxer::StartUp(state), e.first);
-  EXPECT_EQ(state.record.EntryAction, e.entryActionAfter);
-  EXPECT_EQ(state.record.CommentsFlag, e.commentsFlagAfter);
+  EXPECT_EQ(state.record.entryAction, e.entryActionAfter);
+  EXPECT_EQ(state.record.commentsFlag, e.commentsFlagAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,35 +72,35 @@ TEST_F(BoxerTest, AStartForTheReaderShowsTheMessageOfTheListAndGoesOnFromThere) 
   Message("WORK.BOX", "A", {"first"});
   Message("WORK.BOX", "B", {"From:   BOB", "the one searched for"});
   Message("WORK.BOX", "C", {"third"});
-  state.record.EntryAction = "READ";
-  state.record.BoxName = "WORK.BOX";
+  state.record.entryAction = "READ";
+  state.record.boxName = "WORK.BOX";
   state.record.messageList = {"A", "B", "C"};
-  state.record.MessageCount = " 3";
-  state.record.MessageNumber = " 2";
+  state.record.messageCount = " 3";
+  state.record.messageNumber = " 2";
   t.keys.Key(F(2));
   Run(Screen::StartUp);
   EXPECT_TRUE(t.Shows(25, 35, "READING C 3 of 3")) << "F2 goes on to the next of the list";
   t.keys.Key(F(10));
-  state.record.EntryAction = "READ";
+  state.record.entryAction = "READ";
   Ended ended = Run(Screen::StartUp);
   EXPECT_TRUE(ended.scriptRanOut);
   EXPECT_TRUE(t.Shows(5, 12, "CURRENT BOX: WORK BOX"));
-  EXPECT_EQ(state.record.EntryAction, "ON");
+  EXPECT_EQ(state.record.entryAction, "ON");
 
   // A record whose place is not in its list shows the box menu.
-  state.record.EntryAction = "READ";
-  state.record.MessageNumber = " 9";
+  state.record.entryAction = "READ";
+  state.record.messageNumber = " 9";
   Run(Screen::StartUp);
   EXPECT_TRUE(t.Shows(5, 12, "Electronic Filing System"));
 }
 
 TEST_F(BoxerTest, TheChainedMessageListComesBackWithTheRecord) {
   state.record.messageList = {"A.MSG", "B.MSG", "C.MSG"};
-  state.record.MessageCount = " 3";
-  state.record.MessageNumber = " 2";
+  state.record.messageCount = " 3";
+  state.record.messageNumber = " 2";
   boxer::StartUp(state);
-  EXPECT_EQ(state.scan.EntryCount, 3);
-  EXPECT_EQ(state.scan.EntryNames[2], "B.MSG");
+  EXPECT_EQ(state.scan.entryCount, 3);
+  EXPECT_EQ(state.scan.NameAt(2), "B.MSG");
   EXPECT_EQ(state.reader.n, 2);
 }
 
@@ -116,12 +116,12 @@ TEST_F(BoxerTest, AMissingParameterFileIsReportedAndTheMainProgramFollows) {
   EXPECT_TRUE(t.Shows(4, 1, "PRESS SPACE BAR TO CONTINUE."));
   auto carried = kit::DecodeChainRecord(ended.start.chainRecord);
   ASSERT_TRUE(carried);
-  EXPECT_EQ(carried->DataPath, "C:\\MAIL");
+  EXPECT_EQ(carried->dataPath, "C:\\MAIL");
 }
 
 TEST_F(BoxerTest, F10AtTheBoxMenuChainsToTheMainProgramWithTheRecordUnchanged) {
-  state.record.BoxName = "SENT.BOX";
-  state.record.Spare10 = "a, \"b\"";
+  state.record.boxName = "SENT.BOX";
+  state.record.spare10 = "a, \"b\"";
   t.keys.Key(F(10));
   Ended ended = Run(Screen::StartUp);
   ASSERT_TRUE(ended.started) << t.Dump();
@@ -145,7 +145,7 @@ TEST_P(TrapOutcome, TheCodesMessageThenTheOperationsMessageThenWhereItLeads) {
   auto trap = [&] { return boxer::ErrorHandler(state, host::dos::kDiskFull, c.location); };
   Call(trap);  // the script runs out at the space-bar prompt
   EXPECT_TRUE(t.Shows(1, 1, "  DISK FULL  "));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 13, kit::kBlack, kit::kWhite));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 13, kit::Black, kit::White));
   EXPECT_TRUE(t.Shows(3, 1, c.operationMessage));
   EXPECT_TRUE(ScreenHolds("PRESS SPACE BAR TO CONTINUE.")) << t.Dump();
 

@@ -90,10 +90,10 @@ class PickAddress : public ::testing::Test {
  protected:
   PickAddress() {
     // A form behind the list, to be given back as it was.
-    kit::PrintAt(*t.host, 5, 3, "To:", kit::kBrightWhite, kit::kBlack);
+    kit::PrintAt(*t.host, 5, 3, "To:", kit::BrightWhite, kit::Black);
     kit::WriteTextAt(*t.host, "bob@x.org" + std::string(60, ' '), 5, 10,
-                     kit::Attribute{kit::kBlack, kit::kWhite});
-    t.display.SetColour(kit::kBlack, kit::kWhite);
+                     kit::Attribute{kit::Black, kit::White});
+    t.display.SetColour(kit::Black, kit::White);
     t.display.Locate(5, 19);
     t.display.ShowCursor(true);
     before = t.display;
@@ -117,7 +117,7 @@ class PickAddress : public ::testing::Test {
     EXPECT_EQ(t.display.CursorRow(), 5);
     EXPECT_EQ(t.display.CursorCol(), 19);
     EXPECT_TRUE(t.display.CursorVisible());
-    EXPECT_EQ(t.display.Background(), kit::kWhite);
+    EXPECT_EQ(t.display.Background(), kit::White);
   }
 
   TestHost t;
@@ -127,14 +127,14 @@ class PickAddress : public ::testing::Test {
 TEST_F(PickAddress, ShowsTheBookAsTheSuitesListsAreShown) {
   Open(kBook);
   EXPECT_TRUE(t.Shows(1, 1, "ADDRESS BOOK"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 12, kit::kYellow, kit::kBlack));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 12, kit::Yellow, kit::Black));
   EXPECT_TRUE(t.Shows(2, 1, testing_support::Repeat(79, "═")));
   EXPECT_TRUE(t.Shows(4, 1, "Name                            Address"));
   EXPECT_TRUE(t.Shows(6, 1, "Alice Green                     alice@example.org"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 6, 1, 80, kit::kBlack, kit::kWhite))
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 6, 1, 80, kit::Black, kit::White))
       << "the chosen row";
   EXPECT_TRUE(t.Shows(8, 1, "                                carol@ALICE.example.net"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 7, 1, 80, kit::kBrightWhite, kit::kBlack));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 7, 1, 80, kit::BrightWhite, kit::Black));
   EXPECT_TRUE(t.Shows(25, 1, "[ENTER] TAKE IT"));
   EXPECT_TRUE(t.Shows(25, 69, "[F10] BACK"));
   EXPECT_TRUE(t.Row(23).find_first_not_of(' ') == std::string::npos);
@@ -198,7 +198,7 @@ TEST_F(PickAddress, UpDownAndThePageKeysChooseWithinTheList) {
   Open(many);
   EXPECT_EQ(t.screen.beeps, 2) << "DOWN on the last beeps";
   EXPECT_TRUE(t.Shows(21, 1, "                                a40@x"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 21, 1, 80, kit::kBlack, kit::kWhite));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 21, 1, 80, kit::Black, kit::White));
   EXPECT_TRUE(t.Shows(6, 33, "a25@x"));
 }
 

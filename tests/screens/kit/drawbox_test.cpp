@@ -30,8 +30,8 @@ TEST(DrawBox, GrowsFromTheCentreInTenDrawings) {
   std::vector<Rect> steps;
   t.screen.onAnimationStep = [&](const host::Display& d) {
     steps.push_back(FrameOf(d));
-    t.display.FillRect(1, 1, 25, 80, kit::kWhite,
-                       kit::kBlack);  // each snapshot shows only its own frame
+    t.display.FillRect(1, 1, 25, 80, kit::White,
+                       kit::Black);  // each snapshot shows only its own frame
   };
   kit::BoxRequest box{.left = 11, .top = 6, .right = 69, .bottom = 17, .grow = true};
   kit::DrawBox(*t.host, box, kit::Program::Boxer);
@@ -57,7 +57,7 @@ TEST(DrawBox, OddAndEvenWidthsStartFromTheirCentreAndClampTheLastStep) {
     std::vector<Rect> steps;
     t.screen.onAnimationStep = [&](const host::Display& d) {
       steps.push_back(FrameOf(d));
-      t.display.FillRect(1, 1, 25, 80, kit::kWhite, kit::kBlack);
+      t.display.FillRect(1, 1, 25, 80, kit::White, kit::Black);
     };
     kit::BoxRequest box{.left = c.left, .top = 5, .right = c.right, .bottom = 8, .grow = true};
     kit::DrawBox(*t.host, box, kit::Program::Boxer);
@@ -71,15 +71,15 @@ TEST(DrawBox, OddAndEvenWidthsStartFromTheirCentreAndClampTheLastStep) {
 TEST(DrawBox, OneShotFlagsAreClearedSoTheNextRequestDrawsPlain) {
   TestHost t;
   kit::BoxRequest box{
-      .left = 20, .top = 5, .right = 40, .bottom = 10, .fg = kit::kLightCyan, .shadow = true};
+      .left = 20, .top = 5, .right = 40, .bottom = 10, .fg = kit::LightCyan, .shadow = true};
   kit::DrawBox(*t.host, box, kit::Program::Boxer);
   EXPECT_FALSE(box.shadow);
   // The shadow: a black band two columns wide left of the frame and one row below it.
-  EXPECT_EQ(t.CellAt(6, 17).bg, kit::kBlack);
-  EXPECT_EQ(t.CellAt(6, 17).fg, kit::kBlack);
-  t.display.FillRect(1, 1, 25, 80, kit::kWhite, kit::kBlue);
+  EXPECT_EQ(t.CellAt(6, 17).bg, kit::Black);
+  EXPECT_EQ(t.CellAt(6, 17).fg, kit::Black);
+  t.display.FillRect(1, 1, 25, 80, kit::White, kit::Blue);
   kit::DrawBox(*t.host, box, kit::Program::Boxer);
-  EXPECT_EQ(t.CellAt(6, 17).bg, kit::kBlue) << "no shadow the second time";
+  EXPECT_EQ(t.CellAt(6, 17).bg, kit::Blue) << "no shadow the second time";
   EXPECT_EQ(t.screen.animationSteps, 0);
 }
 
@@ -90,22 +90,22 @@ TEST(DrawBox, StylesAndTheMainProgramsDifferences) {
   EXPECT_EQ(t.CellAt(4, 4).ch, 0xDA);
   EXPECT_EQ(t.CellAt(7, 11).ch, 0xD9);
   // The main program has only the double frame, and a growing box there has no shadow.
-  t.display.FillRect(1, 1, 25, 80, kit::kWhite, kit::kBlue);
+  t.display.FillRect(1, 1, 25, 80, kit::White, kit::Blue);
   kit::BoxRequest grow{.left = 30,
                        .top = 10,
                        .right = 40,
                        .bottom = 12,
-                       .fg = kit::kYellow,
+                       .fg = kit::Yellow,
                        .style = 1,
                        .shadow = true,
                        .grow = true};
   kit::DrawBox(*t.host, grow, kit::Program::Wirepost);
   EXPECT_EQ(t.CellAt(9, 29).ch, 0xC9);
-  EXPECT_EQ(t.CellAt(11, 27).bg, kit::kBlue) << "no shadow band";
+  EXPECT_EQ(t.CellAt(11, 27).bg, kit::Blue) << "no shadow band";
   EXPECT_EQ(t.CellAt(11, 27).ch, ' ');
   EXPECT_FALSE(grow.shadow);
   // Interior and frame carry the box's attribute.
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 10, 29, 13, kit::kYellow, kit::kBlack));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 10, 29, 13, kit::Yellow, kit::Black));
 }
 
 TEST(ScreenRect, RestoreAfterSaveGivesTheScreenBackExactly) {
@@ -121,7 +121,7 @@ TEST(ScreenRect, RestoreAfterSaveGivesTheScreenBackExactly) {
   host::Display before = t.display;
   kit::SaveScreenRect(*t.host, 1, 37, 15, 80);
   kit::BoxRequest box{
-      .left = 38, .top = 4, .right = 79, .bottom = 14, .fg = kit::kLightGreen, .grow = true};
+      .left = 38, .top = 4, .right = 79, .bottom = 14, .fg = kit::LightGreen, .grow = true};
   kit::DrawBox(*t.host, box, kit::Program::Boxer);
   kit::RestoreScreenRect(*t.host, 1, 37, 15, 80);
   for (int r = 1; r <= 25; ++r)
@@ -131,14 +131,14 @@ TEST(ScreenRect, RestoreAfterSaveGivesTheScreenBackExactly) {
 TEST(WriteTextAt, RunsOnIntoTheNextRowAndLeavesTheCursor) {
   TestHost t;
   t.display.Locate(3, 3);
-  kit::WriteTextAt(*t.host, "ABCD", 1, 79, kit::Attribute{kit::kYellow, kit::kBlue});
+  kit::WriteTextAt(*t.host, "ABCD", 1, 79, kit::Attribute{kit::Yellow, kit::Blue});
   EXPECT_EQ(t.Text(1, 79, 2), "AB");
   EXPECT_EQ(t.Text(2, 1, 2), "CD");
-  EXPECT_EQ(t.CellAt(2, 2).fg, kit::kYellow);
-  EXPECT_EQ(t.CellAt(2, 2).bg, kit::kBlue);
+  EXPECT_EQ(t.CellAt(2, 2).fg, kit::Yellow);
+  EXPECT_EQ(t.CellAt(2, 2).bg, kit::Blue);
   EXPECT_EQ(t.display.CursorRow(), 3);
-  kit::WriteTextAt(*t.host, "", 5, 5, kit::Attribute{kit::kBlack, kit::kWhite});
-  EXPECT_EQ(t.CellAt(5, 5).bg, kit::kBlack);
+  kit::WriteTextAt(*t.host, "", 5, 5, kit::Attribute{kit::Black, kit::White});
+  EXPECT_EQ(t.CellAt(5, 5).bg, kit::Black);
 }
 
 TEST(KeyCap, DrawsThreeRowsAndTheLabel) {
@@ -156,7 +156,7 @@ TEST(Waits, SpaceBarPromptIgnoresOtherKeysAndPauseCountsClockChanges) {
   t.keys.Type("ax").Key(host::keys::F(1)).Key(" ").Key("z");
   kit::WaitForSpaceBar(*t.host);
   EXPECT_TRUE(t.Shows(25, 1, "PRESS SPACE BAR TO CONTINUE."));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 25, 7, 9, kit::kBlack, kit::kWhite));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 25, 7, 9, kit::Black, kit::White));
   EXPECT_EQ(t.host->ReadKey(), "z");
   long before = t.clock.Ticks();
   kit::Pause(*t.host, 4);

@@ -37,7 +37,7 @@ TEST(UnexpectedErrorBox, LayoutAndTheFiguresInYellow) {
   EXPECT_TRUE(t.Shows(8, 19, "║      An Unexpected Error has Occured.      ║"));
   EXPECT_TRUE(t.Shows(10, 19, "║    Error Line =  1234"));
   EXPECT_TRUE(t.Shows(10, 58, " 62"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 10, 58, 3, kit::kYellow, kit::kBlack));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 10, 58, 3, kit::Yellow, kit::Black));
   EXPECT_TRUE(t.Shows(14, 28, "PRESS SPACE BAR TO CONTINUE."));
   EXPECT_TRUE(t.keys.Empty()) << "any key ends the main program's box";
 }
@@ -55,8 +55,8 @@ TEST(OneLineMessage, ReverseVideoAtTheTopLeft) {
   t.display.Print("old text");
   kit::OneLineMessageScreen(*t.host, "  DISK FULL  ");
   EXPECT_TRUE(t.Shows(1, 1, "  DISK FULL  "));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 13, kit::kBlack, kit::kWhite));
-  EXPECT_EQ(t.display.Foreground(), kit::kBrightWhite);
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 13, kit::Black, kit::White));
+  EXPECT_EQ(t.display.Foreground(), kit::BrightWhite);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ TEST(EditField, FullTimeFieldBeepsAndPutsTheCursorPastTheField) {
   std::string text = "10:30";
   t.keys.Type("7").Key(keys::kBackspace).Type("5").Key(keys::kEnter);
   EXPECT_EQ(kit::EditField(*t.host, kit::Program::Wirepost, 7, 37, 5, false, text),
-            FieldExit::kNext);
+            FieldExit::Next);
   EXPECT_EQ(t.screen.beeps, 1);
   EXPECT_EQ(text, "10:35");
   EXPECT_TRUE(t.Shows(7, 37, "10:35"));
@@ -55,16 +55,16 @@ TEST(EditField, TerminatingKeys) {
     kit::Program program;
     FieldExit exit;
   } cases[] = {
-      {keys::kTab, kit::Program::Wirepost, FieldExit::kTab},
-      {keys::kUp, kit::Program::Wirepost, FieldExit::kUp},
-      {keys::kDown, kit::Program::Wirepost, FieldExit::kNext},
-      {keys::kRight, kit::Program::Wirepost, FieldExit::kNext},
-      {keys::kEnter, kit::Program::Wirepost, FieldExit::kNext},
-      {F(1), kit::Program::Wirepost, FieldExit::kF1},
-      {F(2), kit::Program::Wirepost, FieldExit::kF2},
-      {F(2), kit::Program::Boxer, FieldExit::kF2},
-      {F(3), kit::Program::Boxer, FieldExit::kF3},
-      {F(10), kit::Program::Boxer, FieldExit::kF10},
+      {keys::kTab, kit::Program::Wirepost, FieldExit::Tab},
+      {keys::kUp, kit::Program::Wirepost, FieldExit::Up},
+      {keys::kDown, kit::Program::Wirepost, FieldExit::Next},
+      {keys::kRight, kit::Program::Wirepost, FieldExit::Next},
+      {keys::kEnter, kit::Program::Wirepost, FieldExit::Next},
+      {F(1), kit::Program::Wirepost, FieldExit::F1},
+      {F(2), kit::Program::Wirepost, FieldExit::F2},
+      {F(2), kit::Program::Boxer, FieldExit::F2},
+      {F(3), kit::Program::Boxer, FieldExit::F3},
+      {F(10), kit::Program::Boxer, FieldExit::F10},
   };
   for (const auto& c : cases) {
     TestHost t;
@@ -82,10 +82,10 @@ TEST(EditField, F4EndsTheEntryOnlyWhereTheCallerTakesIt) {
     TestHost t;
     std::string text;
     t.keys.Type("ab").Key(F(4)).Key(keys::kEnter);
-    EXPECT_EQ(kit::EditField(*t.host, program, 3, 10, 10, false, text), FieldExit::kNext);
+    EXPECT_EQ(kit::EditField(*t.host, program, 3, 10, 10, false, text), FieldExit::Next);
     EXPECT_EQ(t.screen.beeps, 1);
     t.keys.Type("c").Key(F(4));
-    EXPECT_EQ(kit::EditField(*t.host, program, 3, 10, 10, false, text, true), FieldExit::kF4);
+    EXPECT_EQ(kit::EditField(*t.host, program, 3, 10, 10, false, text, true), FieldExit::F4);
     EXPECT_EQ(t.screen.beeps, 1);
     EXPECT_EQ(text, "abc");
   }

@@ -11,10 +11,10 @@ using testing_support::TestHost;
 kit::HandoffRecord SampleRecord() {
   kit::HandoffRecord r;
   for (int n = 1; n <= kit::HandoffRecord::kValues; ++n) r.Value(n) = "value " + std::to_string(n);
-  r.BoxName = "IN.BOX";
-  r.MessagePath = "C:\\MAIL\\OUT.BOX\\OUT.007";
-  r.CallerMode = "say \"hi\", then go";
-  r.Spare10 = "  leading blanks, commas,,";
+  r.boxName = "IN.BOX";
+  r.messagePath = "C:\\MAIL\\OUT.BOX\\OUT.007";
+  r.callerMode = "say \"hi\", then go";
+  r.spare10 = "  leading blanks, commas,,";
   return r;
 }
 
@@ -28,7 +28,7 @@ TEST(HandoffFile, RoundTripKeepsCommasQuotationMarksAndBlanks) {
   kit::HandoffRecord read;
   kit::ReadHandoffFile(*t.host, read);
   for (int n = 1; n <= 13; ++n) EXPECT_EQ(read.Value(n), written.Value(n)) << n;
-  EXPECT_EQ(read.MessageCount, "") << "the fourteenth value is not in the file";
+  EXPECT_EQ(read.messageCount, "") << "the fourteenth value is not in the file";
   EXPECT_FALSE(t.Exists("COMMON.PAR")) << "deleted once read";
 }
 
@@ -36,16 +36,16 @@ TEST(HandoffFile, ShortFileKeepsWhatWasReadAndStays) {
   TestHost t;
   t.WriteLines("COMMON.PAR", {"ON", "C", "C:\\MAIL", "", "QUILL"});
   kit::HandoffRecord r;
-  r.BoxName = "OLD.BOX";
+  r.boxName = "OLD.BOX";
   try {
     kit::ReadHandoffFile(*t.host, r);
     FAIL() << "a short file is a failure";
   } catch (const host::DosError& e) {
     EXPECT_EQ(e.code, 62);
   }
-  EXPECT_EQ(r.EntryAction, "ON");
-  EXPECT_EQ(r.CallerMode, "QUILL");
-  EXPECT_EQ(r.BoxName, "OLD.BOX");
+  EXPECT_EQ(r.entryAction, "ON");
+  EXPECT_EQ(r.callerMode, "QUILL");
+  EXPECT_EQ(r.boxName, "OLD.BOX");
   EXPECT_TRUE(t.Exists("COMMON.PAR"));
 }
 
@@ -63,8 +63,8 @@ TEST(HandoffFile, MissingFileIsFileNotFound) {
 TEST(HandoffFile, LineBreaksInAValueAreStrippedSoNoLineSplits) {
   TestHost t;
   kit::HandoffRecord r;
-  r.EntryAction = "ON\r\nEVIL";
-  r.SystemPath = "C:\\\n";
+  r.entryAction = "ON\r\nEVIL";
+  r.systemPath = "C:\\\n";
   kit::WriteHandoffFile(*t.host, r);
   auto lines = t.ReadLines("COMMON.PAR");
   ASSERT_EQ(lines.size(), 13u);
@@ -74,9 +74,9 @@ TEST(HandoffFile, LineBreaksInAValueAreStrippedSoNoLineSplits) {
 
 TEST(ChainRecord, CarriesEveryValueAndTheMessageListExactly) {
   kit::HandoffRecord r = SampleRecord();
-  r.MessageCount = " 3";
+  r.messageCount = " 3";
   r.messageList = {"MSG1", "A,B", "100%\"X\""};
-  r.Spare11 = std::string("\x01\x7F\xE4\xFF%41", 7);
+  r.spare11 = std::string("\x01\x7F\xE4\xFF%41", 7);
   auto decoded = kit::DecodeChainRecord(kit::EncodeChainRecord(r));
   ASSERT_TRUE(decoded.has_value());
   EXPECT_EQ(*decoded, r);
@@ -117,7 +117,7 @@ TEST(ChainTo, HandsTheEncodedRecordAndTheMessageFilesHostPath) {
   TestHost t;
   t.programs.installed = {"editor"};
   kit::HandoffRecord r = SampleRecord();
-  r.MessagePath = "C:\\MAIL\\OUT.BOX\\OUT.007";
+  r.messagePath = "C:\\MAIL\\OUT.BOX\\OUT.007";
   try {
     kit::ChainTo(*t.host, r, "EDITOR");
     FAIL() << "ChainTo returns only on failure";

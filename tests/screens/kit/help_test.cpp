@@ -20,7 +20,7 @@ TEST(ShowHelp, ShowsTheTopicOfTheKeyFromRowFour) {
   EXPECT_TRUE(t.Shows(4, 1, "B "));
   EXPECT_TRUE(t.Shows(5, 1, "C "));
   EXPECT_EQ(t.Text(6, 1, 80), std::string(80, ' '));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 1, 1, kit::kYellow, kit::kBlack));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 1, 1, kit::Yellow, kit::Black));
   EXPECT_TRUE(t.Shows(25, 26, "PRESS SPACE BAR TO EXIT HELP"));
   EXPECT_TRUE(t.keys.Empty()) << "the main program waits for Space";
 }
@@ -76,7 +76,7 @@ TEST(MorePrompt, AnyKeyClearsFromTheTopRowAndF10Quits) {
   EXPECT_FALSE(kit::MorePrompt(*t.host, pager));
   EXPECT_TRUE(t.Shows(25, 1, "More...            Press SPACE BAR to continue, or Press F10"));
   EXPECT_TRUE(t.CellAt(25, 1).blink);
-  EXPECT_EQ(t.CellAt(25, 1).fg, kit::kLightCyan);
+  EXPECT_EQ(t.CellAt(25, 1).fg, kit::LightCyan);
 }
 
 }  // namespace

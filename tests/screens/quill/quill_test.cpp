@@ -67,8 +67,8 @@ TEST_F(Quill, RunsCompose1WithTheBoxAndDataDirectoryThenChainsBack) {
     ASSERT_EQ(t.programs.shellCommands.size(), 1u);
     EXPECT_EQ(t.programs.shellCommands[0],
               (std::vector<std::string>{"COMPOSE1", c.box, c.lastArgument}));
-    EXPECT_EQ(record->CallerMode, "QUILL");
-    EXPECT_EQ(record->BoxName, c.box);
+    EXPECT_EQ(record->callerMode, "QUILL");
+    EXPECT_EQ(record->boxName, c.box);
     EXPECT_FALSE(t.Exists("COMMON.PAR")) << "deleted once read";
   }
 }
@@ -90,7 +90,7 @@ TEST_F(Quill, ShortHandoffFileShowsTheBoxAndSkipsCompose1) {
   EXPECT_TRUE(t.Shows(8, 19, "║      An Unexpected Error has Occured."));
   EXPECT_TRUE(t.Shows(10, 58, " 62"));
   EXPECT_TRUE(t.programs.shellCommands.empty()) << "COMPOSE1 is not run";
-  EXPECT_EQ(record->CallerMode, "COMPOSE") << "as COMMON.PAR gave it";
+  EXPECT_EQ(record->callerMode, "COMPOSE") << "as COMMON.PAR gave it";
   EXPECT_TRUE(t.Exists("COMMON.PAR")) << "a short file stays";
 }
 
@@ -101,7 +101,7 @@ TEST_F(Quill, F10AtTheUtilityDiskPromptSkipsCompose1) {
   auto record = Run();
   ASSERT_TRUE(record.has_value());
   EXPECT_TRUE(t.programs.shellCommands.empty());
-  EXPECT_EQ(record->CallerMode, "COMPOSE");
+  EXPECT_EQ(record->callerMode, "COMPOSE");
   EXPECT_FALSE(state.abandoned);
   EXPECT_EQ(t.programs.checks, 3) << "COMPOSE1.COM twice, COMPOSE.EXE once";
   EXPECT_EQ(t.screen.beeps, 0);
@@ -117,7 +117,7 @@ TEST_F(Quill, ProgramDiskPromptStaysUntilComposeIsBack) {
   auto record = Run();
   ASSERT_TRUE(record.has_value());
   EXPECT_EQ(t.programs.checks, 4);
-  EXPECT_EQ(record->CallerMode, "QUILL");
+  EXPECT_EQ(record->callerMode, "QUILL");
 }
 
 TEST_F(Quill, PromptLayouts) {
@@ -152,7 +152,7 @@ TEST_F(Quill, Compose1ThatCannotStartShowsTheBoxAndGoesOnToCompose) {
   auto record = Run();
   ASSERT_TRUE(record.has_value());
   EXPECT_TRUE(boxShown);
-  EXPECT_EQ(record->CallerMode, "COMPOSE") << "COMPOSE1 did not run";
+  EXPECT_EQ(record->callerMode, "COMPOSE") << "COMPOSE1 did not run";
 }
 
 }  // namespace

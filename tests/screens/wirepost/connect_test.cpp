@@ -12,14 +12,14 @@ class Connect : public WirepostTest {
     SignedOn();
     t.programs.installed = {"wpost", "wirepost"};
     // What the filing program left in the record.
-    state.record.MessagePath = "C:\\MAIL\\OUT.BOX\\OUT.012";
-    state.record.BoxName = "OUT.BOX";
-    state.record.MessageNumber = " 3";
-    state.record.CommentsFlag = "COMMENTS";
-    state.record.OutFileName = "OUT.012";
-    state.record.Spare10 = "s10";
-    state.record.Spare11 = "s11";
-    state.record.MessageCount = " 9";
+    state.record.messagePath = "C:\\MAIL\\OUT.BOX\\OUT.012";
+    state.record.boxName = "OUT.BOX";
+    state.record.messageNumber = " 3";
+    state.record.commentsFlag = "COMMENTS";
+    state.record.outFileName = "OUT.012";
+    state.record.spare10 = "s10";
+    state.record.spare11 = "s11";
+    state.record.messageCount = " 9";
   }
 
   // COMMON.PAR as WPOST finds it when it starts.
@@ -50,7 +50,7 @@ TEST_F(Connect, SessionsAsWpostReceivesThem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    state.record.CallerMode = "COMPOSE";
+    state.record.callerMode = "COMPOSE";
     std::vector<std::string> lines = HandOver(c.keys);
     ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(lines[0], c.entryAction);
@@ -61,7 +61,7 @@ TEST_F(Connect, SessionsAsWpostReceivesThem) {
     for (int i = 5; i <= 10; ++i) EXPECT_EQ(lines[i], "") << "line " << i + 1;
     EXPECT_EQ(lines[11], "1");
     EXPECT_EQ(lines[12], "C:\\");
-    EXPECT_EQ(state.record.MessageCount, "");
+    EXPECT_EQ(state.record.messageCount, "");
   }
 }
 
@@ -83,7 +83,7 @@ TEST_F(Connect, MenuLayoutAndColours) {
   struct Case {
     const char* flag;
     kit::Colour fg, bg;
-  } cases[] = {{"YES", kit::kBrightWhite, kit::kBlack}, {"NO", kit::kBlack, kit::kCyan}};
+  } cases[] = {{"YES", kit::BrightWhite, kit::Black}, {"NO", kit::Black, kit::Cyan}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.flag);
     Configure(c.flag);
@@ -92,7 +92,7 @@ TEST_F(Connect, MenuLayoutAndColours) {
     Run();
     EXPECT_GT(t.screen.animationSteps, stepsBefore) << "the window grows";
     EXPECT_TRUE(t.Shows(2, 5, " CONNECT TO WIREPOST "));
-    EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 5, 21, kit::kBlack, kit::kWhite));
+    EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 5, 21, kit::Black, kit::White));
     EXPECT_TRUE(t.Shows(4, 32, "│F2 │ Interactive Session"));
     EXPECT_TRUE(t.Shows(10, 5, "│F5 │ Auto Send & Receive"));
     EXPECT_TRUE(t.Shows(10, 32, "│F10│ Return to Main Menu"));
@@ -115,7 +115,7 @@ TEST_F(Connect, NowOrLaterF10ReturnsSignedOnAndALaterSessionIsInteractive) {
   Run();
   EXPECT_GT(sightings, 0);
   EXPECT_TRUE(MainMenuShown());
-  EXPECT_EQ(state.record.EntryAction, "ON");
+  EXPECT_EQ(state.record.entryAction, "ON");
   std::vector<std::string> lines = HandOver({F(2)});
   EXPECT_EQ(lines[0], "ON");
   EXPECT_EQ(lines[4], "");
@@ -132,8 +132,8 @@ TEST_F(Connect, NowOrLaterLayout) {
   EXPECT_TRUE(t.Shows(8, 36, "│F2 │ Now"));
   EXPECT_TRUE(t.Shows(11, 19, "│F9 │ Later"));
   EXPECT_TRUE(t.Shows(11, 36, "│F10│ Return to Main Menu"));
-  EXPECT_EQ(t.CellAt(8, 19).fg, kit::kLightCyan);
-  EXPECT_EQ(state.record.EntryAction, "AUTO1");
+  EXPECT_EQ(t.CellAt(8, 19).fg, kit::LightCyan);
+  EXPECT_EQ(state.record.entryAction, "AUTO1");
 }
 
 }  // namespace

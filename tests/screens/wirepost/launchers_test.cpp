@@ -21,7 +21,7 @@ TEST_F(Launchers, PresentProgramStartsAtOnceWithTheRecord) {
     ASSERT_EQ(out.kind, Outcome::Started);
     EXPECT_EQ(out.start.how, "chain");
     EXPECT_EQ(out.start.program, c.program);
-    EXPECT_EQ(out.Chained().DataPath, "C:\\MAIL");
+    EXPECT_EQ(out.Chained().dataPath, "C:\\MAIL");
     EXPECT_FALSE(t.Shows(8, 29, "REPLACE")) << "no prompt";
   }
 }
@@ -49,7 +49,7 @@ TEST_F(Launchers, F10AtThePromptReturnsToTheMainMenu) {
     Run();
     EXPECT_EQ(sightings, 2) << key;
     EXPECT_TRUE(MainMenuShown());
-    EXPECT_EQ(state.fieldExit, kit::FieldExit::kNext);
+    EXPECT_EQ(state.fieldExit, kit::FieldExit::Next);
   }
 }
 

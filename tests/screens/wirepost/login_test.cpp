@@ -20,8 +20,8 @@ TEST_F(Login, TitleScreenLayout) {
   EXPECT_TRUE(t.Shows(8, 65, "║"));
   EXPECT_TRUE(t.Shows(9, 14, "╚" + Repeat(50, "═") + "╝"));
   EXPECT_TRUE(t.Shows(11, 20, "Enter your Password: "));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 11, 20, 21, kit::kLightCyan, kit::kBlack));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 11, 41, 20, kit::kBlack, kit::kWhite));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 11, 20, 21, kit::LightCyan, kit::Black));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 11, 41, 20, kit::Black, kit::White));
   EXPECT_EQ(wirepost::kCopyrightLine.size(), 51u);
   EXPECT_TRUE(t.Shows(25, 16, std::string(wirepost::kCopyrightLine)));
   EXPECT_EQ(t.screen.beeps, 1) << "the start-up tone";
@@ -34,7 +34,7 @@ TEST_F(Login, PasswordTypedInSmallLettersMatches) {
   EXPECT_EQ(out.kind, Outcome::KeysRanOut);
   EXPECT_GT(sightings, 0) << "the version screen came first";
   EXPECT_TRUE(MainMenuShown()) << t.Dump();
-  EXPECT_EQ(state.record.EntryAction, "ON");
+  EXPECT_EQ(state.record.entryAction, "ON");
   EXPECT_EQ(state.failedAttempts, 0);
   EXPECT_EQ(state.timedWaitLength, 3);
 }
@@ -95,7 +95,7 @@ TEST_F(Login, TwoWrongEntriesEndTheProgram) {
     EXPECT_EQ(s.failedAttempts, 2);
     EXPECT_EQ(h.screen.beeps, 4) << "tone, bell, tone, the closing beep";
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(h.Row(row), std::string(80, ' ')) << row;
-    EXPECT_EQ(h.display.Foreground(), kit::kBrightWhite);
+    EXPECT_EQ(h.display.Foreground(), kit::BrightWhite);
   }
 }
 
@@ -137,9 +137,9 @@ TEST_F(Login, VersionScreenBanner) {
       continue;
     }
     EXPECT_EQ(text.find_first_not_of(" /_"), std::string::npos) << row;
-    kit::Colour colour = row <= 9 ? kit::kYellow : kit::kLightCyan;
+    kit::Colour colour = row <= 9 ? kit::Yellow : kit::LightCyan;
     int length = static_cast<int>(text.find_last_not_of(' ')) + 1;
-    EXPECT_TRUE(testing_support::ColoursAre(t.display, row, 1, length, colour, kit::kBlack)) << row;
+    EXPECT_TRUE(testing_support::ColoursAre(t.display, row, 1, length, colour, kit::Black)) << row;
   }
   EXPECT_GT(empty, 0);
   EXPECT_LT(empty, 14);

@@ -39,8 +39,8 @@ TEST_F(Logs, MenuLayout) {
   EXPECT_TRUE(t.Shows(7, 48, "│F4 │ Display Status Log"));
   EXPECT_TRUE(t.Shows(13, 21, "│F7 │ Purge Activity Log"));
   EXPECT_TRUE(t.Shows(16, 48, "│F10│ Return to Main Menu"));
-  EXPECT_EQ(t.CellAt(7, 21).fg, kit::kLightCyan);
-  EXPECT_EQ(t.CellAt(3, 19).fg, kit::kYellow) << "the frame";
+  EXPECT_EQ(t.CellAt(7, 21).fg, kit::LightCyan);
+  EXPECT_EQ(t.CellAt(3, 19).fg, kit::Yellow) << "the frame";
   EXPECT_EQ(t.screen.beeps, 1) << "an unknown key beeps";
 }
 
@@ -52,7 +52,7 @@ TEST_F(Logs, MissingLogIsCreatedEmptyAndShownWithItsHeadings) {
   EXPECT_TRUE(t.Shows(1, 1, Repeat(79, "═")));
   EXPECT_TRUE(t.Shows(2, 23, "  A C T I V I T Y     L O G   "));
   EXPECT_TRUE(t.Shows(4, 1, "SYSTEM NAME      DATE       TIME     CAP. NAME"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 1, 11, kit::kYellow, kit::kBlack));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 4, 1, 11, kit::Yellow, kit::Black));
   EXPECT_TRUE(t.Shows(25, 1, "PRESS SPACE BAR TO RETURN TO PREVIOUS MENU."));
   EXPECT_EQ(t.Row(6), std::string(80, ' '));
 
@@ -68,7 +68,7 @@ TEST_F(Logs, StatusLogHeading) {
   Run();
   EXPECT_TRUE(t.Shows(2, 26, "  S T A T U S    L O G   "));
   EXPECT_TRUE(t.Shows(4, 1, "Seq     Date/Time           Subject                    Msg"));
-  EXPECT_EQ(t.CellAt(4, 1).fg, kit::kBrown);
+  EXPECT_EQ(t.CellAt(4, 1).fg, kit::Brown);
   EXPECT_TRUE(t.Shows(6, 1, "short onetwo")) << "a short record runs on into the next";
 }
 
@@ -230,7 +230,7 @@ TEST_F(Logs, FailingPrinters) {
     t.keys.Key(F(6)).Key(F(5));
     std::string message;
     snoop.onPoll = [&] {
-      if (t.CellAt(1, 1).bg == kit::kWhite && t.CellAt(1, 1).ch != ' ') {
+      if (t.CellAt(1, 1).bg == kit::White && t.CellAt(1, 1).ch != ' ') {
         message = t.Row(1);
         message.erase(message.find_last_not_of(' ') + 1);
       }

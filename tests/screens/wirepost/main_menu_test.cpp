@@ -17,7 +17,7 @@ TEST_F(MainMenu, LayoutOfTheMenu) {
   SignedOn();
   Run();
   EXPECT_TRUE(t.Shows(2, 35, "PC-WIREPOST"));
-  EXPECT_EQ(t.CellAt(2, 35).fg, kit::kYellow);
+  EXPECT_EQ(t.CellAt(2, 35).fg, kit::Yellow);
   EXPECT_TRUE(t.Shows(4, 9, "╔" + Repeat(62, "═") + "╗"));
   EXPECT_TRUE(t.Shows(20, 9, "╚"));
   EXPECT_TRUE(t.Shows(20, 72, "╝"));
@@ -40,21 +40,21 @@ TEST_F(MainMenu, LayoutOfTheMenu) {
     EXPECT_TRUE(t.Shows(c.row, c.col, c.text));
     EXPECT_TRUE(t.Shows(c.row - 1, c.col, "┌───┐"));
     EXPECT_TRUE(
-        testing_support::ColoursAre(t.display, c.row, c.col, 5, kit::kBrightWhite, kit::kBlack));
+        testing_support::ColoursAre(t.display, c.row, c.col, 5, kit::BrightWhite, kit::Black));
   }
   EXPECT_FALSE(t.display.CursorVisible());
-  EXPECT_EQ(t.display.Border(), kit::kBlack);
+  EXPECT_EQ(t.display.Border(), kit::Black);
 }
 
 TEST_F(MainMenu, BlueOutsideTheWindowUnlessLine46IsExactlyYes) {
   struct Case {
     const char* flag;
     kit::Colour outside;
-  } cases[] = {{"YES", kit::kBlack},
-               {"NO", kit::kBlue},
-               {"", kit::kBlue},
-               {"yes", kit::kBlue},
-               {"YES ", kit::kBlue}};
+  } cases[] = {{"YES", kit::Black},
+               {"NO", kit::Blue},
+               {"", kit::Blue},
+               {"yes", kit::Blue},
+               {"YES ", kit::Blue}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.flag);
     SignedOn(c.flag);
@@ -63,7 +63,7 @@ TEST_F(MainMenu, BlueOutsideTheWindowUnlessLine46IsExactlyYes) {
     EXPECT_EQ(t.CellAt(1, 1).bg, c.outside);
     EXPECT_EQ(t.CellAt(25, 80).bg, c.outside);
     EXPECT_EQ(t.CellAt(2, 35).bg, c.outside);
-    EXPECT_EQ(t.CellAt(10, 30).bg, kit::kBlack) << "inside the window";
+    EXPECT_EQ(t.CellAt(10, 30).bg, kit::Black) << "inside the window";
   }
 }
 
@@ -103,19 +103,19 @@ TEST_F(MainMenu, ChainedProgramsFindTheUserSignedOnWithNoCallerMode) {
   t.programs.installed = {"compose", "boxer", "editor"};
   for (const auto& c : cases) {
     SignedOn();
-    state.record.EntryAction = "MODIFY";
-    state.record.CallerMode = "COMPOSE";
-    state.record.BoxName = "IN.BOX";
+    state.record.entryAction = "MODIFY";
+    state.record.callerMode = "COMPOSE";
+    state.record.boxName = "IN.BOX";
     t.keys.Key(F(c.key));
     Outcome out = Run();
     ASSERT_EQ(out.kind, Outcome::Started) << c.program;
     EXPECT_EQ(out.start.how, "chain");
     EXPECT_EQ(out.start.program, c.program);
     kit::HandoffRecord received = out.Chained();
-    EXPECT_EQ(received.EntryAction, "ON");
-    EXPECT_EQ(received.CallerMode, "");
-    EXPECT_EQ(received.BoxName, "IN.BOX");
-    EXPECT_EQ(received.DataPath, "C:\\MAIL");
+    EXPECT_EQ(received.entryAction, "ON");
+    EXPECT_EQ(received.callerMode, "");
+    EXPECT_EQ(received.boxName, "IN.BOX");
+    EXPECT_EQ(received.dataPath, "C:\\MAIL");
   }
 }
 
@@ -138,7 +138,7 @@ TEST_F(MainMenu, AltSRunsTheShellOnAClearedScreenThenDrawsTheMenuAgain) {
   bool clearedDuringShell = false;
   t.programs.onShell = [&](const std::vector<std::string>& argv) {
     clearedDuringShell = argv.empty() && t.Row(2) == std::string(80, ' ');
-    state.record.EntryAction = "";
+    state.record.entryAction = "";
     return 0;
   };
   t.keys.Key(host::keys::kAltS);
@@ -147,7 +147,7 @@ TEST_F(MainMenu, AltSRunsTheShellOnAClearedScreenThenDrawsTheMenuAgain) {
   EXPECT_TRUE(t.programs.shellCommands[0].empty());
   EXPECT_TRUE(clearedDuringShell);
   EXPECT_TRUE(MainMenuShown());
-  EXPECT_EQ(state.record.EntryAction, "ON");
+  EXPECT_EQ(state.record.entryAction, "ON");
 }
 
 // Made absolute before any test host moves into its own directory: a compiler cache may have
@@ -193,7 +193,7 @@ TEST_F(MainMenu, EachFailureIsReportedByItsOwnCode) {
   for (const auto& c : cases) {
     EXPECT_EQ(wirepost::ErrorHandler(state, c.code, wirepost::Location::Unknown), Screen::MainMenu);
     EXPECT_EQ(t.Row(1).substr(0, 30), (c.message + std::string(30, ' ')).substr(0, 30));
-    EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 3, kit::kBlack, kit::kWhite));
+    EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 1, 3, kit::Black, kit::White));
   }
   t.keys.Key("k");
   wirepost::ErrorHandler(state, 62, wirepost::Location::Unknown);

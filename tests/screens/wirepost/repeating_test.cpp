@@ -100,9 +100,9 @@ class Repeating : public WirepostTest {
   // connect menu empties.
   void ScheduleAt0030(int connectKey) {
     state.record = kit::HandoffRecord{};
-    state.record.EntryAction = "ON";
-    state.record.Spare10 = "s10";
-    state.record.Spare11 = "s11";
+    state.record.entryAction = "ON";
+    state.record.spare10 = "s10";
+    state.record.spare11 = "s11";
     t.keys.Key(F(2)).Key(F(connectKey)).Key(F(9));
     t.keys.Key(kDel).Type("00:30").Key(kEnter).Key(kEnter);
   }
@@ -125,8 +125,8 @@ class Repeating : public WirepostTest {
   // The main program as the filing program chains to it: the record in memory, no COMMON.PAR.
   Outcome ChainedFromBoxer() {
     wirepost::WirepostState chained(host);
-    chained.record.EntryAction = "ON";
-    chained.record.SystemPath = "C:\\";
+    chained.record.entryAction = "ON";
+    chained.record.systemPath = "C:\\";
     return RunFresh(chained);
   }
   Outcome RunFresh(wirepost::WirepostState& fresh) {
@@ -306,7 +306,7 @@ TEST_F(Repeating, ANoteThatCannotBeFollowedLeadsToTheMainMenuAndEndsTheRepeat) {
     HandBackFromWpost();
     Restart();
     EXPECT_TRUE(MainMenuShown()) << t.Dump();
-    EXPECT_EQ(last.EntryAction, "ON");
+    EXPECT_EQ(last.entryAction, "ON");
     EXPECT_FALSE(t.Exists("REPEAT.DAT"));
   }
 }
@@ -335,7 +335,7 @@ TEST_F(Repeating, Spare10IsCarriedUnchanged) {
   HandBackFromWpost("REPEAT AUTO2 01-15-1988 00:30:00");
   Restart();
   EXPECT_TRUE(MainMenuShown()) << t.Dump();
-  EXPECT_EQ(last.Spare10, "REPEAT AUTO2 01-15-1988 00:30:00");
+  EXPECT_EQ(last.spare10, "REPEAT AUTO2 01-15-1988 00:30:00");
   EXPECT_FALSE(t.Exists("REPEAT.DAT"));
 
   t.clock.Set("01-15-1988", "00:31:10");
@@ -343,7 +343,7 @@ TEST_F(Repeating, Spare10IsCarriedUnchanged) {
   HandBackFromWpost("another program's value");
   Restart();
   EXPECT_TRUE(t.Shows(20, 20, "A RECEIVE EVERY 15 MINUTES UNTIL [F10]")) << t.Dump();
-  EXPECT_EQ(last.Spare10, "another program's value");
+  EXPECT_EQ(last.spare10, "another program's value");
 }
 
 // A note that cannot be written is said, and the session goes all the same, as the last one.

@@ -32,9 +32,9 @@ TEST_F(Scheduled, EntryScreenLayout) {
   EXPECT_TRUE(t.Shows(6, 36, "(HH:MM)"));
   EXPECT_TRUE(t.Shows(7, 2, "Enter Time to Start Transmission:"));
   EXPECT_TRUE(t.Shows(7, 37, "00:29"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 2, 16, kit::kBlack, kit::kWhite));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 5, 2, 16, kit::Black, kit::White));
   EXPECT_TRUE(t.Row(11).find_first_not_of(' ') == std::string::npos) << "no date box yet";
-  EXPECT_EQ(state.record.CallerMode, "AUTO");
+  EXPECT_EQ(state.record.callerMode, "AUTO");
 }
 
 TEST_F(Scheduled, OfferedTimeUnchangedIsInvalid) {
@@ -98,7 +98,7 @@ TEST_F(Scheduled, HandsOverAtTheFirstSecondOfTheMinuteOnTheEnteredDate) {
   ASSERT_EQ(lines.size(), 13u);
   EXPECT_EQ(lines[0], "AUTO1");
   EXPECT_EQ(lines[4], "AUTO");
-  EXPECT_EQ(t.display.Border(), kit::kBlack);
+  EXPECT_EQ(t.display.Border(), kit::Black);
 }
 
 TEST_F(Scheduled, WaitingScreenLayoutAndItsRunningClock) {
@@ -115,10 +115,10 @@ TEST_F(Scheduled, WaitingScreenLayoutAndItsRunningClock) {
   EXPECT_TRUE(t.Shows(2, 4, "01-15-1988"));
   EXPECT_TRUE(t.Shows(15, 23, "SCHEDULED CONNECT TIME IS: 12:75:00"));
   EXPECT_TRUE(t.Shows(17, 23, "SCHEDULED CONNECT DATE IS: 01-16-1988"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 15, 50, 8, kit::kBlack, kit::kWhite));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 15, 50, 8, kit::Black, kit::White));
   EXPECT_TRUE(t.Shows(25, 20, "[F10]  =  ABORT AND RETURN TO MAIN MENU"));
-  EXPECT_EQ(t.CellAt(11, 15).fg, kit::kLightRed);
-  EXPECT_EQ(t.display.Border(), kit::kLightBlue);
+  EXPECT_EQ(t.CellAt(11, 15).fg, kit::LightRed);
+  EXPECT_EQ(t.display.Border(), kit::LightBlue);
   EXPECT_FALSE(t.display.CursorVisible());
   ASSERT_GT(times.size(), 3u);
   EXPECT_NE(times[times.size() - 1], times[times.size() - 2]) << "rewritten every pass";
@@ -135,8 +135,8 @@ TEST_F(Scheduled, F10WhileWaitingStartsTheMainProgramAfresh) {
     SCOPED_TRACE(c.name);
     state.commandLine = c.commandLine;
     state.record = {};
-    state.record.EntryAction = "ON";
-    state.record.SystemPath = c.chainedSystemPath;
+    state.record.entryAction = "ON";
+    state.record.systemPath = c.chainedSystemPath;
     Later();
     EnterTime("12:75");
     t.keys.Key(kEnter).Key("x").Key(F(10));
@@ -163,13 +163,13 @@ TEST_F(Scheduled, F10AtAnEntryReturnsToTheMainMenu) {
   t.keys.Key(F(10));
   Run();
   EXPECT_TRUE(MainMenuShown());
-  EXPECT_EQ(state.fieldExit, kit::FieldExit::kNext);
+  EXPECT_EQ(state.fieldExit, kit::FieldExit::Next);
   Later();
   EnterTime("00:30");
   t.keys.Key(F(10));
   Run(Screen::MainMenu);
   EXPECT_TRUE(MainMenuShown());
-  EXPECT_EQ(state.fieldExit, kit::FieldExit::kNext);
+  EXPECT_EQ(state.fieldExit, kit::FieldExit::Next);
 }
 
 }  // namespace

@@ -82,8 +82,8 @@ TEST_F(StartUp, MissingUserNameAndPasswordEachGetALine) {
   ASSERT_EQ(Run().kind, Outcome::Ended);
   EXPECT_TRUE(t.Shows(1, 1, "You did not define your WIREPOST USER NAME "));
   EXPECT_TRUE(t.Shows(2, 1, "You did not define your WIREPOST PASSWORD"));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 25, 19, kit::kYellow, kit::kBlack));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 1, 24, kit::kWhite, kit::kBlack));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 1, 25, 19, kit::Yellow, kit::Black));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 2, 1, 24, kit::White, kit::Black));
   EXPECT_TRUE(t.Shows(4, 1, "Press [RETURN]"));
 }
 
@@ -106,23 +106,23 @@ TEST_F(StartUp, SignedOnHandoffFileSkipsThePasswordAndIsDeleted) {
   EXPECT_EQ(out.kind, Outcome::KeysRanOut);
   EXPECT_FALSE(t.Exists("COMMON.PAR"));
   EXPECT_TRUE(MainMenuShown()) << t.Dump();
-  EXPECT_EQ(state.record.EntryAction, "ON");
-  EXPECT_EQ(state.record.MessagePath, "C:\\MAIL\\OUT.BOX\\OUT.007");
-  EXPECT_EQ(state.record.DataPath, "C:\\MAIL");
-  EXPECT_EQ(state.record.SystemDrive, "C");
-  EXPECT_EQ(state.record.PrinterPort, "1");
+  EXPECT_EQ(state.record.entryAction, "ON");
+  EXPECT_EQ(state.record.messagePath, "C:\\MAIL\\OUT.BOX\\OUT.007");
+  EXPECT_EQ(state.record.dataPath, "C:\\MAIL");
+  EXPECT_EQ(state.record.systemDrive, "C");
+  EXPECT_EQ(state.record.printerPort, "1");
 }
 
 TEST_F(StartUp, ShortHandoffFileKeepsWhatWasReadAndStays) {
   Configure();
   t.WriteLines("COMMON.PAR", {"", "X", "Y", "C:\\MAIL\\IN.BOX\\MSG"});
-  state.record.BoxName = "SENT.BOX";
+  state.record.boxName = "SENT.BOX";
   Outcome out = Run();
   EXPECT_EQ(out.kind, Outcome::KeysRanOut);
   EXPECT_TRUE(t.Exists("COMMON.PAR"));
-  EXPECT_EQ(state.record.MessagePath, "C:\\MAIL\\IN.BOX\\MSG");
-  EXPECT_EQ(state.record.BoxName, "SENT.BOX");
-  EXPECT_EQ(state.record.DataPath, "C:\\MAIL") << "the parameter file sets it afresh";
+  EXPECT_EQ(state.record.messagePath, "C:\\MAIL\\IN.BOX\\MSG");
+  EXPECT_EQ(state.record.boxName, "SENT.BOX");
+  EXPECT_EQ(state.record.dataPath, "C:\\MAIL") << "the parameter file sets it afresh";
   EXPECT_TRUE(t.Shows(11, 20, "Enter your Password: ")) << "an empty first line asks for it";
 }
 
@@ -131,11 +131,11 @@ TEST_F(StartUp, ParameterFileThatCannotBeCreatedEndsAfterItsPrompt) {
   t.keys.Key("q").Key("z");
   Outcome out = Run();
   ASSERT_EQ(out.kind, Outcome::Ended);
-  EXPECT_EQ(state.record.SystemPath, "C:\\NOWHERE\\");
+  EXPECT_EQ(state.record.systemPath, "C:\\NOWHERE\\");
   EXPECT_TRUE(t.Shows(1, 1, "Error Opening Parameter File"));
   EXPECT_TRUE(t.Shows(3, 1, "PRESS SPACE BAR TO CONTINUE."));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 3, 1, 6, kit::kWhite, kit::kBlack));
-  EXPECT_TRUE(testing_support::ColoursAre(t.display, 3, 7, 9, kit::kBlack, kit::kWhite));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 3, 1, 6, kit::White, kit::Black));
+  EXPECT_TRUE(testing_support::ColoursAre(t.display, 3, 7, 9, kit::Black, kit::White));
   EXPECT_TRUE(t.Row(4).find_first_not_of(' ') == std::string::npos) << "nothing after it";
   EXPECT_EQ(t.host->ReadKey(), "z") << "one key ends it";
   EXPECT_FALSE(t.Exists("NOWHERE"));
@@ -166,8 +166,8 @@ TEST_F(StartUp, OddParameterFilesAreReadAsTheyAre) {
     wirepost::WirepostState s(*h.host);
     s.commandLine = "C:\\";
     EXPECT_THROW(wirepost::RunWirepost(s), kit::EndProgram);
-    EXPECT_EQ(s.record.SystemDrive, "C");
-    EXPECT_EQ(s.record.PrinterPort, "1");
+    EXPECT_EQ(s.record.systemDrive, "C");
+    EXPECT_EQ(s.record.printerPort, "1");
     EXPECT_EQ(s.params.Line(12), c.line12);
     EXPECT_EQ(h.ReadBytes("WPOST.PAR"), c.bytes);
   }

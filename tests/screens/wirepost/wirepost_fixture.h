@@ -105,7 +105,7 @@ class WirepostTest : public ::testing::Test {
   // A signed-on main program, as after a chain from the filing program.
   void SignedOn(const std::string& monochrome = "NO") {
     Configure(monochrome);
-    state.record.EntryAction = "ON";
+    state.record.entryAction = "ON";
   }
 
   Outcome Run(wirepost::Screen first = wirepost::Screen::StartUp) {

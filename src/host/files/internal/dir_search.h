@@ -28,11 +28,11 @@ struct Listing {
 // The entries of `directory` whose names fit 8.3 and match `pattern`: regular files and
 // directories, with "." and ".." first when `withDots` (all but a drive's root have them),
 // then at most `limit` more: those that come first in the search's order, or last with
-// SearchKeeps::kLast (listed in that order all the same). Names starting
+// SearchKeeps::Last (listed in that order all the same). Names starting
 // with "." are the layer's temporary files and never listed; nor is a link that leads
 // outside `boundary` (a drive's root; empty: anywhere).
 Listing ListDirectory(const std::string& directory, const std::string& pattern, bool withDots,
                       const std::string& boundary = "", size_t limit = SIZE_MAX,
-                      SearchKeeps keeps = SearchKeeps::kFirst);
+                      SearchKeeps keeps = SearchKeeps::First);
 
 }  // namespace host

@@ -126,7 +126,7 @@ const char* ConnectActivity(SessionKind kind) {
 }
 
 [[noreturn]] void HandBack(host::Host& host, kit::HandoffRecord& record) {
-  record.EntryAction = "ON";
+  record.entryAction = "ON";
   try {
     kit::WriteHandoffFile(host, record);
   } catch (const host::DosError& e) {
@@ -171,7 +171,7 @@ void RunWpost(host::Host& host, const WpostOptions& options) {
   }
   kit::ParameterList params;
   try {
-    params = kit::ReadParameterFile(host, record.SystemPath, params.Capacity());
+    params = kit::ReadParameterFile(host, record.systemPath, params.Capacity());
   } catch (const host::DosError&) {
     kit::OneLineMessageScreen(host, "Error Opening Parameter File");
     host.screen.Present(host.display);
@@ -180,23 +180,23 @@ void RunWpost(host::Host& host, const WpostOptions& options) {
   }
   // One session per drive, and none while the filing program has the boxes: a second one
   // says so and changes nothing.
-  std::unique_ptr<host::DirectoryLock> lock = LockMailDirectory(host, record.DataPath);
+  std::unique_ptr<host::DirectoryLock> lock = LockMailDirectory(host, record.dataPath);
   if (lock && lock->TakenByAnother()) {
-    kit::OneLineMessageScreen(host, record.DataPath +
+    kit::OneLineMessageScreen(host, record.dataPath +
                                         " is in use by another session or the filing program;"
                                         " nothing was done.");
     host.screen.Present(host.display);
     kit::Pause(host, 4);
     HandBack(host, record);
   }
-  SessionKind kind = KindOf(record.EntryAction);
+  SessionKind kind = KindOf(record.entryAction);
   MailSettings mail = ReadMailSettings(params);
-  Logs logs(host, record.DataPath, mail.userName);
-  SessionScreen screen(host, kind, kit::IsMonochrome(params), Connection(record.DataPath, mail));
+  Logs logs(host, record.dataPath, mail.userName);
+  SessionScreen screen(host, kind, kit::IsMonochrome(params), Connection(record.dataPath, mail));
   // Ctrl-C ends the session as F10 does: cleanly, with the hand-back.
   host.keyboard.InterruptAsKey(true);
   SessionKeys keys(host.keyboard);
-  Transfer transfer{host, record.DataPath, mail, logs, screen, options.commandTimeout, [&keys] {
+  Transfer transfer{host, record.dataPath, mail, logs, screen, options.commandTimeout, [&keys] {
                       return keys.EndRequested();
                     }};
   screen.Draw();

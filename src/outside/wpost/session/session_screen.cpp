@@ -28,14 +28,14 @@ SessionScreen::SessionScreen(host::Host& host, SessionKind kind, bool monochrome
                              ConnectionText connection)
     : host_(host),
       kind_(kind),
-      fg_(monochrome ? kit::kBrightWhite : kit::kBlack),
-      bg_(monochrome ? kit::kBlack : kit::kCyan),
+      fg_(monochrome ? kit::BrightWhite : kit::Black),
+      bg_(monochrome ? kit::Black : kit::Cyan),
       connection_(std::move(connection)) {}
 
 void SessionScreen::Draw() {
   auto& d = host_.display;
-  d.SetColour(kit::kBrightWhite, kit::kBlack);
-  d.SetBorder(kit::kBlack);
+  d.SetColour(kit::BrightWhite, kit::Black);
+  d.SetBorder(kit::Black);
   d.Clear();
   d.ShowCursor(false);
   kit::BoxRequest box{.left = kLeft,
@@ -46,7 +46,7 @@ void SessionScreen::Draw() {
                       .bg = bg_,
                       .grow = true};
   kit::DrawBox(host_, box, kit::Program::Wirepost);
-  kit::PrintAt(host_, kTop - 1, kLeft + 2, Title(kind_), kit::kBlack, kit::kWhite);
+  kit::PrintAt(host_, kTop - 1, kLeft + 2, Title(kind_), kit::Black, kit::White);
   auto field = [&](int row, const char* label, const std::string& value) {
     kit::PrintAt(host_, row, kTextCol, label, fg_, bg_);
     kit::PrintAt(host_, row, kTextCol + 11, value.substr(0, kTextWidth - 11), fg_, bg_);
@@ -62,14 +62,13 @@ void SessionScreen::Draw() {
     kit::DrawKeyCap(host_, kTop + 9, kTextCol + 36, "F10", "Return to Main Menu");
   }
   DrawResults();
-  d.SetColour(kit::kBrightWhite, kit::kBlack);
+  d.SetColour(kit::BrightWhite, kit::Black);
   Show();
 }
 
 void SessionScreen::Prompt(std::string_view text) {
-  host_.display.FillRect(kPromptRow, 1, kPromptRow, host::kCols, kit::kBrightWhite, kit::kBlack);
-  kit::PrintAt(host_, kPromptRow, 1, text.substr(0, host::kCols - 1), kit::kBrightWhite,
-               kit::kBlack);
+  host_.display.FillRect(kPromptRow, 1, kPromptRow, host::kCols, kit::BrightWhite, kit::Black);
+  kit::PrintAt(host_, kPromptRow, 1, text.substr(0, host::kCols - 1), kit::BrightWhite, kit::Black);
   Show();
 }
 
@@ -82,7 +81,7 @@ void SessionScreen::Working(std::string_view activity, int n, int total) {
     text += " message " + std::to_string(n) + " of " + std::to_string(total);
   }
   host_.display.FillRect(kProgressRow, kTextCol, kProgressRow, kRight - 1, fg_, bg_);
-  kit::PrintAt(host_, kProgressRow, kTextCol, text.substr(0, kTextWidth), kit::kBlack, kit::kWhite);
+  kit::PrintAt(host_, kProgressRow, kTextCol, text.substr(0, kTextWidth), kit::Black, kit::White);
   Show();
 }
 
@@ -92,19 +91,19 @@ void SessionScreen::Bytes(long long done, long long total) {
   std::string text = " " + kb(done) + (total > 0 ? " of " + kb(total) : "") + " ";
   const int col = kRight - 1 - static_cast<int>(text.size());
   host_.display.FillRect(kProgressRow, col - 6, kProgressRow, kRight - 1, fg_, bg_);
-  kit::PrintAt(host_, kProgressRow, col, text, kit::kBlack, kit::kWhite);
+  kit::PrintAt(host_, kProgressRow, col, text, kit::Black, kit::White);
   Show();
 }
 
 void SessionScreen::Summary(std::string_view text, bool problem) {
   host_.display.FillRect(kSummaryRow, 1, kSummaryRow + kSummaryRows - 1, host::kCols,
-                         kit::kBrightWhite, kit::kBlack);
+                         kit::BrightWhite, kit::Black);
   int row = kSummaryRow;
   for (const std::string& line : WrapLine(text, host::kCols - 2)) {
     if (row == kSummaryRow + kSummaryRows) break;
-    kit::PrintAt(host_, row++, 1, line, problem ? kit::kYellow : kit::kBrightWhite, kit::kBlack);
+    kit::PrintAt(host_, row++, 1, line, problem ? kit::Yellow : kit::BrightWhite, kit::Black);
   }
-  host_.display.SetColour(kit::kBrightWhite, kit::kBlack);
+  host_.display.SetColour(kit::BrightWhite, kit::Black);
   Show();
 }
 
@@ -123,12 +122,12 @@ void SessionScreen::DrawResults() {
                          fg_, bg_);
   int row = kFirstResultRow;
   // A problem stands out: red on the cyan window, reversed on the monochrome one.
-  kit::Colour problemFg = bg_ == kit::kBlack ? kit::kBlack : kit::kRed;
-  kit::Colour problemBg = bg_ == kit::kBlack ? kit::kWhite : bg_;
+  kit::Colour problemFg = bg_ == kit::Black ? kit::Black : kit::Red;
+  kit::Colour problemBg = bg_ == kit::Black ? kit::White : bg_;
   for (const auto& [line, problem] : results_)
     kit::PrintAt(host_, row++, kTextCol, line, problem ? problemFg : fg_,
                  problem ? problemBg : bg_);
-  host_.display.SetColour(kit::kBrightWhite, kit::kBlack);
+  host_.display.SetColour(kit::BrightWhite, kit::Black);
 }
 
 }  // namespace wpost
