@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/files/dos_directory.h"
+#include "host/files/listed_file_reader.h"
 #include "mailstore/box_listing.h"
 #include "mailstore/boxes.h"
 #include "mailstore/envelope.h"
@@ -196,6 +196,8 @@ const BoxScan* SearchResult::ScanOf(std::string_view box) const {
 SearchResult SearchBoxes(host::DosFs& fs, std::string_view dataPath, const SearchQuery& asked) {
   SearchResult result;
   Query query(asked);
+  // Each box's messages, opened relative to it (its path is looked up once) and read ahead.
+  host::ListedFileReader reader(fs);
   for (const std::string& box : mailstore::ListBoxes(fs, dataPath)) {
     // The box's entries as its scan lists them; a box that cannot be searched is named.
     const std::string boxPath = mailstore::BoxPath(dataPath, box);
@@ -209,24 +211,30 @@ SearchResult SearchBoxes(host::DosFs& fs, std::string_view dataPath, const Searc
     const bool recipients = mailstore::ListsRecipients(box);
     // The scan of a fuller box lists its newest entries: the oldest ones are left out.
     const size_t leftOut = entries.size() - std::min(entries.size(), kListed);
-    bool anyHit = false;
-    // The box's messages are opened relative to it: its path is looked up once.
-    host::DosDirectory directory(fs, boxPath);
-    SearchHit hit;  // made whole only for a message found
+    std::vector<size_t> listed;  // the entries that are files, in the listing's order
+    std::vector<host::ListedFile> files;
     for (size_t i = 0; i < entries.size(); ++i) {
       if (mailstore::IsDirectory(entries[i])) continue;
-      const host::DirFields fields = host::DecodeDirRecord(entries[i]);
-      const int number = i < leftOut ? 0 : static_cast<int>(i - leftOut + 1);
+      listed.push_back(i);
+      files.push_back(
+          {std::string(host::DirRecordName(entries[i])), host::DecodeDirRecord(entries[i]).size});
+    }
+    reader.Start(boxPath, std::move(files));
+    bool anyHit = false;
+    SearchHit hit;  // made whole only for a message found
+    for (const size_t i : listed) {
       try {
-        auto file = directory.OpenListedFile(fields.name, fields.size);
+        auto file = reader.Next();
         ++result.searched;
         const bool matched = Matches(*file, query, recipients, hit);
         file->Close();
         if (!matched) continue;
       } catch (const host::DosError&) {
-        result.unreadable.push_back(box + "\\" + fields.name);
+        result.unreadable.push_back(box + "\\" + std::string(host::DirRecordName(entries[i])));
         continue;
       }
+      const host::DirFields fields = host::DecodeDirRecord(entries[i]);
+      const int number = i < leftOut ? 0 : static_cast<int>(i - leftOut + 1);
       hit.box = box;
       hit.number = number;
       hit.name = fields.name;
