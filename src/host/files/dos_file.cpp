@@ -143,6 +143,26 @@ bool HostFile::ReadLine(std::string& line) {
   }
 }
 
+bool HostFile::ReadLines(std::string_view& lines) {
+  CheckOpen();
+  if (!CanRead()) throw DosError(dos::kBadFileMode, hostPath_ + ": not open for reading");
+  Flush();
+  if (readPos_ == readLen_ && !Fill()) return false;
+  const char* start = readBuf_.get() + readPos_;
+  const size_t available = readLen_ - readPos_;
+  const void* lastLf = memrchr(start, '\n', available);
+  if (lastLf) {
+    const size_t length = static_cast<size_t>(static_cast<const char*>(lastLf) - start) + 1;
+    lines = std::string_view(start, length);
+    readPos_ += length;
+    return true;
+  }
+  // The buffer ends within a line: the line is read on to its end.
+  ReadLine(longLine_);
+  lines = longLine_;
+  return true;
+}
+
 bool HostFile::AtEnd() {
   if (!open_ || !CanRead()) return true;
   if (readPos_ < readLen_) return false;

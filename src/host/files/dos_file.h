@@ -43,6 +43,7 @@ class HostFile : public DosFile {
   static size_t BufferSizeFor(unsigned long long size);
 
   bool ReadLine(std::string& line) override;
+  bool ReadLines(std::string_view& lines) override;
   bool AtEnd() override;
   void Write(std::string_view bytes) override;
   long long Length() override;
@@ -74,6 +75,7 @@ class HostFile : public DosFile {
   bool readToEnd_ = false;  // the last read found the end of a file opened to be read
   size_t wholeLength_ = 0;  // the length of a file read whole ahead, without a descriptor
   std::string writeBuf_;
+  std::string longLine_;  // a line ReadLines gives whole, read across buffers
 };
 
 }  // namespace host
