@@ -9,11 +9,11 @@
 #include <utility>
 
 #include "host/files/dos_file.h"
+#include "host/files/internal/helper_threads.h"
 
 namespace host {
 namespace {
 
-constexpr int kMostThreads = 4;
 // A thread claims this many files at a time, and hands them to the reader together: a
 // hand-over that wakes the other side costs about as much as opening a file.
 constexpr size_t kChunk = 16;
@@ -45,8 +45,7 @@ struct ListedFileReader::Ahead {
 };
 
 int ListedFileReader::DefaultThreads() {
-  const int cpus = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cpus - 1, 0, kMostThreads);
+  return HelperThreads();
 }
 
 ListedFileReader::ListedFileReader(DosFs& fs, int threads)
