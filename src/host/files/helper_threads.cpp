@@ -13,8 +13,9 @@ constexpr int kMostHelpers = 4;
 }  // namespace
 
 int HelperThreads() {
-  const int cpus = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cpus - 1, 0, kMostHelpers);
+  static const int helpers =
+      std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 0, kMostHelpers);
+  return helpers;
 }
 
 void RunInParts(size_t count, const std::function<void(size_t begin, size_t end)>& part) {
