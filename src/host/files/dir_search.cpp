@@ -120,8 +120,9 @@ class KeptEntries {
 class EntryBatch {
  public:
   static constexpr size_t kSize = 1024;
-  // Fewer are examined on the calling thread alone: starting helpers would cost more.
-  static constexpr size_t kFewestShared = 256;
+  // Fewer are examined on the calling thread alone: starting helpers costs about as much as
+  // examining 150 entries, and a box the scan's table holds whole (350) gains next to nothing.
+  static constexpr size_t kFewestShared = 512;
 
   bool Full() const { return found_.size() == kSize; }
   void Add(std::string_view name) {

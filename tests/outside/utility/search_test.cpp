@@ -223,13 +223,14 @@ class ManyMessages : public Search {
         {"ONLYENV", envelope, false},
     };
   }
-  // Writes the cases among 300 plain messages of MANY.BOX (and a directory), and a box of
-  // 40 after it; returns each box's hits expected, "NAME:number" in the scan's order.
+  // Writes the cases among 600 plain messages of MANY.BOX (and a directory: enough entries
+  // to be listed on threads), and a box of 40 after it; returns each box's hits expected,
+  // "NAME:number" in the scan's order.
   std::map<std::string, std::vector<std::string>> Write() {
     std::vector<std::string> names;
     std::map<std::string, bool> found;
     const std::vector<Case> cases = Cases();
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 600; ++i) {
       if (i % 17 == 0 && i / 17 < static_cast<int>(cases.size())) {
         const Case& c = cases[i / 17];
         t.WriteBytes("MAIL/MANY.BOX/" + std::string(c.name), c.bytes);
@@ -239,7 +240,7 @@ class ManyMessages : public Search {
       t.WriteLines("MAIL/MANY.BOX/" + name,
                    {"From:   X", "Subj:   s", "Text: ", "nothing " + name});
       found[name] = false;
-      if (i == 150) fs::create_directories(t.Path("MAIL/MANY.BOX/SUB"));
+      if (i == 300) fs::create_directories(t.Path("MAIL/MANY.BOX/SUB"));
     }
     for (int i = 0; i < 40; ++i) {
       const std::string name = "N" + std::to_string(i);
@@ -290,7 +291,7 @@ TEST_F(ManyMessages, EveryHitComesInTheScansOrderWhereverTheWordStands) {
     std::vector<std::string> order = mailstore::ListBoxes(*t.dosfs, "C:\\MAIL");
     std::erase_if(order, [&](const std::string& box) { return !expected.contains(box); });
     EXPECT_EQ(boxes, order);
-    EXPECT_EQ(result.searched, 4 + 300 + 18 + 40);
+    EXPECT_EQ(result.searched, 4 + 600 + 18 + 40);
     EXPECT_TRUE(result.unreadable.empty());
   }
   // The same words in the envelope are found there.
@@ -312,7 +313,7 @@ TEST_F(ManyMessages, AnUnreadableMessageAmongManyIsNamedAndTheOthersFound) {
     auto hits = HitsOf(result, boxes);
     // ZLOCKED comes last (made last, and last by name): the numbers of those before it stay.
     return hits == expected && result.unreadable == std::vector<std::string>{"MANY.BOX\\ZLOCKED"} &&
-                   result.searched == 4 + 300 + 18 + 40
+                   result.searched == 4 + 600 + 18 + 40
                ? 0
                : 1;
   });
