@@ -25,6 +25,31 @@ std::vector<std::string> ReadAll(host::DosFs& fs, const std::string& dosPath) {
   return lines;
 }
 
+// The same lines read many at a time (DosFile::ReadLines): a piece that ends in a line feed
+// holds whole lines, ends and all; any other is one line whole without its end.
+std::vector<std::string> ReadAllInPieces(host::DosFs& fs, const std::string& dosPath) {
+  auto file = fs.Open(dosPath, host::OpenMode::Input);
+  std::vector<std::string> lines;
+  std::string_view piece;
+  while (file->ReadLines(piece)) {
+    EXPECT_FALSE(piece.empty());
+    if (!piece.ends_with('\n')) {
+      lines.emplace_back(piece);
+      continue;
+    }
+    for (size_t at = 0; at < piece.size();) {
+      const size_t lf = piece.find('\n', at);
+      std::string_view line = piece.substr(at, lf - at);
+      if (line.ends_with('\r')) line.remove_suffix(1);
+      lines.emplace_back(line);
+      at = lf + 1;
+    }
+  }
+  EXPECT_TRUE(file->AtEnd());
+  file->Close();
+  return lines;
+}
+
 struct LinesCase {
   const char* label;
   std::string bytes;
@@ -37,6 +62,7 @@ TEST_P(LineReading, SplitsAsDosTextFilesAndLinuxEditsExpect) {
   TestHost t;
   t.WriteBytes("TEXT.TXT", GetParam().bytes);
   EXPECT_EQ(ReadAll(*t.dosfs, "C:\\TEXT.TXT"), GetParam().lines);
+  EXPECT_EQ(ReadAllInPieces(*t.dosfs, "C:\\TEXT.TXT"), GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,6 +87,8 @@ TEST(LineReading, AMegabyteLineComesWhole) {
   big[12345] = '\r';  // a CR inside the line is text
   t.WriteBytes("BIG.TXT", "first\r\n" + big + "\r\nlast");
   EXPECT_EQ(ReadAll(*t.dosfs, "C:\\BIG.TXT"), (std::vector<std::string>{"first", big, "last"}));
+  EXPECT_EQ(ReadAllInPieces(*t.dosfs, "C:\\BIG.TXT"),
+            (std::vector<std::string>{"first", big, "last"}));
 }
 
 TEST(LineReading, ACrLfSplitAcrossTheReadBufferIsOneEnding) {
@@ -69,6 +97,7 @@ TEST(LineReading, ACrLfSplitAcrossTheReadBufferIsOneEnding) {
   std::string head(64 * 1024 - 1, 'y');
   t.WriteBytes("EDGE.TXT", head + "\r\nnext\r\n");
   EXPECT_EQ(ReadAll(*t.dosfs, "C:\\EDGE.TXT"), (std::vector<std::string>{head, "next"}));
+  EXPECT_EQ(ReadAllInPieces(*t.dosfs, "C:\\EDGE.TXT"), (std::vector<std::string>{head, "next"}));
 }
 
 TEST(LineReading, ReadLineOrFailIsInputPastEndAtTheEnd) {

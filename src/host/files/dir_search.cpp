@@ -14,6 +14,7 @@
 
 #include "host/files/dos_names.h"
 #include "host/files/internal/dos_path.h"
+#include "host/files/internal/helper_threads.h"
 
 namespace host {
 namespace {
@@ -112,6 +113,54 @@ class KeptEntries {
   size_t limit_;
   WantedMore wanted_;
   std::vector<Candidate> entries_;
+};
+
+// Entries the directory's reading has found, to be examined together: a directory of many is
+// examined on a few threads, a batch at a time, so that memory stays that of a batch.
+class EntryBatch {
+ public:
+  static constexpr size_t kSize = 1024;
+  // Fewer are examined on the calling thread alone: starting helpers costs about as much as
+  // examining 150 entries, and a box the scan's table holds whole (350) gains next to nothing.
+  static constexpr size_t kFewestShared = 512;
+
+  bool Full() const { return found_.size() == kSize; }
+  void Add(std::string_view name) {
+    Found& f = found_.emplace_back();
+    std::copy_n(name.begin(), std::min(name.size(), f.name.size() - 1), f.name.begin());
+  }
+  // Examines every entry added since the last time; offers the regular files and
+  // directories to `kept`, counting them in `matching`.
+  void Examine(int dirFd, KeptEntries& kept, size_t& matching) {
+    auto part = [&](size_t begin, size_t end) {
+      for (size_t i = begin; i < end; ++i) {
+        Found& f = found_[i];
+        struct statx st;
+        // Gone, or a dangling link; or neither a regular file nor a directory.
+        f.keep = StatOf(dirFd, f.name.data(), st) && (S_ISREG(st.stx_mode) || S_ISDIR(st.stx_mode));
+        if (f.keep) f.candidate = CandidateFrom(f.name.data(), st);
+      }
+    };
+    if (found_.size() < kFewestShared) {
+      part(0, found_.size());
+    } else {
+      RunInParts(found_.size(), part);
+    }
+    for (const Found& f : found_) {
+      if (!f.keep) continue;
+      kept.Offer(f.candidate);
+      ++matching;
+    }
+    found_.clear();
+  }
+
+ private:
+  struct Found {
+    std::array<char, 13> name{};  // an 8.3 name and its zero byte
+    bool keep = false;
+    Candidate candidate;
+  };
+  std::vector<Found> found_;
 };
 
 }  // namespace
@@ -226,6 +275,7 @@ Listing ListDirectory(const std::string& directory, const std::string& pattern, 
   const int dirFd = dirfd(dir);
   const DosPattern wanted(pattern);
   KeptEntries kept(limit, keeps);
+  EntryBatch batch;
   for (;;) {
     errno = 0;
     const dirent* entry = readdir(dir);
@@ -238,13 +288,11 @@ Listing ListDirectory(const std::string& directory, const std::string& pattern, 
     if (mayBeLink && !boundary.empty() &&
         !StaysInside(JoinHostPath(directory, entry->d_name), boundary))
       continue;
-    struct statx st;
-    if (!StatOf(dirFd, entry->d_name, st)) continue;  // gone, or a dangling link
-    if (!S_ISREG(st.stx_mode) && !S_ISDIR(st.stx_mode)) continue;
-    kept.Offer(CandidateFrom(name, st));
-    ++listing.matching;
+    batch.Add(name);
+    if (batch.Full()) batch.Examine(dirFd, kept, listing.matching);
   }
   const int readError = errno;
+  batch.Examine(dirFd, kept, listing.matching);
   if (readError != 0) {
     closedir(dir);
     listing.critical = 11;

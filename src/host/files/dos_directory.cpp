@@ -31,19 +31,28 @@ DosDirectory::~DosDirectory() {
   if (fd_ >= 0) close(fd_);
 }
 
+int DosDirectory::OpenRelative(std::string_view name) const {
+  if (fd_ < 0 || !SingleEntry(name)) return -1;
+  // One component: refusing a link at it is refusing any link on the way.
+  const std::string entry(name);
+  return openat(fd_, entry.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+}
+
+std::unique_ptr<DosFile> DosDirectory::AdoptReadAhead(std::string_view name, int fd,
+                                                      std::unique_ptr<char[]> bytes,
+                                                      size_t capacity, size_t length, bool whole) {
+  return std::make_unique<HostFile>(fd, JoinHostPath(hostPath_, std::string(name)), fs_.impl_->open,
+                                    std::move(bytes), capacity, length, whole);
+}
+
 std::unique_ptr<DosFile> DosDirectory::OpenListedFile(std::string_view name,
                                                       unsigned long long size) {
-  if (fd_ >= 0 && SingleEntry(name)) {
-    const std::string entry(name);
-    // One component: refusing a link at it is refusing any link on the way.
-    const int fd =
-        openat(fd_, entry.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-    if (fd >= 0) {
-      auto file = std::make_unique<HostFile>(fd, OpenMode::Input, JoinHostPath(hostPath_, entry),
-                                             false, fs_.impl_->open);
-      file->ExpectSize(size);
-      return file;
-    }
+  const int fd = OpenRelative(name);
+  if (fd >= 0) {
+    auto file = std::make_unique<HostFile>(
+        fd, OpenMode::Input, JoinHostPath(hostPath_, std::string(name)), false, fs_.impl_->open);
+    file->ExpectSize(size);
+    return file;
   }
   // Another spelling, a link, or a failure: the careful way decides, and words any error.
   std::string path = dosPath_;

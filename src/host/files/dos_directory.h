@@ -28,6 +28,17 @@ class DosDirectory {
   std::unique_ptr<DosFile> OpenListedFile(std::string_view name, unsigned long long size);
 
  private:
+  friend class ListedFileReader;
+  // The descriptor of `name` opened relative to the directory, without following a link and
+  // without blocking; -1 when it is not opened so (another spelling, a link, a failure).
+  // Safe on any thread.
+  int OpenRelative(std::string_view name) const;
+  // The file `name`, opened relative to the directory and read ahead elsewhere, as
+  // OpenListedFile would have given it (see HostFile's constructor for the bytes read).
+  std::unique_ptr<DosFile> AdoptReadAhead(std::string_view name, int fd,
+                                          std::unique_ptr<char[]> bytes, size_t capacity,
+                                          size_t length, bool whole);
+
   DosFs& fs_;
   std::string dosPath_;
   std::string hostPath_;

@@ -55,6 +55,7 @@ void DosFile::WriteLine(std::string_view text) {
 HostFile::HostFile(int fd, OpenMode mode, std::string hostPath, bool device,
                    std::shared_ptr<OpenFiles> registry)
     : fd_(fd),
+      open_(fd >= 0),
       mode_(mode),
       hostPath_(std::move(hostPath)),
       device_(device),
@@ -63,10 +64,25 @@ HostFile::HostFile(int fd, OpenMode mode, std::string hostPath, bool device,
   if (registry_) registry_->Add(this);
 }
 
-void HostFile::ExpectSize(unsigned long long size) {
+HostFile::HostFile(int fd, std::string hostPath, std::shared_ptr<OpenFiles> registry,
+                   std::unique_ptr<char[]> bytes, size_t capacity, size_t length, bool whole)
+    : HostFile(fd, OpenMode::Input, std::move(hostPath), false, std::move(registry)) {
+  open_ = true;
+  readBuf_ = std::move(bytes);
+  readBufSize_ = capacity;
+  readLen_ = length;
+  wholeLength_ = length;
+  sizeKnown_ = true;
+  readToEnd_ = whole;
+}
+
+size_t HostFile::BufferSizeFor(unsigned long long size) {
   // One byte more, so that the read that finds the end needs no second buffer's worth.
-  if (!readBuf_)
-    readBufSize_ = static_cast<size_t>(std::clamp<unsigned long long>(size + 1, 512, kBufferSize));
+  return static_cast<size_t>(std::clamp<unsigned long long>(size + 1, 512, kBufferSize));
+}
+
+void HostFile::ExpectSize(unsigned long long size) {
+  if (!readBuf_) readBufSize_ = BufferSizeFor(size);
   sizeKnown_ = true;
 }
 
@@ -79,7 +95,7 @@ HostFile::~HostFile() {
 }
 
 void HostFile::CheckOpen() const {
-  if (fd_ < 0) throw DosError(dos::kBadFileNumber, hostPath_ + ": file is closed");
+  if (!open_) throw DosError(dos::kBadFileNumber, hostPath_ + ": file is closed");
 }
 
 int HostFile::WriteFailureCode(int err) const {
@@ -127,8 +143,28 @@ bool HostFile::ReadLine(std::string& line) {
   }
 }
 
+bool HostFile::ReadLines(std::string_view& lines) {
+  CheckOpen();
+  if (!CanRead()) throw DosError(dos::kBadFileMode, hostPath_ + ": not open for reading");
+  Flush();
+  if (readPos_ == readLen_ && !Fill()) return false;
+  const char* start = readBuf_.get() + readPos_;
+  const size_t available = readLen_ - readPos_;
+  const void* lastLf = memrchr(start, '\n', available);
+  if (lastLf) {
+    const size_t length = static_cast<size_t>(static_cast<const char*>(lastLf) - start) + 1;
+    lines = std::string_view(start, length);
+    readPos_ += length;
+    return true;
+  }
+  // The buffer ends within a line: the line is read on to its end.
+  ReadLine(longLine_);
+  lines = longLine_;
+  return true;
+}
+
 bool HostFile::AtEnd() {
-  if (fd_ < 0 || !CanRead()) return true;
+  if (!open_ || !CanRead()) return true;
   if (readPos_ < readLen_) return false;
   Flush();
   return !Fill();
@@ -172,13 +208,14 @@ void HostFile::Flush() {
 long long HostFile::Length() {
   CheckOpen();
   Flush();
+  if (fd_ < 0) return static_cast<long long>(wholeLength_);  // read whole ahead
   struct stat st;
   if (fstat(fd_, &st) != 0) throw HostError(DosCodeForIoErrno(errno), errno, hostPath_);
   return S_ISREG(st.st_mode) ? static_cast<long long>(st.st_size) : 0;
 }
 
 void HostFile::Close() {
-  if (fd_ < 0) return;
+  if (!open_) return;
   int code = 0;
   std::string what;  // worded only for a failure
   try {
@@ -187,11 +224,12 @@ void HostFile::Close() {
     code = e.code;
     what = e.what();
   }
-  if (close(fd_) != 0 && errno != EINTR && code == 0) {
+  if (fd_ >= 0 && close(fd_) != 0 && errno != EINTR && code == 0) {
     code = WriteFailureCode(errno);
     what = hostPath_ + ": " + std::strerror(errno);
   }
   fd_ = -1;
+  open_ = false;
   writeBuf_.clear();
   readPos_ = readLen_ = 0;
   if (registry_) registry_->Remove(this);

@@ -26,6 +26,12 @@ class HostFile : public DosFile {
   // it is a device fault (25).
   HostFile(int fd, OpenMode mode, std::string hostPath, bool device,
            std::shared_ptr<OpenFiles> registry);
+
+  // A file opened to be read and read from elsewhere (a read-ahead thread): its first
+  // `length` bytes are in `bytes`, a buffer of `capacity` as ExpectSize would make it. With
+  // `whole` they are all of it and its descriptor is closed already (`fd` is -1).
+  HostFile(int fd, std::string hostPath, std::shared_ptr<OpenFiles> registry,
+           std::unique_ptr<char[]> bytes, size_t capacity, size_t length, bool whole);
   ~HostFile() override;
   HostFile(const HostFile&) = delete;
   HostFile& operator=(const HostFile&) = delete;
@@ -33,8 +39,11 @@ class HostFile : public DosFile {
   // The file is about `size` bytes long: its reads need a buffer no larger (a file that
   // grows is read on in more pieces all the same).
   void ExpectSize(unsigned long long size);
+  // The read buffer ExpectSize gives a file of `size` bytes.
+  static size_t BufferSizeFor(unsigned long long size);
 
   bool ReadLine(std::string& line) override;
+  bool ReadLines(std::string_view& lines) override;
   bool AtEnd() override;
   void Write(std::string_view bytes) override;
   long long Length() override;
@@ -52,7 +61,8 @@ class HostFile : public DosFile {
   void CheckOpen() const;
   int WriteFailureCode(int err) const;
 
-  int fd_;
+  int fd_;  // -1 once closed, or for a file read whole ahead of its reader
+  bool open_;
   OpenMode mode_;
   std::string hostPath_;
   bool device_;
@@ -62,7 +72,9 @@ class HostFile : public DosFile {
   size_t readPos_ = 0, readLen_ = 0;
   bool sizeKnown_ = false;  // ExpectSize was told the file's size
   bool readToEnd_ = false;  // the last read found the end of a file opened to be read
+  size_t wholeLength_ = 0;  // the length of a file read whole ahead, without a descriptor
   std::string writeBuf_;
+  std::string longLine_;  // a line ReadLines gives whole, read across buffers
 };
 
 }  // namespace host

@@ -41,6 +41,11 @@ class DosFile {
   virtual bool ReadLine(std::string& line) = 0;
   // As ReadLine, but end of file is the error 62 (input past end of file).
   std::string ReadLineOrFail();
+  // The next lines as they stand in the file, their line ends kept ("a\r\nb\r\n"), for a
+  // reader that looks through text without taking it line by line: as many whole lines as
+  // are read already, or else one line whole (without its end). False at end of file.
+  // `lines` is valid until the file is read again.
+  virtual bool ReadLines(std::string_view& lines) = 0;
   virtual bool AtEnd() = 0;
   virtual void Write(std::string_view bytes) = 0;
   void WriteLine(std::string_view text);

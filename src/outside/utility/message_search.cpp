@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/files/dos_directory.h"
+#include "host/files/listed_file_reader.h"
 #include "mailstore/box_listing.h"
 #include "mailstore/boxes.h"
 #include "mailstore/envelope.h"
@@ -88,7 +88,7 @@ class Words {
     found_.assign(words_.size(), false);
     missing_ = words_.size();
   }
-  // `text`: a line, or part of one.
+  // `text`: a line, part of one, or whole lines with their ends (see InLineEnds).
   void Look(std::string_view text) {
     for (size_t i = 0; i < words_.size() && missing_ > 0; ++i) {
       if (found_[i] || !HoldsFolded(text, words_[i])) continue;
@@ -97,6 +97,13 @@ class Words {
     }
   }
   bool AllFound() const { return missing_ == 0; }
+  // Whether a word holds a character of a line end, and so could be found across lines, or
+  // in a line end that a line read alone has not.
+  bool InLineEnds() const {
+    return std::any_of(words_.begin(), words_.end(), [](const std::string& word) {
+      return word.find_first_of("\r\n") != std::string::npos;
+    });
+  }
 
  private:
   std::vector<std::string> words_;
@@ -129,42 +136,42 @@ bool Matches(host::DosFile& file, Query& query, bool recipients, SearchHit& hit)
   hit.person.clear();
   hit.subject.clear();
   const bool wantText = query.text.Asked();
-  bool inEnvelope = true, afterSubject = false;
   std::string line;
-  while (file.ReadLine(line)) {
-    if (inEnvelope) {
-      // Until a subject line ends the envelope, the lines may as well be a text without one.
-      query.text.Look(line);
-      const bool subjectLine = HasLabel(line, kSubjMark);
-      if (HasLabel(line, kFromMark)) {
-        query.from.Look(ValueOf(line));
-        if (!recipients) hit.person.assign(ValueOf(line).substr(0, kValueWidth));
-      } else if (HasLabel(line, kToMark) || HasLabel(line, kCcMark)) {
-        query.to.Look(ValueOf(line));
-        if (recipients && HasLabel(line, kToMark))
-          hit.person.assign(ValueOf(line).substr(0, kValueWidth));
-      } else if (!subjectLine) {
-        query.to.Look(line);  // a recipient line that goes on without a label
-      }
-      if (subjectLine) {
-        query.subject.Look(ValueOf(line));
-        hit.subject.assign(ValueOf(line).substr(0, kValueWidth));
-        inEnvelope = false;
-        afterSubject = true;
-        query.text.Start();
-        if (!wantText) break;
-      }
-      continue;
-    }
-    // The label line that ends the envelope is no text of the message.
-    if (afterSubject && line.starts_with(mailstore::kTextLine.substr(0, 5))) {
-      afterSubject = false;
-      continue;
-    }
-    afterSubject = false;
+  // The envelope, line by line, up to the subject line that ends it.
+  for (;;) {
+    if (!file.ReadLine(line)) return query.Matched();  // all of it envelope, or text without one
+    // Until a subject line ends the envelope, the lines may as well be a text without one.
     query.text.Look(line);
-    if (query.text.AllFound()) break;
+    const bool subjectLine = HasLabel(line, kSubjMark);
+    if (HasLabel(line, kFromMark)) {
+      query.from.Look(ValueOf(line));
+      if (!recipients) hit.person.assign(ValueOf(line).substr(0, kValueWidth));
+    } else if (HasLabel(line, kToMark) || HasLabel(line, kCcMark)) {
+      query.to.Look(ValueOf(line));
+      if (recipients && HasLabel(line, kToMark))
+        hit.person.assign(ValueOf(line).substr(0, kValueWidth));
+    } else if (!subjectLine) {
+      query.to.Look(line);  // a recipient line that goes on without a label
+    }
+    if (subjectLine) {
+      query.subject.Look(ValueOf(line));
+      hit.subject.assign(ValueOf(line).substr(0, kValueWidth));
+      break;
+    }
   }
+  query.text.Start();
+  if (!wantText) return query.Matched();
+  // The label line that ends the envelope is no text of the message.
+  if (!file.ReadLine(line)) return query.Matched();
+  if (!line.starts_with(mailstore::kTextLine.substr(0, 5))) query.text.Look(line);
+  if (query.text.InLineEnds()) {
+    while (!query.text.AllFound() && file.ReadLine(line)) query.text.Look(line);
+    return query.Matched();
+  }
+  // The rest in the pieces the file is read in, many lines at once: no word holds a line
+  // end, so none is found across two lines.
+  std::string_view lines;
+  while (!query.text.AllFound() && file.ReadLines(lines)) query.text.Look(lines);
   return query.Matched();
 }
 
@@ -196,6 +203,8 @@ const BoxScan* SearchResult::ScanOf(std::string_view box) const {
 SearchResult SearchBoxes(host::DosFs& fs, std::string_view dataPath, const SearchQuery& asked) {
   SearchResult result;
   Query query(asked);
+  // Each box's messages, opened relative to it (its path is looked up once) and read ahead.
+  host::ListedFileReader reader(fs);
   for (const std::string& box : mailstore::ListBoxes(fs, dataPath)) {
     // The box's entries as its scan lists them; a box that cannot be searched is named.
     const std::string boxPath = mailstore::BoxPath(dataPath, box);
@@ -209,24 +218,30 @@ SearchResult SearchBoxes(host::DosFs& fs, std::string_view dataPath, const Searc
     const bool recipients = mailstore::ListsRecipients(box);
     // The scan of a fuller box lists its newest entries: the oldest ones are left out.
     const size_t leftOut = entries.size() - std::min(entries.size(), kListed);
-    bool anyHit = false;
-    // The box's messages are opened relative to it: its path is looked up once.
-    host::DosDirectory directory(fs, boxPath);
-    SearchHit hit;  // made whole only for a message found
+    std::vector<size_t> listed;  // the entries that are files, in the listing's order
+    std::vector<host::ListedFile> files;
     for (size_t i = 0; i < entries.size(); ++i) {
       if (mailstore::IsDirectory(entries[i])) continue;
-      const host::DirFields fields = host::DecodeDirRecord(entries[i]);
-      const int number = i < leftOut ? 0 : static_cast<int>(i - leftOut + 1);
+      listed.push_back(i);
+      files.push_back(
+          {std::string(host::DirRecordName(entries[i])), host::DecodeDirRecord(entries[i]).size});
+    }
+    reader.Start(boxPath, std::move(files));
+    bool anyHit = false;
+    SearchHit hit;  // made whole only for a message found
+    for (const size_t i : listed) {
       try {
-        auto file = directory.OpenListedFile(fields.name, fields.size);
+        auto file = reader.Next();
         ++result.searched;
         const bool matched = Matches(*file, query, recipients, hit);
         file->Close();
         if (!matched) continue;
       } catch (const host::DosError&) {
-        result.unreadable.push_back(box + "\\" + fields.name);
+        result.unreadable.push_back(box + "\\" + std::string(host::DirRecordName(entries[i])));
         continue;
       }
+      const host::DirFields fields = host::DecodeDirRecord(entries[i]);
+      const int number = i < leftOut ? 0 : static_cast<int>(i - leftOut + 1);
       hit.box = box;
       hit.number = number;
       hit.name = fields.name;

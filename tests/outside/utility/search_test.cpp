@@ -2,9 +2,13 @@
 // hits are numbered (as the filing program's scans number them), and what a hit shows.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <map>
 
+#include "host/files/entry_age.h"
+#include "mailstore/box_listing.h"
 #include "outside/outside_support.h"
 #include "outside/utility/message_search.h"
 #include "support/fs_helpers.h"
@@ -168,6 +172,148 @@ TEST_F(Search, AMessageThatCannotBeReadIsNamedAndTheSearchGoesOn) {
     auto asUser = utility::SearchBoxes(*t.dosfs, "C:\\MAIL", Q("bob"));
     return asUser.unreadable == std::vector<std::string>{"IN.BOX\\LOCKED"} &&
                    asUser.hits.size() == 2u
+               ? 0
+               : 1;
+  });
+  if (seen == -1) GTEST_SKIP() << "cannot become an unprivileged user here";
+  EXPECT_EQ(seen, 0);
+}
+
+// Many messages, read ahead on several threads: every hit comes, in the order of the box list
+// and of each box's scan, numbered as the scan numbers it, whatever stands where in a file.
+class ManyMessages : public Search {
+ protected:
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool found;  // the text holds "quokka"
+  };
+  // A text of `size` bytes, in lines of 70 letters.
+  static std::string Filler(size_t size) {
+    std::string text;
+    while (text.size() < size) text += std::string(68, 'q') + "\r\n";
+    text.resize(size);
+    return text;
+  }
+  static std::vector<Case> Cases() {
+    const std::string envelope = "From:   X\r\nTo:     Y\r\nCC:     \r\nSubj:   s\r\nText: \r\n";
+    // The word across the end of the first 64 kB read, in lines and in a line longer than that.
+    const std::string before = envelope + Filler(65536 - 3 - envelope.size() - 40);
+    const std::string longLine = envelope + std::string(65536 - 3 - envelope.size(), 'k');
+    return {
+        {"START", envelope + "quokka at the start\r\n", true},
+        {"END", envelope + "a line\r\nends with quokka", true},
+        {"ENDCRLF", envelope + "a line\r\nends with quokka\r\n", true},
+        {"UPPER", envelope + "QUOKKA\r\n", true},
+        {"MIXED", envelope + "a QuOkKa there\r\n", true},
+        {"LF", "From:   X\nSubj:   s\nText: \nline\nquokka\n", true},
+        {"LONECR", envelope + "a\rquokka\r\n", true},
+        {"NOENV", "no envelope at all, a quokka in the text\r\n", true},
+        {"AHEAD", envelope + Filler(16000) + "quokka\r\n", true},
+        {"OPENED", envelope + Filler(40000) + "quokka\r\n", true},
+        {"BOUNDARY", before + std::string(40, 'x') + "quokka\r\n" + Filler(5000), true},
+        {"LONGLINE", longLine + "quokka" + std::string(100000, 'k') + "\r\n", true},
+        {"NEAR", envelope + "quokk quok ka q-uokka\r\n", false},
+        {"SPLIT", envelope + "quok\r\nka\r\n", false},
+        {"HEADER",
+         "From:   quokka\r\nTo:     quokka\r\nCC:     \r\nSubj:   quokka\r\nText: \r\nno\r\n",
+         false},
+        {"LABEL", envelope.substr(0, envelope.size() - 8) + "Text: quokka\r\nno\r\n", false},
+        {"EMPTY", "", false},
+        {"ONLYENV", envelope, false},
+    };
+  }
+  // Writes the cases among 600 plain messages of MANY.BOX (and a directory: enough entries
+  // to be listed on threads), and a box of 40 after it; returns each box's hits expected,
+  // "NAME:number" in the scan's order.
+  std::map<std::string, std::vector<std::string>> Write() {
+    std::vector<std::string> names;
+    std::map<std::string, bool> found;
+    const std::vector<Case> cases = Cases();
+    for (int i = 0; i < 600; ++i) {
+      if (i % 17 == 0 && i / 17 < static_cast<int>(cases.size())) {
+        const Case& c = cases[i / 17];
+        t.WriteBytes("MAIL/MANY.BOX/" + std::string(c.name), c.bytes);
+        found[c.name] = c.found;
+      }
+      const std::string name = "M" + std::to_string(i);
+      t.WriteLines("MAIL/MANY.BOX/" + name,
+                   {"From:   X", "Subj:   s", "Text: ", "nothing " + name});
+      found[name] = false;
+      if (i == 300) fs::create_directories(t.Path("MAIL/MANY.BOX/SUB"));
+    }
+    for (int i = 0; i < 40; ++i) {
+      const std::string name = "N" + std::to_string(i);
+      t.WriteLines("MAIL/NEXT.BOX/" + name,
+                   {"From:   X", "Subj:   s", "Text: ", i % 13 == 5 ? "Quokka" : "no"});
+      found[name] = i % 13 == 5;
+    }
+    // The scan's order from each entry's age, not from the search.
+    std::map<std::string, std::vector<std::string>> expected;
+    for (const std::string box : {"MANY.BOX", "NEXT.BOX"}) {
+      std::vector<std::pair<host::EntryAge, std::string>> entries;
+      for (const auto& entry : fs::directory_iterator(t.Path("MAIL/" + box))) {
+        host::EntryAge age;
+        EXPECT_TRUE(host::AgeOf(entry.path().string(), age));
+        entries.push_back({age, entry.path().filename().string()});
+      }
+      std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return host::ListedBefore(a.first, a.second, b.first, b.second);
+      });
+      for (size_t i = 0; i < entries.size(); ++i)
+        if (found[entries[i].second])
+          expected[box].push_back(entries[i].second + ":" + std::to_string(i + 1));
+    }
+    return expected;
+  }
+  // Each box's hits as "NAME:number"; the boxes in the order the hits came.
+  static std::map<std::string, std::vector<std::string>> HitsOf(const utility::SearchResult& r,
+                                                                std::vector<std::string>& boxes) {
+    std::map<std::string, std::vector<std::string>> hits;
+    for (const auto& hit : r.hits) {
+      if (boxes.empty() || boxes.back() != hit.box) boxes.push_back(hit.box);
+      hits[hit.box].push_back(hit.name + ":" + std::to_string(hit.number));
+    }
+    return hits;
+  }
+};
+
+TEST_F(ManyMessages, EveryHitComesInTheScansOrderWhereverTheWordStands) {
+  const auto expected = Write();
+  ASSERT_EQ(expected.at("MANY.BOX").size(), 12u);
+  ASSERT_EQ(expected.at("NEXT.BOX").size(), 3u);
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    const auto result = utility::SearchBoxes(*t.dosfs, "C:\\MAIL", Q("", "", "", "QUOKKA"));
+    std::vector<std::string> boxes;
+    EXPECT_EQ(HitsOf(result, boxes), expected);
+    // Box by box in the order of the box list.
+    std::vector<std::string> order = mailstore::ListBoxes(*t.dosfs, "C:\\MAIL");
+    std::erase_if(order, [&](const std::string& box) { return !expected.contains(box); });
+    EXPECT_EQ(boxes, order);
+    EXPECT_EQ(result.searched, 4 + 600 + 18 + 40);
+    EXPECT_TRUE(result.unreadable.empty());
+  }
+  // The same words in the envelope are found there.
+  const auto inSubjects = utility::SearchBoxes(*t.dosfs, "C:\\MAIL", Q("", "", "quokka"));
+  ASSERT_EQ(inSubjects.hits.size(), 1u);
+  EXPECT_EQ(inSubjects.hits[0].name, "HEADER");
+}
+
+// A message nobody may read, searched as an ordinary user, is named; the hits before and after
+// it come as before.
+TEST_F(ManyMessages, AnUnreadableMessageAmongManyIsNamedAndTheOthersFound) {
+  const auto expected = Write();
+  t.WriteBytes("MAIL/MANY.BOX/ZLOCKED", "From:   X\r\nSubj:   s\r\nText: \r\nquokka\r\n");
+  chmod(t.root.c_str(), 0755);
+  chmod(t.Path("MAIL/MANY.BOX/ZLOCKED").c_str(), 0);
+  const int seen = testing_support::RunUnprivileged([&] {
+    const auto result = utility::SearchBoxes(*t.dosfs, "C:\\MAIL", Q("", "", "", "quokka"));
+    std::vector<std::string> boxes;
+    auto hits = HitsOf(result, boxes);
+    // ZLOCKED comes last (made last, and last by name): the numbers of those before it stay.
+    return hits == expected && result.unreadable == std::vector<std::string>{"MANY.BOX\\ZLOCKED"} &&
+                   result.searched == 4 + 600 + 18 + 40
                ? 0
                : 1;
   });
