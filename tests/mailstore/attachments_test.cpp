@@ -172,9 +172,9 @@ TEST_F(Store, TheRecordCarriesAReceivedMessagesKeyWithOrWithoutAttachments) {
   EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/WORK.BOX"));
 }
 
-// Records of arriving messages, one after another: a key alone goes straight into the record
-// directory, over nothing a former message of the name left (that is replaced), and into the
-// directory made again when the last record's going took it away.
+// Records of arriving messages, one after another: a key alone goes into the box's file of
+// arrived keys, over nothing a former message of the name left (that is replaced), and into
+// the directory made again when it was taken away.
 TEST_F(Store, BoxRecordsOfArrivingMessagesReplaceWhatAFormerMessageLeft) {
   mailstore::BoxRecords records(fs(), "C:\\MAIL", "C:\\MAIL\\IN.BOX");
   const Attachments former = {Part("ATT00001", "OLD.PDF")};
@@ -187,7 +187,8 @@ TEST_F(Store, BoxRecordsOfArrivingMessagesReplaceWhatAFormerMessageLeft) {
 
   mailstore::ForgetAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1"));
   mailstore::ForgetAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG2"));
-  ASSERT_FALSE(t.Exists("MAIL/ATTACHMENTS/IN.BOX"));
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1")), "");
+  fs::remove_all(t.Path("MAIL/ATTACHMENTS/IN.BOX"));
   records.Write("MSG3", {}, "Rk3");
   EXPECT_EQ(mailstore::ReadLinksKey(fs(), "C:\\MAIL", Message("IN.BOX", "MSG3")), "Rk3");
   const Attachments parts = {Part("IN011588.004", "A.PDF")};
