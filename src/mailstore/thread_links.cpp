@@ -87,7 +87,9 @@ std::vector<std::string> Ids(std::string_view text) {
 
 std::string NewReceivedKey() {
   static constexpr char kDigits[] = "0123456789abcdef";
-  std::random_device random;
+  // Made once: setting one up asks the processor what it has, which costs more than the key
+  // (a trap to the host in a virtual machine).
+  static std::random_device random;
   std::string key = "R";
   for (int word = 0; word < 4; ++word)
     for (std::uint32_t bits = random(), i = 0; i < 8; ++i, bits >>= 4) key += kDigits[bits & 15];
