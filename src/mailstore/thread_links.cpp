@@ -63,11 +63,15 @@ std::optional<std::vector<std::string>> LastRecord(host::DosFs& fs, const std::s
   return found;
 }
 
-void Append(host::DosFs& fs, const std::string& path, const std::vector<std::string>& fields) {
+std::string RecordLine(const std::vector<std::string>& fields) {
   std::string line;
   for (std::size_t i = 0; i < fields.size(); ++i) line += (i ? "\t" : "") + Field(fields[i]);
+  return line;
+}
+
+void Append(host::DosFs& fs, const std::string& path, const std::vector<std::string>& fields) {
   auto file = fs.Open(path, host::OpenMode::Append);
-  file->WriteLine(line);
+  file->WriteLine(RecordLine(fields));
   file->Close();
 }
 
@@ -131,6 +135,17 @@ void AppendReceivedLinks(host::DosFs& fs, const std::string& dataPath, const std
                          const ReceivedLinks& links) {
   Append(fs, LinksPath(dataPath, kReceivedLinksFile),
          {key, links.messageId, links.references, links.replyTo});
+}
+
+void ReceivedLinksFile::Append(const std::string& key, const ReceivedLinks& links) {
+  if (file_.Unlinked()) file_.Close();
+  if (!file_.IsOpen()) file_.Open(fs_.HostPath(LinksPath(dataPath_, kReceivedLinksFile)), true);
+  try {
+    file_.Add(RecordLine({key, links.messageId, links.references, links.replyTo}));
+  } catch (const host::DosError&) {
+    file_.Close();
+    throw;
+  }
 }
 
 std::optional<ReceivedLinks> FindReceivedLinks(host::DosFs& fs, const std::string& dataPath,

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/files/appended_lines.h"
 #include "host/files/dosfs.h"
 
 namespace mailstore {
@@ -56,6 +57,20 @@ std::optional<ReceivedLinks> FindLinksOfMessage(host::DosFs& fs, const std::stri
 // Appends the record. Throws DosError.
 void AppendReceivedLinks(host::DosFs& fs, const std::string& dataPath, const std::string& key,
                          const ReceivedLinks& links);
+// The records of the messages of one receive, appended one after another to the file, which is
+// opened once (and again when it was removed meanwhile).
+class ReceivedLinksFile {
+ public:
+  ReceivedLinksFile(host::DosFs& fs, std::string dataPath)
+      : fs_(fs), dataPath_(std::move(dataPath)) {}
+  // Throws DosError.
+  void Append(const std::string& key, const ReceivedLinks& links);
+
+ private:
+  host::DosFs& fs_;
+  std::string dataPath_;
+  host::AppendedLines file_;
+};
 // The last record for the key; nothing when there is none or the file cannot be read.
 std::optional<ReceivedLinks> FindReceivedLinks(host::DosFs& fs, const std::string& dataPath,
                                                const std::string& key);

@@ -22,7 +22,8 @@ void AppendedLines::Close() {
 
 bool AppendedLines::Open(const std::string& path, bool create, std::string_view cutEnding) {
   Close();
-  const int flags = O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0);
+  const int flags =
+      O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | (create ? O_CREAT : 0);
   const int fd = open(path.c_str(), flags, 0600);
   if (fd < 0) {
     if (errno == ENOENT && !create) return false;
