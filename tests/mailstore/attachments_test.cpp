@@ -221,6 +221,9 @@ TEST_F(Store, AnArrivedKeyGoesWithItsMessageAndStaysWithNoOther) {
   EXPECT_EQ(key(Message("IN.BOX", "MSG4")), "");
   EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/IN.BOX/MSG1"));  // no file a message
   EXPECT_TRUE(mailstore::ReadAttachments(fs(), dataPath, Message("IN.BOX", "MSG1")).empty());
+  // The file is no record of a message that is gone: a sweep of the box's records keeps it.
+  mailstore::SweepAttachments(fs(), dataPath, "C:\\MAIL\\IN.BOX");
+  EXPECT_EQ(key(Message("IN.BOX", "MSG1")), "Rk1");
 
   // Filed: the key has a record at its new place and none is left at the old name.
   int retries = 0;
