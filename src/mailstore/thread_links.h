@@ -8,8 +8,9 @@
 // A received message's record is found by a key given at its arrival (to a mail with a
 // Message-ID or a Reply-To: one with neither has nothing to find), which its attachment
 // record (attachment_record.h) or, until it moves, its box's file of arrived keys
-// (arrival_keys.h) holds, and which goes with it through filing, purging and restoring. Nothing a sender wrote is in the key, so no other mail, however like it, can
-// take its Reply-To or its thread.
+// (arrival_keys.h) holds, and which goes with it through filing, purging and restoring.
+// Nothing a sender wrote is in the key, so no other mail, however like it, can take its
+// Reply-To or its thread.
 #pragma once
 
 #include <optional>
