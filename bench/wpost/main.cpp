@@ -163,9 +163,12 @@ bool ReceiveSessions() {
 }  // namespace bench
 
 // "bench_wpost receive" runs only the figures of receiving in a pseudo-terminal, "bench_wpost
-// mbox" only that of the mbox import.
+// receive-memory" only that of receiving in memory, "bench_wpost mbox" only that of the mbox
+// import.
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "receive") return bench::ReceiveSessions() ? 0 : 1;
+  if (argc > 1 && std::string(argv[1]) == "receive-memory")
+    return bench::ReceiveCostInMemory() ? 0 : 1;
   if (argc > 1 && std::string(argv[1]) == "mbox") return bench::MboxImportPeaks() ? 0 : 1;
   bool met = bench::ImportPeaks();
   met &= bench::MboxImportPeaks();

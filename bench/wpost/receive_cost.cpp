@@ -49,7 +49,8 @@ class ScratchDrive {
   std::unique_ptr<host::Host> host;
 };
 
-// A Maildir with n small mails in new/.
+// A Maildir with n small mails in new/, each with a Message-ID as real mail has (so that each
+// gets a key for its thread record).
 fs::path FillMaildir(const fs::path& root, int n) {
   fs::path maildir = root / "Maildir";
   for (const char* sub : {"tmp", "new", "cur"}) fs::create_directories(maildir / sub);
@@ -58,6 +59,7 @@ fs::path FillMaildir(const fs::path& root, int n) {
     std::snprintf(name, sizeof name, "%010d.M1P1.bench", i);
     std::ofstream(maildir / "new" / name, std::ios::binary)
         << "From: Jane Doe <jane@example.com>\nTo: pc@example.org\nSubject: Mail " << i
+        << "\nMessage-ID: <" << i << ".bench@mail.example.org>"
         << "\nDate: Fri, 15 Jan 1988 10:30:00 +0000\n\nA short mail, line one.\nLine two.\n";
   }
   return maildir;

@@ -138,8 +138,13 @@ fs::path MailSet::FreshMaildir(const fs::path& root) const {
   return maildir;
 }
 
+const testing_support::ScratchDir& MailSet::KeepUntilTheEnd(std::string_view name) const {
+  runs_.push_back(std::make_unique<testing_support::ScratchDir>(name));
+  return *runs_.back();
+}
+
 SessionCost MailSet::Receive() const {
-  testing_support::ScratchDir run("wpost-receive");
+  const testing_support::ScratchDir& run = KeepUntilTheEnd("wpost-receive");
   Drive drive(run.Path(), FreshMaildir(run.Path()));
   SessionCost cost;
   FlushDisk(run.Path());
@@ -160,7 +165,7 @@ SessionCost MailSet::Receive() const {
 }
 
 SessionCost MailSet::Copy() const {
-  testing_support::ScratchDir run("wpost-copy");
+  const testing_support::ScratchDir& run = KeepUntilTheEnd("wpost-copy");
   const fs::path maildir = FreshMaildir(run.Path()), box = run.Path() / "BOX";
   fs::create_directories(box);
   FlushDisk(run.Path());

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "support/scratch_dir.h"
 
@@ -34,7 +37,14 @@ class MailSet {
   // A Maildir whose new/ holds the set (hard links to the files made once).
   std::filesystem::path FreshMaildir(const std::filesystem::path& root) const;
 
+  // A run's directory, removed with the set. A run's files are not removed before the runs
+  // after it: on ext4 without a journal every file made within about 30 seconds of such a
+  // removal has its inode looked for past each one just freed, a cost of the run before that
+  // would fall on the next one (wpost's on the floor's, the floor's on the next wpost's).
+  const testing_support::ScratchDir& KeepUntilTheEnd(std::string_view name) const;
+
   int mails_;
+  mutable std::vector<std::unique_ptr<testing_support::ScratchDir>> runs_;
   testing_support::ScratchDir dir_{"wpost-mailset"};
   std::filesystem::path made_ = dir_.Path() / "made";
 };

@@ -2,6 +2,7 @@
 
 #include "host/files/dos_names.h"
 #include "host/files/host_files.h"
+#include "mailstore/arrival_keys.h"
 
 namespace mailstore {
 
@@ -185,6 +186,7 @@ void WriteRecordFile(host::DosFs& fs, std::string_view recordPath,
   const std::string path(recordPath);
   if (attachments.empty() && linksKey.empty()) {
     RemoveIfThere(fs, path);
+    ForgetArrivedKey(fs, path);
     return;
   }
   MakeDirectories(fs, SplitPath(path).first);
@@ -198,8 +200,15 @@ void MoveRecordFile(host::DosFs& fs, std::string_view dataPath, std::string_view
   const std::string fromRecord(from), toRecord(to);
   if (fs.HostPath(fromRecord) == fs.HostPath(toRecord)) return;
   if (!fs.Exists(fromRecord)) {
+    // A key kept for the arrivals of the box goes into a record of its own at the new place.
+    if (const std::string key = ArrivedKeyOf(fs, fromRecord); !key.empty()) {
+      WriteRecordFile(fs, toRecord, {}, key);
+      ForgetArrivedKey(fs, fromRecord);
+      return;
+    }
     if (RemoveIfThere(fs, toRecord))
       RemoveEmptyDirectories(fs, dataPath, SplitPath(toRecord).first);
+    ForgetArrivedKey(fs, toRecord);
     return;
   }
   RemoveIfThere(fs, toRecord);
@@ -213,6 +222,7 @@ void MoveRecordFile(host::DosFs& fs, std::string_view dataPath, std::string_view
     fs.WriteFileAtomically(toRecord, text, 0600);
     fs.Kill(fromRecord);
   }
+  ForgetArrivedKey(fs, fromRecord);
   RemoveEmptyDirectories(fs, dataPath, SplitPath(fromRecord).first);
 }
 
@@ -234,7 +244,9 @@ void WriteAttachments(host::DosFs& fs, std::string_view dataPath, std::string_vi
 
 std::string ReadLinksKey(host::DosFs& fs, std::string_view dataPath, std::string_view messagePath) {
   const std::string record = AttachmentRecordPath(dataPath, messagePath);
-  return record.empty() ? "" : LinksKeyOf(ReadRecordLines(fs, record));
+  if (record.empty()) return "";
+  if (fs.Exists(record)) return LinksKeyOf(ReadRecordLines(fs, record));
+  return ArrivedKeyOf(fs, record);
 }
 
 void MoveAttachments(host::DosFs& fs, std::string_view dataPath, std::string_view from,
@@ -247,8 +259,9 @@ void MoveAttachments(host::DosFs& fs, std::string_view dataPath, std::string_vie
 
 void ForgetAttachments(host::DosFs& fs, std::string_view dataPath, std::string_view messagePath) {
   const std::string record = AttachmentRecordPath(dataPath, messagePath);
-  if (!record.empty() && RemoveIfThere(fs, record))
-    RemoveEmptyDirectories(fs, dataPath, SplitPath(record).first);
+  if (record.empty()) return;
+  if (RemoveIfThere(fs, record)) RemoveEmptyDirectories(fs, dataPath, SplitPath(record).first);
+  ForgetArrivedKey(fs, record);
 }
 
 }  // namespace mailstore
@@ -258,34 +271,30 @@ namespace mailstore {
 BoxRecords::BoxRecords(host::DosFs& fs, std::string dataPath, std::string boxPath)
     : fs_(fs), dataPath_(std::move(dataPath)), boxPath_(std::move(boxPath)) {}
 
+BoxRecords::~BoxRecords() = default;
+
 void BoxRecords::Write(const std::string& name, const std::vector<Attachment>& attachments,
                        std::string_view linksKey) {
   const std::string message = boxPath_ + "\\" + name;
-  if (!attachments.empty() || linksKey.empty())
-    return WriteAttachments(fs_, dataPath_, message, attachments, linksKey);
-  if (hostDirectory_.empty()) {
+  if (!attachments.empty()) return WriteAttachments(fs_, dataPath_, message, attachments, linksKey);
+  if (!keys_) {
     const std::string directory = AttachmentRecordPath(dataPath_, boxPath_);
+    if (linksKey.empty() && !fs_.IsDirectory(directory)) return;  // no record, no key to undo
     MakeDirectories(fs_, directory);
     hostDirectory_ = fs_.HostDirectory(directory);
+    keys_ = std::make_unique<ArrivedKeys>(hostDirectory_);
   }
-  std::string text;
-  for (const std::string& line : RecordLines({}, linksKey)) text += line + "\r\n";
+  // A record a former message of the name left would count before the line: the careful way
+  // replaces it (or removes it, for a message without a key).
+  if (host::HostPathExists(hostDirectory_ + "/" + name))
+    return WriteAttachments(fs_, dataPath_, message, attachments, linksKey);
   try {
-    host::WriteNewFileBytes(hostDirectory_ + "/" + name, text);
-    return;
+    keys_->Note(name, linksKey);
   } catch (const host::DosError&) {
-    hostDirectory_.clear();  // found again next time: it may have gone with a record forgotten
-  }
-  // A record a former message of the name left, or a directory gone: the careful way, which
-  // replaces what is there and makes what is missing; a record cut short is not left behind.
-  try {
+    // The file of keys cannot be written: the key gets a record of its own, the careful way,
+    // which makes what is missing; the file is opened again for the next message.
+    keys_.reset();
     WriteAttachments(fs_, dataPath_, message, attachments, linksKey);
-  } catch (const host::DosError&) {
-    try {
-      ForgetAttachments(fs_, dataPath_, message);
-    } catch (const host::DosError&) {
-    }
-    throw;
   }
 }
 

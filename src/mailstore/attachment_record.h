@@ -10,11 +10,14 @@
 // for a text whose charset is known, a TAB and the charset after the name (a record without
 // it reads as before). A received message's record also holds, on a line of its own ("LINKS",
 // a TAB, the key), the key its links are kept under (thread_links.h): given at arrival, it
-// stays with the message because the record does. Whoever moves a message moves its record
+// stays with the message because the record does. A message that arrived without attachments
+// has its key in the box's file of arrived keys (arrival_keys.h) instead, until it is moved:
+// its new place then has a record of the key. Whoever moves a message moves its record
 // with it (MoveAttachments); whoever makes a new message under a name that may have had one
 // before forgets the old record first.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +25,8 @@
 #include "host/files/dosfs.h"
 
 namespace mailstore {
+
+class ArrivedKeys;
 
 // Where the files are kept, under the data directory.
 inline constexpr std::string_view kPartsDirectory = "PARTS";
@@ -87,13 +92,15 @@ void WriteAttachments(host::DosFs& fs, std::string_view dataPath, std::string_vi
 std::string ReadLinksKey(host::DosFs& fs, std::string_view dataPath, std::string_view messagePath);
 
 // The records of the messages arriving in one box, one after another, as WriteAttachments
-// writes them. A record of a key alone, which most received messages have, is written straight
-// into the record directory found once, without a search of it for each name (which would
-// make each message of a full box slower than the last) and without waiting for the disk (a
-// key lost in a crash only leaves replies to its message out of the thread).
+// writes them. The key of a message without attachments, which most received messages are,
+// goes on a line of the box's file of arrived keys (arrival_keys.h), kept open, without a file
+// of its own, a search of the record directory for each name (which would make each message of
+// a full box slower than the last) or a wait for the disk (a key lost in a crash only leaves
+// replies to its message out of the thread).
 class BoxRecords {
  public:
   BoxRecords(host::DosFs& fs, std::string dataPath, std::string boxPath);
+  ~BoxRecords();
   // The record of the box's message `name`. Throws DosError.
   void Write(const std::string& name, const std::vector<Attachment>& attachments,
              std::string_view linksKey);
@@ -101,7 +108,8 @@ class BoxRecords {
  private:
   host::DosFs& fs_;
   std::string dataPath_, boxPath_;
-  std::string hostDirectory_;  // found with the first record of a key alone
+  std::string hostDirectory_;          // the box's record directory, found once
+  std::unique_ptr<ArrivedKeys> keys_;  // opened with the first message without attachments
 };
 // After the message at `from` has been moved to `to`: its record goes with it. A record at
 // `to` can only be one a message of that name left behind, so it is replaced, and removed

@@ -63,11 +63,15 @@ std::optional<std::vector<std::string>> LastRecord(host::DosFs& fs, const std::s
   return found;
 }
 
-void Append(host::DosFs& fs, const std::string& path, const std::vector<std::string>& fields) {
+std::string RecordLine(const std::vector<std::string>& fields) {
   std::string line;
   for (std::size_t i = 0; i < fields.size(); ++i) line += (i ? "\t" : "") + Field(fields[i]);
+  return line;
+}
+
+void Append(host::DosFs& fs, const std::string& path, const std::vector<std::string>& fields) {
   auto file = fs.Open(path, host::OpenMode::Append);
-  file->WriteLine(line);
+  file->WriteLine(RecordLine(fields));
   file->Close();
 }
 
@@ -87,7 +91,9 @@ std::vector<std::string> Ids(std::string_view text) {
 
 std::string NewReceivedKey() {
   static constexpr char kDigits[] = "0123456789abcdef";
-  std::random_device random;
+  // Made once: setting one up asks the processor what it has, which costs more than the key
+  // (a trap to the host in a virtual machine).
+  static std::random_device random;
   std::string key = "R";
   for (int word = 0; word < 4; ++word)
     for (std::uint32_t bits = random(), i = 0; i < 8; ++i, bits >>= 4) key += kDigits[bits & 15];
@@ -129,6 +135,17 @@ void AppendReceivedLinks(host::DosFs& fs, const std::string& dataPath, const std
                          const ReceivedLinks& links) {
   Append(fs, LinksPath(dataPath, kReceivedLinksFile),
          {key, links.messageId, links.references, links.replyTo});
+}
+
+void ReceivedLinksFile::Append(const std::string& key, const ReceivedLinks& links) {
+  if (file_.Unlinked()) file_.Close();
+  if (!file_.IsOpen()) file_.Open(fs_.HostPath(LinksPath(dataPath_, kReceivedLinksFile)), true);
+  try {
+    file_.Add(RecordLine({key, links.messageId, links.references, links.replyTo}));
+  } catch (const host::DosError&) {
+    file_.Close();
+    throw;
+  }
 }
 
 std::optional<ReceivedLinks> FindReceivedLinks(host::DosFs& fs, const std::string& dataPath,

@@ -7,9 +7,10 @@
 //
 // A received message's record is found by a key given at its arrival (to a mail with a
 // Message-ID or a Reply-To: one with neither has nothing to find), which its attachment
-// record (attachment_record.h) holds and which goes with it through filing, purging and
-// restoring. Nothing a sender wrote is in the key, so no other mail, however like it, can
-// take its Reply-To or its thread.
+// record (attachment_record.h) or, until it moves, its box's file of arrived keys
+// (arrival_keys.h) holds, and which goes with it through filing, purging and restoring.
+// Nothing a sender wrote is in the key, so no other mail, however like it, can take its
+// Reply-To or its thread.
 #pragma once
 
 #include <optional>
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/files/appended_lines.h"
 #include "host/files/dosfs.h"
 
 namespace mailstore {
@@ -56,6 +58,20 @@ std::optional<ReceivedLinks> FindLinksOfMessage(host::DosFs& fs, const std::stri
 // Appends the record. Throws DosError.
 void AppendReceivedLinks(host::DosFs& fs, const std::string& dataPath, const std::string& key,
                          const ReceivedLinks& links);
+// The records of the messages of one receive, appended one after another to the file, which is
+// opened once (and again when it was removed meanwhile).
+class ReceivedLinksFile {
+ public:
+  ReceivedLinksFile(host::DosFs& fs, std::string dataPath)
+      : fs_(fs), dataPath_(std::move(dataPath)) {}
+  // Throws DosError.
+  void Append(const std::string& key, const ReceivedLinks& links);
+
+ private:
+  host::DosFs& fs_;
+  std::string dataPath_;
+  host::AppendedLines file_;
+};
 // The last record for the key; nothing when there is none or the file cannot be read.
 std::optional<ReceivedLinks> FindReceivedLinks(host::DosFs& fs, const std::string& dataPath,
                                                const std::string& key);

@@ -172,9 +172,9 @@ TEST_F(Store, TheRecordCarriesAReceivedMessagesKeyWithOrWithoutAttachments) {
   EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/WORK.BOX"));
 }
 
-// Records of arriving messages, one after another: a key alone goes straight into the record
-// directory, over nothing a former message of the name left (that is replaced), and into the
-// directory made again when the last record's going took it away.
+// Records of arriving messages, one after another: a key alone goes into the box's file of
+// arrived keys, over nothing a former message of the name left (that is replaced), and into
+// the directory made again when it was taken away.
 TEST_F(Store, BoxRecordsOfArrivingMessagesReplaceWhatAFormerMessageLeft) {
   mailstore::BoxRecords records(fs(), "C:\\MAIL", "C:\\MAIL\\IN.BOX");
   const Attachments former = {Part("ATT00001", "OLD.PDF")};
@@ -187,7 +187,8 @@ TEST_F(Store, BoxRecordsOfArrivingMessagesReplaceWhatAFormerMessageLeft) {
 
   mailstore::ForgetAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1"));
   mailstore::ForgetAttachments(fs(), "C:\\MAIL", Message("IN.BOX", "MSG2"));
-  ASSERT_FALSE(t.Exists("MAIL/ATTACHMENTS/IN.BOX"));
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), "C:\\MAIL", Message("IN.BOX", "MSG1")), "");
+  fs::remove_all(t.Path("MAIL/ATTACHMENTS/IN.BOX"));
   records.Write("MSG3", {}, "Rk3");
   EXPECT_EQ(mailstore::ReadLinksKey(fs(), "C:\\MAIL", Message("IN.BOX", "MSG3")), "Rk3");
   const Attachments parts = {Part("IN011588.004", "A.PDF")};
@@ -196,6 +197,95 @@ TEST_F(Store, BoxRecordsOfArrivingMessagesReplaceWhatAFormerMessageLeft) {
   EXPECT_EQ(mailstore::ReadLinksKey(fs(), "C:\\MAIL", Message("IN.BOX", "MSG4")), "Rk4");
   records.Write("MSG5", {}, "");
   EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/IN.BOX/MSG5"));
+}
+
+// A key of the box's arrived keys goes where its message goes (filed, purged, restored: each
+// new place has a record of it), and no other message that comes to the name takes it: not one
+// received after it was deleted, nor one filed under the name, nor one restored there.
+TEST_F(Store, AnArrivedKeyGoesWithItsMessageAndStaysWithNoOther) {
+  for (const char* name : {"MSG2", "MSG3", "MSG4"})
+    t.WriteLines("MAIL/IN.BOX/" + std::string(name), {name});
+  const std::string dataPath = "C:\\MAIL";
+  auto key = [&](const std::string& message) {
+    return mailstore::ReadLinksKey(fs(), dataPath, message);
+  };
+  {
+    mailstore::BoxRecords records(fs(), dataPath, "C:\\MAIL\\IN.BOX");
+    records.Write("MSG1", {}, "Rk1");
+    records.Write("MSG2", {}, "Rk2");
+    records.Write("MSG3", {}, "Rk3");
+    records.Write("MSG4", {}, "");
+  }
+  EXPECT_EQ(key(Message("IN.BOX", "MSG1")), "Rk1");
+  EXPECT_EQ(key("c:\\mail\\in.box\\msg2"), "Rk2");  // DOS names in either case
+  EXPECT_EQ(key(Message("IN.BOX", "MSG4")), "");
+  EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/IN.BOX/MSG1"));  // no file a message
+  EXPECT_TRUE(mailstore::ReadAttachments(fs(), dataPath, Message("IN.BOX", "MSG1")).empty());
+  // The file is no record of a message that is gone: a sweep of the box's records keeps it.
+  mailstore::SweepAttachments(fs(), dataPath, "C:\\MAIL\\IN.BOX");
+  EXPECT_EQ(key(Message("IN.BOX", "MSG1")), "Rk1");
+
+  // Filed: the key has a record at its new place and none is left at the old name.
+  int retries = 0;
+  ASSERT_TRUE(mailstore::FileInto(fs(), dataPath, Message("IN.BOX", "MSG1"), "C:\\MAIL\\WORK.BOX\\",
+                                  "MSG1", retries, nullptr)
+                  .filed);
+  EXPECT_EQ(key(Message("WORK.BOX", "MSG1")), "Rk1");
+  EXPECT_TRUE(t.Exists("MAIL/ATTACHMENTS/WORK.BOX/MSG1"));
+  EXPECT_EQ(key(Message("IN.BOX", "MSG1")), "");
+  // Filed back under a name whose arrival had another key: it brings its own.
+  ASSERT_TRUE(mailstore::FileInto(fs(), dataPath, Message("WORK.BOX", "MSG1"), "C:\\MAIL\\IN.BOX\\",
+                                  "MSG1", retries, nullptr)
+                  .filed);
+  EXPECT_EQ(key(Message("IN.BOX", "MSG1")), "Rk1");
+
+  // Deleted: a message received later under the name without a key has none.
+  mailstore::DeleteMessage(fs(), dataPath, Message("IN.BOX", "MSG2"));
+  EXPECT_EQ(key(Message("IN.BOX", "MSG2")), "");
+  // A message without a key filed under the name of an arrival with one takes nothing.
+  t.WriteLines("MAIL/WORK.BOX/MSG3", {"plain"});
+  mailstore::MoveAttachments(fs(), dataPath, Message("WORK.BOX", "MSG3"),
+                             Message("IN.BOX", "MSG3"));
+  EXPECT_EQ(key(Message("IN.BOX", "MSG3")), "");
+
+  // Purged and restored: the key is kept with it and comes back under the name it gets.
+  mailstore::BoxRecords({fs(), dataPath, "C:\\MAIL\\IN.BOX"}).Write("MSG4", {}, "Rk4");
+  mailstore::PurgeKeeper(fs(), dataPath, "01-15-1988", "10:30:00").Keep("IN.BOX", "MSG4");
+  EXPECT_EQ(key(Message("IN.BOX", "MSG4")), "");
+  const auto purged = mailstore::ListPurged(fs(), dataPath);
+  ASSERT_EQ(purged.size(), 1u);
+  EXPECT_EQ(key(mailstore::KeptPath(dataPath, purged[0])), "Rk4");
+  t.WriteLines("MAIL/IN.BOX/MSG4", {"a new one"});
+  const std::string back = mailstore::RestorePurged(fs(), dataPath, purged[0]);
+  EXPECT_NE(back, "MSG4");
+  EXPECT_EQ(key(Message("IN.BOX", back)), "Rk4");
+  EXPECT_EQ(key(Message("IN.BOX", "MSG4")), "");
+}
+
+// A record file written before the box had a file of arrived keys counts before a line there,
+// and a line a crash cut short counts for nothing and spoils none after it.
+TEST_F(Store, ARecordOfBeforeCountsFirstAndALineCutShortCountsForNothing) {
+  const std::string dataPath = "C:\\MAIL";
+  mailstore::WriteAttachments(fs(), dataPath, Message("IN.BOX", "MSG1"), {}, "Rrecord");
+  t.WriteBytes("MAIL/ATTACHMENTS/IN.BOX/ARRIVED.KEYS", "MSG1\tRline\r\nMSG2\tRk2\r\nMSG3\tRcu");
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), dataPath, Message("IN.BOX", "MSG1")), "Rrecord");
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), dataPath, Message("IN.BOX", "MSG2")), "Rk2");
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), dataPath, Message("IN.BOX", "MSG3")), "");
+  mailstore::BoxRecords records(fs(), dataPath, "C:\\MAIL\\IN.BOX");
+  records.Write("MSG4", {}, "Rk4");
+  records.Write("MSG5", {}, "Rk5");
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), dataPath, Message("IN.BOX", "MSG3")), "");
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), dataPath, Message("IN.BOX", "MSG4")), "Rk4");
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), dataPath, Message("IN.BOX", "MSG5")), "Rk5");
+  // A name cut short is no other name.
+  t.WriteBytes("MAIL/ATTACHMENTS/IN.BOX/ARRIVED.KEYS", "MSG6\tRk6\r\nMSG");
+  mailstore::BoxRecords({fs(), dataPath, "C:\\MAIL\\IN.BOX"}).Write("MSG7", {}, "Rk7");
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), dataPath, Message("IN.BOX", "MSG")), "");
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), dataPath, Message("IN.BOX", "MSG6")), "Rk6");
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), dataPath, Message("IN.BOX", "MSG7")), "Rk7");
+  // The record of before forgotten, the name has no key: the line under it does not come back.
+  mailstore::ForgetAttachments(fs(), dataPath, Message("IN.BOX", "MSG1"));
+  EXPECT_EQ(mailstore::ReadLinksKey(fs(), dataPath, Message("IN.BOX", "MSG1")), "");
 }
 
 TEST_F(Store, FilingTakesTheRecordAlongUnderTheNameTheMessageGets) {

@@ -57,6 +57,11 @@ bool HostDirectoryExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool HostPathExists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
 std::string ReadFileBytes(const std::string& path) {
   Fd in{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
   if (in.fd < 0)

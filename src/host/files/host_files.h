@@ -24,6 +24,8 @@ class ScratchDirectory {
 // Whether the path names a regular file, or a directory (following a link either way).
 bool HostFileExists(const std::string& path);
 bool HostDirectoryExists(const std::string& path);
+// Whether anything (a file, a directory, a link, even a broken one) has that host path.
+bool HostPathExists(const std::string& path);
 // The bytes of a host file. Throws DosError.
 std::string ReadFileBytes(const std::string& path);
 // Writes the bytes into a new host file (mode 0600). Throws DosError.

@@ -34,7 +34,10 @@ NewFile::NewFile(const std::string& directory, int mode) : directory_(directory)
   if (dirFd_ < 0) throw HostError(DosCodeForErrno(errno, Access::Write, true), errno, directory);
   fd_ = openat(dirFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   // Naming an anonymous file goes through /proc; without it, or without O_TMPFILE, a name.
-  if (fd_ >= 0 && access(ProcPath(fd_).c_str(), F_OK) != 0) {
+  // Whether /proc is there is asked once (-1: not yet): it stays for the process's life.
+  static std::atomic<int> procThere{-1};
+  if (fd_ >= 0 && procThere < 0) procThere = access(ProcPath(fd_).c_str(), F_OK) == 0 ? 1 : 0;
+  if (fd_ >= 0 && procThere == 0) {
     close(fd_);
     fd_ = -1;
   }

@@ -32,12 +32,18 @@ TermCell Seen(const TermCell& cell) {
   return Blank(TermStyle{kAnyFg, cell.style.bg, false, cell.style.blink, false});
 }
 
-bool Looks(const TermCell& a, const TermCell& b) {
-  return a == b || Seen(a) == Seen(b);
+// Seen(a) == Seen(b), without making either: the painter asks it of every cell of every row
+// at every screen change.
+inline bool Looks(const TermCell& a, const TermCell& b) {
+  if (a == b) return true;
+  return a.ch == U' ' && b.ch == U' ' && !a.style.reverse && !b.style.reverse &&
+         a.style.bg == b.style.bg && a.style.blink == b.style.blink;
 }
 
 bool SameRow(const TermCell* a, const TermCell* b, int cols) {
-  return std::equal(a, a + cols, b, Looks);
+  for (int c = 0; c < cols; ++c)
+    if (!Looks(a[c], b[c])) return false;
+  return true;
 }
 
 int Differing(const TermCell* a, const TermCell* b, int cols) {

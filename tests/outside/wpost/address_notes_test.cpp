@@ -41,6 +41,27 @@ TEST_F(AddressNotesTest, TheSendersOfTheMailReceivedGoIntoTheBookTheLastNewest) 
       << "Jane once, with the name of her last mail; the user's own address is no entry";
 }
 
+// A backlog from few senders: each is one entry, placed and named by its last mail, however
+// often (and in whatever spelling) it came before.
+TEST_F(AddressNotesTest, ASenderOfManyMailsIsPlacedAndNamedByTheLastOfThem) {
+  fs::path maildir = MakeMaildir("home/Maildir");
+  mail.incomingMaildir = maildir.string();
+  const char* froms[] = {"Ann <ann@example.com>", "Bob <bob@example.com>", "Cy <cy@example.com>"};
+  int n = 0;
+  for (int round = 0; round < 40; ++round)
+    for (const char* from : froms)
+      PutMail(maildir, std::to_string(1000000000 + ++n) + ".M1P1.host", MailFrom(from));
+  PutMail(maildir, std::to_string(1000000000 + ++n) + ".M1P1.host",
+          MailFrom("Ann Other <ANN@Example.com>"));
+  PutMail(maildir, std::to_string(1000000000 + ++n) + ".M1P1.host",
+          MailFrom("Cy Last <cy@example.com>"));
+  wpost::Transfer transfer = MakeTransfer();
+  EXPECT_EQ(wpost::ReceiveMail(transfer).done, n);
+  EXPECT_EQ(TheBook(), (Book{{"Cy Last", "cy@example.com"},
+                             {"Ann Other", "ANN@Example.com"},
+                             {"Bob", "bob@example.com"}}));
+}
+
 TEST_F(AddressNotesTest, TheRecipientsOfTheMailSentGoIntoTheBookAndOfMailKeptNone) {
   fs::path into = t.root / "sent-mail";
   mail.outgoingCommand = RecordingCommand(into);

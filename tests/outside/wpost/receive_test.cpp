@@ -205,8 +205,13 @@ TEST_F(ReceiveTest, TheThreadAndReplyToOfAMailAreKeptBesideTheBoxes) {
                                                              "The List <list@x.org>"}));
   EXPECT_FALSE(links("IN011588.002"));
   EXPECT_EQ(t.ReadLines("MAIL/MAILIDS.DAT").size(), 1u);
-  // The key is in the record of the first; the second has no record at all.
-  EXPECT_TRUE(t.Exists("MAIL/ATTACHMENTS/IN.BOX/IN011588.001"));
+  // The key of the first is in the box's file of arrived keys, which says the second has none;
+  // neither has a record file.
+  const std::vector<std::string> keys = t.ReadLines("MAIL/ATTACHMENTS/IN.BOX/ARRIVED.KEYS");
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].substr(0, 14), "IN011588.001\tR");
+  EXPECT_EQ(keys[1], "IN011588.002\t");
+  EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/IN.BOX/IN011588.001"));
   EXPECT_FALSE(t.Exists("MAIL/ATTACHMENTS/IN.BOX/IN011588.002"));
 }
 

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "mail_fixtures.h"
+#include "mailstore/thread_links.h"
 #include "outside/wpost/session/transfer.h"
 #include "outside/wpost/transport/local_service.h"
 #include "wpost_fixture.h"
@@ -27,7 +28,8 @@ constexpr int kSteps = kOutgoing * 2 + kIncoming * 3;
 // A drive with messages to send and mails to receive.
 class KillDrive : public WpostDrive {
  public:
-  KillDrive() {
+  // `withIds`: the incoming mails carry a Message-ID, so that each gets a key for its links.
+  explicit KillDrive(bool withIds = false) {
     mail.outgoingCommand = "";  // the local service: delivery is into Maildirs we can count
     for (int i = 1; i <= kOutgoing; ++i)
       PutOutMessage("OUT.00" + std::to_string(i), {"bob"}, "Outgoing " + std::to_string(i),
@@ -37,8 +39,11 @@ class KillDrive : public WpostDrive {
     for (int i = 1; i <= kIncoming; ++i)
       PutMail(inbox, std::to_string(i) + ".mail",
               "From: a@example.com\nTo: jsmith\nSubject: Incoming " + std::to_string(i) + "\n" +
+                  (withIds ? "Message-ID: " + IdOf(i) + "\n" : "") +
                   (i == 2 ? kWithAttachment : "\nbody " + std::to_string(i) + "\n"));
   }
+
+  static std::string IdOf(int i) { return "<incoming-" + std::to_string(i) + "@example.com>"; }
 
   // Mail 2 carries an attachment, kept as a file beside the boxes.
   static constexpr const char* kWithAttachment =
@@ -144,6 +149,30 @@ TEST_F(KillTest, NoMessageIsLostWhereverTheKillComes) {
     int copies = 0;
     for (const auto& [subject, n] : in) copies += n;
     EXPECT_EQ(copies, kIncoming + (receivedTwice ? 1 : 0));
+  }
+}
+
+// The key a message of IN.BOX is found by leads to its own links or to none, whatever step a
+// kill came at (a key noted for a message that never got its name, the name given again), and
+// every mail has a copy with its links once the next session is done.
+TEST_F(KillTest, AKillLeavesNoMessageWithTheLinksOfAnother) {
+  for (int killAt = 2 * kOutgoing + 1; killAt <= kSteps; ++killAt) {
+    SCOPED_TRACE("kill at step " + std::to_string(killAt));
+    KillDrive fresh(true);
+    ASSERT_TRUE(fresh.RunChild(killAt));
+    ASSERT_FALSE(fresh.RunChild(0));
+    std::map<int, int> linked;  // copies with their links, by mail
+    for (const std::string& name : fresh.Files("MAIL/IN.BOX")) {
+      int mail = 0;
+      for (const std::string& line : fresh.t.ReadLines("MAIL/IN.BOX/" + name))
+        if (line.rfind("Subj:   Incoming ", 0) == 0) mail = std::stoi(line.substr(17));
+      const auto links = mailstore::FindLinksOfMessage(*fresh.t.dosfs, fresh.dataPath,
+                                                       fresh.dataPath + "\\IN.BOX\\" + name);
+      if (!links) continue;
+      EXPECT_EQ(links->messageId, IdOf(mail)) << name;
+      ++linked[mail];
+    }
+    for (int i = 1; i <= kIncoming; ++i) EXPECT_GE(linked[i], 1) << "incoming " << i;
   }
 }
 

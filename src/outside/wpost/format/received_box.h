@@ -30,10 +30,11 @@ class ReceivingBox {
     std::string name;  // in IN.BOX
     ImportedMessage message;
   };
-  // Imports the mail under the next free name, its record holding linksKey when it is not
-  // empty (mailstore/thread_links.h). `flushed` is called once the box file and all parts are
-  // on the disk, before the box file has its name; `modified`, when given, is the box file's
-  // time (the scan's date). Throws DosError.
+  // Imports the mail under the next free name, its record (or, without parts, the box's file
+  // of arrived keys) holding linksKey when it is not empty (mailstore/thread_links.h).
+  // `flushed` is called once the box file and all parts are on the disk, before the box file
+  // has its name; `modified`, when given, is the box file's time (the scan's date). Throws
+  // DosError.
   Received Receive(const host::RandomReader& mail, const std::function<void()>& flushed = {},
                    std::string_view linksKey = {}, long long modified = -1);
 

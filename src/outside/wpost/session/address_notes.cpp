@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "outside/wpost/format/address.h"
 #include "outside/wpost/format/charset.h"
@@ -10,11 +11,34 @@
 
 namespace wpost {
 
+namespace {
+
+std::string Lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
 void AddressNotes::Note(const std::string& name, const std::string& address) {
   if (auto own = ParseMailbox(Cp437ToUtf8(t_.mail.ownAddress));
       own && strcasecmp(own->address.c_str(), address.c_str()) == 0)
     return;
+  const auto [at, added] = latest_.try_emplace(Lowered(address), noted_.size());
+  if (!added) {
+    noted_[at->second].address.clear();
+    at->second = noted_.size();
+    ++forgotten_;
+  }
   noted_.push_back({IsValidUtf8(name) ? name : "", address});
+  if (forgotten_ > noted_.size() / 2) DropForgotten();
+}
+
+void AddressNotes::DropForgotten() {
+  std::erase_if(noted_, [](const mailstore::BookEntry& entry) { return entry.address.empty(); });
+  latest_.clear();
+  for (size_t i = 0; i < noted_.size(); ++i) latest_[Lowered(noted_[i].address)] = i;
+  forgotten_ = 0;
 }
 
 void AddressNotes::Sender(const ImportedMessage& message) {
@@ -33,6 +57,7 @@ void AddressNotes::Recipients(const mailstore::MessageParts& message) {
 }
 
 void AddressNotes::Save() {
+  DropForgotten();
   if (noted_.empty()) return;
   std::reverse(noted_.begin(), noted_.end());
   try {
@@ -43,6 +68,7 @@ void AddressNotes::Save() {
                        true);
   }
   noted_.clear();
+  latest_.clear();
 }
 
 }  // namespace wpost

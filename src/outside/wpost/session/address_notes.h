@@ -3,6 +3,8 @@
 // rewritten whole, which a step of many messages would otherwise do for each).
 #pragma once
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "mailstore/address_book.h"
@@ -25,9 +27,15 @@ class AddressNotes {
 
  private:
   void Note(const std::string& name, const std::string& address);
+  void DropForgotten();
 
   Transfer& t_;
+  // Only the last noting of an address counts in the book (its name, its place), so an earlier
+  // one is forgotten (its address emptied) and dropped now and then: a long backlog from a few
+  // senders takes the memory of a few entries.
   std::vector<mailstore::BookEntry> noted_;
+  std::unordered_map<std::string, size_t> latest_;  // by address in small letters
+  size_t forgotten_ = 0;
 };
 
 }  // namespace wpost

@@ -14,12 +14,13 @@ Logs::Logs(host::Host& host, std::string dataPath, std::string userName)
     : host_(host), dataPath_(std::move(dataPath)), userName_(std::move(userName)) {}
 
 void Logs::Activity(std::string_view activity) {
-  Append(kActivityLog, ActivityRecord(host_.clock.Date(), host_.clock.Time(), userName_, activity));
+  Append(activity_, kActivityLog,
+         ActivityRecord(host_.clock.Date(), host_.clock.Time(), userName_, activity));
 }
 
 void Logs::Status(std::string_view subject, std::string_view message) {
   long sequence = NextSequence();
-  Append(kStatusLog,
+  Append(status_, kStatusLog,
          StatusRecord(sequence, host_.clock.Date(), host_.clock.Time(), subject, message));
 }
 
@@ -39,12 +40,13 @@ long Logs::NextSequence() {
   return ++sequence_;
 }
 
-void Logs::Append(const std::string& fileName, const std::string& record) {
+void Logs::Append(host::AppendedLines& file, const char* fileName, const std::string& record) {
   try {
-    auto file = host_.fs.Open(dataPath_ + "\\" + fileName, host::OpenMode::Append);
-    file->WriteLine(record);
-    file->Close();
+    if (file.Unlinked()) file.Close();
+    if (!file.IsOpen()) file.Open(host_.fs.HostPath(dataPath_ + "\\" + fileName), true);
+    file.Add(record);
   } catch (const host::DosError&) {
+    file.Close();  // opened again for the next record
     failed_ = true;
   }
 }

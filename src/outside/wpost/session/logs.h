@@ -1,10 +1,12 @@
 // Appends wpost's records to the activity log (DataPath\WPOST.LOG) and the status log
-// (DataPath\STATUS.LOG).
+// (DataPath\STATUS.LOG). Each log is opened at its first record and kept open for the next,
+// each record going out at once in one write; a log removed meanwhile is made again.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "host/files/appended_lines.h"
 #include "host/host.h"
 
 namespace wpost {
@@ -21,7 +23,7 @@ class Logs {
   bool Failed() const { return failed_; }
 
  private:
-  void Append(const std::string& fileName, const std::string& record);
+  void Append(host::AppendedLines& file, const char* fileName, const std::string& record);
   long NextSequence();
 
   host::Host& host_;
@@ -29,6 +31,7 @@ class Logs {
   std::string userName_;
   long sequence_ = -1;  // the last status record's number; -1 until the log has been counted
   bool failed_ = false;
+  host::AppendedLines activity_, status_;
 };
 
 }  // namespace wpost

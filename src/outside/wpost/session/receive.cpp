@@ -52,12 +52,12 @@ std::unique_ptr<MailSource> IncomingSource(Transfer& t) {
 // date, the scan's date column): its thread and Reply-To in the record beside the boxes, under
 // the message's own key. That is not worth a message's staying at its source: a failure leaves
 // the file as it is.
-void KeepLinks(Transfer& t, const std::string& key, const MailLinks& links) {
+void KeepLinks(mailstore::ReceivedLinksFile& threads, const std::string& key,
+               const MailLinks& links) {
   if (key.empty()) return;
   try {
     // Under the message's own key, which its record holds.
-    mailstore::AppendReceivedLinks(t.host.fs, t.dataPath, key,
-                                   {links.messageId, links.references, links.replyTo});
+    threads.Append(key, {links.messageId, links.references, links.replyTo});
   } catch (const host::DosError&) {
   }
 }
@@ -163,7 +163,7 @@ void NoteFullBox(Transfer& t, size_t entries) {
 // Fetches one message, writes it into IN.BOX with the parts it keeps and has the source mark
 // it received. False when the step is to stop.
 bool ReceiveOne(Transfer& t, MailSource& source, const IncomingMail& mail, int n, ReceivingBox& box,
-                StepCount& count, AddressNotes& senders) {
+                mailstore::ReceivedLinksFile& threads, StepCount& count, AddressNotes& senders) {
   const int left = count.total - n + 1;  // this one and those after it
   const std::string which = "Mail " + std::to_string(n);
   const host::RandomReader* bytes = nullptr;
@@ -215,7 +215,7 @@ bool ReceiveOne(Transfer& t, MailSource& source, const IncomingMail& mail, int n
   const ImportedMessage& message = received.message;
   const std::string& filed = received.name;
   senders.Sender(message);
-  KeepLinks(t, key, links);
+  KeepLinks(threads, key, links);
   if (std::string problem = source.NoteReceived(links.messageId); !problem.empty())
     t.progress.Result(filed + ": " + problem, true);
 
@@ -270,6 +270,7 @@ StepCount ReceiveListed(Transfer& t, MailSource& source, long long& listedSize,
       ReportRemaining(t, source, count, true);
       return count;
     }
+    mailstore::ReceivedLinksFile threads(t.host.fs, t.dataPath);
     bool said = false;  // the user's stop between two mails says what stays
     int n = 0;          // the mails taken in hand so far, over the parts of the listing
     for (;;) {
@@ -281,7 +282,7 @@ StepCount ReceiveListed(Transfer& t, MailSource& source, long long& listedSize,
         }
         t.progress.Working("Receiving", ++n, count.total);
         listedSize = mails[i].size;
-        count.stopped = !ReceiveOne(t, source, mails[i], n, *box, count, senders);
+        count.stopped = !ReceiveOne(t, source, mails[i], n, *box, threads, count, senders);
         if (count.stopped && t.Stopped()) count.ended = true;
       }
       if (count.stopped || n >= count.total) break;
