@@ -1,5 +1,9 @@
 #include "mailstore/arrival_keys.h"
 
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 #include "host/files/dos_names.h"
 #include "host/files/host_files.h"
 
@@ -30,6 +34,21 @@ std::string Field(std::string_view key) {
   return field;
 }
 
+// Calls `take(name, key)` for each whole line of the file's bytes that holds a key or says
+// there is none, in the file's order: the last line end ends the last line that counts, and a
+// key holding a TAB (a line a crash cut short) counts for nothing.
+template <typename Take>
+void ForEachKeyLine(std::string_view bytes, Take take) {
+  for (size_t at = 0, end; (end = bytes.find('\n', at)) != std::string_view::npos; at = end + 1) {
+    std::string_view line = bytes.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const size_t tab = line.find('\t');
+    if (tab == std::string_view::npos) continue;
+    const std::string_view value = line.substr(tab + 1);
+    if (value.find('\t') == std::string_view::npos) take(line.substr(0, tab), value);
+  }
+}
+
 }  // namespace
 
 std::string ArrivedKeyOf(host::DosFs& fs, std::string_view recordPath) {
@@ -37,17 +56,35 @@ std::string ArrivedKeyOf(host::DosFs& fs, std::string_view recordPath) {
   if (file.empty() || !host::HostFileExists(file)) return "";
   const std::string bytes = host::ReadFileBytes(file);
   std::string key;
-  // Whole lines only: the last one counts only with its line end.
-  for (size_t at = 0, end; (end = bytes.find('\n', at)) != std::string::npos; at = end + 1) {
-    std::string_view line(bytes.data() + at, end - at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const size_t tab = line.find('\t');
-    if (tab == std::string_view::npos || !host::EqualsIgnoringCase(line.substr(0, tab), name))
-      continue;
-    const std::string_view value = line.substr(tab + 1);
-    if (value.find('\t') == std::string_view::npos) key = value;
-  }
+  ForEachKeyLine(bytes, [&](std::string_view lineName, std::string_view value) {
+    if (host::EqualsIgnoringCase(lineName, name)) key = value;
+  });
   return key;
+}
+
+void CompactArrivedKeys(host::DosFs& fs, std::string_view recordDirectory) {
+  if (!fs.IsDirectory(recordDirectory)) return;
+  const std::string file =
+      fs.HostDirectory(std::string(recordDirectory)) + "/" + std::string(kArrivedKeysFile);
+  if (!host::HostFileExists(file)) return;
+  const std::string bytes = host::ReadFileBytes(file);
+  if (bytes.size() < kCompactArrivedKeysAbove) return;
+  // The last key of each name, the names in the order they first came.
+  std::vector<std::pair<std::string, std::string>> kept;
+  std::unordered_map<std::string, size_t> placeOf;
+  ForEachKeyLine(bytes, [&](std::string_view name, std::string_view value) {
+    const auto [place, added] = placeOf.try_emplace(host::ToUpperAscii(name), kept.size());
+    if (added)
+      kept.emplace_back(name, value);
+    else
+      kept[place->second].second = value;
+  });
+  std::string compacted;
+  for (const auto& [name, key] : kept)
+    if (!key.empty()) compacted += name + "\t" + key + "\r\n";
+  if (compacted.size() * 2 > bytes.size()) return;  // mostly keys still held: not worth it
+  fs.WriteFileAtomically(std::string(recordDirectory) + "\\" + std::string(kArrivedKeysFile),
+                         compacted, 0600);
 }
 
 void ForgetArrivedKey(host::DosFs& fs, std::string_view recordPath) {

@@ -10,6 +10,7 @@
 // the key goes with its message and stays with no other.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,13 @@ inline constexpr std::string_view kArrivedKeysFile = "ARRIVED.KEYS";
 // The key the file beside the record at recordPath holds for the record's name; empty when it
 // holds none, or there is no such file. Throws DosError when it cannot be read.
 std::string ArrivedKeyOf(host::DosFs& fs, std::string_view recordPath);
+// A file of keys past this size is written again, at a session's first arrival, with each name's
+// last key alone, when that halves it at least: the lines of forgotten and moved keys go, and
+// a look-up reads no more than the keys the box holds.
+inline constexpr size_t kCompactArrivedKeysAbove = 64 * 1024;
+// Writes the file of keys in the record directory (a DOS path) again in that shorter form
+// where it is worth it; a crash leaves the old file or the new. Throws DosError.
+void CompactArrivedKeys(host::DosFs& fs, std::string_view recordDirectory);
 // The name of the record at recordPath is to have no key in that file any more (nothing is
 // done where the file is missing). Throws DosError.
 void ForgetArrivedKey(host::DosFs& fs, std::string_view recordPath);

@@ -281,6 +281,11 @@ void BoxRecords::Write(const std::string& name, const std::vector<Attachment>& a
     const std::string directory = AttachmentRecordPath(dataPath_, boxPath_);
     if (linksKey.empty() && !fs_.IsDirectory(directory)) return;  // no record, no key to undo
     MakeDirectories(fs_, directory);
+    try {
+      CompactArrivedKeys(fs_, directory);
+    } catch (const host::DosError&) {
+      // Not written again (a full disk): the file stays as it was, every key in it.
+    }
     hostDirectory_ = fs_.HostDirectory(directory);
     keys_ = std::make_unique<ArrivedKeys>(hostDirectory_);
   }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "mailstore/attachment_files.h"
+#include "mailstore/arrival_keys.h"
 #include "mailstore/attachment_record.h"
 #include "mailstore/box_listing.h"
 #include "mailstore/filing_names.h"
@@ -286,6 +287,42 @@ TEST_F(Store, ARecordOfBeforeCountsFirstAndALineCutShortCountsForNothing) {
   // The record of before forgotten, the name has no key: the line under it does not come back.
   mailstore::ForgetAttachments(fs(), dataPath, Message("IN.BOX", "MSG1"));
   EXPECT_EQ(mailstore::ReadLinksKey(fs(), dataPath, Message("IN.BOX", "MSG1")), "");
+}
+
+// A file of keys grown long with lines of keys since moved or forgotten is written again at a
+// session's first arrival with the last key of each name alone; every name reads as before.
+TEST_F(Store, AFileOfKeysGrownLongIsWrittenAgainWithTheKeysItHoldsAlone) {
+  const std::string dataPath = "C:\\MAIL";
+  auto key = [&](const std::string& name) {
+    return mailstore::ReadLinksKey(fs(), dataPath, Message("IN.BOX", name));
+  };
+  auto name = [](int n) { return "M" + std::to_string(10000 + n); };
+  std::string lines;
+  for (int n = 0; n < 5000; ++n) lines += name(n) + "\tRk" + std::to_string(n) + "\r\n";
+  for (int n = 10; n < 5000; ++n) lines += name(n) + "\t\r\n";  // forgotten
+  lines += "m10001\tRlater\r\n";                                // a later key, another case
+  lines += name(2) + "\tRcut\t\r\n";                            // cut short: counts for nothing
+  const std::string file = "MAIL/ATTACHMENTS/IN.BOX/ARRIVED.KEYS";
+  t.WriteBytes(file, lines);
+  ASSERT_GT(lines.size(), mailstore::kCompactArrivedKeysAbove);
+  std::vector<std::string> before;
+  for (int n = 0; n < 20; ++n) before.push_back(key(name(n)));
+  EXPECT_EQ(before[1], "Rlater");
+  EXPECT_EQ(before[2], "Rk2");
+  EXPECT_EQ(before[12], "");
+
+  mailstore::BoxRecords({fs(), dataPath, "C:\\MAIL\\IN.BOX"}).Write("MSG9", {}, "Rk9");
+  const std::string compacted = t.ReadBytes(file);
+  EXPECT_LT(compacted.size(), 1000u);
+  for (int n = 0; n < 20; ++n) EXPECT_EQ(key(name(n)), before[n]) << name(n);
+  EXPECT_EQ(key("MSG9"), "Rk9");
+
+  // A file that still holds mostly keys is not written again: the arrival is added to it.
+  std::string live;
+  for (int n = 0; n < 5000; ++n) live += name(n) + "\tRk" + std::to_string(n) + "\r\n";
+  t.WriteBytes(file, live);
+  mailstore::BoxRecords({fs(), dataPath, "C:\\MAIL\\IN.BOX"}).Write("MSG8", {}, "Rk8");
+  EXPECT_EQ(t.ReadBytes(file), live + "MSG8\tRk8\r\n");
 }
 
 TEST_F(Store, FilingTakesTheRecordAlongUnderTheNameTheMessageGets) {
