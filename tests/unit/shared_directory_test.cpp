@@ -54,14 +54,18 @@ class SharedDirectoryTest : public ::testing::Test {
   void Put(const fs::path& name, const std::string& bytes) {
     std::ofstream(dir / name, std::ios::binary) << bytes;
   }
+  // A file, a directory, a link to each and a link to nothing.
+  void PutFilesDirectoriesAndLinks() {
+    Put("file", "x");
+    fs::create_directory(dir / "sub");
+    fs::create_symlink(dir / "file", dir / "to-file");
+    fs::create_symlink(dir / "sub", dir / "to-sub");
+    fs::create_symlink(dir / "gone", dir / "dangling");
+  }
 };
 
 TEST_F(SharedDirectoryTest, EntriesTellRegularFilesFollowingLinks) {
-  Put("file", "x");
-  fs::create_directory(dir / "sub");
-  fs::create_symlink(dir / "file", dir / "to-file");
-  fs::create_symlink(dir / "sub", dir / "to-sub");
-  fs::create_symlink(dir / "gone", dir / "dangling");
+  PutFilesDirectoriesAndLinks();
   ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
   std::map<std::string, bool> seen;
   host::DirectoryEntries entries(dir.Path().string());
@@ -175,11 +179,7 @@ TEST_F(SharedDirectoryTest, ALinkNeverReplacesAndItsFailureNamesTheNewName) {
 }
 
 TEST_F(SharedDirectoryTest, FilesAndDirectoriesAreToldApartThroughLinks) {
-  Put("file", "x");
-  fs::create_directory(dir / "sub");
-  fs::create_symlink(dir / "file", dir / "to-file");
-  fs::create_symlink(dir / "sub", dir / "to-sub");
-  fs::create_symlink(dir / "gone", dir / "dangling");
+  PutFilesDirectoriesAndLinks();
   struct Case {
     const char* name;
     bool file, directory;
