@@ -52,9 +52,10 @@ void ForEachKeyLine(std::string_view bytes, Take take) {
 }  // namespace
 
 std::string ArrivedKeyOf(host::DosFs& fs, std::string_view recordPath) {
-  const auto [file, name] = KeysFileOf(fs, recordPath);
+  const auto [file, recordName] = KeysFileOf(fs, recordPath);
   if (file.empty() || !host::HostFileExists(file)) return "";
   const std::string bytes = host::ReadFileBytes(file);
+  const std::string& name = recordName;  // a lambda cannot take a structured binding (clang 14)
   std::string key;
   ForEachKeyLine(bytes, [&](std::string_view lineName, std::string_view value) {
     if (host::EqualsIgnoringCase(lineName, name)) key = value;
