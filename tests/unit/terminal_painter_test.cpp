@@ -256,6 +256,54 @@ Display ReaderPage(std::vector<std::string>& lines, std::mt19937& random) {
   return d;
 }
 
+// The painter passes over rows the same as in the frame before: a row changed and changed
+// back, rows moved by a scroll and then changed, and the same frame after a redraw of a
+// cleared terminal or a resize are each still shown exactly.
+TEST_P(PainterOnTerminal, ShowsRowsThatChangeBackOrMoveOrAreRedrawn) {
+  Rig rig(host::TerminalCapsOf(GetParam().term, GetParam().colour));
+  std::mt19937 random(5);
+  std::vector<std::string> lines;
+  Display page = ReaderPage(lines, random);
+  rig.Show(page);
+  Display changed = page;
+  changed.WriteAttr("a changed row", 7, 3, Attribute{Yellow, Blue});
+  const Display steps[] = {changed, page, page, changed, changed, page};
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    rig.Show(steps[i]);
+    ASSERT_TRUE(ShowsFrame(rig)) << "at the change back and forth " << i;
+  }
+  // A line more scrolls the page; then a row that moved, and the row that came in, change.
+  Display scrolled = page;
+  for (int i = 0; i < 9; ++i) scrolled.Print(storm::TextLine(random), true);  // the window full
+  rig.Show(scrolled);
+  for (int i = 0; i < 3; ++i) {
+    scrolled.Print(storm::TextLine(random), true);
+    rig.Show(scrolled);
+    ASSERT_TRUE(ShowsFrame(rig)) << "after the scroll " << i;
+    Display after = scrolled;
+    after.WriteAttr("moved and changed", 5 + i, 1, Attribute{BrightWhite, Red});
+    after.WriteAttr("new and changed", 15, 10, Attribute{Black, White});
+    rig.Show(after);
+    ASSERT_TRUE(ShowsFrame(rig)) << "after the change of scrolled rows " << i;
+    rig.Show(scrolled);
+    ASSERT_TRUE(ShowsFrame(rig)) << "after the change back of scrolled rows " << i;
+  }
+  // The terminal cleared by someone else: the same frame is drawn whole.
+  rig.painter.Forget();
+  rig.emulator.Feed("\x1b[0m\x1b[2J");
+  rig.Show(scrolled);
+  ASSERT_TRUE(ShowsFrame(rig)) << "after a redraw";
+  // Another size, and back: the same display, centred anew each time.
+  for (const auto& size : {std::pair{30, 100}, std::pair{25, 80}}) {
+    rig.Resize(size.first, size.second);
+    rig.emulator.Feed("\x1b[0m\x1b[2J");
+    rig.Show(scrolled);
+    ASSERT_TRUE(ShowsFrame(rig)) << "after the resize to " << size.first << "x" << size.second;
+    rig.Show(changed);
+    ASSERT_TRUE(ShowsFrame(rig)) << "after a change at " << size.first << "x" << size.second;
+  }
+}
+
 TEST(Painter, SendsNothingForAnUnchangedScreenAndOnlyTheCellThatChanged) {
   Rig rig(host::TerminalCapsOf("xterm-256color"));
   std::mt19937 random(3);

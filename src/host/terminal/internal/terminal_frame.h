@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "host/terminal/display.h"
@@ -31,8 +32,12 @@ struct TermStyle {
 struct TermCell {
   char32_t ch = U' ';
   TermStyle style;
+  // The bytes a cell would otherwise leave as padding, always zero: two rows of cells that
+  // are equal are then equal byte for byte, which the painter compares at every change.
+  std::uint8_t zero[3] = {};
   bool operator==(const TermCell&) const = default;
 };
+static_assert(std::has_unique_object_representations_v<TermCell>);
 
 struct Frame {
   int lines = 0, cols = 0;
