@@ -152,6 +152,11 @@ void TerminalPainter::Paint(const Frame& frame, std::string& out) {
     ExactCursorCell(frame);
     settled_[frame.cursorRow] = false;
   }
+  // A row's hash is kept while the row stays the same, cell for cell.
+  for (int r = 0; r < lines_; ++r)
+    if (painted_.size() != frame.cells.size() ||
+        !SameBytes(painted_.data() + static_cast<size_t>(r) * cols_, frame.Row(r), cols_))
+      hashed_[r] = false;
   painted_ = frame.cells;
   // A terminal that cannot hide its cursor shows it where the display has it.
   if (frame.cursorVisible || caps_.civis.empty())
@@ -175,6 +180,8 @@ void TerminalPainter::Clear(const Frame& frame) {
   cols_ = frame.cols;
   shown_.assign(static_cast<size_t>(lines_) * cols_, kUnknown);
   settled_.assign(static_cast<size_t>(lines_), false);
+  rowHash_.assign(static_cast<size_t>(lines_), 0);
+  hashed_.assign(static_cast<size_t>(lines_), false);
   known_ = true;
   row_ = col_ = -1;
   if (caps_.clear.empty()) return;  // every cell is drawn
@@ -212,8 +219,15 @@ void TerminalPainter::Scroll(const Frame& frame) {
   if (changedRows < 2) return;
   std::vector<std::uint64_t> shownHash(lines_), targetHash(lines_);
   for (int r = 0; r < lines_; ++r) {
-    shownHash[r] = RowHash(ShownRow(r), cols_);
-    targetHash[r] = same[r] ? shownHash[r] : RowHash(frame.Row(r), cols_);
+    if (same[r]) {
+      // The row shows what it showed after the last change: its hash is known from then.
+      if (!hashed_[r]) rowHash_[r] = RowHash(frame.Row(r), cols_);
+      hashed_[r] = true;
+      shownHash[r] = targetHash[r] = rowHash_[r];
+    } else {
+      shownHash[r] = RowHash(ShownRow(r), cols_);
+      targetHash[r] = RowHash(frame.Row(r), cols_);
+    }
   }
   auto moved = [&](int r, int k) {
     return targetHash[r] == shownHash[r + k] && SameRow(frame.Row(r), ShownRow(r + k), cols_);

@@ -92,6 +92,9 @@ class TerminalPainter {
   // that looked like it and is the same in the next frame needs no look at its cells.
   std::vector<TermCell> painted_;
   std::vector<char> settled_;
+  // The hash (of the cells as seen) of each row of painted_, where hashed_ says it is known.
+  std::vector<std::uint64_t> rowHash_;
+  std::vector<char> hashed_;
   TermStyle pen_;
   bool penKnown_ = false;
   int row_ = -1, col_ = -1;  // the cursor; -1 when not known
