@@ -304,6 +304,33 @@ TEST_P(PainterOnTerminal, ShowsRowsThatChangeBackOrMoveOrAreRedrawn) {
   }
 }
 
+// A frame built again over the one before (rows that have not changed left as they are)
+// equals one built anew, through random changes, the colour kinds, other sizes and the notice.
+TEST(Frame, BuiltAgainOverTheLastEqualsOneBuiltAnew) {
+  std::mt19937 random(11);
+  Display d;
+  Frame kept;
+  const host::ColourKind kinds[] = {host::ColourKind::Sixteen, host::ColourKind::Eight,
+                                    host::ColourKind::None};
+  const int sizes[][2] = {{25, 80}, {30, 100}, {25, 80}, {20, 60}, {25, 80}};
+  for (int step = 0; step < 500; ++step) {
+    storm::Change(d, random);
+    const auto& size = sizes[(step / 50) % 5];
+    const host::ColourKind kind = kinds[(step / 30) % 3];
+    if (size[0] < host::kRows) {
+      host::BuildNotice(size[0], size[1], kept);
+      continue;
+    }
+    host::BuildFrame(d, size[0], size[1], kind, kept);
+    Frame fresh;
+    host::BuildFrame(d, size[0], size[1], kind, fresh);
+    ASSERT_TRUE(kept.cells == fresh.cells) << "at change " << step;
+    ASSERT_EQ(kept.cursorRow, fresh.cursorRow);
+    ASSERT_EQ(kept.cursorCol, fresh.cursorCol);
+    ASSERT_EQ(kept.cursorVisible, fresh.cursorVisible);
+  }
+}
+
 TEST(Painter, SendsNothingForAnUnchangedScreenAndOnlyTheCellThatChanged) {
   Rig rig(host::TerminalCapsOf("xterm-256color"));
   std::mt19937 random(3);

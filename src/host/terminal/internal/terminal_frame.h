@@ -44,6 +44,11 @@ struct Frame {
   std::vector<TermCell> cells;       // row after row, lines x cols
   int cursorRow = 0, cursorCol = 0;  // from 0, in the terminal
   bool cursorVisible = false;
+  // The display cells the frame was last built from, and the colours it was built in (empty
+  // when it was not built from a display): a row of the display that is the same again is not
+  // built again (the margin, in the border colour, is filled every time).
+  std::vector<Cell> built;
+  ColourKind builtColours = ColourKind::None;
 
   const TermCell* Row(int row) const { return cells.data() + row * cols; }
 };
