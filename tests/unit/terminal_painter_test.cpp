@@ -256,6 +256,81 @@ Display ReaderPage(std::vector<std::string>& lines, std::mt19937& random) {
   return d;
 }
 
+// The painter passes over rows the same as in the frame before: a row changed and changed
+// back, rows moved by a scroll and then changed, and the same frame after a redraw of a
+// cleared terminal or a resize are each still shown exactly.
+TEST_P(PainterOnTerminal, ShowsRowsThatChangeBackOrMoveOrAreRedrawn) {
+  Rig rig(host::TerminalCapsOf(GetParam().term, GetParam().colour));
+  std::mt19937 random(5);
+  std::vector<std::string> lines;
+  Display page = ReaderPage(lines, random);
+  rig.Show(page);
+  Display changed = page;
+  changed.WriteAttr("a changed row", 7, 3, Attribute{Yellow, Blue});
+  const Display steps[] = {changed, page, page, changed, changed, page};
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    rig.Show(steps[i]);
+    ASSERT_TRUE(ShowsFrame(rig)) << "at the change back and forth " << i;
+  }
+  // A line more scrolls the page; then a row that moved, and the row that came in, change.
+  Display scrolled = page;
+  for (int i = 0; i < 9; ++i) scrolled.Print(storm::TextLine(random), true);  // the window full
+  rig.Show(scrolled);
+  for (int i = 0; i < 3; ++i) {
+    scrolled.Print(storm::TextLine(random), true);
+    rig.Show(scrolled);
+    ASSERT_TRUE(ShowsFrame(rig)) << "after the scroll " << i;
+    Display after = scrolled;
+    after.WriteAttr("moved and changed", 5 + i, 1, Attribute{BrightWhite, Red});
+    after.WriteAttr("new and changed", 15, 10, Attribute{Black, White});
+    rig.Show(after);
+    ASSERT_TRUE(ShowsFrame(rig)) << "after the change of scrolled rows " << i;
+    rig.Show(scrolled);
+    ASSERT_TRUE(ShowsFrame(rig)) << "after the change back of scrolled rows " << i;
+  }
+  // The terminal cleared by someone else: the same frame is drawn whole.
+  rig.painter.Forget();
+  rig.emulator.Feed("\x1b[0m\x1b[2J");
+  rig.Show(scrolled);
+  ASSERT_TRUE(ShowsFrame(rig)) << "after a redraw";
+  // Another size, and back: the same display, centred anew each time.
+  for (const auto& size : {std::pair{30, 100}, std::pair{25, 80}}) {
+    rig.Resize(size.first, size.second);
+    rig.emulator.Feed("\x1b[0m\x1b[2J");
+    rig.Show(scrolled);
+    ASSERT_TRUE(ShowsFrame(rig)) << "after the resize to " << size.first << "x" << size.second;
+    rig.Show(changed);
+    ASSERT_TRUE(ShowsFrame(rig)) << "after a change at " << size.first << "x" << size.second;
+  }
+}
+
+// A frame built again over the one before (rows that have not changed left as they are)
+// equals one built anew, through random changes, the colour kinds, other sizes and the notice.
+TEST(Frame, BuiltAgainOverTheLastEqualsOneBuiltAnew) {
+  std::mt19937 random(11);
+  Display d;
+  Frame kept;
+  const host::ColourKind kinds[] = {host::ColourKind::Sixteen, host::ColourKind::Eight,
+                                    host::ColourKind::None};
+  const int sizes[][2] = {{25, 80}, {30, 100}, {25, 80}, {20, 60}, {25, 80}};
+  for (int step = 0; step < 500; ++step) {
+    storm::Change(d, random);
+    const auto& size = sizes[(step / 50) % 5];
+    const host::ColourKind kind = kinds[(step / 30) % 3];
+    if (size[0] < host::kRows) {
+      host::BuildNotice(size[0], size[1], kept);
+      continue;
+    }
+    host::BuildFrame(d, size[0], size[1], kind, kept);
+    Frame fresh;
+    host::BuildFrame(d, size[0], size[1], kind, fresh);
+    ASSERT_TRUE(kept.cells == fresh.cells) << "at change " << step;
+    ASSERT_EQ(kept.cursorRow, fresh.cursorRow);
+    ASSERT_EQ(kept.cursorCol, fresh.cursorCol);
+    ASSERT_EQ(kept.cursorVisible, fresh.cursorVisible);
+  }
+}
+
 TEST(Painter, SendsNothingForAnUnchangedScreenAndOnlyTheCellThatChanged) {
   Rig rig(host::TerminalCapsOf("xterm-256color"));
   std::mt19937 random(3);

@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "host/text/cp437.h"
 
 namespace host {
+
+// Rows of display cells are compared byte for byte.
+static_assert(std::has_unique_object_representations_v<Cell>);
 
 namespace {
 
@@ -65,7 +70,12 @@ const TermStyle& StyleFor(const Cell& cell, ColourKind colours) {
 }  // namespace
 
 void BuildFrame(const Display& display, int lines, int cols, ColourKind colours, Frame& frame) {
+  constexpr size_t kCells = static_cast<size_t>(kRows) * kCols;
+  const bool rebuilt = frame.lines == lines && frame.cols == cols && frame.built.size() == kCells &&
+                       frame.builtColours == colours;
   if (frame.lines != lines || frame.cols != cols) Resize(frame, lines, cols);
+  frame.built.resize(kCells);
+  frame.builtColours = colours;
   const int top = (lines - kRows) / 2, left = (cols - kCols) / 2;
 
   // The margin shows the border colour; without colours it is plain.
@@ -82,6 +92,9 @@ void BuildFrame(const Display& display, int lines, int cols, ColourKind colours,
     std::fill(row, row + left, margin);
     std::fill(row + left + kCols, row + cols, margin);
     const Cell* source = display.RowCells(y - top + 1);
+    Cell* before = frame.built.data() + static_cast<size_t>(y - top) * kCols;
+    if (rebuilt && std::memcmp(source, before, sizeof(Cell) * kCols) == 0) continue;
+    std::copy(source, source + kCols, before);
     for (int c = 0; c < kCols; ++c) {
       TermCell& cell = row[left + c];
       cell.ch = Cp437ToUnicode(source[c].ch);
@@ -95,6 +108,7 @@ void BuildFrame(const Display& display, int lines, int cols, ColourKind colours,
 
 void BuildNotice(int lines, int cols, Frame& frame) {
   Resize(frame, lines, cols);
+  frame.built.clear();
   const std::array<std::string, 3> text = {
       "Please make this terminal larger:",
       "the screen needs at least 80 columns and 25 rows",

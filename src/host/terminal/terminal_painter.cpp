@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "host/text/cp437.h"
@@ -40,7 +41,14 @@ inline bool Looks(const TermCell& a, const TermCell& b) {
          a.style.bg == b.style.bg && a.style.blink == b.style.blink;
 }
 
+// Rows equal byte for byte (the cells have no padding), the common case of a row that has not
+// changed: one memcmp instead of a look at each cell.
+bool SameBytes(const TermCell* a, const TermCell* b, int cols) {
+  return cols <= 0 || std::memcmp(a, b, static_cast<size_t>(cols) * sizeof(TermCell)) == 0;
+}
+
 bool SameRow(const TermCell* a, const TermCell* b, int cols) {
+  if (SameBytes(a, b, cols)) return true;
   for (int c = 0; c < cols; ++c)
     if (!Looks(a[c], b[c])) return false;
   return true;
@@ -132,11 +140,24 @@ void TerminalPainter::Paint(const Frame& frame, std::string& out) {
   } else {
     Scroll(frame);
   }
-  for (int r = 0; r < lines_; ++r)
+  for (int r = 0; r < lines_; ++r) {
+    if (Unchanged(frame, r)) continue;
     if (!SameRow(ShownRow(r), frame.Row(r), cols_)) PaintRow(r, ShownRow(r), frame.Row(r));
+    // A corner that cannot be written stays unknown, and its row is looked at again next time.
+    settled_[r] = SameRow(ShownRow(r), frame.Row(r), cols_);
+  }
 
   // The cell under a visible cursor is written as it is meant, colours and all.
-  if (frame.cursorVisible) ExactCursorCell(frame);
+  if (frame.cursorVisible) {
+    ExactCursorCell(frame);
+    settled_[frame.cursorRow] = false;
+  }
+  // A row's hash is kept while the row stays the same, cell for cell.
+  for (int r = 0; r < lines_; ++r)
+    if (painted_.size() != frame.cells.size() ||
+        !SameBytes(painted_.data() + static_cast<size_t>(r) * cols_, frame.Row(r), cols_))
+      hashed_[r] = false;
+  painted_ = frame.cells;
   // A terminal that cannot hide its cursor shows it where the display has it.
   if (frame.cursorVisible || caps_.civis.empty())
     MoveTo(frame.cursorRow, frame.cursorCol, ShownRow(frame.cursorRow), frame.Row(frame.cursorRow));
@@ -158,6 +179,9 @@ void TerminalPainter::Clear(const Frame& frame) {
   lines_ = frame.lines;
   cols_ = frame.cols;
   shown_.assign(static_cast<size_t>(lines_) * cols_, kUnknown);
+  settled_.assign(static_cast<size_t>(lines_), false);
+  rowHash_.assign(static_cast<size_t>(lines_), 0);
+  hashed_.assign(static_cast<size_t>(lines_), false);
   known_ = true;
   row_ = col_ = -1;
   if (caps_.clear.empty()) return;  // every cell is drawn
@@ -185,16 +209,25 @@ void TerminalPainter::Scroll(const Frame& frame) {
   if (caps_.csr.empty() || caps_.ind.empty() || caps_.cup.empty()) return;
   // What drawing each row as it stands would cost.
   std::vector<int> cost(lines_);
+  std::vector<bool> same(lines_);
   int changedRows = 0;
   for (int r = 0; r < lines_; ++r) {
-    cost[r] = PaintCost(ShownRow(r), frame.Row(r));
+    same[r] = Unchanged(frame, r);
+    cost[r] = same[r] ? 0 : PaintCost(ShownRow(r), frame.Row(r));
     changedRows += cost[r] > 0 ? 1 : 0;
   }
   if (changedRows < 2) return;
   std::vector<std::uint64_t> shownHash(lines_), targetHash(lines_);
   for (int r = 0; r < lines_; ++r) {
-    shownHash[r] = RowHash(ShownRow(r), cols_);
-    targetHash[r] = RowHash(frame.Row(r), cols_);
+    if (same[r]) {
+      // The row shows what it showed after the last change: its hash is known from then.
+      if (!hashed_[r]) rowHash_[r] = RowHash(frame.Row(r), cols_);
+      hashed_[r] = true;
+      shownHash[r] = targetHash[r] = rowHash_[r];
+    } else {
+      shownHash[r] = RowHash(ShownRow(r), cols_);
+      targetHash[r] = RowHash(frame.Row(r), cols_);
+    }
   }
   auto moved = [&](int r, int k) {
     return targetHash[r] == shownHash[r + k] && SameRow(frame.Row(r), ShownRow(r + k), cols_);
@@ -214,6 +247,12 @@ void TerminalPainter::Scroll(const Frame& frame) {
       const int first = r;
       while (r + k < lines_ && moved(r, k)) ++r;
       const int top = first, bottom = r - 1 + k;
+      // Each row that comes in saves at most its cost less the line feed and return: a run
+      // whose rows cost too little to beat the best (runs of rows alike that have not
+      // changed) is passed over without working out what drawing its new rows would take.
+      int most = -overhead - 2 * k;
+      for (int row = top; row <= bottom; ++row) most += cost[row];
+      if (most <= bestGain) continue;
       int gain = -overhead;
       for (int row = top; row <= bottom - k; ++row) gain += cost[row];
       const std::vector<TermCell> fill(static_cast<size_t>(cols_),
@@ -244,8 +283,15 @@ int TerminalPainter::PaintCost(const TermCell* shown, const TermCell* target) co
   return bytes > 0 ? bytes + kMoveCost : 0;
 }
 
+bool TerminalPainter::Unchanged(const Frame& frame, int row) const {
+  return settled_[row] &&
+         SameBytes(painted_.data() + static_cast<size_t>(row) * cols_, frame.Row(row), cols_);
+}
+
 void TerminalPainter::ScrollRegion(const Frame& frame, int top, int bottom, int count) {
   std::string& out = *out_;
+  // The rows move on the screen: each is looked at anew.
+  std::fill(settled_.begin(), settled_.end(), false);
   out += Csr(top, bottom);
   row_ = col_ = -1;  // setting the region may home the cursor
   const TermStyle pen = ScrollPen(frame, bottom - count + 1);

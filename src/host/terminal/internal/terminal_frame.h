@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "host/terminal/display.h"
@@ -31,14 +32,23 @@ struct TermStyle {
 struct TermCell {
   char32_t ch = U' ';
   TermStyle style;
+  // The bytes a cell would otherwise leave as padding, always zero: two rows of cells that
+  // are equal are then equal byte for byte, which the painter compares at every change.
+  std::uint8_t zero[3] = {};
   bool operator==(const TermCell&) const = default;
 };
+static_assert(std::has_unique_object_representations_v<TermCell>);
 
 struct Frame {
   int lines = 0, cols = 0;
   std::vector<TermCell> cells;       // row after row, lines x cols
   int cursorRow = 0, cursorCol = 0;  // from 0, in the terminal
   bool cursorVisible = false;
+  // The display cells the frame was last built from, and the colours it was built in (empty
+  // when it was not built from a display): a row of the display that is the same again is not
+  // built again (the margin, in the border colour, is filled every time).
+  std::vector<Cell> built;
+  ColourKind builtColours = ColourKind::None;
 
   const TermCell* Row(int row) const { return cells.data() + row * cols; }
 };

@@ -41,6 +41,7 @@ class TerminalPainter {
   void Clear(const Frame& frame);
   // Scrolls a region when that saves output; the rows it fixes need no drawing after it.
   void Scroll(const Frame& frame);
+  bool Unchanged(const Frame& frame, int row) const;
   void ScrollRegion(const Frame& frame, int top, int bottom, int count);
   // About the bytes that drawing `target` over `shown` (a row each) takes; 0 when they are
   // the same.
@@ -87,6 +88,13 @@ class TerminalPainter {
   bool known_ = false;  // shown_ holds what the terminal shows
   int lines_ = 0, cols_ = 0;
   std::vector<TermCell> shown_;
+  // The frame painted last, and for each row whether shown_ looked like it once painted: a row
+  // that looked like it and is the same in the next frame needs no look at its cells.
+  std::vector<TermCell> painted_;
+  std::vector<char> settled_;
+  // The hash (of the cells as seen) of each row of painted_, where hashed_ says it is known.
+  std::vector<std::uint64_t> rowHash_;
+  std::vector<char> hashed_;
   TermStyle pen_;
   bool penKnown_ = false;
   int row_ = -1, col_ = -1;  // the cursor; -1 when not known
