@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWIREPOST_WERROR=ON
-CONFIGURE = cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+CONFIGURE = cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 # The make that CMake's build runs says nothing of the directories it enters.
 MAKEFLAGS += --no-print-directory
 # Each step of `make test` says what it does in one line and keeps its output in a log,
@@ -11,7 +11,7 @@ MAKEFLAGS += --no-print-directory
 STEP = scripts/run-step
 export JOBS
 
-.PHONY: all programs deps deps-test deps-tools test test-fast test-asan test-user demo install \
+.PHONY: all programs deps deps-test deps-tools test test-fast test-names test-asan test-user demo install \
         clean bench fuzz format tidy
 
 # Everything: the programs, and the tests when their packages are installed.
@@ -37,7 +37,7 @@ deps-tools:
 # end-to-end and reliability tests as an unprivileged user; the tests that skipped are listed
 # at the end, each with its reason. The project's builds stop at any warning (WIREPOST_WERROR).
 .NOTPARALLEL:
-test: test-fast test-asan test-user
+test: test-fast test-names test-asan test-user
 	@scripts/list-skipped $(BUILD)/skipped.txt $(ASAN_BUILD)/skipped.txt $(BUILD)/skipped-as-user.txt
 
 test-fast: deps-test
@@ -81,10 +81,17 @@ format: deps-tools
 
 # Checks the names in src/ against .clang-tidy, with the compile commands of $(BUILD) (its
 # configuration writes them); fails at the first name out of style. Not part of `make test`.
-tidy: deps-tools
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet -extra-arg=-Wno-unknown-warning-option \
-	  '^$(CURDIR)/src/'
+# The names of src/ against .clang-tidy, with the build's compile commands: a name out of
+# style fails it. `make test` runs it quietly after the fast tests.
+TIDY = run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet -extra-arg=-Wno-unknown-warning-option \
+  "^$(CURDIR)/src/"
+tidy: deps-test
+	$(CONFIGURE)
+	$(TIDY)
+
+test-names: deps-test
+	@$(STEP) "checking the names (clang-tidy)" $(BUILD)/tidy.log \
+	  sh -c '$(CONFIGURE) && $(TIDY)'
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
