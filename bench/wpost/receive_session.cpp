@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "e2e/harness.h"
+#include "e2e/suite_steps.h"
 #include "whole/proc.h"
 
 namespace bench {
@@ -55,15 +56,8 @@ struct Drive {
     fs::permissions(programs / "wirepost", fs::perms::owner_all);
   }
   e2e::Options Wpost() const {
-    e2e::Options options;
+    e2e::Options options = e2e::SuiteOnDrive(programs, drive);
     options.argv = {e2e::Binary("wpost")};
-    options.env["WIREPOST_DRIVE_C"] = drive.string();
-    options.env["WIREPOST_PROGRAMS"] = programs.string();
-    options.env["WIREPOST_PASSWORD_OFFSET"] = "64";
-    options.env["WIREPOST_ANIMATION_MS"] = "0";
-    options.env["WIREPOST_BEEP"] = "off";
-    options.unsetEnv = {"WIREPOST_CHAIN", "WIREPOST_MESSAGE_FILE"};
-    options.cwd = drive.string();
     return options;
   }
   fs::path drive, programs;
